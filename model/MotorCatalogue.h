@@ -1,0 +1,63 @@
+#pragma once
+// CMOTORSPC: one servo motor of the built-in catalogue with its drive data in
+// both unit systems, and the results the current calculation run works out
+// for it. Unlike the parameter items, a motor switches its numbers when the
+// unit system changes, because it holds both sets.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace harvel {
+
+inline constexpr int kMotorCount = 90;
+
+// 1 N.m in lbf.ft, and 1 kg*m^2 in lb*ft^2.
+inline constexpr double kTorqueSItoMI = 0.7375621493;
+inline constexpr double kInertiaSItoMI = 23.7303337;
+
+struct CMOTORSPC {
+    std::string asModel;
+    std::string asDrive;
+    int32_t nWatt = 0;
+    double dJM = 0, dJM_SI = 0, dJM_MI = 0;
+    double dTtyp = 0, dTtyp_SI = 0, dTtyp_MI = 0;
+    double dTmax = 0, dTmax_SI = 0, dTmax_MI = 0;
+    double dNmax = 0;
+    int32_t nPass = 0;  // 1 while still a candidate in the current run
+    double dPbr = 0;    // built-in regenerative resistor power, W (0: none)
+    double dEP = 0;     // capacitor energy of the drive, J (EC in the formulas)
+    double dPr = 0;     // regenerative power required, W
+    bool bNeedRes = false;
+    double dTrms = 0;
+    double dTA = 0;
+    double dTD = 0;
+    double dEA = 0, dED = 0, dEE = 0, dER = 0;
+    double dTMAU = 0, dTMAD = 0, dTMDU = 0, dTMDD = 0;  // elevator peak torques
+    double dEAU = 0, dEAD = 0, dEAE = 0;                // elevator energies, upwards
+    double dEDU = 0, dEDD = 0, dEDE = 0;                // elevator energies, downwards
+    double dM = 0;                                      // inertia ratio JL / JM
+    std::vector<std::string> vsDetail;
+    int32_t nUnitType = 1;
+    std::string asUnit = "[N.m]";
+    std::string asUnit_SI = "[N.m]";
+    std::string asUnit_MI = "[lb.ft]";
+    std::string asNowUnit = "(N.m)";
+
+    CMOTORSPC() = default;
+    CMOTORSPC(std::string model, std::string drive, int32_t watt, double jm, double ttyp, double tmax,
+              double ep, double pbr, double nmax);
+
+    // Switches the current torque and inertia values to unit system n.
+    void SetUnitType(int n);
+
+    // Start of a calculation run: a candidate again, no detail lines.
+    void ResetForRun();
+};
+
+using MotorCatalogue = std::array<CMOTORSPC, kMotorCount>;
+
+MotorCatalogue MakeMotorCatalogue();
+
+}  // namespace harvel

@@ -1,0 +1,31 @@
+#pragma once
+// The one pair of conversions between numbers and their texts, used by the
+// grids, the process lines, the project files and the report.
+//
+// FormatNumber writes the shortest general form with at most 15 significant
+// digits, exponent form below 1E-4 and from 1E15 ("6.18E-5", "1E15"), with
+// the decimal separator of the current C locale. ParseNumber accepts blanks
+// around the text, an optional sign, the locale's separator and an optional
+// exponent; the whole text must be a number.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace harvel {
+
+std::string FormatNumber(double value);
+
+// Counts and watts: a plain integer.
+std::string FormatInteger(long long value);
+
+std::optional<double> ParseNumber(std::string_view text);
+
+// Integer text (blanks trimmed, optional sign, digits only).
+std::optional<long long> ParseInteger(std::string_view text);
+
+// Blanks (spaces and tabs) trimmed at both ends.
+std::string_view TrimBlanks(std::string_view text);
+
+}  // namespace harvel

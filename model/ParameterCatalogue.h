@@ -1,0 +1,111 @@
+#pragma once
+// The fixed catalogue of the 62 sizing parameters and the 15 items of the
+// inertia calculator. The calculations address items by the indices below;
+// the project file addresses them by abbreviation.
+
+#include <array>
+#include <string_view>
+
+#include "model/SizeItem.h"
+
+namespace harvel {
+
+inline constexpr int kParameterCount = 62;
+inline constexpr int kInertiaItemCount = 15;
+inline constexpr int kMechanismCount = 7;
+
+using ParameterItems = std::array<CSIZEITEM, kParameterCount>;
+using InertiaItems = std::array<CSIZEITEM, kInertiaItemCount>;
+
+// Indices of the main catalogue.
+namespace P {
+enum : int {
+    dS = 0,  // ΔS travel per motor revolution
+    dP,      // ΔP travel per encoder pulse
+    RN,      // 1/RN reducer ratio
+    RM,      // 1/RM gearbox ratio
+    V,
+    S,
+    NV,
+    F,
+    FP,
+    Rho,    // ρ
+    Theta,  // θ
+    Mu,     // μ
+    Eta,    // η
+    EtaM,   // ηm
+    tA,
+    tE,
+    tD,
+    tR,
+    tM,
+    tS,
+    tP,
+    ML,
+    MT,
+    MC,
+    MW,
+    MB,
+    PB,
+    LS,
+    LG,
+    LB,
+    DB,
+    DG,
+    DI,
+    DF,
+    DT,
+    DO,
+    DP,
+    DR,
+    DS,
+    DL,
+    JM,
+    JF,
+    JRO,
+    JB,
+    JL,
+    JR,
+    JC,
+    JS,
+    JSH,
+    JW,
+    JG,
+    JT,
+    JML,
+    JLI,
+    TRO,
+    TL,
+    TF,
+    TW,
+    TUP,
+    TDN,
+    WN,
+    WRN,
+};
+}  // namespace P
+
+static_assert(P::WRN == kParameterCount - 1);
+
+// Indices of the inertia calculator's items.
+namespace IX {
+enum : int { I = 0, m, L, Rho, R0, RI, D1, D2, G1, G2, W, m1, m2, I1, I2 };
+}
+
+// Built anew in index order with the built-in names and defaults.
+ParameterItems MakeParameterCatalogue();
+InertiaItems MakeInertiaItems();
+
+// The item whose Abbr equals `abbr` exactly; -1 when none.
+int FindItemByAbbr(const ParameterItems& items, std::string_view abbr);
+
+// Built-in names, SI and MI lists of the three items that the rotary table
+// relabels (items 0, 4 and 5), as the catalogue builds them.
+struct ItemLabels {
+    std::string_view name;
+    std::string_view unitsSI;
+    std::string_view unitsMI;
+};
+ItemLabels BuiltInLabels(int itemIndex);
+
+}  // namespace harvel

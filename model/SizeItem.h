@@ -1,0 +1,90 @@
+#pragma once
+// CSIZEITEM: one sizing quantity (an input, a result or an internal value)
+// with its value, default, abbreviation, name, unit lists and mechanism masks.
+//
+// The item never converts its value when the unit system or the shown unit
+// changes: it only relabels. Conversion to the base unit happens once, at the
+// start of a calculation (ToBaseUnit), and the value life cycle around a run
+// is KeepTyped -> ToBaseUnit -> UseBase -> (calculation) -> RestoreTyped.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harvel {
+
+// Unit systems, numbered as stored in project files.
+inline constexpr int kUnitSI = 1;
+inline constexpr int kUnitMI = 2;
+
+// Factor that turns a value shown in `unitText` into the base unit of
+// `unitSystem`; std::nullopt when the unit is already a base unit (factor 1)
+// or the unit system has no table. The comparison is exact (case as written).
+std::optional<double> BaseUnitFactor(int unitSystem, std::string_view unitText);
+
+// The first unit of a list such as "[mm][cm]" ("mm"); nullopt without "[".
+std::optional<std::string> FirstUnitOf(std::string_view unitList);
+
+// The units of a list in order, without brackets: "[]" gives one empty
+// choice, "" gives none.
+std::vector<std::string> UnitListChoices(std::string_view unitList);
+
+// The shown unit without enclosing parentheses: "(mm)" -> "mm", "mm" -> "mm".
+std::string StripUnitParentheses(std::string_view shownUnit);
+
+struct CSIZEITEM {
+    int16_t nIdx = 0;
+    int16_t FModel = 0;   // input mask: bit n = input of mechanism n
+    int16_t FModel2 = 0;  // inertia calculator only
+    int16_t FModelM = 0;  // inertia calculator only
+    int16_t FRltFlg = 0;  // result mask: bit n = result of mechanism n
+    double dV = 0;        // current value
+    double dV_U = 0;      // value in the base unit of the current unit system
+    double dV_O = 0;      // value as typed, kept across a calculation
+    double dDefV = 0;     // default, in the first unit of the SI list
+    std::string Abbr;
+    std::string asUnit;     // unit list of the current unit system
+    std::string asUnit_SI;  // e.g. "[m/min][m/sec][cm/min][cm/sec]"
+    std::string asUnit_MI;  // e.g. "[ft/min]"
+    std::string asNowUnit;  // unit shown now: "mm" after construction, "(mm)" after SetUnitType
+    std::string Name;
+    int32_t iErCode = 0;  // 0 not checked, 1 parsed at the last input check, -1 failed
+    int32_t nUnitType = 0;
+
+    CSIZEITEM() = default;
+
+    // Main catalogue constructor.
+    CSIZEITEM(int16_t idx, int16_t model, int16_t resultFlags, std::string abbr, double defaultValue,
+              std::string unitsSI, std::string unitsMI, std::string name);
+
+    // Inertia calculator constructor: a single unit list, four masks.
+    CSIZEITEM(int16_t idx, int16_t model, int16_t model2, int16_t resultFlags, int16_t modelM,
+              std::string abbr, double defaultValue, std::string units, std::string name);
+
+    // Switches to unit system n (1 SI, 2 MI) and shows its first unit in
+    // parentheses; the value is relabelled, not converted.
+    void SetUnitType(int n);
+
+    // The units of asUnit, in order, without brackets.
+    std::vector<std::string> UnitChoices() const;
+
+    // dV_U := dV x factor of the shown unit in `unitSystem`. The shown unit is
+    // asNowUnit unless the caller passes the unit cell's text.
+    void ToBaseUnit(int unitSystem);
+    void ToBaseUnit(int unitSystem, std::string_view shownUnit);
+
+    void KeepTyped() { dV_O = dV; }
+    void UseBase() { dV = dV_U; }
+    void RestoreTyped() { dV = dV_O; }
+    void ResetToDefault() { dV = dDefV; }
+
+    bool IsInputOf(int mechanismIndex) const { return (FModel & MechanismBit(mechanismIndex)) != 0; }
+    bool IsResultOf(int mechanismIndex) const { return (FRltFlg & MechanismBit(mechanismIndex)) != 0; }
+
+    // Bit of a mechanism index 0-6 (mechanism number 1-7) in the masks.
+    static int MechanismBit(int mechanismIndex) { return 1 << (mechanismIndex + 1); }
+};
+
+}  // namespace harvel

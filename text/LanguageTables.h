@@ -1,0 +1,96 @@
+#pragma once
+// The caption and message tables of the chosen language, and the settings
+// file that remembers the choice.
+//
+// Every lookup carries its built-in default, so the program works without any
+// table file: a missing or unreadable table is simply empty. The tables are
+// read whole when the language is loaded; lookups read memory only. One
+// object per program, owned by whoever owns the main window and handed to
+// the session and the windows; there is no global instance.
+
+#include <string>
+#include <string_view>
+
+#include "text/IniFile.h"
+
+namespace harvel {
+
+inline constexpr int kLanguageCount = 8;
+
+class LanguageTables {
+public:
+    // `folder` is where the table files lie (the program's folder).
+    explicit LanguageTables(std::string folder = {});
+
+    int LanguageIndex = 0;
+
+    const std::string& folder() const { return folder_; }
+    void setFolder(std::string folder) { folder_ = std::move(folder); }
+
+    // "HarvelCaption.ini" for languages 0 to 2, "HarvelCaption_<n>.ini" else.
+    static std::string CaptionFileName(int languageIndex);
+    static std::string MessageFileName(int languageIndex);
+
+    // Drops both tables and reads them afresh for LanguageIndex. Never shows
+    // anything; a missing file gives an empty table.
+    void LoadLanguageTables();
+
+    // [section] "<number>.<LanguageIndex>" of the message table, else defaultText.
+    std::string GetMessageText(std::string_view section, int number, std::string_view defaultText) const;
+
+    // A symbol of section "ABB" (998 π, 999 Δ, 1009 ρ, 1010 θ, 1011 μ, 1012 η, 1013 ηm).
+    std::string Symbol(int number, std::string_view defaultText) const {
+        return GetMessageText("ABB", number, defaultText);
+    }
+
+    // Caption keys of section `window` (the window's name, e.g. "Harvel_F"):
+    // the window's own caption, "Cap.<lang>".
+    std::string WindowCaption(std::string_view window, std::string_view current) const;
+    // A component's caption, "<Name>.Cap.<lang>".
+    std::string ComponentCaption(std::string_view window, std::string_view name, std::string_view current) const;
+    // Item j of a radio group, "<Name><j>.Cap.<lang>".
+    std::string RadioItemCaption(std::string_view window, std::string_view name, int j,
+                                 std::string_view current) const;
+    // Item l of a combo box, "<Name>.<l>.Cap.<lang>".
+    std::string ComboItemCaption(std::string_view window, std::string_view name, int l,
+                                 std::string_view current) const;
+
+    // Direct access for tests and tools.
+    const IniFile& captions() const { return captions_; }
+    const IniFile& messages() const { return messages_; }
+
+private:
+    std::string Lookup(const IniFile& table, std::string_view section, const std::string& key,
+                       std::string_view defaultText) const;
+
+    std::string folder_;
+    IniFile captions_;
+    IniFile messages_;
+};
+
+// The settings file "Harvel.ini" in the program's folder: [ALL] Lag.
+class Settings {
+public:
+    static constexpr const char* kFileName = "Harvel.ini";
+
+    explicit Settings(std::string folder);
+
+    // Reads the file; the language index is 0 when the key is absent.
+    void Load();
+    int ReadLanguageIndex() const;
+
+    // Sets [ALL] Lag and writes the file, keeping its other entries. Returns
+    // false (with `error` filled) when writing failed.
+    bool WriteLanguageIndex(int languageIndex, std::string* error = nullptr);
+
+    std::string path() const;
+
+private:
+    std::string folder_;
+    IniFile ini_;
+};
+
+// Joins a folder and a file name with one "/".
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+}  // namespace harvel
