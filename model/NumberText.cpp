@@ -1,0 +1,157 @@
+#include "model/NumberText.h"
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <string>
+
+namespace harvel {
+
+namespace {
+
+char LocaleDecimalSeparator() {
+    const std::lconv* conv = std::localeconv();
+    if (conv != nullptr && conv->decimal_point != nullptr && conv->decimal_point[0] != '\0') {
+        return conv->decimal_point[0];
+    }
+    return '.';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string FormatNumber(double value) {
+    if (std::isnan(value)) {
+        return "NAN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "INF" : "-INF";
+    }
+    if (value == 0) {
+        return "0";  // also for -0
+    }
+    // %g rules with 15 significant digits: exponent form when the decimal
+    // exponent is below -4 or at least 15; trailing zeros dropped.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text(buffer, result.ptr);
+
+    // "6.18e-05" -> "6.18E-5", "1e+15" -> "1E15".
+    const size_t e = text.find('e');
+    if (e != std::string::npos) {
+        std::string mantissa = text.substr(0, e);
+        std::string exponent = text.substr(e + 1);
+        bool negative = false;
+        if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) {
+            negative = exponent[0] == '-';
+            exponent.erase(0, 1);
+        }
+        const size_t firstNonZero = exponent.find_first_not_of('0');
+        exponent = firstNonZero == std::string::npos ? "0" : exponent.substr(firstNonZero);
+        text = mantissa + "E" + (negative ? "-" : "") + exponent;
+    }
+    const char separator = LocaleDecimalSeparator();
+    if (separator != '.') {
+        for (char& c : text) {
+            if (c == '.') {
+                c = separator;
+            }
+        }
+    }
+    return text;
+}
+
+std::string FormatInteger(long long value) { return std::to_string(value); }
+
+std::optional<double> ParseNumber(std::string_view text) {
+    text = TrimBlanks(text);
+    const char separator = LocaleDecimalSeparator();
+
+    // Validate the whole text: [sign] digits [sep digits] [(e|E) [sign] digits],
+    // with at least one digit in the mantissa. Copy it with a '.' separator
+    // for from_chars, which neither takes a '+' nor knows the locale.
+    std::string plain;
+    plain.reserve(text.size());
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') {
+            plain.push_back('-');
+        }
+        ++i;
+    }
+    size_t mantissaDigits = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+        plain.push_back(text[i++]);
+        ++mantissaDigits;
+    }
+    if (i < text.size() && text[i] == separator) {
+        plain.push_back('.');
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) {
+            plain.push_back(text[i++]);
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0) {
+        return std::nullopt;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        plain.push_back('e');
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            plain.push_back(text[i++]);
+        }
+        size_t exponentDigits = 0;
+        while (i < text.size() && IsDigit(text[i])) {
+            plain.push_back(text[i++]);
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0) {
+            return std::nullopt;
+        }
+    }
+    if (i != text.size()) {
+        return std::nullopt;
+    }
+    // from_chars wants no '+' in the exponent either.
+    const size_t plus = plain.find('+');
+    if (plus != std::string::npos) {
+        plain.erase(plus, 1);
+    }
+    double value = 0;
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (result.ec != std::errc() || result.ptr != plain.data() + plain.size() || !std::isfinite(value)) {
+        return std::nullopt;  // out of range ("1e999") is not a usable number
+    }
+    return value;
+}
+
+std::optional<long long> ParseInteger(std::string_view text) {
+    text = TrimBlanks(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return std::nullopt;
+        }
+    }
+    long long value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace harvel

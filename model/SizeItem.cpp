@@ -1,0 +1,138 @@
+#include "model/SizeItem.h"
+
+#include <utility>
+
+namespace harvel {
+
+namespace {
+
+struct UnitFactor {
+    std::string_view unit;
+    double factor;
+};
+
+// Units that are not already base units, per unit system. Every other unit
+// text has factor 1.
+constexpr UnitFactor kFactorsSI[] = {
+    {"mm", 0.001},  {"cm", 0.01},         {"g", 0.001},         {"min", 60},       {"m/sec", 60},
+    {"cm/min", 0.01}, {"cm/sec", 0.6},    {"kg/cm^3", 1000000}, {"kg*cm^2", 0.0001},
+};
+constexpr UnitFactor kFactorsMI[] = {
+    {"inch", 1.0 / 12.0},
+    {"lb/inch^3", 1728},
+};
+
+}  // namespace
+
+std::optional<double> BaseUnitFactor(int unitSystem, std::string_view unitText) {
+    auto find = [unitText](const auto& table) -> std::optional<double> {
+        for (const UnitFactor& f : table) {
+            if (f.unit == unitText) {
+                return f.factor;
+            }
+        }
+        return std::nullopt;
+    };
+    if (unitSystem == kUnitSI) {
+        return find(kFactorsSI);
+    }
+    if (unitSystem == kUnitMI) {
+        return find(kFactorsMI);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FirstUnitOf(std::string_view unitList) {
+    const size_t open = unitList.find('[');
+    if (open == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const size_t close = unitList.find(']');
+    if (close == std::string_view::npos || close < open) {
+        return std::string(unitList.substr(open + 1));
+    }
+    return std::string(unitList.substr(open + 1, close - open - 1));
+}
+
+std::vector<std::string> UnitListChoices(std::string_view unitList) {
+    std::vector<std::string> choices;
+    std::string_view rest = unitList;
+    while (rest.find('[') != std::string_view::npos) {
+        const size_t open = rest.find('[');
+        const size_t close = rest.find(']');
+        if (close == std::string_view::npos) {
+            choices.emplace_back(rest.substr(open + 1));
+            break;
+        }
+        if (close > open) {
+            choices.emplace_back(rest.substr(open + 1, close - open - 1));
+        } else {
+            choices.emplace_back();
+        }
+        rest.remove_prefix(close + 1);
+    }
+    return choices;
+}
+
+std::string StripUnitParentheses(std::string_view shownUnit) {
+    const size_t open = shownUnit.find('(');
+    if (open == std::string_view::npos) {
+        return std::string(shownUnit);
+    }
+    const size_t close = shownUnit.find(')');
+    if (close == std::string_view::npos || close < open) {
+        return std::string(shownUnit.substr(open + 1));
+    }
+    return std::string(shownUnit.substr(open + 1, close - open - 1));
+}
+
+CSIZEITEM::CSIZEITEM(int16_t idx, int16_t model, int16_t resultFlags, std::string abbr, double defaultValue,
+                     std::string unitsSI, std::string unitsMI, std::string name)
+    : nIdx(idx),
+      FModel(model),
+      FRltFlg(resultFlags),
+      dV(defaultValue),
+      dV_U(defaultValue),
+      dDefV(defaultValue),
+      Abbr(std::move(abbr)),
+      asUnit(unitsSI),
+      asUnit_SI(std::move(unitsSI)),
+      asUnit_MI(std::move(unitsMI)),
+      Name(std::move(name)),
+      nUnitType(kUnitSI) {
+    asNowUnit = FirstUnitOf(asUnit_SI).value_or(std::string());
+}
+
+CSIZEITEM::CSIZEITEM(int16_t idx, int16_t model, int16_t model2, int16_t resultFlags, int16_t modelM,
+                     std::string abbr, double defaultValue, std::string units, std::string name)
+    : nIdx(idx),
+      FModel(model),
+      FModel2(model2),
+      FModelM(modelM),
+      FRltFlg(resultFlags),
+      dV(defaultValue),
+      dDefV(defaultValue),
+      Abbr(std::move(abbr)),
+      asUnit(std::move(units)),
+      Name(std::move(name)) {}
+
+void CSIZEITEM::SetUnitType(int n) {
+    nUnitType = n;
+    asUnit = n == kUnitSI ? asUnit_SI : n == kUnitMI ? asUnit_MI : std::string();
+    const std::optional<std::string> first = FirstUnitOf(asUnit);
+    asNowUnit = first && !first->empty() ? "(" + *first + ")" : std::string();
+}
+
+std::vector<std::string> CSIZEITEM::UnitChoices() const { return UnitListChoices(asUnit); }
+
+void CSIZEITEM::ToBaseUnit(int unitSystem) { ToBaseUnit(unitSystem, asNowUnit); }
+
+void CSIZEITEM::ToBaseUnit(int unitSystem, std::string_view shownUnit) {
+    if (unitSystem != kUnitSI && unitSystem != kUnitMI) {
+        return;
+    }
+    const std::optional<double> factor = BaseUnitFactor(unitSystem, StripUnitParentheses(shownUnit));
+    dV_U = factor ? dV * *factor : dV;
+}
+
+}  // namespace harvel

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "model/NumberText.h"
+
+using namespace harvel;
+
+TEST(NumberText, GeneralFormatWithFifteenDigits) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {200, "200"},
+        {0.257, "0.257"},
+        {0.0001, "0.0001"},
+        {0.0000618, "6.18E-5"},
+        {5E-7, "5E-7"},
+        {-2.5E-6, "-2.5E-6"},
+        {0.6283185307179586, "0.628318530717959"},
+        {1E15, "1E15"},
+        {999999999999999, "999999999999999"},
+        {-3.5, "-3.5"},
+        {123456789012345678.0, "1.23456789012346E17"},
+        {3.0 / 70.0, "0.0428571428571429"},
+        {2400, "2400"},
+        {1e-300, "1E-300"},
+        {0.1 + 0.2, "0.3"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatNumber(c.value), c.text);
+        const auto back = ParseNumber(c.text);
+        ASSERT_TRUE(back.has_value()) << c.text;
+        EXPECT_EQ(FormatNumber(*back), c.text);
+    }
+}
+
+TEST(NumberText, ParseAcceptsOnlyWholeNumbers) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"  12.5 ", true, 12.5}, {"+3", true, 3},     {"-0.5", true, -0.5}, {"1e3", true, 1000},
+        {"1E-3", true, 0.001},   {"2.5e+2", true, 250}, {".5", true, 0.5},  {"5.", true, 5},
+        {"6.18E-5", true, 6.18e-5},
+        {"", false, 0},          {"   ", false, 0},    {"-", false, 0},     {"1e", false, 0},
+        {"12,5", false, 0},      {"abc", false, 0},   {"5mm", false, 0},   {"1 2", false, 0},
+        {"nan", false, 0},       {"inf", false, 0},   {"1e999", false, 0}, {"--1", false, 0},
+        {"+-1", false, 0},       {"0x10", false, 0},  {"e5", false, 0},    {".", false, 0},
+    };
+    for (const Case& c : cases) {
+        const auto v = ParseNumber(c.text);
+        EXPECT_EQ(v.has_value(), c.ok) << '"' << c.text << '"';
+        if (c.ok && v) {
+            EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+        }
+    }
+}
+
+TEST(NumberText, NonFiniteValuesAreNeverShownAsNumbers) {
+    EXPECT_EQ(FormatNumber(std::numeric_limits<double>::quiet_NaN()), "NAN");
+    EXPECT_EQ(FormatNumber(std::numeric_limits<double>::infinity()), "INF");
+    EXPECT_FALSE(ParseNumber("NAN").has_value());
+    EXPECT_FALSE(ParseNumber("INF").has_value());
+}
+
+TEST(NumberText, Integers) {
+    EXPECT_EQ(FormatInteger(2000), "2000");
+    EXPECT_EQ(ParseInteger(" 6 ").value_or(-1), 6);
+    EXPECT_EQ(ParseInteger("-2").value_or(0), -2);
+    EXPECT_FALSE(ParseInteger("1.5").has_value());
+    EXPECT_FALSE(ParseInteger("").has_value());
+    EXPECT_FALSE(ParseInteger("x").has_value());
+}
+
+TEST(NumberText, LocaleDecimalSeparator) {
+    // Only where the machine has a comma locale; the run pins "C" otherwise.
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no de_DE locale";
+    }
+    EXPECT_EQ(FormatNumber(0.257), "0,257");
+    EXPECT_EQ(FormatNumber(6.18e-5), "6,18E-5");
+    EXPECT_DOUBLE_EQ(ParseNumber("12,5").value_or(0), 12.5);
+    EXPECT_FALSE(ParseNumber("12.5").has_value());
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
