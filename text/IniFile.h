@@ -9,6 +9,12 @@
 // changed keys in place and appends new keys at the end of their section.
 // Save writes a temporary file in the target's folder and then replaces the
 // target, so a failed write never destroys the previous file.
+//
+// Line ends: CR LF, LF and a lone CR all end a line. The file is written back
+// with the line end it used first (CR LF for a new file), so a file with
+// consistent line ends comes back byte for byte where nothing changed.
+// Invalid UTF-16 (a lone surrogate, an odd last byte) reads as U+FFFD; UTF-8
+// without a byte-order mark is kept as the bytes were, valid or not.
 
 #include <optional>
 #include <string>
@@ -46,13 +52,19 @@ public:
 
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
-    // The value as a decimal integer; `defaultValue` when absent or not an integer.
+    // The value as a decimal integer (optional sign, digits only; no hex);
+    // `defaultValue` when absent, not an integer or out of range.
     long long ReadInteger(std::string_view section, std::string_view key, long long defaultValue) const;
 
+    // Sets a value (blanks trimmed; a line break becomes a blank, so a value
+    // can never add lines to the file). A changed key keeps its spelling and
+    // place; a new key goes after the last entry of its section; a new
+    // section goes at the end of the file.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, long long value);
 
-    // Section names in file order.
+    // Section names in file order (a repeated section once; lookups use its
+    // first occurrence, as they do for a repeated key).
     std::vector<std::string> Sections() const;
     // Key names of a section in file order.
     std::vector<std::string> Keys(std::string_view section) const;
@@ -71,14 +83,19 @@ private:
     struct Section {
         std::string name;  // empty for lines before the first section header
         bool hasHeader = false;
+        std::string headerRaw;  // the header line as read
         std::vector<Line> lines;
     };
 
     Section* FindSection(std::string_view name);
     const Section* FindSection(std::string_view name) const;
 
+    void AddReadLine(std::string raw);
+
     std::vector<Section> sections_;
     Encoding encoding_ = Encoding::Utf8;
+    std::string lineEnd_ = "\r\n";
+    bool finalLineEnd_ = true;  // whether the last line ends with a line end
 };
 
 // ASCII case-insensitive comparison used for sections and keys.

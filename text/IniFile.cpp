@@ -1,0 +1,480 @@
+#include "text/IniFile.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+namespace harvel {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LEBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BEBom = "\xFE\xFF";
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// One line of text: line breaks become blanks, blanks at the ends go.
+std::string OneLine(std::string_view text) {
+    std::string line(Trim(text));
+    for (char& c : line) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return std::string(Trim(line));
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    auto put = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
+    if (cp < 0x80) {
+        put(cp);
+    } else if (cp < 0x800) {
+        put(0xC0 | (cp >> 6));
+        put(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        put(0xE0 | (cp >> 12));
+        put(0x80 | ((cp >> 6) & 0x3F));
+        put(0x80 | (cp & 0x3F));
+    } else {
+        put(0xF0 | (cp >> 18));
+        put(0x80 | ((cp >> 12) & 0x3F));
+        put(0x80 | ((cp >> 6) & 0x3F));
+        put(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes the code point at `i` and moves past it. A byte that does not start
+// a valid sequence (overlong, surrogate, beyond U+10FFFF, cut short) gives
+// U+FFFD and is skipped alone.
+char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
+    auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    char32_t cp = 0;
+    char32_t smallest = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        cp = lead & 0x1Fu;
+        smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        cp = lead & 0x0Fu;
+        smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        cp = lead & 0x07u;
+        smallest = 0x10000;
+    } else {
+        ++i;
+        return kReplacement;
+    }
+    if (i + length > text.size()) {
+        ++i;
+        return kReplacement;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char next = byte(i + k);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return kReplacement;
+        }
+        cp = (cp << 6) | (next & 0x3Fu);
+    }
+    if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return kReplacement;
+    }
+    i += length;
+    return cp;
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    auto unit = [&](std::size_t k) -> char32_t {
+        const auto b0 = static_cast<unsigned char>(bytes[k]);
+        const auto b1 = static_cast<unsigned char>(bytes[k + 1]);
+        return bigEndian ? (char32_t{b0} << 8 | b1) : (char32_t{b1} << 8 | b0);
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t k = 0;
+    for (; k + 1 < bytes.size(); k += 2) {
+        const char32_t u = unit(k);
+        if (u >= 0xD800 && u <= 0xDBFF && k + 3 < bytes.size()) {
+            const char32_t low = unit(k + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                k += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? kReplacement : u);
+    }
+    if (k < bytes.size())
+        AppendUtf8(out, kReplacement);  // an odd last byte
+    return out;
+}
+
+std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    auto put = [&](char32_t u) {
+        const auto high = static_cast<char>(u >> 8);
+        const auto low = static_cast<char>(u & 0xFF);
+        out.push_back(bigEndian ? high : low);
+        out.push_back(bigEndian ? low : high);
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = DecodeUtf8(text, i);
+        if (cp >= 0x10000) {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            put(cp);
+        }
+    }
+    return out;
+}
+
+std::string RandomHex() {
+    std::random_device random;
+    char text[17];
+    const unsigned long long value = (static_cast<unsigned long long>(random()) << 32) ^ random();
+    std::snprintf(text, sizeof text, "%016llx", value);
+    return text;
+}
+
+bool IsBlankLine(const std::string& raw) {
+    return Trim(raw).empty();
+}
+
+}  // namespace
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool IniFile::LoadFromFile(const std::string& path) {
+    LoadFromBytes({});
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::string bytes;
+    char buffer[65536];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, count);
+    const bool failed = std::ferror(file) != 0;  // e.g. the path is a folder
+    std::fclose(file);
+    if (failed)
+        return false;
+    LoadFromBytes(bytes);
+    return true;
+}
+
+void IniFile::LoadFromBytes(std::string_view bytes) {
+    sections_.assign(1, Section{});  // the lines before the first header
+    lineEnd_ = "\r\n";
+    finalLineEnd_ = true;
+
+    std::string text;
+    if (bytes.starts_with(kUtf8Bom)) {
+        encoding_ = Encoding::Utf8Bom;
+        text = bytes.substr(kUtf8Bom.size());
+    } else if (bytes.starts_with(kUtf16LEBom)) {
+        encoding_ = Encoding::Utf16LE;
+        text = Utf16ToUtf8(bytes.substr(kUtf16LEBom.size()), false);
+    } else if (bytes.starts_with(kUtf16BEBom)) {
+        encoding_ = Encoding::Utf16BE;
+        text = Utf16ToUtf8(bytes.substr(kUtf16BEBom.size()), true);
+    } else {
+        encoding_ = Encoding::Utf8;
+        text = bytes;
+    }
+
+    bool lineEndSeen = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos) {
+            AddReadLine(text.substr(pos));
+            finalLineEnd_ = false;
+            break;
+        }
+        const std::size_t endLength =
+            (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1;
+        if (!lineEndSeen) {
+            lineEnd_ = text.substr(end, endLength);
+            lineEndSeen = true;
+        }
+        AddReadLine(text.substr(pos, end - pos));
+        pos = end + endLength;
+    }
+}
+
+void IniFile::AddReadLine(std::string raw) {
+    const std::string_view text = Trim(raw);
+    if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+        Section section;
+        section.name = Trim(text.substr(1, text.size() - 2));
+        section.hasHeader = true;
+        section.headerRaw = std::move(raw);
+        sections_.push_back(std::move(section));
+        return;
+    }
+    Line line;
+    if (!text.empty() && text.front() != ';') {
+        const auto equals = text.find('=');
+        if (equals != std::string_view::npos && !Trim(text.substr(0, equals)).empty()) {
+            line.isEntry = true;
+            line.key = Trim(text.substr(0, equals));
+            line.value = Trim(text.substr(equals + 1));
+        }
+    }
+    line.raw = std::move(raw);
+    sections_.back().lines.push_back(std::move(line));
+}
+
+std::string IniFile::ToBytes() const {
+    std::string text;
+    bool first = true;
+    auto emit = [&](const std::string& line) {
+        if (!first)
+            text += lineEnd_;
+        text += line;
+        first = false;
+    };
+    for (const Section& section : sections_) {
+        if (section.hasHeader)
+            emit(section.headerRaw);
+        for (const Line& line : section.lines)
+            emit(line.changed ? line.key + "=" + line.value : line.raw);
+    }
+    if (!first && finalLineEnd_)
+        text += lineEnd_;
+
+    switch (encoding_) {
+        case Encoding::Utf8:
+            return text;
+        case Encoding::Utf8Bom:
+            return std::string(kUtf8Bom) + text;
+        case Encoding::Utf16LE:
+            return std::string(kUtf16LEBom) + Utf8ToUtf16(text, false);
+        case Encoding::Utf16BE:
+            return std::string(kUtf16BEBom) + Utf8ToUtf16(text, true);
+    }
+    return text;
+}
+
+bool IniFile::SaveToFile(const std::string& path, std::string* error) const {
+    namespace fs = std::filesystem;
+    auto fail = [&](const std::string& reason) {
+        if (error)
+            *error = "Cannot write \"" + path + "\": " + reason;
+        return false;
+    };
+    const std::string bytes = ToBytes();
+    const fs::path target(path);
+
+    // A name of our own in the target's folder; "x" refuses an existing file.
+    fs::path temp;
+    std::FILE* file = nullptr;
+    for (int attempt = 0; attempt < 16 && !file; ++attempt) {
+        temp = target.parent_path() / ("." + target.filename().string() + "." + RandomHex() + ".tmp");
+        file = std::fopen(temp.c_str(), "wbx");
+        if (!file && errno != EEXIST)
+            break;
+    }
+    if (!file)
+        return fail(std::strerror(errno));
+
+    int writeError = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0 ||
+        ::fsync(::fileno(file)) != 0) {
+        writeError = errno;
+    }
+    if (std::fclose(file) != 0 && writeError == 0)
+        writeError = errno;
+    std::error_code ignored;
+    if (writeError != 0) {
+        fs::remove(temp, ignored);
+        return fail(std::strerror(writeError));
+    }
+
+    // The replacement keeps the permissions of the file it replaces.
+    const auto status = fs::status(target, ignored);
+    if (fs::is_regular_file(status))
+        fs::permissions(temp, status.permissions(), ignored);
+
+    std::error_code renameError;
+    fs::rename(temp, target, renameError);
+    if (renameError) {
+        fs::remove(temp, ignored);
+        return fail(renameError.message());
+    }
+    return true;
+}
+
+IniFile::Section* IniFile::FindSection(std::string_view name) {
+    for (Section& section : sections_) {
+        if (section.hasHeader && EqualsIgnoreCase(section.name, name))
+            return &section;
+    }
+    return nullptr;
+}
+
+const IniFile::Section* IniFile::FindSection(std::string_view name) const {
+    return const_cast<IniFile*>(this)->FindSection(name);
+}
+
+bool IniFile::HasSection(std::string_view section) const {
+    return FindSection(section) != nullptr;
+}
+
+bool IniFile::HasKey(std::string_view section, std::string_view key) const {
+    return Find(section, key).has_value();
+}
+
+std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {
+    const Section* found = FindSection(section);
+    if (!found)
+        return std::nullopt;
+    for (const Line& line : found->lines) {
+        if (line.isEntry && EqualsIgnoreCase(line.key, key))
+            return line.value;
+    }
+    return std::nullopt;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
+    auto value = Find(section, key);
+    return value ? std::move(*value) : std::string(defaultValue);
+}
+
+long long IniFile::ReadInteger(std::string_view section, std::string_view key, long long defaultValue) const {
+    const auto value = Find(section, key);
+    if (!value)
+        return defaultValue;
+    std::string_view text = *value;
+    std::size_t digitsFrom = 0;
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);  // from_chars takes "-" but not "+"
+    } else if (text.starts_with('-')) {
+        digitsFrom = 1;
+    }
+    if (text.size() <= digitsFrom || text[digitsFrom] < '0' || text[digitsFrom] > '9')
+        return defaultValue;
+    long long result = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), result);
+    if (failure != std::errc{} || end != text.data() + text.size())
+        return defaultValue;
+    return result;
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string name = OneLine(section);
+    const std::string keyName = OneLine(key);
+    const std::string text = OneLine(value);
+    if (sections_.empty())
+        sections_.assign(1, Section{});
+
+    Section* target = FindSection(name);
+    if (!target) {
+        // A blank line parts the new section from the one before it.
+        const Section& last = sections_.back();
+        const bool fileEmpty = !last.hasHeader && last.lines.empty();
+        const bool endsBlank =
+            !last.lines.empty() && !last.lines.back().isEntry && IsBlankLine(last.lines.back().raw);
+        if (!fileEmpty && !endsBlank)
+            sections_.back().lines.push_back(Line{});
+        Section added;
+        added.name = name;
+        added.hasHeader = true;
+        added.headerRaw = "[" + name + "]";
+        sections_.push_back(std::move(added));
+        target = &sections_.back();
+        finalLineEnd_ = true;
+    }
+
+    std::size_t insertAt = 0;
+    for (std::size_t i = 0; i < target->lines.size(); ++i) {
+        Line& line = target->lines[i];
+        if (!line.isEntry)
+            continue;
+        if (EqualsIgnoreCase(line.key, keyName)) {
+            if (line.value != text) {
+                line.value = text;
+                line.changed = true;
+            }
+            return;
+        }
+        insertAt = i + 1;
+    }
+    Line added;
+    added.key = keyName;
+    added.value = text;
+    added.isEntry = true;
+    added.changed = true;
+    target->lines.insert(target->lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(added));
+    if (target == &sections_.back() && insertAt == target->lines.size() - 1)
+        finalLineEnd_ = true;
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, long long value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+std::vector<std::string> IniFile::Sections() const {
+    std::vector<std::string> names;
+    for (const Section& section : sections_) {
+        if (section.hasHeader && FindSection(section.name) == &section)
+            names.push_back(section.name);
+    }
+    return names;
+}
+
+std::vector<std::string> IniFile::Keys(std::string_view section) const {
+    std::vector<std::string> keys;
+    const Section* found = FindSection(section);
+    if (!found)
+        return keys;
+    for (const Line& line : found->lines) {
+        if (!line.isEntry)
+            continue;
+        bool seen = false;
+        for (const std::string& key : keys)
+            seen = seen || EqualsIgnoreCase(key, line.key);
+        if (!seen)
+            keys.push_back(line.key);
+    }
+    return keys;
+}
+
+}  // namespace harvel
