@@ -17,7 +17,9 @@ char LocaleDecimalSeparator() {
     return '.';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -73,7 +75,9 @@ std::string FormatNumber(double value) {
     return text;
 }
 
-std::string FormatInteger(long long value) { return std::to_string(value); }
+std::string FormatInteger(long long value) {
+    return std::to_string(value);
+}
 
 std::optional<double> ParseNumber(std::string_view text) {
     text = TrimBlanks(text);

@@ -142,8 +142,8 @@ ParameterItems MakeParameterCatalogue() {
     ParameterItems items;
     for (int i = 0; i < kParameterCount; ++i) {
         const Row& r = kRows[i];
-        items[i] = CSIZEITEM(static_cast<int16_t>(i), r.model, r.result, r.abbr, r.value, r.unitsSI, r.unitsMI,
-                             r.name);
+        items[i] = CSIZEITEM(static_cast<int16_t>(i), r.model, r.result, r.abbr, r.value, r.unitsSI,
+                             r.unitsMI, r.name);
     }
     return items;
 }

@@ -14,8 +14,8 @@ struct UnitFactor {
 // Units that are not already base units, per unit system. Every other unit
 // text has factor 1.
 constexpr UnitFactor kFactorsSI[] = {
-    {"mm", 0.001},  {"cm", 0.01},         {"g", 0.001},         {"min", 60},       {"m/sec", 60},
-    {"cm/min", 0.01}, {"cm/sec", 0.6},    {"kg/cm^3", 1000000}, {"kg*cm^2", 0.0001},
+    {"mm", 0.001},    {"cm", 0.01},    {"g", 0.001},         {"min", 60},         {"m/sec", 60},
+    {"cm/min", 0.01}, {"cm/sec", 0.6}, {"kg/cm^3", 1000000}, {"kg*cm^2", 0.0001},
 };
 constexpr UnitFactor kFactorsMI[] = {
     {"inch", 1.0 / 12.0},
@@ -123,9 +123,13 @@ void CSIZEITEM::SetUnitType(int n) {
     asNowUnit = first && !first->empty() ? "(" + *first + ")" : std::string();
 }
 
-std::vector<std::string> CSIZEITEM::UnitChoices() const { return UnitListChoices(asUnit); }
+std::vector<std::string> CSIZEITEM::UnitChoices() const {
+    return UnitListChoices(asUnit);
+}
 
-void CSIZEITEM::ToBaseUnit(int unitSystem) { ToBaseUnit(unitSystem, asNowUnit); }
+void CSIZEITEM::ToBaseUnit(int unitSystem) {
+    ToBaseUnit(unitSystem, asNowUnit);
+}
 
 void CSIZEITEM::ToBaseUnit(int unitSystem, std::string_view shownUnit) {
     if (unitSystem != kUnitSI && unitSystem != kUnitMI) {

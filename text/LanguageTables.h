@@ -47,7 +47,8 @@ public:
     // the window's own caption, "Cap.<lang>".
     std::string WindowCaption(std::string_view window, std::string_view current) const;
     // A component's caption, "<Name>.Cap.<lang>".
-    std::string ComponentCaption(std::string_view window, std::string_view name, std::string_view current) const;
+    std::string ComponentCaption(std::string_view window, std::string_view name,
+                                 std::string_view current) const;
     // Item j of a radio group, "<Name><j>.Cap.<lang>".
     std::string RadioItemCaption(std::string_view window, std::string_view name, int j,
                                  std::string_view current) const;

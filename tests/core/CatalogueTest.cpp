@@ -116,8 +116,8 @@ TEST(Catalogue, InputsAndResultsPerMechanism) {
         return out;
     };
     using V = std::vector<std::string>;
-    EXPECT_EQ(listOf(0, true), (V{"1/RN", "V", "S", "F", "ρ", "μ", "η", "tA", "tD", "tS", "ML", "MT", "PB", "LB",
-                                  "DB", "JR", "JC", "JS"}));
+    EXPECT_EQ(listOf(0, true), (V{"1/RN", "V", "S", "F", "ρ", "μ", "η", "tA", "tD", "tS", "ML", "MT", "PB",
+                                  "LB", "DB", "JR", "JC", "JS"}));
     EXPECT_EQ(listOf(0, false), (V{"ΔS", "ΔP", "NV", "tE", "tR", "tM", "tP", "JF", "JB", "JL", "TL"}));
     EXPECT_EQ(listOf(2, true).size(), 16u);
     EXPECT_EQ(listOf(2, true).back(), "JS");
@@ -125,8 +125,8 @@ TEST(Catalogue, InputsAndResultsPerMechanism) {
     EXPECT_EQ(listOf(3, true).back(), "JLI");
     EXPECT_EQ(listOf(4, true).back(), "WN");
     EXPECT_EQ(listOf(5, true).back(), "WRN");
-    EXPECT_EQ(listOf(6, false), (V{"ΔS", "ΔP", "NV", "tE", "tR", "tM", "tP", "JF", "JB", "JL", "JG", "TF", "TW",
-                                   "TUP", "TDN"}));
+    EXPECT_EQ(listOf(6, false), (V{"ΔS", "ΔP", "NV", "tE", "tR", "tM", "tP", "JF", "JB", "JL", "JG", "TF",
+                                   "TW", "TUP", "TDN"}));
     for (const CSIZEITEM& item : items) {
         EXPECT_EQ(item.FModel & item.FRltFlg, 0) << item.Abbr;
     }

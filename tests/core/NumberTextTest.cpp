@@ -45,13 +45,15 @@ TEST(NumberText, ParseAcceptsOnlyWholeNumbers) {
         double value;
     };
     const Case cases[] = {
-        {"  12.5 ", true, 12.5}, {"+3", true, 3},     {"-0.5", true, -0.5}, {"1e3", true, 1000},
-        {"1E-3", true, 0.001},   {"2.5e+2", true, 250}, {".5", true, 0.5},  {"5.", true, 5},
-        {"6.18E-5", true, 6.18e-5},
-        {"", false, 0},          {"   ", false, 0},    {"-", false, 0},     {"1e", false, 0},
-        {"12,5", false, 0},      {"abc", false, 0},   {"5mm", false, 0},   {"1 2", false, 0},
-        {"nan", false, 0},       {"inf", false, 0},   {"1e999", false, 0}, {"--1", false, 0},
-        {"+-1", false, 0},       {"0x10", false, 0},  {"e5", false, 0},    {".", false, 0},
+        {"  12.5 ", true, 12.5}, {"+3", true, 3},       {"-0.5", true, -0.5},
+        {"1e3", true, 1000},     {"1E-3", true, 0.001}, {"2.5e+2", true, 250},
+        {".5", true, 0.5},       {"5.", true, 5},       {"6.18E-5", true, 6.18e-5},
+        {"", false, 0},          {"   ", false, 0},     {"-", false, 0},
+        {"1e", false, 0},        {"12,5", false, 0},    {"abc", false, 0},
+        {"5mm", false, 0},       {"1 2", false, 0},     {"nan", false, 0},
+        {"inf", false, 0},       {"1e999", false, 0},   {"--1", false, 0},
+        {"+-1", false, 0},       {"0x10", false, 0},    {"e5", false, 0},
+        {".", false, 0},
     };
     for (const Case& c : cases) {
         const auto v = ParseNumber(c.text);

@@ -6,8 +6,12 @@
 using namespace harvel;
 
 namespace {
-CSIZEITEM Length() { return CSIZEITEM(5, 254, 0, "S", 200, "[mm][cm]", "[inch]", "stroke"); }
-CSIZEITEM Speed() { return CSIZEITEM(4, 254, 0, "V", 10, "[m/min][m/sec][cm/min][cm/sec]", "[ft/min]", "v"); }
+CSIZEITEM Length() {
+    return CSIZEITEM(5, 254, 0, "S", 200, "[mm][cm]", "[inch]", "stroke");
+}
+CSIZEITEM Speed() {
+    return CSIZEITEM(4, 254, 0, "V", 10, "[m/min][m/sec][cm/min][cm/sec]", "[ft/min]", "v");
+}
 }  // namespace
 
 TEST(SizeItem, ConstructorShowsFirstUnitWithoutParentheses) {
@@ -57,13 +61,26 @@ TEST(SizeItem, ToBaseUnitConvertsByTheShownUnit) {
         double expected;
     };
     const Case cases[] = {
-        {1, "cm/sec", 10, 6},       {1, "(cm/sec)", 10, 6},     {1, "(m/min)", 10, 10},
-        {1, "m/sec", 2, 120},       {1, "cm/min", 500, 5},      {1, "mm", 200, 0.2},
-        {1, "(cm)", 20, 0.2},       {1, "CM", 20, 20},          {1, "g", 500, 0.5},
-        {1, "min", 0.5, 30},        {1, "kg/cm^3", 0.00787, 7870}, {1, "kg*cm^2", 10, 0.001},
-        {1, "(deg)", 90, 90},       {1, "(deg/min)", 90, 90},   {2, "(inch)", 24, 2},
-        {2, "(ft/min)", 10, 10},    {2, "lb/inch^3", 0.25, 432}, {2, "mm", 200, 200},
-        {1, "inch", 12, 12},        {1, "", 3, 3},
+        {1, "cm/sec", 10, 6},
+        {1, "(cm/sec)", 10, 6},
+        {1, "(m/min)", 10, 10},
+        {1, "m/sec", 2, 120},
+        {1, "cm/min", 500, 5},
+        {1, "mm", 200, 0.2},
+        {1, "(cm)", 20, 0.2},
+        {1, "CM", 20, 20},
+        {1, "g", 500, 0.5},
+        {1, "min", 0.5, 30},
+        {1, "kg/cm^3", 0.00787, 7870},
+        {1, "kg*cm^2", 10, 0.001},
+        {1, "(deg)", 90, 90},
+        {1, "(deg/min)", 90, 90},
+        {2, "(inch)", 24, 2},
+        {2, "(ft/min)", 10, 10},
+        {2, "lb/inch^3", 0.25, 432},
+        {2, "mm", 200, 200},
+        {1, "inch", 12, 12},
+        {1, "", 3, 3},
     };
     for (const Case& c : cases) {
         CSIZEITEM item = Length();
