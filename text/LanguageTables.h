@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "text/IniFile.h"
 
@@ -27,7 +28,8 @@ public:
     const std::string& folder() const { return folder_; }
     void setFolder(std::string folder) { folder_ = std::move(folder); }
 
-    // "HarvelCaption.ini" for languages 0 to 2, "HarvelCaption_<n>.ini" else.
+    // "HarvelCaption.ini" for languages 0 to 2, "HarvelCaption_<n>.ini" for
+    // any other index (also outside 0 to 7, naming a file that does not exist).
     static std::string CaptionFileName(int languageIndex);
     static std::string MessageFileName(int languageIndex);
 
@@ -80,8 +82,9 @@ public:
     void Load();
     int ReadLanguageIndex() const;
 
-    // Sets [ALL] Lag and writes the file, keeping its other entries. Returns
-    // false (with `error` filled) when writing failed.
+    // Sets [ALL] Lag and writes the file, keeping its other entries (the file
+    // is read first if Load has not run). Returns false (with `error`
+    // filled) when writing failed.
     bool WriteLanguageIndex(int languageIndex, std::string* error = nullptr);
 
     std::string path() const;
@@ -89,9 +92,10 @@ public:
 private:
     std::string folder_;
     IniFile ini_;
+    bool loaded_ = false;
 };
 
-// Joins a folder and a file name with one "/".
+// Joins a folder and a file name with one "/"; an empty folder gives the name.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
 }  // namespace harvel

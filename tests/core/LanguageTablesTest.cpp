@@ -1,0 +1,148 @@
+#include "text/LanguageTables.h"
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+
+namespace harvel {
+namespace {
+
+using test::TempFolder;
+using test::Utf16Bytes;
+
+TEST(LanguageTables, FileNamesAndPaths) {
+    const std::pair<int, const char*> cases[] = {
+        {0, ""}, {1, ""}, {2, ""}, {3, "_3"}, {7, "_7"}, {9, "_9"}, {-1, "_-1"},
+    };
+    for (const auto& [index, suffix] : cases) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(LanguageTables::CaptionFileName(index), std::string("HarvelCaption") + suffix + ".ini");
+        EXPECT_EQ(LanguageTables::MessageFileName(index), std::string("HarvelMessage") + suffix + ".ini");
+    }
+    EXPECT_EQ(JoinPath("/opt/harvel", "Harvel.ini"), "/opt/harvel/Harvel.ini");
+    EXPECT_EQ(JoinPath("/opt/harvel/", "Harvel.ini"), "/opt/harvel/Harvel.ini");
+    EXPECT_EQ(JoinPath("", "Harvel.ini"), "Harvel.ini");
+}
+
+// Tables for languages 0 to 2 (UTF-16 LE messages, UTF-8 captions with a
+// byte-order mark) and for language 3 (UTF-16 BE).
+class LanguageTablesFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        folder.Write("HarvelMessage.ini", Utf16Bytes(u"[Harvel_F]\r\n"
+                                                     u"24.0=Double click for details\r\n"
+                                                     u"24.1=雙擊看詳細結果\r\n"
+                                                     u"24.2=双击看详细结果\r\n"
+                                                     u"[ABB]\r\n"
+                                                     u"998.1=𝛑\r\n",
+                                                     false));
+        folder.Write("HarvelCaption.ini",
+                     "\xEF\xBB\xBF[Harvel_F]\n"
+                     "Cap.1=伺服選型\n"
+                     "tbOpen.Cap.1=開啟\n"
+                     "rgUnit0.Cap.1=公制\n"
+                     "cbLag.3.Cap.1=4. 土耳其語\n");
+        folder.Write("HarvelMessage_3.ini",
+                     Utf16Bytes(u"[Harvel_F]\n24.3=Ayrıntılar için çift tıklayın\n", true));
+    }
+
+    std::string Message24(int languageIndex) {
+        tables.LanguageIndex = languageIndex;
+        tables.LoadLanguageTables();
+        return tables.GetMessageText("harvel_f", 24, "default");
+    }
+
+    TempFolder folder;
+    LanguageTables tables{folder.path()};
+};
+
+TEST_F(LanguageTablesFiles, EachLanguageReadsItsKeys) {
+    EXPECT_EQ(Message24(0), "Double click for details");
+    EXPECT_EQ(Message24(1), "雙擊看詳細結果");  // the same file as 0 and 2, key 24.1
+    EXPECT_EQ(tables.Symbol(998, "π"), "𝛑");
+    EXPECT_EQ(tables.GetMessageText("Harvel_F", 25, "default"), "default");
+    EXPECT_EQ(Message24(2), "双击看详细结果");
+    EXPECT_EQ(tables.Symbol(998, "π"), "π");
+    EXPECT_EQ(Message24(3), "Ayrıntılar için çift tıklayın");
+    EXPECT_EQ(Message24(4), "default");         // no files for 4
+    EXPECT_EQ(Message24(9), "default");         // HarvelMessage_9.ini does not exist
+    EXPECT_EQ(Message24(1), "雙擊看詳細結果");  // reloading brings the table back
+}
+
+TEST_F(LanguageTablesFiles, CaptionKeyForms) {
+    tables.LanguageIndex = 1;
+    tables.LoadLanguageTables();
+    EXPECT_EQ(tables.WindowCaption("Harvel_F", "now"), "伺服選型");
+    EXPECT_EQ(tables.ComponentCaption("Harvel_F", "tbOpen", "now"), "開啟");
+    EXPECT_EQ(tables.RadioItemCaption("Harvel_F", "rgUnit", 0, "now"), "公制");
+    EXPECT_EQ(tables.ComboItemCaption("Harvel_F", "cbLag", 3, "now"), "4. 土耳其語");
+    // The keys differ by the point between name and number.
+    EXPECT_EQ(tables.ComboItemCaption("Harvel_F", "rgUnit", 0, "now"), "now");
+    EXPECT_EQ(tables.RadioItemCaption("Harvel_F", "cbLag", 3, "now"), "now");
+    // Other windows and other languages fall back to the current text.
+    EXPECT_EQ(tables.WindowCaption("Harvel_Inertia_F", "now"), "now");
+    tables.LanguageIndex = 2;
+    tables.LoadLanguageTables();
+    EXPECT_EQ(tables.ComponentCaption("Harvel_F", "tbOpen", "開啟"), "開啟");
+}
+
+TEST(LanguageTables, NoFilesGiveBuiltInTexts) {
+    TempFolder folder;
+    LanguageTables tables(folder.path());
+    for (int index : {0, 1, 3, 7}) {
+        tables.LanguageIndex = index;
+        tables.LoadLanguageTables();
+        EXPECT_EQ(tables.GetMessageText("Harvel_F", 94, "Click to calculate"), "Click to calculate");
+        EXPECT_EQ(tables.WindowCaption("Harvel_F", "Harvel"), "Harvel");
+    }
+    // A table file that cannot be read (here a folder) is an empty table too.
+    std::filesystem::create_directory(folder.File("HarvelMessage.ini"));
+    tables.LanguageIndex = 0;
+    tables.LoadLanguageTables();
+    EXPECT_EQ(tables.GetMessageText("Harvel_F", 94, "Click to calculate"), "Click to calculate");
+}
+
+TEST(Settings, LanguageIndex) {
+    TempFolder folder;
+    Settings missing(folder.path());
+    missing.Load();
+    EXPECT_EQ(missing.ReadLanguageIndex(), 0);
+
+    const std::pair<const char*, int> cases[] = {
+        {"[ALL]\nLag=2\n", 2},     {"[all]\nLAG = 7\n", 7}, {"[ALL]\nOther=1\n", 0},
+        {"[Foreign]\nLag=3\n", 0}, {"[ALL]\nLag=x\n", 0},   {"[ALL]\nLag=9\n", 9},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        folder.Write("Harvel.ini", text);
+        Settings settings(folder.path());
+        settings.Load();
+        EXPECT_EQ(settings.ReadLanguageIndex(), expected);
+    }
+}
+
+TEST(Settings, WritingKeepsOtherEntries) {
+    TempFolder folder;
+    const std::string original = "; user notes\r\n[ALL]\r\nWindow=max\r\n\r\n[Foreign]\r\ny=1\r\n";
+    folder.Write("Harvel.ini", original);
+    Settings settings(folder.path());
+    settings.Load();
+    std::string error;
+    ASSERT_TRUE(settings.WriteLanguageIndex(3, &error)) << error;
+    EXPECT_EQ(folder.Read("Harvel.ini"),
+              "; user notes\r\n[ALL]\r\nWindow=max\r\nLag=3\r\n\r\n[Foreign]\r\ny=1\r\n");
+
+    // Without Load the file is still read before it is written.
+    folder.Write("Harvel.ini", original);
+    Settings unread(folder.path());
+    ASSERT_TRUE(unread.WriteLanguageIndex(1, &error)) << error;
+    EXPECT_EQ(folder.Read("Harvel.ini"),
+              "; user notes\r\n[ALL]\r\nWindow=max\r\nLag=1\r\n\r\n[Foreign]\r\ny=1\r\n");
+
+    Settings nowhere(folder.File("missing-folder"));
+    EXPECT_FALSE(nowhere.WriteLanguageIndex(1, &error));
+    EXPECT_NE(error.find("missing-folder/Harvel.ini"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace harvel

@@ -1,0 +1,99 @@
+#include "text/LanguageTables.h"
+
+#include <limits>
+
+namespace harvel {
+
+namespace {
+
+std::string TableFileName(std::string_view stem, int languageIndex) {
+    std::string name(stem);
+    if (languageIndex < 0 || languageIndex > 2)
+        name += "_" + std::to_string(languageIndex);
+    return name + ".ini";
+}
+
+std::string Suffix(int languageIndex) {
+    return "." + std::to_string(languageIndex);
+}
+
+}  // namespace
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + std::string(name);
+}
+
+LanguageTables::LanguageTables(std::string folder) : folder_(std::move(folder)) {}
+
+std::string LanguageTables::CaptionFileName(int languageIndex) {
+    return TableFileName("HarvelCaption", languageIndex);
+}
+
+std::string LanguageTables::MessageFileName(int languageIndex) {
+    return TableFileName("HarvelMessage", languageIndex);
+}
+
+void LanguageTables::LoadLanguageTables() {
+    // A failed read leaves the table empty, which is all a missing table means.
+    captions_.LoadFromFile(JoinPath(folder_, CaptionFileName(LanguageIndex)));
+    messages_.LoadFromFile(JoinPath(folder_, MessageFileName(LanguageIndex)));
+}
+
+std::string LanguageTables::Lookup(const IniFile& table, std::string_view section, const std::string& key,
+                                   std::string_view defaultText) const {
+    return table.ReadString(section, key, defaultText);
+}
+
+std::string LanguageTables::GetMessageText(std::string_view section, int number,
+                                           std::string_view defaultText) const {
+    return Lookup(messages_, section, std::to_string(number) + Suffix(LanguageIndex), defaultText);
+}
+
+std::string LanguageTables::WindowCaption(std::string_view window, std::string_view current) const {
+    return Lookup(captions_, window, "Cap" + Suffix(LanguageIndex), current);
+}
+
+std::string LanguageTables::ComponentCaption(std::string_view window, std::string_view name,
+                                             std::string_view current) const {
+    return Lookup(captions_, window, std::string(name) + ".Cap" + Suffix(LanguageIndex), current);
+}
+
+std::string LanguageTables::RadioItemCaption(std::string_view window, std::string_view name, int j,
+                                             std::string_view current) const {
+    return Lookup(captions_, window, std::string(name) + std::to_string(j) + ".Cap" + Suffix(LanguageIndex),
+                  current);
+}
+
+std::string LanguageTables::ComboItemCaption(std::string_view window, std::string_view name, int l,
+                                             std::string_view current) const {
+    return Lookup(captions_, window, std::string(name) + Suffix(l) + ".Cap" + Suffix(LanguageIndex), current);
+}
+
+Settings::Settings(std::string folder) : folder_(std::move(folder)) {}
+
+std::string Settings::path() const {
+    return JoinPath(folder_, kFileName);
+}
+
+void Settings::Load() {
+    ini_.LoadFromFile(path());
+    loaded_ = true;
+}
+
+int Settings::ReadLanguageIndex() const {
+    const long long index = ini_.ReadInteger("ALL", "Lag", 0);
+    const bool fits = index >= std::numeric_limits<int>::min() && index <= std::numeric_limits<int>::max();
+    return fits ? static_cast<int>(index) : 0;
+}
+
+bool Settings::WriteLanguageIndex(int languageIndex, std::string* error) {
+    if (!loaded_)
+        Load();  // never write over entries that were not read
+    ini_.WriteInteger("ALL", "Lag", languageIndex);
+    return ini_.SaveToFile(path(), error);
+}
+
+}  // namespace harvel
