@@ -1,5 +1,7 @@
 #include "text/LanguageTables.h"
 
+#include <optional>
+
 #include <limits>
 
 namespace harvel {
@@ -44,7 +46,17 @@ void LanguageTables::LoadLanguageTables() {
 
 std::string LanguageTables::Lookup(const IniFile& table, std::string_view section, const std::string& key,
                                    std::string_view defaultText) const {
-    return table.ReadString(section, key, defaultText);
+    std::optional<std::string> value = table.Find(section, key);
+    if (!value) {
+        return std::string(defaultText);
+    }
+    // Values are trimmed when read; a text whose leading or trailing blanks
+    // matter (the aligned lines of the calculation text) is stored in double
+    // quotes, which are dropped here.
+    if (value->size() >= 2 && value->front() == '"' && value->back() == '"') {
+        return value->substr(1, value->size() - 2);
+    }
+    return std::move(*value);
 }
 
 std::string LanguageTables::GetMessageText(std::string_view section, int number,

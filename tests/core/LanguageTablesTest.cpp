@@ -33,6 +33,8 @@ protected:
                                                      u"24.0=Double click for details\r\n"
                                                      u"24.1=雙擊看詳細結果\r\n"
                                                      u"24.2=双击看详细结果\r\n"
+                                                     u"69.1=\"     Total\"\r\n"
+                                                     u"70.1=  Calculation Error!  \r\n"
                                                      u"[ABB]\r\n"
                                                      u"998.1=𝛑\r\n",
                                                      false));
@@ -61,6 +63,9 @@ TEST_F(LanguageTablesFiles, EachLanguageReadsItsKeys) {
     EXPECT_EQ(Message24(1), "雙擊看詳細結果");  // the same file as 0 and 2, key 24.1
     EXPECT_EQ(tables.Symbol(998, "π"), "𝛑");
     EXPECT_EQ(tables.GetMessageText("Harvel_F", 25, "default"), "default");
+    // Quotes keep blanks that matter; bare values are trimmed.
+    EXPECT_EQ(tables.GetMessageText("Harvel_F", 69, "x"), "     Total");
+    EXPECT_EQ(tables.GetMessageText("Harvel_F", 70, "x"), "Calculation Error!");
     EXPECT_EQ(Message24(2), "双击看详细结果");
     EXPECT_EQ(tables.Symbol(998, "π"), "π");
     EXPECT_EQ(Message24(3), "Ayrıntılar için çift tıklayın");
