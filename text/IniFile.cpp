@@ -1,9 +1,10 @@
 #include "text/IniFile.h"
 
+#include "model/NumberText.h"
+
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,22 +19,14 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LEBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BEBom = "\xFE\xFF";
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 // One line of text: line breaks become blanks, blanks at the ends go.
 std::string OneLine(std::string_view text) {
-    std::string line(Trim(text));
+    std::string line(TrimBlanks(text));
     for (char& c : line) {
         if (c == '\r' || c == '\n')
             c = ' ';
     }
-    return std::string(Trim(line));
+    return std::string(TrimBlanks(line));
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -159,7 +152,7 @@ std::string RandomHex() {
 }
 
 bool IsBlankLine(const std::string& raw) {
-    return Trim(raw).empty();
+    return TrimBlanks(raw).empty();
 }
 
 }  // namespace
@@ -239,10 +232,10 @@ void IniFile::LoadFromBytes(std::string_view bytes) {
 }
 
 void IniFile::AddReadLine(std::string raw) {
-    const std::string_view text = Trim(raw);
+    const std::string_view text = TrimBlanks(raw);
     if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
         Section section;
-        section.name = Trim(text.substr(1, text.size() - 2));
+        section.name = TrimBlanks(text.substr(1, text.size() - 2));
         section.hasHeader = true;
         section.headerRaw = std::move(raw);
         sections_.push_back(std::move(section));
@@ -251,10 +244,10 @@ void IniFile::AddReadLine(std::string raw) {
     Line line;
     if (!text.empty() && text.front() != ';') {
         const auto equals = text.find('=');
-        if (equals != std::string_view::npos && !Trim(text.substr(0, equals)).empty()) {
+        if (equals != std::string_view::npos && !TrimBlanks(text.substr(0, equals)).empty()) {
             line.isEntry = true;
-            line.key = Trim(text.substr(0, equals));
-            line.value = Trim(text.substr(equals + 1));
+            line.key = TrimBlanks(text.substr(0, equals));
+            line.value = TrimBlanks(text.substr(equals + 1));
         }
     }
     line.raw = std::move(raw);
@@ -380,22 +373,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 
 long long IniFile::ReadInteger(std::string_view section, std::string_view key, long long defaultValue) const {
     const auto value = Find(section, key);
-    if (!value)
-        return defaultValue;
-    std::string_view text = *value;
-    std::size_t digitsFrom = 0;
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);  // from_chars takes "-" but not "+"
-    } else if (text.starts_with('-')) {
-        digitsFrom = 1;
-    }
-    if (text.size() <= digitsFrom || text[digitsFrom] < '0' || text[digitsFrom] > '9')
-        return defaultValue;
-    long long result = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), result);
-    if (failure != std::errc{} || end != text.data() + text.size())
-        return defaultValue;
-    return result;
+    return value ? ParseInteger(*value).value_or(defaultValue) : defaultValue;
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
