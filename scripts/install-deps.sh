@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config locales
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
