@@ -1,0 +1,126 @@
+#include "files/ProjectFile.h"
+
+#include <filesystem>
+
+#include "model/NumberText.h"
+
+namespace harvel {
+
+namespace {
+
+// A value quoted in a message: at most 40 bytes, never cut inside a UTF-8
+// sequence, so a garbled file cannot flood the message box.
+std::string Quoted(std::string_view value) {
+    constexpr std::size_t kLimit = 40;
+    if (value.size() <= kLimit) {
+        return "\"" + std::string(value) + "\"";
+    }
+    std::size_t cut = kLimit;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return "\"" + std::string(value.substr(0, cut)) + "...\"";
+}
+
+}  // namespace
+
+EntryParts SplitProjectEntry(std::string_view entry) {
+    EntryParts parts;
+    const std::size_t open = entry.find('[');
+    if (open == std::string_view::npos) {
+        parts.numberText = std::string(entry);
+        return parts;
+    }
+    parts.numberText = std::string(entry.substr(0, open));
+    parts.unit = FirstUnitOf(entry).value_or(std::string());
+    return parts;
+}
+
+ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& items) {
+    ProjectReadResult result;
+    ProjectCandidate candidate;
+
+    if (ini.ReadString(kProjectSection, "FileCode", "") != kProjectFileCode) {
+        result.error = kUnknownFileFormat;
+        return result;
+    }
+    candidate.fileVersion = ini.ReadString(kProjectSection, "FileVer", "");
+
+    const std::string modeText(TrimBlanks(ini.ReadString(kProjectSection, "Mode", "")));
+    if (modeText.empty()) {
+        result.error = kUnknownModeType;
+        return result;
+    }
+    const std::optional<long long> mode = ParseInteger(modeText);
+    if (!mode || *mode < 0 || *mode >= kMechanismCount) {
+        result.error = std::string(kUnknownModeType) + "\nMode = " + Quoted(modeText) +
+                       ": expected a mechanism number from 0 to 6.";
+        return result;
+    }
+    candidate.mechanismIndex = static_cast<int>(*mode);
+
+    const std::string unitText(TrimBlanks(ini.ReadString(kProjectSection, "UnitType", "")));
+    if (!unitText.empty()) {
+        const std::optional<long long> unit = ParseInteger(unitText);
+        if (!unit || (*unit != kUnitSI && *unit != kUnitMI)) {
+            result.error =
+                "Unknown unit system!\nUnitType = " + Quoted(unitText) + ": expected 1 (SI) or 2 (MI).";
+            return result;
+        }
+        candidate.unitSystem = static_cast<int>(*unit);
+    }
+
+    for (int i = 0; i < kParameterCount; ++i) {
+        const CSIZEITEM& item = items[static_cast<std::size_t>(i)];
+        const std::string text(TrimBlanks(ini.ReadString(kProjectSection, item.Abbr, "")));
+        const EntryParts parts = SplitProjectEntry(text);
+        ProjectEntry& entry = candidate.entries[static_cast<std::size_t>(i)];
+        entry.unit = parts.unit;
+        if (!TrimBlanks(parts.numberText).empty()) {
+            entry.value = ParseNumber(parts.numberText);
+        }
+        if (!entry.value) {
+            candidate.loadFailures += item.Name;
+            candidate.loadFailures += kLoadFailedSuffix;
+        }
+    }
+
+    result.candidate = std::move(candidate);
+    return result;
+}
+
+std::string ProjectEntryText(const CSIZEITEM& item) {
+    return FormatNumber(item.dV) + "[" + item.asNowUnit + "]";
+}
+
+void PutProject(IniFile& ini, const ParameterItems& items, int mechanismIndex, int unitSystem) {
+    ini.WriteString(kProjectSection, "FileCode", kProjectFileCode);
+    ini.WriteString(kProjectSection, "FileVer", kProjectFileVersion);
+    ini.WriteInteger(kProjectSection, "Mode", mechanismIndex);
+    ini.WriteInteger(kProjectSection, "UnitType", unitSystem);
+    for (const CSIZEITEM& item : items) {
+        ini.WriteString(kProjectSection, item.Abbr, ProjectEntryText(item));
+    }
+}
+
+bool WriteProjectFile(const std::string& path, const ParameterItems& items, int mechanismIndex,
+                      int unitSystem, std::string* error) {
+    IniFile ini;
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored)) {
+        // An unreadable file is replaced by a fresh one: the user asked to
+        // overwrite it.
+        ini.LoadFromFile(path);
+    }
+    PutProject(ini, items, mechanismIndex, unitSystem);
+    std::string reason;
+    if (!ini.SaveToFile(path, &reason)) {
+        if (error != nullptr) {
+            *error = reason;
+        }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace harvel

@@ -1,0 +1,89 @@
+#pragma once
+// The project file (.vzt): the mechanism, the unit system and the value and
+// shown unit of every parameter item, in section "File" of an ini text.
+//
+// Reading is split from applying. ReadProjectFile parses and validates the
+// whole file into a ProjectCandidate and touches nothing else; a file whose
+// kind, mechanism or unit system is not acceptable is refused as a whole
+// with its message, so the caller applies either all of a project or none of
+// it. Writing updates an existing file in place (entries and sections the
+// program does not write stay where they were) and replaces it only when the
+// new content is completely on disk.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/ParameterCatalogue.h"
+#include "text/IniFile.h"
+
+namespace harvel {
+
+inline constexpr std::string_view kProjectSection = "File";
+inline constexpr std::string_view kProjectFileCode = "0x6930";
+inline constexpr std::string_view kProjectFileVersion = "0x101";
+
+// File choice: the filter and default extension of the open and save dialogs.
+inline constexpr std::string_view kProjectFileFilter = "*.vzt|*.vzt|ALL|*.*";
+inline constexpr std::string_view kProjectFileExtension = "vzt";
+
+// Fixed texts of the reader (not taken from the language tables).
+inline constexpr std::string_view kUnknownFileFormat = "Unknown file format!";
+inline constexpr std::string_view kUnknownModeType = "Unknow Mode Type!";
+inline constexpr std::string_view kLoadFailedSuffix = " Load failed! => use default! \n";
+
+// One parameter entry as read: the number, or nullopt when the entry was
+// missing, empty or not a number (the item then takes its default), and the
+// unit between the brackets (empty when there were none).
+struct ProjectEntry {
+    std::optional<double> value;
+    std::string unit;
+};
+
+// A parsed and validated project, not yet applied to anything.
+struct ProjectCandidate {
+    int mechanismIndex = 0;  // 0-6
+    int unitSystem = kUnitSI;
+    std::string fileVersion;  // kept as read, never compared
+    std::array<ProjectEntry, kParameterCount> entries;
+    // One "<Name> Load failed! => use default! \n" per entry without a
+    // usable number, in item order; empty when every entry loaded.
+    std::string loadFailures;
+};
+
+struct ProjectReadResult {
+    std::optional<ProjectCandidate> candidate;
+    std::string error;  // the refusal message when there is no candidate
+};
+
+// Splits an entry text ("200[(mm)]", "5", "abc[mm]") into its number text
+// and unit: the unit is the text between the first "[" and the first "]"
+// (the rest of the text when no "]" follows), the number text everything
+// before the first "[".
+struct EntryParts {
+    std::string numberText;
+    std::string unit;
+};
+EntryParts SplitProjectEntry(std::string_view entry);
+
+// Parses a loaded ini as a project. Entries are looked up under each item's
+// current Abbr, in any letter case; the names in `loadFailures` are the
+// items' current names.
+ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& items);
+
+// The entry text of one item: its value with up to 15 significant digits,
+// then "[", its shown unit and "]".
+std::string ProjectEntryText(const CSIZEITEM& item);
+
+// Writes the project to `path`. An existing file is read first so that its
+// other entries and sections stay; the new content replaces it only once it
+// is completely written. On failure returns false and `error` names the file
+// and the reason; the previous file is then unchanged.
+bool WriteProjectFile(const std::string& path, const ParameterItems& items, int mechanismIndex,
+                      int unitSystem, std::string* error = nullptr);
+
+// The same on an ini held in memory (the writer's entries in their order).
+void PutProject(IniFile& ini, const ParameterItems& items, int mechanismIndex, int unitSystem);
+
+}  // namespace harvel

@@ -1,0 +1,71 @@
+#pragma once
+// The result report: a plain text file of the chosen sections of the last
+// calculation, for reading only.
+//
+// The writer works on plain inputs (the grids as rows of cell texts, the
+// memo lines, the report line list, the motor records), so it runs the same
+// for the window, the command line and the tests. Every line ends with CR LF;
+// padded fields count UTF-8 bytes and never cut a longer text. A match's
+// motor is found by the catalogue row recorded for its grid row, so two
+// series that share a model name still get their own detail lines.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/MotorCatalogue.h"
+
+namespace harvel {
+
+using GridRows = std::vector<std::vector<std::string>>;  // row 0 is the header
+
+// Which sections and matches go into the report.
+struct ReportSelection {
+    bool inputs = true;      // "輸入參數"
+    bool process = true;     // "計算過程"
+    bool results = true;     // "計算結果"
+    bool allMatches = true;  // "全部建議選配"
+    bool allDetails = true;  // "全部選配詳細內容"
+    // One flag per data row of the matches grid (row r at index r - 1):
+    // chosen for the matches section, and for the details section.
+    std::vector<bool> matches;
+    std::vector<bool> details;
+
+    // Everything checked, as the command line writes it.
+    static ReportSelection Everything(int matchCount);
+};
+
+// The five section titles, as looked up in the message table.
+struct ReportTitles {
+    std::string inputs = "使用者輸入參數";  // message 98
+    std::string process = "計算過程";       // message 95
+    std::string results = "計算結果參數";   // message 96
+    std::string matches = "建議選配";       // message 97
+    std::string details = "選配詳細內容";   // message 99
+};
+
+struct ReportSource {
+    std::string mechanismName;             // stModeName
+    GridRows inputRows;                    // sgPar1
+    std::vector<std::string> memo;         // moRlt
+    GridRows resultRows;                   // sgPar3
+    GridRows matchRows;                    // sgMotorRlt
+    std::vector<int> matchMotorRows;       // catalogue row of each data row of matchRows
+    std::vector<std::string> reportLines;  // vsReport
+    const MotorCatalogue* motors = nullptr;
+    ReportTitles titles;
+};
+
+// `text` left-aligned in at least `width` bytes ("%-0<width>s").
+std::string PadRight(std::string_view text, std::size_t width);
+
+// The report as the bytes of the file.
+std::string BuildReport(const ReportSource& source, const ReportSelection& selection);
+
+// Fixed texts of the report command.
+inline constexpr std::string_view kReportFileFilter = "*.txt|*.txt|ALL|*.*";
+inline constexpr std::string_view kReportFileExtension = "txt";
+inline constexpr std::string_view kWriteFileFailed = "Write File Failed !";
+inline constexpr std::string_view kFileCloseError = "File Close Error !";
+
+}  // namespace harvel

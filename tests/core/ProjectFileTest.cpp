@@ -1,0 +1,221 @@
+#include "files/ProjectFile.h"
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "model/NumberText.h"
+
+namespace harvel {
+namespace {
+
+using test::TempFolder;
+
+IniFile Ini(std::string_view text) {
+    IniFile ini;
+    ini.LoadFromBytes(text);
+    return ini;
+}
+
+ProjectReadResult Read(std::string_view text) {
+    const ParameterItems items = MakeParameterCatalogue();
+    return ReadProjectFile(Ini(text), items);
+}
+
+constexpr std::string_view kHeader = "[File]\r\nFileCode=0x6930\r\nFileVer=0x101\r\nMode=0\r\nUnitType=1\r\n";
+
+TEST(ProjectFile, RefusesWrongKindMechanismOrUnitSystem) {
+    struct Case {
+        const char* text;
+        const char* error;  // the message starts with it
+        const char* names;  // the message names this text ("" for none)
+    };
+    const Case cases[] = {
+        {"[File]\nFileCode=0x6931\nMode=0\n", "Unknown file format!", ""},
+        {"[File]\nMode=0\nUnitType=1\n", "Unknown file format!", ""},
+        {"[Other]\nFileCode=0x6930\nMode=0\n", "Unknown file format!", ""},
+        {"[File]\nFileCode=0x6930\nUnitType=1\n", "Unknow Mode Type!", ""},
+        {"[File]\nFileCode=0x6930\nMode=   \n", "Unknow Mode Type!", ""},
+        {"[File]\nFileCode=0x6930\nMode=abc\n", "Unknow Mode Type!", "\"abc\""},
+        {"[File]\nFileCode=0x6930\nMode=7\n", "Unknow Mode Type!", "\"7\""},
+        {"[File]\nFileCode=0x6930\nMode=-1\n", "Unknow Mode Type!", "\"-1\""},
+        {"[File]\nFileCode=0x6930\nMode=2.5\n", "Unknow Mode Type!", "\"2.5\""},
+        {"[File]\nFileCode=0x6930\nMode=99999999999999999999999\n", "Unknow Mode Type!", "\"9999"},
+        {"[File]\nFileCode=0x6930\nMode=1\nUnitType=3\n", "Unknown unit system!", "\"3\""},
+        {"[File]\nFileCode=0x6930\nMode=1\nUnitType=SI\n", "Unknown unit system!", "\"SI\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ProjectReadResult result = Read(c.text);
+        EXPECT_FALSE(result.candidate);
+        EXPECT_TRUE(result.error.starts_with(c.error)) << result.error;
+        EXPECT_NE(result.error.find(c.names), std::string::npos) << result.error;
+    }
+}
+
+TEST(ProjectFile, QuotesOnlyTheStartOfAVeryLongBadValue) {
+    const std::string mode(5000, 'x');
+    const ProjectReadResult result = Read("[File]\nFileCode=0x6930\nMode=" + mode + "\n");
+    ASSERT_FALSE(result.candidate);
+    EXPECT_LT(result.error.size(), 200u);
+}
+
+TEST(ProjectFile, ReadsModeUnitSystemValuesAndUnits) {
+    const ProjectReadResult result = Read(
+        "[File]\nFileCode=0x6930\nFileVer=0x101\nMode= 3 \nUnitType=2\n"
+        "S=20[cm]\nV=12.5[(ft/min)]\n1/RN=1[]\nJL=0.0009738[(kg*m^2)]\ntA=6.18E-5[(sec)]\n");
+    ASSERT_TRUE(result.candidate) << result.error;
+    const ProjectCandidate& c = *result.candidate;
+    EXPECT_EQ(c.mechanismIndex, 3);
+    EXPECT_EQ(c.unitSystem, 2);
+    EXPECT_EQ(c.fileVersion, "0x101");
+    EXPECT_EQ(c.entries[P::S].value, 20);
+    EXPECT_EQ(c.entries[P::S].unit, "cm");
+    EXPECT_EQ(c.entries[P::V].value, 12.5);
+    EXPECT_EQ(c.entries[P::V].unit, "(ft/min)");
+    EXPECT_EQ(c.entries[P::RN].value, 1);
+    EXPECT_EQ(c.entries[P::RN].unit, "");
+    EXPECT_EQ(c.entries[P::JL].value, 0.0009738);
+    EXPECT_EQ(c.entries[P::tA].value, 6.18E-5);
+}
+
+TEST(ProjectFile, EmptyUnitTypeMeansSI) {
+    const ProjectReadResult result = Read("[File]\nFileCode=0x6930\nMode=6\nUnitType=\n");
+    ASSERT_TRUE(result.candidate);
+    EXPECT_EQ(result.candidate->unitSystem, 1);
+    EXPECT_EQ(result.candidate->mechanismIndex, 6);
+}
+
+TEST(ProjectFile, BadOrMissingEntriesFallBackToDefaultWithOneLineEach) {
+    const ProjectReadResult result = Read(std::string(kHeader) + "S=abc[mm]\nV=5\ntA=\nML=[kg]\n");
+    ASSERT_TRUE(result.candidate);
+    const ProjectCandidate& c = *result.candidate;
+
+    EXPECT_FALSE(c.entries[P::S].value);  // "abc": default, unit kept
+    EXPECT_EQ(c.entries[P::S].unit, "mm");
+    EXPECT_EQ(c.entries[P::V].value, 5);  // no unit at all
+    EXPECT_EQ(c.entries[P::V].unit, "");
+    EXPECT_FALSE(c.entries[P::tA].value);  // empty
+    EXPECT_FALSE(c.entries[P::ML].value);  // unit only
+    EXPECT_EQ(c.entries[P::ML].unit, "kg");
+    EXPECT_FALSE(c.entries[P::tD].value);  // missing key
+    EXPECT_EQ(c.entries[P::tD].unit, "");
+
+    // One line per item without a number, in item order, with the item's name.
+    const std::string stroke = "單一行程移動距離  Load failed! => use default! \n";
+    EXPECT_NE(c.loadFailures.find(stroke), std::string::npos);
+    EXPECT_EQ(c.loadFailures.find("平台移動速度"), std::string::npos);  // V loaded
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = c.loadFailures.find(kLoadFailedSuffix, at)) != std::string::npos; ++at) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, static_cast<std::size_t>(kParameterCount - 1));
+    EXPECT_TRUE(c.loadFailures.starts_with("馬達旋轉一圈螺桿前進距離 Load failed!"));
+}
+
+TEST(ProjectFile, FindsSectionAndKeysWhateverTheirCase) {
+    const ProjectReadResult result =
+        Read("[FILE]\nfilecode=0x6930\nMODE=1\nunittype=1\ns=150[(mm)]\nTA=0.3[(sec)]\n1/rn=2[]\n");
+    ASSERT_TRUE(result.candidate) << result.error;
+    EXPECT_EQ(result.candidate->mechanismIndex, 1);
+    EXPECT_EQ(result.candidate->entries[P::S].value, 150);
+    EXPECT_EQ(result.candidate->entries[P::tA].value, 0.3);
+    EXPECT_EQ(result.candidate->entries[P::RN].value, 2);
+}
+
+TEST(ProjectFile, SplitsEntryTexts) {
+    struct Case {
+        const char* entry;
+        const char* number;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {"200[(mm)]", "200", "(mm)"},
+        {"20[cm]", "20", "cm"},
+        {"1[]", "1", ""},
+        {"5", "5", ""},
+        {"7[mm", "7", "mm"},
+        {"8[a][b]", "8", "a"},
+        {"[mm]", "", "mm"},
+        {"9 [ (sec) ]", "9 ", " (sec) "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const EntryParts parts = SplitProjectEntry(c.entry);
+        EXPECT_EQ(parts.numberText, c.number);
+        EXPECT_EQ(parts.unit, c.unit);
+    }
+}
+
+TEST(ProjectFile, WritesEntriesInOrderAndReadsThemBack) {
+    ParameterItems items = MakeParameterCatalogue();
+    for (CSIZEITEM& item : items) {
+        item.SetUnitType(1);
+    }
+    items[P::S].dV = 20;
+    items[P::S].asNowUnit = "cm";
+    items[P::tA].dV = 0.123456789012345;
+    items[P::JL].dV = 6.18E-5;
+    items[P::V].dV = -1E15;
+
+    IniFile ini;
+    PutProject(ini, items, 4, 1);
+    const std::string bytes = ini.ToBytes();
+    EXPECT_TRUE(
+        bytes.starts_with("[File]\r\nFileCode=0x6930\r\nFileVer=0x101\r\nMode=4\r\nUnitType=1\r\nΔS=5[(m/"
+                          "rev)]\r\nΔP=0[(m/pulse)]\r\n"
+                          "1/RN=1[]\r\n1/RM=1[]\r\nV=-1E15[(m/min)]\r\nS=20[cm]\r\n"))
+        << bytes;
+    EXPECT_NE(bytes.find("\r\ntA=0.123456789012345[(sec)]\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\nJL=6.18E-5[(kg*m^2)]\r\n"), std::string::npos);
+    EXPECT_TRUE(bytes.ends_with("\r\nWRN=2[]\r\n"));
+
+    const ProjectReadResult result = ReadProjectFile(Ini(bytes), items);
+    ASSERT_TRUE(result.candidate);
+    EXPECT_EQ(result.candidate->mechanismIndex, 4);
+    EXPECT_EQ(result.candidate->loadFailures, "");
+    for (int i = 0; i < kParameterCount; ++i) {
+        SCOPED_TRACE(items[i].Abbr);
+        // Values keep 15 significant digits (tR = 3/70 is the one that has more).
+        EXPECT_EQ(result.candidate->entries[i].value, ParseNumber(FormatNumber(items[i].dV)));
+        EXPECT_EQ(result.candidate->entries[i].unit, items[i].asNowUnit);
+    }
+}
+
+TEST(ProjectFile, UpdatesAnExistingFileInPlaceKeepingForeignEntries) {
+    TempFolder folder;
+    const std::string path = folder.File("axis.vzt");
+    folder.Write("axis.vzt",
+                 "; my notes\r\n[Machine]\r\nOwner=line 3\r\n\r\n[file]\r\nmode=2\r\nComment=kept\r\n"
+                 "s=1[mm]\r\n\r\n[Extra]\r\nA=1\r\n");
+    ParameterItems items = MakeParameterCatalogue();
+    items[P::S].dV = 300;
+    ASSERT_TRUE(WriteProjectFile(path, items, 0, 1));
+
+    const std::string bytes = folder.Read("axis.vzt");
+    EXPECT_TRUE(
+        bytes.starts_with("; my notes\r\n[Machine]\r\nOwner=line 3\r\n\r\n[file]\r\nmode=0\r\n"
+                          "Comment=kept\r\ns=300[mm]\r\nFileCode=0x6930\r\nFileVer=0x101\r\n"
+                          "UnitType=1\r\nΔS=5[m/rev]\r\n"))
+        << bytes;
+    EXPECT_TRUE(bytes.ends_with("WRN=2[]\r\n\r\n[Extra]\r\nA=1\r\n")) << bytes;
+    EXPECT_EQ(folder.Entries().size(), 1u);  // no temporary file left
+}
+
+TEST(ProjectFile, FailedWriteNamesTheFileAndKeepsThePreviousOne) {
+    TempFolder folder;
+    const ParameterItems items = MakeParameterCatalogue();
+    std::string error;
+    const std::string missing = folder.File("no such folder/axis.vzt");
+    EXPECT_FALSE(WriteProjectFile(missing, items, 0, 1, &error));
+    EXPECT_NE(error.find(missing), std::string::npos) << error;
+
+    // A folder in the file's place cannot be replaced.
+    std::filesystem::create_directory(folder.File("taken.vzt"));
+    error.clear();
+    EXPECT_FALSE(WriteProjectFile(folder.File("taken.vzt"), items, 0, 1, &error));
+    EXPECT_NE(error.find("taken.vzt"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("taken.vzt")));
+}
+
+}  // namespace
+}  // namespace harvel
