@@ -1,0 +1,90 @@
+// Mechanism 1, the ball screw: a table with its load moved by a lead screw
+// that the motor turns through the reducer (1/RN) and the gearbox (1/RM).
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/CheckedMath.h"
+#include "engine/Mechanisms.h"
+#include "engine/SizingSession.h"
+#include "model/NumberText.h"
+
+namespace harvel {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kPerRadian = 0.15915494309189535;  // 1 / (2 pi)
+constexpr double kGravity = 9.8;
+
+void Travel(SizingSession& s) {
+    s.Value(P::dS) = Finite(s.Value(P::PB) * s.Value(P::RN) * s.Value(P::RM));
+    s.Value(P::dP) = Finite(0.0001 * s.Value(P::dS));
+    const std::string delta = s.Delta();
+    s.AddProcessLine(kMemoAndReport, "  " + delta + "S = PB x 1/RN  = " + s.ValueWithUnit(P::dS));
+    s.AddProcessLine(kMemoAndReport, "  " + delta + "P = " + delta + "S / 10000= " + s.ValueWithUnit(P::dP));
+}
+
+void Inertia(SizingSession& s) {
+    s.Value(P::JB) =
+        Finite(std::pow(s.Value(P::DB), 4) * (kPi * s.Value(P::LB) * s.Value(P::Rho)) * 0.03125);
+    s.Value(P::JF) =
+        Finite(std::pow(s.Value(P::dS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MT)));
+    s.Value(P::JL) = Finite(s.Value(P::JF) + (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC) +
+                                              s.Value(P::JB) * std::pow(s.Value(P::RN), 2)) *
+                                                 std::pow(s.Value(P::RM), 2));
+    const std::string pi = s.Pi();
+    s.AddProcessLine(kMemoAndReport,
+                     "  JB = " + pi + " x LB x " + s.Rho() + " x DB^4 / 32 = " + s.ValueWithUnit(P::JB));
+    s.AddProcessLine(kMemoAndReport,
+                     "  JF = ( ML + MT ) x (" + s.Delta() + "S/2" + pi + ")^2 = " + s.ValueWithUnit(P::JF));
+    s.AddProcessLine(kMemoAndReport,
+                     "  JL = JF + ( JS + JR + JC + JB x (1/RN)^2 ) = " + s.ValueWithUnit(P::JL));
+}
+
+void LoadTorque(SizingSession& s) {
+    const bool si = s.unitSystem == kUnitSI;
+    // In MI the masses are weights (lbf) already.
+    double force = (s.Value(P::MT) + s.Value(P::ML)) * s.Value(P::Mu);
+    if (si) {
+        force *= kGravity;
+    }
+    s.Value(P::TL) = Div((force + s.Value(P::F)) * s.Value(P::dS) * kPerRadian, s.Value(P::Eta));
+    s.AddProcessLine(kMemoAndReport, "  TL = ( F + " + s.Mu() + (si ? " x ( MT + ML ) x g ) x " : " x ( MT + ML ) ) x ") +
+                                         s.Delta() + "S/2" + s.Pi() + " x 1/" + s.Eta() + " = " +
+                                         s.ValueWithUnit(P::TL));
+}
+
+}  // namespace
+
+const Mechanism& BallScrew() {
+    static const Mechanism mechanism{
+        MechanismVariant{
+            .number = 1,
+            .titleDefault = "滾珠導螺桿傳動裝置",
+            .titleSuffix = "  Calculation Result of Ball Screw",
+            .errorDefault = "Calculate Ball Screw Error!",
+            .errorTail = ErrorTail::CalculationError,
+            .speedLineShowsMaxRpm = true,
+            .warnWhenNoMotorFastEnough = true,
+            .totalDefault = kTotalEnglish,
+            .setsDefault = kSetsEnglish,
+            .selectHeadingDefault = kSelectEnglish,
+            .literalScreeningTotal = false,
+            .screeningTotalCode = kMemo,
+            .blankLineAfterTD = true,
+            .rmsDetailSeparator = kSeparator,
+            .rmsFormula = kRmsFormula,
+            .rmsFrictionTerm = false,
+            .rmsErrorCode = kMemoAndReport,
+            .fourPeakTorques = false,
+        },
+        &Travel,
+        &Inertia,
+        &LoadTorque,
+        nullptr,
+    };
+    return mechanism;
+}
+
+}  // namespace harvel

@@ -1,0 +1,28 @@
+#pragma once
+// The motion profile diagram: the speed of one cycle over time (two cycles,
+// up and down, for the elevator) with the dimension lines of the times.
+//
+// DrawMotionProfile paints the whole diagram on a ProfileCanvas;
+// SpeedPolylines gives only the speed curves, for output that wants the
+// profile as numbers.
+
+#include <vector>
+
+#include "engine/ProfileCanvas.h"
+
+namespace harvel {
+
+struct ProfileTimes {
+    double tA = 0, tE = 0, tD = 0, tR = 0, tS = 0;
+};
+
+// The speed curves in canvas pixels: one polyline of four points, a second
+// one for the elevator's downward cycle. Empty when the cycle time is 0 or
+// the scale is not a finite number.
+std::vector<std::vector<CanvasPoint>> SpeedPolylines(const ProfileTimes& times, bool elevator);
+
+// Background, axes and, when the cycle time allows a scale, the speed curves,
+// extension and dimension lines, arrowheads and labels.
+void DrawMotionProfile(ProfileCanvas& canvas, const ProfileTimes& times, bool elevator);
+
+}  // namespace harvel

@@ -1,0 +1,31 @@
+#pragma once
+// The common frame of a mechanism calculation and the per-motor template
+// (sections 5 to 9), written once for all mechanisms and shaped by each
+// mechanism's MechanismVariant.
+
+#include "engine/MechanismVariant.h"
+
+namespace harvel {
+
+class SizingSession;
+
+// The whole calculation of one mechanism: memo cleared, title, input check,
+// sections 1 to 9, motion profile. Returns false when the input check or the
+// motion times stop it, or when an arithmetic fault (CalculationFault) ends
+// it; the fault shows the mechanism's error box. Lines written before a stop
+// stay. A mechanism without its steps shows its error box at once.
+bool RunMechanism(SizingSession& session, const Mechanism& mechanism);
+
+// Section 5: NV = V / ΔS, the maximum speed check and the speed listing.
+void MotorSpeedSection(SizingSession& session, const MechanismVariant& variant);
+// Section 6: the first screening (FirstCheckMotor) and its listing.
+void ScreeningSection(SizingSession& session, const MechanismVariant& variant);
+// Section 7: TA and TD of every candidate.
+void PeakTorqueSection(SizingSession& session, const MechanismVariant& variant);
+// Section 8: Trms of every candidate; a motor whose RMS torque cannot be
+// evaluated gets the error line and is rejected.
+void RmsSection(SizingSession& session, const MechanismVariant& variant);
+// Section 9: regenerative energies and power of every candidate.
+void RegenerationSection(SizingSession& session, const MechanismVariant& variant);
+
+}  // namespace harvel

@@ -1,0 +1,213 @@
+// The calculation run of the session: reset, dispatch to the mechanism, the
+// final per-motor checks, the suggested matches, the status text and the line
+// router that every calculation writes through.
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/Mechanisms.h"
+#include "engine/SizingSession.h"
+#include "model/NumberText.h"
+
+namespace harvel {
+
+void SizingSession::AddProcessLine(int code, const std::string& text) {
+    if (code % 100 == kMemo || (code % 100 == kDiagnostic && DiagnosticsOn)) {
+        moRlt.push_back(text);
+    }
+    if ((code % 1000) / 100 == 1) {
+        vsReport.push_back(text);
+    }
+}
+
+void SizingSession::AddMotorLine(int motor, int code, const std::string& text) {
+    if (motor >= 0 && motor < kMotorCount) {
+        motors[static_cast<size_t>(motor)].vsDetail.push_back(text);
+    }
+    AddProcessLine(code, text);
+}
+
+void SizingSession::AddDiagnosticLine(const std::string& text) { diagnosticMemo.push_back(text); }
+
+bool SizingSession::RunOf(int index) {
+    switch (index) {
+        case 0:
+            return CalcBallScrew();
+        case 1:
+            return CalcRackAndPinion();
+        case 2:
+            return CalcRollFeed();
+        case 3:
+            return CalcRotaryTable();
+        case 4:
+            return CalcWheelCart();
+        case 5:
+            return CalcConveyor();
+        case 6:
+            return CalcElevator();
+        default:
+            return false;
+    }
+}
+
+bool SizingSession::bbCalculateClick() {
+    lowerPage = kPageCalculation;
+    vsReport.clear();
+    for (CMOTORSPC& motor : motors) {
+        motor.ResetForRun();
+    }
+    detailTabVisible = false;
+    inputCheckPassed = false;
+
+    bool succeeded = false;
+    try {
+        succeeded = RunOf(mechanismIndex);
+    } catch (const std::exception& e) {
+        // The calculations handle their own faults; this is the last guard of
+        // the event handler.
+        AddDiagnosticLine(std::string("Calculate failed: ") + e.what());
+        succeeded = false;
+    }
+
+    WriteMatchHeadings();
+    int matchCount = 0;
+    if (succeeded) {
+        RefreshGridValues();
+        const Mechanism* mechanism = MechanismAt(mechanismIndex);
+        FinalChecks(mechanism != nullptr && mechanism->variant.fourPeakTorques);
+        matchCount = ListSuggestedMatches();
+        FillMotorTable();
+    } else {
+        // Matches of an earlier run were never checked against these inputs.
+        ClearMatchRows();
+    }
+    WriteStatus(matchCount);
+    RefreshGridValues();
+    lowerPage = kPageResult;
+    return succeeded;
+}
+
+void SizingSession::WriteMatchHeadings() {
+    const bool mi = unitSystem == kUnitMI;
+    if (sgMotorRlt.RowCount() < 1) {
+        sgMotorRlt.SetRowCount(1);
+    }
+    sgMotorRlt.SetColCount(7);
+    sgMotorRlt.SetCell(0, 0, Msg(10, "Servo"));
+    sgMotorRlt.SetCell(1, 0, Msg(11, "Motor"));
+    sgMotorRlt.SetCell(2, 0, Msg(12, "Watt(W)"));
+    sgMotorRlt.SetCell(3, 0, mi ? Msg(18, "JM rated inertia(lb.ft^2)") : Msg(14, "JM rated inertia(Kg.m^2)"));
+    sgMotorRlt.SetCell(4, 0, mi ? Msg(19, "Ttyp rated torque(lb.ft)") : Msg(15, "Ttyp rated torque(N.m)"));
+    sgMotorRlt.SetCell(5, 0, Msg(21, "電容儲存能量(J)"));
+    sgMotorRlt.SetCell(6, 0, Msg(22, "Memo"));
+    sgMotorRlt.colWidths[0] = 80;
+    sgMotorRlt.colWidths[1] = 80;
+    sgMotorRlt.colWidths[2] = 60;
+    sgMotorRlt.colWidths[3] = 100;
+    sgMotorRlt.colWidths[5] = 100;
+    sgMotorRlt.colWidths[6] = 100;
+    matchMotorRows.resize(static_cast<size_t>(sgMotorRlt.RowCount()), -1);
+    matchMotorRows[0] = -1;
+}
+
+void SizingSession::FinalChecks(bool fourPeakTorques) {
+    for (int i = 0; i < kMotorCount; ++i) {
+        CMOTORSPC& m = motors[static_cast<size_t>(i)];
+        if (m.nPass != 1) {
+            continue;
+        }
+        AddMotorLine(i, kDiagnostic, "---------------------");
+        AddMotorLine(i, kDiagnostic, m.asModel);
+        if (m.dTtyp > m.dTrms) {
+            AddMotorLine(i, kDiagnostic, " (V) Ttyp > Trms");
+        } else {
+            m.nPass = 0;
+            AddMotorLine(i, kDiagnostic, " (X) Ttyp <= Trms");
+        }
+        auto peak = [&](double torque, const char* name) {
+            if (std::fabs(torque) < m.dTmax) {
+                AddMotorLine(i, kDiagnostic, std::string(" (V)Tmax  >   |") + name + "|");
+            } else {
+                m.nPass = 0;
+                AddMotorLine(i, kDiagnostic, std::string(" (X)Tmax  <=  |") + name + "|");
+            }
+        };
+        if (fourPeakTorques) {
+            peak(m.dTMAU, "TMAU");
+            peak(m.dTMAD, "TMAD");
+            peak(m.dTMDU, "TMDU");
+            peak(m.dTMDD, "TMDD");
+        } else {
+            peak(m.dTA, "TA");
+            peak(m.dTD, "TD");
+        }
+        m.bNeedRes = m.dPr > m.dPbr;
+    }
+}
+
+void SizingSession::ClearMatchRows() {
+    sgMotorRlt.SetRowCount(1);
+    matchMotorRows.assign(1, -1);
+}
+
+int SizingSession::ListSuggestedMatches() {
+    static constexpr std::array<std::string_view, 6> kSeries = {"Kelvo-R",  "Kelvo-T",  "Kelvo-RT",
+                                                                "Kelvo-R+", "Kelvo-R5", "Kelvo-T5"};
+    static constexpr size_t kPlusSeries = 3;
+    static constexpr int kPerSeries = 3;
+
+    ClearMatchRows();
+    std::array<int, kSeries.size()> listed{};
+    bool highPower = false;
+    int appended = 0;
+    for (int i = 0; i < kMotorCount; ++i) {
+        const CMOTORSPC& m = motors[static_cast<size_t>(i)];
+        if (m.nPass == 0) {
+            continue;
+        }
+        size_t series = kSeries.size();
+        for (size_t s = 0; s < kSeries.size(); ++s) {
+            if (m.asDrive == kSeries[s]) {
+                series = s;
+                break;
+            }
+        }
+        if (series == kSeries.size() || listed[series] >= kPerSeries) {
+            continue;
+        }
+        ++listed[series];
+        bool show = true;
+        if (series == kPlusSeries) {
+            // The large drives are offered only beside another match of 2 kW or more.
+            show = highPower;
+        } else if (m.nWatt >= 2000) {
+            highPower = true;
+        }
+        if (!show) {
+            continue;
+        }
+        const int r = sgMotorRlt.RowCount();
+        sgMotorRlt.SetRowCount(r + 1);
+        sgMotorRlt.SetCell(0, r, m.asDrive);
+        sgMotorRlt.SetCell(1, r, m.asModel);
+        sgMotorRlt.SetCell(2, r, FormatInteger(m.nWatt));
+        sgMotorRlt.SetCell(3, r, FormatNumber(m.dJM));
+        sgMotorRlt.SetCell(4, r, FormatNumber(m.dTtyp));
+        sgMotorRlt.SetCell(5, r, FormatNumber(m.dEP));
+        sgMotorRlt.SetCell(6, r, m.bNeedRes ? Msg(57, "需外加回升電阻") : std::string());
+        matchMotorRows.push_back(i);
+        ++appended;
+    }
+    return appended;
+}
+
+void SizingSession::WriteStatus(int matchCount) {
+    statusText = Msg(58, "Suggest Maches : Total") + "  " + FormatInteger(matchCount) + " " + Msg(59, "Sets");
+    AddProcessLine(kMemo, "  ");
+    AddProcessLine(kMemo, "==================================  ");
+    AddProcessLine(kMemo, statusText);
+    sgMotorRlt.fixedRows = sgMotorRlt.RowCount() > 1 ? 1 : 0;
+}
+
+}  // namespace harvel

@@ -1,0 +1,205 @@
+// Steps that every mechanism calculation shares: the input check with the
+// unit normalisation, the motion times, the maximum speed check and the first
+// screening of the motors.
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "engine/CheckedMath.h"
+#include "engine/SizingSession.h"
+#include "model/NumberText.h"
+
+namespace harvel {
+
+namespace {
+constexpr double kSettlingTime = 3.0 / 70.0;
+constexpr double kDefaultMaxRatio = 15;
+}  // namespace
+
+bool SizingSession::CheckInput() {
+    int errors = 0;
+    auto checkGrid = [&](TextGrid& grid) {
+        for (int r = 1; r < grid.RowCount(); ++r) {
+            const int j = grid.ItemAt(r);
+            if (j < 0) {
+                continue;
+            }
+            CSIZEITEM& item = items[static_cast<size_t>(j)];
+            const std::string& text = grid.Cell(1, r);
+            if (const std::optional<double> number = ParseNumber(text)) {
+                item.dV = *number;
+                item.iErCode = 1;
+            } else {
+                item.iErCode = -1;
+                ++errors;
+                AddProcessLine(kMemo, item.Abbr + "  " + Msg(92, "Input Error!") + " => " + text);
+            }
+        }
+    };
+    checkGrid(sgPar1);
+    checkGrid(sgAll);
+    if (errors > 0) {
+        AddProcessLine(kMemo, Msg(92, "Input Error!") + Msg(93, " Please Check again!"));
+        inputCheckPassed = false;
+        return false;
+    }
+    for (CSIZEITEM& item : items) {
+        item.KeepTyped();
+    }
+    NormaliseUnits();
+    for (CSIZEITEM& item : items) {
+        item.UseBase();
+    }
+    AddProcessLine(kMemo, "Input OK!");
+    inputCheckPassed = true;
+    return true;
+}
+
+void SizingSession::NormaliseUnits() {
+    for (int r = 1; r < sgPar1.RowCount(); ++r) {
+        const int j = sgPar1.ItemAt(r);
+        if (j >= 0) {
+            items[static_cast<size_t>(j)].ToBaseUnit(unitSystem, sgPar1.Cell(2, r));
+        }
+    }
+}
+
+bool SizingSession::CalcMotionTimes(int k) {
+    if (k < 1 || k > 7) {
+        return true;
+    }
+    AddProcessLine(kMemoAndReport, std::string(kSeparator));
+    AddProcessLine(kMemoAndReport, Msg(72, "2. 加減速度時間計算"));
+
+    const double tA = Value(P::tA);
+    const double tD = Value(P::tD);
+    const double tS = Value(P::tS);
+    Value(P::tR) = kSettlingTime;
+    const double tR = Value(P::tR);
+    const double tE = Finite(Div(Value(P::S), Value(P::V)) * 60 - (tA + tD) * 0.5);
+    Value(P::tE) = tE;
+    const double tM = Finite(tA + tE + tD + tR);
+    Value(P::tM) = tM;
+    const double tP = Finite(k == 7 ? (tM + tS) * 2 : tM + tS);
+    Value(P::tP) = tP;
+
+    AddProcessLine(kMemoAndReport, "  tR = 3 / KP = " + FormatNumber(tR) + " (s)");
+    AddProcessLine(kMemoAndReport, "  tE = S/V - (tA+tD)/2 = " + FormatNumber(tE) + " (s)");
+    AddProcessLine(kMemoAndReport, "  tM = tA + tE + tD + tR = " + FormatNumber(tM) + " (s)");
+    AddProcessLine(kMemoAndReport, (k == 7 ? "  tP = (tM + tS) x 2 = " : "  tP = tM + tS = ") +
+                                       FormatNumber(tP) + " (s)");
+    if (tE < 0) {
+        const std::string text = Msg(61, "馬達定轉速時間計算結果:") + items[P::tE].Name + "(" + FormatNumber(tE) +
+                                 " <0  )  " + Msg(62, "請確定輸入值是否合理!");
+        AddProcessLine(kMemoAndReport, text);
+        dialogs_.ShowMessage(text);
+        return false;
+    }
+    return true;
+}
+
+bool SizingSession::CheckMotorMaxRPM() {
+    const double nv = Value(P::NV);
+    const std::string nvText = FormatNumber(nv);
+    for (int i = 0; i < kMotorCount; ++i) {
+        CMOTORSPC& m = motors[static_cast<size_t>(i)];
+        m.vsDetail.emplace_back(kSeparator);
+        m.vsDetail.push_back(Msg(75, "5. 馬達最高轉速判斷"));
+        m.vsDetail.push_back(" NV = V / " + Delta() + "S = " + nvText + Unit(P::NV));
+        std::string verdict;
+        if (m.dNmax >= nv) {
+            verdict = "      (V) NV(" + nvText + ") <= " + Msg(65, "最高轉速") + "(" + FormatNumber(m.dNmax) + ")";
+        } else {
+            m.nPass = 0;
+            verdict = "      (X) " + Msg(64, "超過最高轉速!") + "=> NV(" + nvText + ") > " + Msg(65, "最高轉速") + "(" +
+                      FormatNumber(m.dNmax) + ")";
+        }
+        AddMotorLine(i, kDiagnostic, "   " + m.asModel + (m.nPass == 1 ? " => (V)" : " => (X)"));
+        AddMotorLine(i, kDiagnostic, verdict);
+    }
+    return true;
+}
+
+std::string SizingSession::RangeLine() const {
+    if (cbAssignMrange) {
+        return "                      m=JL/JM , (" + edMinM + "~" + edMaxM + ")";
+    }
+    return "                      max m > JL/JM  (max m=" + FormatNumber(kDefaultMaxRatio) + ":" +
+           Msg(68, "馬達慣量比") + ")";
+}
+
+bool SizingSession::FirstCheckMotor(double JL, double TL) {
+    // Both bounds are read once. A bound that is not a number leaves the
+    // ratio test out for every motor; the torque test still judges them all.
+    bool judgeRatio = true;
+    double maxM = kDefaultMaxRatio;
+    double minM = 0;
+    bool succeeded = true;
+    if (cbAssignMrange) {
+        const std::optional<double> maxBound = ParseNumber(edMaxM);
+        const std::optional<double> minBound = ParseNumber(edMinM);
+        if (!maxBound || !minBound) {
+            const std::string& bad = !maxBound ? edMaxM : edMinM;
+            dialogs_.ShowMessage("FirstCheckMotor() Failed! at Item=0 \n\"" + std::string(TrimBlanks(bad)) +
+                                 "\" is not a valid number for the inertia ratio range.");
+            judgeRatio = false;
+            succeeded = false;
+        } else {
+            maxM = *maxBound;
+            minM = *minBound;
+        }
+    }
+
+    const std::string tlText = FormatNumber(TL);
+    for (int i = 0; i < kMotorCount; ++i) {
+        CMOTORSPC& m = motors[static_cast<size_t>(i)];
+        m.vsDetail.emplace_back(kSeparator);
+        m.vsDetail.push_back(Msg(76, "6. 挑選馬達"));
+        m.vsDetail.push_back(Msg(67, "   第一階段篩選符合"));
+        m.vsDetail.emplace_back("                      Ttyp > TL");
+        m.vsDetail.push_back(RangeLine());
+        try {
+            m.dM = Div(JL, m.dJM);
+        } catch (const CalculationFault& fault) {
+            // A motor that cannot be judged is no candidate, nor is any
+            // motor after it.
+            dialogs_.ShowMessage("FirstCheckMotor() Failed! at Item=" + FormatInteger(i) + " \n" + fault.what());
+            for (int k = i; k < kMotorCount; ++k) {
+                motors[static_cast<size_t>(k)].nPass = 0;
+            }
+            return false;
+        }
+        const std::string mText = FormatNumber(m.dM);
+
+        std::string torqueLine;
+        if (m.dTtyp > TL) {
+            torqueLine = "      (V) Ttyp(" + FormatNumber(m.dTtyp) + ") >  TL(" + tlText + ")";
+        } else {
+            m.nPass = 0;
+            torqueLine = "      (X) Ttyp(" + FormatNumber(m.dTtyp) + ") <= TL(" + tlText + ")";
+        }
+
+        std::string ratioLine;
+        if (judgeRatio) {
+            if (m.dM > maxM) {
+                m.nPass = 0;
+                ratioLine = "      (X) m=JL/JM=" + mText + " > max m=" + FormatNumber(maxM);
+            } else if (!cbAssignMrange || m.dM >= minM) {
+                ratioLine = "      (V) m=JL/JM=" + mText + " <= max m=" + FormatNumber(maxM);
+            } else {
+                m.nPass = 0;
+                ratioLine = "      (X) m=JL/JM=" + mText + " < min m=" + FormatNumber(minM);
+            }
+        }
+
+        AddMotorLine(i, kDiagnostic, "   " + m.asModel + (m.nPass == 1 ? " => (V) m=" : " => (X) m=") + mText);
+        AddMotorLine(i, kDiagnostic, torqueLine);
+        if (judgeRatio) {
+            AddMotorLine(i, kDiagnostic, ratioLine);
+        }
+    }
+    return succeeded;
+}
+
+}  // namespace harvel
