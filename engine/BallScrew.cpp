@@ -26,10 +26,8 @@ void Travel(SizingSession& s) {
 }
 
 void Inertia(SizingSession& s) {
-    s.Value(P::JB) =
-        Finite(std::pow(s.Value(P::DB), 4) * (kPi * s.Value(P::LB) * s.Value(P::Rho)) * 0.03125);
-    s.Value(P::JF) =
-        Finite(std::pow(s.Value(P::dS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MT)));
+    s.Value(P::JB) = Finite(std::pow(s.Value(P::DB), 4) * (kPi * s.Value(P::LB) * s.Value(P::Rho)) * 0.03125);
+    s.Value(P::JF) = Finite(std::pow(s.Value(P::dS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MT)));
     s.Value(P::JL) = Finite(s.Value(P::JF) + (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC) +
                                               s.Value(P::JB) * std::pow(s.Value(P::RN), 2)) *
                                                  std::pow(s.Value(P::RM), 2));
@@ -50,9 +48,9 @@ void LoadTorque(SizingSession& s) {
         force *= kGravity;
     }
     s.Value(P::TL) = Div((force + s.Value(P::F)) * s.Value(P::dS) * kPerRadian, s.Value(P::Eta));
-    s.AddProcessLine(kMemoAndReport, "  TL = ( F + " + s.Mu() + (si ? " x ( MT + ML ) x g ) x " : " x ( MT + ML ) ) x ") +
-                                         s.Delta() + "S/2" + s.Pi() + " x 1/" + s.Eta() + " = " +
-                                         s.ValueWithUnit(P::TL));
+    s.AddProcessLine(kMemoAndReport,
+                     "  TL = ( F + " + s.Mu() + (si ? " x ( MT + ML ) x g ) x " : " x ( MT + ML ) ) x ") +
+                         s.Delta() + "S/2" + s.Pi() + " x 1/" + s.Eta() + " = " + s.ValueWithUnit(P::TL));
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ inline constexpr std::string_view kSeparator = "--------------------------------
 inline constexpr std::string_view kIndentedSeparator =
     " ---------------------------------------------------------";
 inline constexpr std::string_view kRmsFormula = " Trms =  √(( TA^2 x tA + TL^2 x tE + TD^2 x tD ) / tP) = ";
-inline constexpr std::string_view kRmsFormulaWide = " Trms =  √(( TA^2 x tA + TL^2 x tE + TD^2 x tD  ) / tP) = ";
+inline constexpr std::string_view kRmsFormulaWide =
+    " Trms =  √(( TA^2 x tA + TL^2 x tE + TD^2 x tD  ) / tP) = ";
 inline constexpr std::string_view kTotalEnglish = "     Total";
 inline constexpr std::string_view kSetsEnglish = "Sets";
 inline constexpr std::string_view kTotalChinese = "     共";

@@ -28,12 +28,26 @@ const Mechanism* MechanismAt(int mechanismIndex) {
     }
 }
 
-bool SizingSession::CalcBallScrew() { return RunMechanism(*this, BallScrew()); }
-bool SizingSession::CalcRackAndPinion() { return RunMechanism(*this, RackAndPinion()); }
-bool SizingSession::CalcRollFeed() { return RunMechanism(*this, RollFeed()); }
-bool SizingSession::CalcRotaryTable() { return RunMechanism(*this, RotaryTable()); }
-bool SizingSession::CalcWheelCart() { return RunMechanism(*this, WheelCart()); }
-bool SizingSession::CalcConveyor() { return RunMechanism(*this, Conveyor()); }
-bool SizingSession::CalcElevator() { return RunMechanism(*this, Elevator()); }
+bool SizingSession::CalcBallScrew() {
+    return RunMechanism(*this, BallScrew());
+}
+bool SizingSession::CalcRackAndPinion() {
+    return RunMechanism(*this, RackAndPinion());
+}
+bool SizingSession::CalcRollFeed() {
+    return RunMechanism(*this, RollFeed());
+}
+bool SizingSession::CalcRotaryTable() {
+    return RunMechanism(*this, RotaryTable());
+}
+bool SizingSession::CalcWheelCart() {
+    return RunMechanism(*this, WheelCart());
+}
+bool SizingSession::CalcConveyor() {
+    return RunMechanism(*this, Conveyor());
+}
+bool SizingSession::CalcElevator() {
+    return RunMechanism(*this, Elevator());
+}
 
 }  // namespace harvel

@@ -7,13 +7,13 @@
 
 namespace harvel {
 
-const Mechanism& BallScrew();       // BallScrew.cpp
-const Mechanism& RackAndPinion();   // RackAndPinion.cpp
-const Mechanism& RollFeed();        // RollFeed.cpp
-const Mechanism& RotaryTable();     // RotaryTable.cpp
-const Mechanism& WheelCart();       // WheelCart.cpp
-const Mechanism& Conveyor();        // Conveyor.cpp
-const Mechanism& Elevator();        // Elevator.cpp
+const Mechanism& BallScrew();      // BallScrew.cpp
+const Mechanism& RackAndPinion();  // RackAndPinion.cpp
+const Mechanism& RollFeed();       // RollFeed.cpp
+const Mechanism& RotaryTable();    // RotaryTable.cpp
+const Mechanism& WheelCart();      // WheelCart.cpp
+const Mechanism& Conveyor();       // Conveyor.cpp
+const Mechanism& Elevator();       // Elevator.cpp
 
 // The mechanism of index 0-6; nullptr for any other index.
 const Mechanism* MechanismAt(int mechanismIndex);

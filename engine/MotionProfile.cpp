@@ -63,7 +63,9 @@ double ScaleOf(const ProfileTimes& t, bool elevator, double* cycle) {
     return std::isfinite(k) ? k : 0;
 }
 
-void Triangle(ProfileCanvas& c, CanvasPoint a, CanvasPoint b, CanvasPoint d) { c.Polygon({a, b, d}, kPanel); }
+void Triangle(ProfileCanvas& c, CanvasPoint a, CanvasPoint b, CanvasPoint d) {
+    c.Polygon({a, b, d}, kPanel);
+}
 
 // Arrowhead at a segment boundary x on line y, pointing outwards; `inside` is
 // +1 when the segment lies to the right of x, -1 when to the left.
@@ -142,7 +144,9 @@ void DrawMotionProfile(ProfileCanvas& c, const ProfileTimes& t, bool elevator) {
         vertical(s.X(T + tM), 130, 157);
         vertical(s.X(2 * T), 115, 157);
         vertical(s.X(2 * T), 163, 230);
-        dims.push_back({140, {{"tA", T, T + a}, {"tE", T + a, T + ae}, {"tD", T + ae, T + aed}, {"tR", T + aed, T + tM}}});
+        dims.push_back(
+            {140,
+             {{"tA", T, T + a}, {"tE", T + a, T + ae}, {"tD", T + ae, T + aed}, {"tR", T + aed, T + tM}}});
         dims.push_back({120, {{"tM", T, T + tM}, {"tS", T + tM, 2 * T}}});
         dims.push_back({220, {{"tP", 0, 2 * T}}});
     }

@@ -11,11 +11,13 @@ namespace harvel {
 
 namespace {
 
-constexpr double kSpeedFactor = 0.1047;            // rpm to rad/s
-constexpr double kTorqueFactorMI = 0.031076752;    // lb*ft^2 x rad/s^2 to lb.ft
-constexpr double kEnergyFactorMI = 1.356;          // lb.ft to J
+constexpr double kSpeedFactor = 0.1047;          // rpm to rad/s
+constexpr double kTorqueFactorMI = 0.031076752;  // lb*ft^2 x rad/s^2 to lb.ft
+constexpr double kEnergyFactorMI = 1.356;        // lb.ft to J
 
-std::string Sep() { return std::string(kSeparator); }
+std::string Sep() {
+    return std::string(kSeparator);
+}
 
 void Heading(SizingSession& s, int code, int message, std::string_view defaultText) {
     s.AddProcessLine(code, Sep());
@@ -123,7 +125,8 @@ void ScreeningSection(SizingSession& s, const MechanismVariant& v) {
     for (const CMOTORSPC& m : s.motors) {
         if (m.nPass == 1) {
             ++n;
-            s.AddProcessLine(kMemo, "    " + FormatInteger(n) + " : " + m.asModel + ", m=" + FormatNumber(m.dM));
+            s.AddProcessLine(kMemo,
+                             "    " + FormatInteger(n) + " : " + m.asModel + ", m=" + FormatNumber(m.dM));
         } else if (s.cbShowNoMatchM) {
             s.AddProcessLine(kMemo, "    (x) : " + m.asModel + ", m=" + FormatNumber(m.dM));
         }
@@ -195,12 +198,14 @@ void RmsSection(SizingSession& s, const MechanismVariant& v) {
                 sum += std::pow(TF, 2) * tA;
             }
             m.dTrms = Sqrt(Div(Finite(sum), tP));
-            s.AddMotorLine(i, kDiagnostic,
-                           "    " + m.asModel + std::string(v.rmsFormula) + FormatNumber(m.dTrms) + m.asNowUnit);
+            s.AddMotorLine(
+                i, kDiagnostic,
+                "    " + m.asModel + std::string(v.rmsFormula) + FormatNumber(m.dTrms) + m.asNowUnit);
         } catch (const CalculationFault&) {
             // Its RMS torque is unknown, so the motor cannot be offered.
             m.nPass = 0;
-            s.AddMotorLine(i, v.rmsErrorCode, "    " + m.asModel + " Trms " + s.Msg(70, "Calculation Error!"));
+            s.AddMotorLine(i, v.rmsErrorCode,
+                           "    " + m.asModel + " Trms " + s.Msg(70, "Calculation Error!"));
         }
     }
 }
@@ -243,9 +248,12 @@ void RegenerationSection(SizingSession& s, const MechanismVariant&) {
             m.dPr = Div(etaM * m.dER - m.dEP, tP);
         }
         const std::string head = "    " + m.asModel;
-        s.AddMotorLine(i, kDiagnostic, head + " EA = " + factorText + " x N/2 x TA x tA = " + FormatNumber(m.dEA) + " (J)");
-        s.AddMotorLine(i, kDiagnostic, head + " ED = " + factorText + " x N/2 x TD x tD = " + FormatNumber(m.dED) + " (J)");
-        s.AddMotorLine(i, kDiagnostic, head + " EE = " + factorText + " x N x TL x tE   = " + FormatNumber(m.dEE) + " (J)");
+        s.AddMotorLine(i, kDiagnostic,
+                       head + " EA = " + factorText + " x N/2 x TA x tA = " + FormatNumber(m.dEA) + " (J)");
+        s.AddMotorLine(i, kDiagnostic,
+                       head + " ED = " + factorText + " x N/2 x TD x tD = " + FormatNumber(m.dED) + " (J)");
+        s.AddMotorLine(i, kDiagnostic,
+                       head + " EE = " + factorText + " x N x TL x tE   = " + FormatNumber(m.dEE) + " (J)");
         s.AddMotorLine(i, kDiagnostic, head + erText + FormatNumber(m.dER) + " (J)");
         s.AddMotorLine(i, kDiagnostic, head + prText + FormatNumber(m.dPr) + " (W)");
         s.AddMotorLine(i, kDiagnostic, " ");

@@ -53,7 +53,9 @@ public:
     void FillRect(int x1, int y1, int x2, int y2, Rgb colour) override {
         ops.push_back(Op{Kind::Fill, x1, y1, x2, y2, {}, colour, {}, 0});
     }
-    void Line(int x1, int y1, int x2, int y2) override { ops.push_back(Op{Kind::Line, x1, y1, x2, y2, {}, {}, {}, 0}); }
+    void Line(int x1, int y1, int x2, int y2) override {
+        ops.push_back(Op{Kind::Line, x1, y1, x2, y2, {}, {}, {}, 0});
+    }
     void Polygon(const std::vector<CanvasPoint>& points, Rgb fill) override {
         ops.push_back(Op{Kind::Polygon, 0, 0, 0, 0, points, fill, {}, 0});
     }

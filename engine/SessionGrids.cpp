@@ -13,7 +13,8 @@ namespace harvel {
 namespace {
 
 constexpr std::array<std::string_view, kMechanismCount> kMechanismNames = {
-    "滾珠導螺桿傳動裝置", "齒條傳動裝置", "滾筒裝置", "分度加工裝置", "自走車", "傳送帶運輸裝置", "電梯傳送裝置",
+    "滾珠導螺桿傳動裝置", "齒條傳動裝置", "滾筒裝置", "分度加工裝置", "自走車",
+    "傳送帶運輸裝置",     "電梯傳送裝置",
 };
 
 // Items whose labels the rotary table changes, with the messages of their
@@ -59,7 +60,9 @@ std::string SizingSession::Msg(int number, std::string_view defaultText) const {
     return tables_.GetMessageText("Harvel_F", number, defaultText);
 }
 
-std::string SizingSession::ValueWithUnit(int item) const { return FormatNumber(Value(item)) + Unit(item); }
+std::string SizingSession::ValueWithUnit(int item) const {
+    return FormatNumber(Value(item)) + Unit(item);
+}
 
 void SizingSession::SetupOneGridHeader(TextGrid& grid) {
     grid.SetSize(4, 2);
@@ -184,8 +187,8 @@ void SizingSession::FillMotorTable() {
     for (int i = 0; i < kMotorCount; ++i) {
         const CMOTORSPC& m = motors[static_cast<size_t>(i)];
         const int r = i + 1;
-        const double numbers[] = {m.dJM,   m.dTtyp, m.dTmax, m.dEP, m.dNmax, m.dTrms, m.dTA,
-                                  m.dTD,   m.dPr,   m.dEA,   m.dED, m.dEE,   m.dER};
+        const double numbers[] = {m.dJM, m.dTtyp, m.dTmax, m.dEP, m.dNmax, m.dTrms, m.dTA,
+                                  m.dTD, m.dPr,   m.dEA,   m.dED, m.dEE,   m.dER};
         sgMotor.SetCell(0, r, m.asDrive);
         sgMotor.SetCell(1, r, m.asModel);
         sgMotor.SetCell(2, r, FormatInteger(m.nWatt));

@@ -28,7 +28,9 @@ void SizingSession::AddMotorLine(int motor, int code, const std::string& text) {
     AddProcessLine(code, text);
 }
 
-void SizingSession::AddDiagnosticLine(const std::string& text) { diagnosticMemo.push_back(text); }
+void SizingSession::AddDiagnosticLine(const std::string& text) {
+    diagnosticMemo.push_back(text);
+}
 
 bool SizingSession::RunOf(int index) {
     switch (index) {

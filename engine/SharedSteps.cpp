@@ -87,11 +87,11 @@ bool SizingSession::CalcMotionTimes(int k) {
     AddProcessLine(kMemoAndReport, "  tR = 3 / KP = " + FormatNumber(tR) + " (s)");
     AddProcessLine(kMemoAndReport, "  tE = S/V - (tA+tD)/2 = " + FormatNumber(tE) + " (s)");
     AddProcessLine(kMemoAndReport, "  tM = tA + tE + tD + tR = " + FormatNumber(tM) + " (s)");
-    AddProcessLine(kMemoAndReport, (k == 7 ? "  tP = (tM + tS) x 2 = " : "  tP = tM + tS = ") +
-                                       FormatNumber(tP) + " (s)");
+    AddProcessLine(kMemoAndReport,
+                   (k == 7 ? "  tP = (tM + tS) x 2 = " : "  tP = tM + tS = ") + FormatNumber(tP) + " (s)");
     if (tE < 0) {
-        const std::string text = Msg(61, "馬達定轉速時間計算結果:") + items[P::tE].Name + "(" + FormatNumber(tE) +
-                                 " <0  )  " + Msg(62, "請確定輸入值是否合理!");
+        const std::string text = Msg(61, "馬達定轉速時間計算結果:") + items[P::tE].Name + "(" +
+                                 FormatNumber(tE) + " <0  )  " + Msg(62, "請確定輸入值是否合理!");
         AddProcessLine(kMemoAndReport, text);
         dialogs_.ShowMessage(text);
         return false;
@@ -109,11 +109,12 @@ bool SizingSession::CheckMotorMaxRPM() {
         m.vsDetail.push_back(" NV = V / " + Delta() + "S = " + nvText + Unit(P::NV));
         std::string verdict;
         if (m.dNmax >= nv) {
-            verdict = "      (V) NV(" + nvText + ") <= " + Msg(65, "最高轉速") + "(" + FormatNumber(m.dNmax) + ")";
+            verdict =
+                "      (V) NV(" + nvText + ") <= " + Msg(65, "最高轉速") + "(" + FormatNumber(m.dNmax) + ")";
         } else {
             m.nPass = 0;
-            verdict = "      (X) " + Msg(64, "超過最高轉速!") + "=> NV(" + nvText + ") > " + Msg(65, "最高轉速") + "(" +
-                      FormatNumber(m.dNmax) + ")";
+            verdict = "      (X) " + Msg(64, "超過最高轉速!") + "=> NV(" + nvText + ") > " +
+                      Msg(65, "最高轉速") + "(" + FormatNumber(m.dNmax) + ")";
         }
         AddMotorLine(i, kDiagnostic, "   " + m.asModel + (m.nPass == 1 ? " => (V)" : " => (X)"));
         AddMotorLine(i, kDiagnostic, verdict);
@@ -164,7 +165,8 @@ bool SizingSession::FirstCheckMotor(double JL, double TL) {
         } catch (const CalculationFault& fault) {
             // A motor that cannot be judged is no candidate, nor is any
             // motor after it.
-            dialogs_.ShowMessage("FirstCheckMotor() Failed! at Item=" + FormatInteger(i) + " \n" + fault.what());
+            dialogs_.ShowMessage("FirstCheckMotor() Failed! at Item=" + FormatInteger(i) + " \n" +
+                                 fault.what());
             for (int k = i; k < kMotorCount; ++k) {
                 motors[static_cast<size_t>(k)].nPass = 0;
             }
@@ -193,7 +195,8 @@ bool SizingSession::FirstCheckMotor(double JL, double TL) {
             }
         }
 
-        AddMotorLine(i, kDiagnostic, "   " + m.asModel + (m.nPass == 1 ? " => (V) m=" : " => (X) m=") + mText);
+        AddMotorLine(i, kDiagnostic,
+                     "   " + m.asModel + (m.nPass == 1 ? " => (V) m=" : " => (X) m=") + mText);
         AddMotorLine(i, kDiagnostic, torqueLine);
         if (judgeRatio) {
             AddMotorLine(i, kDiagnostic, ratioLine);

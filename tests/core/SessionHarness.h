@@ -1,0 +1,49 @@
+#pragma once
+// A sizing session with built-in texts (language tables from an empty folder
+// of its own), recorded dialogs and a recording canvas, under the "C" locale.
+
+#include <clocale>
+#include <string>
+
+#include "TempFolder.h"
+#include "engine/SizingSession.h"
+
+namespace harvel::test {
+
+struct CLocale {
+    CLocale() { std::setlocale(LC_ALL, "C"); }
+};
+
+struct SessionHarness {
+    CLocale locale;
+    TempFolder folder;
+    LanguageTables tables{folder.path()};
+    RecordingDialogs dialogs;
+    RecordingCanvas canvas;
+    SizingSession session{tables, dialogs, canvas};
+
+    SessionHarness() { tables.LoadLanguageTables(); }
+
+    int Row(int item) const { return session.sgPar1.RowOfItem(item); }
+
+    // Types `text` into the value cell of input `item`, after choosing `unit`
+    // when one is given.
+    void Type(int item, const std::string& text, const std::string& unit = {}) {
+        const int row = Row(item);
+        if (!unit.empty()) {
+            session.ChooseUnit(session.sgPar1, row, unit);
+        }
+        session.TypeValue(session.sgPar1, row, text);
+    }
+
+    // Lines of the memo that contain `piece`.
+    int CountMemoLines(const std::string& piece) const {
+        int n = 0;
+        for (const std::string& line : session.moRlt) {
+            n += line.find(piece) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+}  // namespace harvel::test
