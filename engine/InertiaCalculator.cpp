@@ -1,0 +1,345 @@
+#include "engine/InertiaCalculator.h"
+
+#include <cmath>
+#include <initializer_list>
+
+#include "model/DensityTable.h"
+#include "model/NumberText.h"
+#include "text/LanguageTables.h"
+
+namespace harvel {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+bool AllFinite(std::initializer_list<double> values) {
+    for (double v : values) {
+        if (!std::isfinite(v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+InertiaGridRow EmptyRow() { return InertiaGridRow{}; }
+
+}  // namespace
+
+InertiaCalculator::InertiaCalculator(const LanguageTables* texts) : Items(MakeInertiaItems()), texts_(texts) {
+    ModeChange();
+}
+
+std::string InertiaCalculator::Message(int number, std::string_view defaultText) const {
+    return texts_ ? texts_->GetMessageText(kInertiaSection, number, defaultText) : std::string(defaultText);
+}
+
+std::string InertiaCalculator::Symbol(int number, std::string_view defaultText) const {
+    return texts_ ? texts_->GetMessageText("ABB", number, defaultText) : std::string(defaultText);
+}
+
+std::string InertiaCalculator::AppMessage(int number, std::string_view defaultText) const {
+    return texts_ ? texts_->GetMessageText("Harvel_F", number, defaultText) : std::string(defaultText);
+}
+
+void InertiaCalculator::ApplyItemNames() {
+    for (int i = 0; i < kInertiaItemCount; ++i) {
+        Items[i].Name = Message(21 + i, Items[i].Name);
+    }
+}
+
+std::string InertiaCalculator::FormulaText() const {
+    const std::string pi = Symbol(998, "π");
+    const std::string rho = Symbol(1009, "ρ");
+    switch (ModeIndex) {
+        case 0:
+            return " I = m * RO^2 /2 ,  m = " + pi + " * RO^2 * L * " + rho;
+        case 1:
+            return " I = m/2 * (RO^2 + RI^2 ),  m = " + pi + " * (RO^2 - RI^2) * L * " + rho;
+        case 2:
+            return " I = 1/10 * " + pi + " * " + rho + " * RO^4 * L";
+        case 3:
+            return " I = " + pi + " * " + rho +
+                   " * L/2 * (RI^4 + 2* RI^3 *(RO - RI) + 2 * RI^2 * (RI-RO)^2 + RI *(RO-RI)^3 + ((RO_RI)^4)/5)";
+        case 4:
+        case 5:
+        case 6: {
+            const std::string last =
+                ModeIndex == 5 ? " I  = I1 + I2 * (D1/D2)^2" : "  I = I1 + I2 * (G1/G2)^2";
+            return " m1 = " + pi + " * " + rho + " * D1^2 * W /4 \n" +  //
+                   " m2 = " + pi + " * " + rho + " * D2^2 * W /4 \n" +  //
+                   " " + Message(11, "傳動齒輪慣量") + " I1 = m1 * D1^2 / 8 \n" +
+                   " " + Message(12, "負載齒輪慣量") + " I2 = m2 * D2^2 / 8 \n" +
+                   " " + Message(13, "換算至馬達端總慣量") + last;
+        }
+        default:
+            return {};
+    }
+}
+
+std::optional<std::string> InertiaCalculator::ModeChange() {
+    stFormula = FormulaText();
+    std::optional<std::string> error = Calculate();
+    RebuildGrids();
+    return error;
+}
+
+std::string InertiaCalculator::CalculationError() const {
+    return AppMessage(70, "Calculation Error!") + "\n" + AppMessage(62, "請確定輸入值是否合理!");
+}
+
+std::optional<std::string> InertiaCalculator::Calculate() {
+    auto v = [this](int i) { return Items[i].dV; };
+    const double R0 = v(IX::R0);
+    const double RI = v(IX::RI);
+    const double L = v(IX::L);
+    const double rho = v(IX::Rho);
+    switch (ModeIndex) {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
+            double I = 0;
+            if (ModeIndex == 0) {
+                I = R0 * R0 * v(IX::m) * 0.5;
+            } else if (ModeIndex == 1) {
+                I = (R0 * R0 + RI * RI) * v(IX::m) * 0.5;
+            } else if (ModeIndex == 2) {
+                I = std::pow(R0, 4) * kPi * L * rho * 0.1;
+            } else {
+                const double d = R0 - RI;
+                I = (std::pow(RI, 4) + 2 * std::pow(RI, 3) * d + 2 * RI * RI * d * d + RI * std::pow(d, 3) +
+                     0.2 * std::pow(d, 4)) *
+                    (rho * kPi * L * 0.5);
+            }
+            if (!AllFinite({I})) {
+                return CalculationError();
+            }
+            Items[IX::I].dV = I;
+            return std::nullopt;
+        }
+        case 4:
+        case 5:
+        case 6: {
+            const double D1 = v(IX::D1);
+            const double D2 = v(IX::D2);
+            const double I1 = D1 * D1 * v(IX::m1) * 0.125;
+            const double I2 = D2 * D2 * v(IX::m2) * 0.125;
+            const double ratio = ModeIndex == 5 ? D1 / D2 : v(IX::G1) / v(IX::G2);
+            const double I = ratio * ratio * I2 + I1;
+            if (!AllFinite({I1, I2, I})) {
+                return CalculationError();
+            }
+            Items[IX::I1].dV = I1;
+            Items[IX::I2].dV = I2;
+            Items[IX::I].dV = I;
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::string> InertiaCalculator::CalculateWeight() {
+    auto v = [this](int i) { return Items[i].dV; };
+    const double rho = v(IX::Rho);
+    switch (ModeIndex) {
+        case 0:
+        case 1: {
+            const double R0 = v(IX::R0);
+            const double RI = v(IX::RI);
+            const double L = v(IX::L);
+            const double m = ModeIndex == 0 ? R0 * R0 * kPi * L * rho : (R0 * R0 - RI * RI) * (L * kPi * rho);
+            if (!AllFinite({m})) {
+                return CalculationError();
+            }
+            Items[IX::m].dV = m;
+            stMrlt = " m=" + FormatNumber(m);
+            return std::nullopt;
+        }
+        case 4:
+        case 5:
+        case 6: {
+            const double D1 = v(IX::D1);
+            const double D2 = v(IX::D2);
+            const double W = v(IX::W);
+            const double m1 = D1 * D1 * kPi * W * rho * 0.25;
+            const double m2 = D2 * D2 * kPi * W * rho * 0.25;
+            if (!AllFinite({m1, m2})) {
+                return CalculationError();
+            }
+            Items[IX::m1].dV = m1;
+            Items[IX::m2].dV = m2;
+            stMrlt = " m1=" + FormatNumber(m1) + "\n m2=" + FormatNumber(m2);
+            return std::nullopt;
+        }
+        default:
+            stMrlt.clear();
+            return std::nullopt;
+    }
+}
+
+void InertiaCalculator::RebuildGrids() {
+    const InertiaGridRow headings{"", Message(14, "參數值"), Message(15, "單位"), Message(16, "說明"), ""};
+    sgWeight.assign({headings, EmptyRow()});
+    sgInertia.assign({headings, EmptyRow()});
+
+    auto addRow = [this](InertiaGridRows& grid, const CSIZEITEM& item) {
+        const int row = static_cast<int>(grid.size()) - 1;
+        InertiaGridRow& cells = grid.back();
+        cells[0] = item.nIdx == IX::Rho ? Symbol(1009, "ρ") : item.Abbr;
+        cells[1] = FormatNumber(item.dV);
+        cells[2] = FirstUnitOf(item.asUnit).value_or("");
+        cells[3] = item.Name;
+        cells[4] = std::to_string(row) + ", IDX=" + std::to_string(item.nIdx);
+        grid.push_back(EmptyRow());
+    };
+
+    if (ModeIndex >= 0 && ModeIndex < kInertiaModeCount) {
+        const int bit = CSIZEITEM::MechanismBit(ModeIndex);
+        for (const CSIZEITEM& item : Items) {
+            if ((item.FModelM & bit) != 0) {
+                addRow(sgWeight, item);
+            }
+            const int16_t mask = CalWeight ? item.FModel : item.FModel2;
+            if ((mask & bit) != 0) {
+                addRow(sgInertia, item);
+            }
+        }
+    }
+
+    auto text = [this](int i) { return FormatNumber(Items[i].dV); };
+    switch (ModeIndex) {
+        case 0:
+        case 1:
+            stMrlt = " m=" + text(IX::m);
+            stIrlt = " I=" + text(IX::I);
+            break;
+        case 2:
+        case 3:
+            stMrlt.clear();
+            stIrlt = " I=" + text(IX::I);
+            break;
+        case 4:
+        case 5:
+        case 6:
+            stMrlt = " m1=" + text(IX::m1) + "\n m2=" + text(IX::m2);
+            stIrlt = " I1=" + text(IX::I1) + "\n I2=" + text(IX::I2) + "\n I=" + text(IX::I);
+            break;
+        default:
+            stMrlt.clear();
+            stIrlt.clear();
+            break;
+    }
+    // The row after the last item stays empty (it already is).
+}
+
+int InertiaCalculator::ItemOfRow(const InertiaGridRows& grid, int row) {
+    if (row < 1 || row >= static_cast<int>(grid.size())) {
+        return -1;
+    }
+    const std::string& key = grid[row][4];
+    const size_t eq = key.find('=');
+    if (eq == std::string::npos) {
+        return -1;
+    }
+    const std::optional<long long> index = ParseInteger(std::string_view(key).substr(eq + 1));
+    if (!index || *index < 0 || *index >= kInertiaItemCount) {
+        return -1;
+    }
+    return static_cast<int>(*index);
+}
+
+std::optional<std::string> InertiaCalculator::RangeWarning() const {
+    if ((ModeIndex == 1 || ModeIndex == 3) && Items[IX::RI].dV > Items[IX::R0].dV) {
+        return Items[IX::RI].Name + " !> " + Items[IX::R0].Name;
+    }
+    return std::nullopt;
+}
+
+InertiaCellAction InertiaCalculator::SelectCell(InertiaGridId grid, int col, int row) {
+    SelectedGrid = grid;
+    SelectedCol = col;
+    SelectedRow = row;
+
+    InertiaCellAction action;
+    if (col != 1) {
+        action.editor = InertiaCellAction::Editor::Hide;
+        return action;
+    }
+    const InertiaGridRows& cells = Grid(grid);
+    if (row < 1 || row >= static_cast<int>(cells.size()) || cells[row][1].empty()) {
+        // Nothing to edit here; an editor left open elsewhere would now
+        // write into this cell, so it goes away.
+        action.editor = InertiaCellAction::Editor::Hide;
+        return action;
+    }
+    const std::string& abbr = cells[row][0];
+    action.editor = (abbr == "ρ" || abbr == "rho" || abbr == "老") ? InertiaCellAction::Editor::MaterialList
+                                                                    : InertiaCellAction::Editor::Value;
+    action.warning = RangeWarning();
+    return action;
+}
+
+InertiaEditResult InertiaCalculator::EditValue(std::string_view text) {
+    InertiaGridRows& cells = Grid(SelectedGrid);
+    if (SelectedCol != 1 || SelectedRow < 1 || SelectedRow >= static_cast<int>(cells.size())) {
+        return InertiaEditResult::NoItem;
+    }
+    const int item = ItemOfRow(cells, SelectedRow);
+    if (item < 0) {
+        return InertiaEditResult::NoItem;
+    }
+    cells[SelectedRow][1] = std::string(text);
+    if (TrimBlanks(text).empty()) {
+        return InertiaEditResult::Blank;
+    }
+    const std::optional<double> value = ParseNumber(text);
+    if (!value || !std::isfinite(*value)) {
+        return InertiaEditResult::NotANumber;
+    }
+    Items[item].dV = *value;
+    ShowValueElsewhere(item, SelectedGrid, SelectedRow);
+    return InertiaEditResult::Stored;
+}
+
+void InertiaCalculator::ShowValueElsewhere(int item, InertiaGridId editedGrid, int editedRow) {
+    for (InertiaGridId id : {InertiaGridId::Weight, InertiaGridId::Inertia}) {
+        InertiaGridRows& cells = Grid(id);
+        for (int row = 1; row < static_cast<int>(cells.size()); ++row) {
+            if ((id != editedGrid || row != editedRow) && ItemOfRow(cells, row) == item) {
+                cells[row][1] = FormatNumber(Items[item].dV);
+            }
+        }
+    }
+}
+
+std::vector<std::string> InertiaCalculator::MaterialChoices() const {
+    std::vector<std::string> choices;
+    choices.reserve(kMaterials.size());
+    for (const Material& material : kMaterials) {
+        choices.push_back(AppMessage(material.message, material.name) + FormatNumber(material.densitySI));
+    }
+    return choices;
+}
+
+bool InertiaCalculator::ChooseMaterial(int index) {
+    if (index < 0 || index >= static_cast<int>(kMaterials.size())) {
+        return false;
+    }
+    InertiaGridRows& cells = Grid(SelectedGrid);
+    if (ItemOfRow(cells, SelectedRow) != IX::Rho) {
+        return false;
+    }
+    const double density = kMaterials[static_cast<size_t>(index)].densitySI;
+    cells[SelectedRow][1] = FormatNumber(density);
+    Items[IX::Rho].dV = density;
+    ShowValueElsewhere(IX::Rho, SelectedGrid, SelectedRow);
+    return true;
+}
+
+std::string InertiaCalculator::PictureFile(int modeNumber) {
+    return "icons/Inertia00" + std::to_string(modeNumber) + ".jpg";
+}
+
+}  // namespace harvel

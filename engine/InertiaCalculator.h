@@ -1,0 +1,159 @@
+#pragma once
+// The inertia calculator without its window: the 15 calculator items, the
+// seven shape modes with their inertia and weight formulas, the formula text
+// of each mode, the two parameter grids as text and the result texts.
+//
+// The dialog (THarvel_Inertia_F) only mirrors this object: it forwards each
+// user event to the matching member and shows the grids and texts afterwards.
+// The items are the only store of values; the grids are text views of them,
+// rebuilt by RebuildGrids, except that typed text stays in its cell until the
+// next rebuild. A calculation that would produce a value that is not finite
+// stores nothing and returns an error text instead, so no NaN or infinity
+// ever reaches an item or a grid.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/ParameterCatalogue.h"
+
+namespace harvel {
+
+class LanguageTables;
+
+inline constexpr int kInertiaModeCount = 7;
+inline constexpr std::string_view kInertiaSection = "Harvel_Inertia_F";
+
+// The two grids of the calculator.
+enum class InertiaGridId { Weight, Inertia };
+
+// Columns: 0 abbreviation, 1 value, 2 unit, 3 name, 4 "<row>, IDX=<nIdx>".
+inline constexpr int kInertiaGridColumns = 5;
+using InertiaGridRow = std::array<std::string, kInertiaGridColumns>;
+using InertiaGridRows = std::vector<InertiaGridRow>;
+
+// Column widths in pixels of columns 0 to 3.
+inline constexpr std::array<int, 4> kInertiaColumnWidths{50, 80, 80, 100};
+
+// What the dialog does after a cell selection.
+struct InertiaCellAction {
+    enum class Editor {
+        None,          // nothing changes
+        Hide,          // hide both in-place editors
+        Value,         // show the value edit over the cell with its text
+        MaterialList,  // show the material list over the cell
+    };
+    Editor editor = Editor::None;
+    // Shown in a message box after the editor is placed (modes 2 and 4
+    // when the inner radius exceeds the outer one).
+    std::optional<std::string> warning;
+};
+
+// Outcome of one key release in the value edit.
+enum class InertiaEditResult {
+    Stored,      // the text is a number and is now the item's value
+    Blank,       // blank text: the cell took it, the value is unchanged
+    NotANumber,  // the cell took the text, the value is unchanged
+    NoItem,      // no remembered value cell to edit
+};
+
+class InertiaCalculator {
+public:
+    // `texts` may be null: every looked-up text is then its built-in default.
+    explicit InertiaCalculator(const LanguageTables* texts = nullptr);
+
+    void SetTexts(const LanguageTables* texts) { texts_ = texts; }
+
+    // The 15 items, created once and kept, so values survive between openings.
+    InertiaItems Items;
+
+    // 0 to 6 (mode number minus 1); -1 means no mode is selected.
+    int ModeIndex = 0;
+    // "計算重量": the weight is computed from dimensions and density.
+    bool CalWeight = false;
+
+    // Text views, row 0 the headings, one empty row after the last item.
+    InertiaGridRows sgWeight;
+    InertiaGridRows sgInertia;
+    std::string stMrlt;     // weight result text
+    std::string stIrlt;     // inertia result text
+    std::string stFormula;  // formulas of the mode; "\n" breaks a line
+
+    // The cell selected last (for the in-place editors).
+    InertiaGridId SelectedGrid = InertiaGridId::Inertia;
+    int SelectedCol = 0;
+    int SelectedRow = 0;
+
+    // Item i's name becomes message 21 + i of the calculator's section,
+    // defaulting to the current name.
+    void ApplyItemNames();
+
+    // The formula text of the current mode (empty with no mode selected).
+    std::string FormulaText() const;
+
+    // Formula text, inertia calculation and grid rebuild for the current
+    // mode. Returns the calculation's error text, if any (the grids are
+    // rebuilt all the same).
+    std::optional<std::string> ModeChange();
+
+    // Evaluates the inertia formula of the current mode from the current
+    // values and stores the results. On a result that is not finite nothing
+    // is stored and the error text is returned.
+    std::optional<std::string> Calculate();
+
+    // The weight step: m (modes 1, 2) or m1 and m2 (modes 5 to 7) from the
+    // dimensions and the density, shown in stMrlt; modes 3 and 4 empty
+    // stMrlt. The grids are not rebuilt and the inertia is not recalculated.
+    std::optional<std::string> CalculateWeight();
+
+    // Rebuilds both grids and both result texts from the items.
+    void RebuildGrids();
+
+    // Remembers the cell and says which editor to show.
+    InertiaCellAction SelectCell(InertiaGridId grid, int col, int row);
+
+    // In modes 2 and 4, when RI > R0: RI's name, " !> ", R0's name.
+    std::optional<std::string> RangeWarning() const;
+
+    // One key release in the value edit: the text goes into the remembered
+    // cell; the item of that row takes the text's number unless the text is
+    // blank or not (yet) a number.
+    InertiaEditResult EditValue(std::string_view text);
+
+    // The entries of the material list: name directly followed by density.
+    std::vector<std::string> MaterialChoices() const;
+
+    // The density of material `index` (0 to 15) goes into the remembered
+    // cell and becomes the density item's value. False for a bad index or
+    // when the remembered cell is not the density row.
+    bool ChooseMaterial(int index);
+
+    // The value handed back to the caller: item 0 as last calculated.
+    double Result() const { return Items[IX::I].dV; }
+
+    const InertiaGridRows& Grid(InertiaGridId id) const { return id == InertiaGridId::Weight ? sgWeight : sgInertia; }
+    InertiaGridRows& Grid(InertiaGridId id) { return id == InertiaGridId::Weight ? sgWeight : sgInertia; }
+
+    // The item index a grid row stands for (read back from column 4), or -1.
+    static int ItemOfRow(const InertiaGridRows& grid, int row);
+
+    // "icons/Inertia00<n>.jpg" for mode number n (1 to 7), relative to the
+    // program's folder.
+    static std::string PictureFile(int modeNumber);
+
+    // Looked-up texts of the calculator's section and of "ABB".
+    std::string Message(int number, std::string_view defaultText) const;
+    std::string Symbol(int number, std::string_view defaultText) const;
+    std::string AppMessage(int number, std::string_view defaultText) const;
+
+private:
+    std::string CalculationError() const;
+    // After a value changed, every other cell showing that item follows.
+    void ShowValueElsewhere(int item, InertiaGridId editedGrid, int editedRow);
+
+    const LanguageTables* texts_ = nullptr;
+};
+
+}  // namespace harvel

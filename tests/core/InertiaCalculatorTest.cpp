@@ -1,0 +1,440 @@
+// The inertia calculator without its window: formulas of the seven modes
+// (checked against the defaults and against independently derived textbook
+// formulas), the grids built from the three masks, the result and formula
+// texts, the in-place editing and the material list.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/InertiaCalculator.h"
+#include "text/LanguageTables.h"
+
+using namespace harvel;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+class InertiaCalculatorTest : public ::testing::Test {
+protected:
+    void SetUp() override { std::setlocale(LC_ALL, "C"); }
+
+    // Selects mode `index` as the dialog does (formula, calculation, grids).
+    void SetMode(int index, bool calWeight = false) {
+        calc.ModeIndex = index;
+        calc.CalWeight = calWeight;
+        ASSERT_FALSE(calc.ModeChange().has_value());
+    }
+
+    // Row of the item `abbr` in a grid, or -1.
+    static int RowOf(const InertiaGridRows& grid, const std::string& abbr) {
+        for (int row = 1; row < static_cast<int>(grid.size()); ++row) {
+            if (grid[row][0] == abbr) {
+                return row;
+            }
+        }
+        return -1;
+    }
+
+    static std::vector<std::string> Abbrs(const InertiaGridRows& grid) {
+        std::vector<std::string> out;
+        for (size_t row = 1; row + 1 < grid.size(); ++row) {
+            out.push_back(grid[row][0]);
+        }
+        return out;
+    }
+
+    double V(int item) const { return calc.Items[item].dV; }
+    void Set(int item, double value) { calc.Items[item].dV = value; }
+
+    InertiaCalculator calc;
+};
+
+TEST_F(InertiaCalculatorTest, EveryModeWithTheDefaultValues) {
+    // Defaults: m 3, L 2, ρ 1, R0 6, RI 5, D1 6, D2 4, G1 24, G2 12, W 3, m1 6, m2 3.
+    struct Case {
+        int mode;
+        double inertia;
+    };
+    const Case cases[] = {
+        {1, 54.0},              // 6² × 3 / 2
+        {2, 91.5},              // (36 + 25) × 3 / 2
+        {3, 259.2 * kPi},       // 6⁴ × π × 2 × 1 / 10
+        {4, 930.2 * kPi},       // (625 + 250 + 50 + 5 + 0.2) × π × 2 / 2
+        {5, 51.0},              // I1 = 27, I2 = 6, (24/12)² × 6 + 27
+        {6, 40.5},              // (6/4)² × 6 + 27
+        {7, 51.0},              // as mode 5
+    };
+    for (const Case& c : cases) {
+        calc.Items = MakeInertiaItems();
+        SetMode(c.mode - 1);
+        EXPECT_NEAR(calc.Result(), c.inertia, 1e-9 * c.inertia) << "mode " << c.mode;
+        if (c.mode >= 5) {
+            EXPECT_DOUBLE_EQ(V(IX::I1), 27.0);
+            EXPECT_DOUBLE_EQ(V(IX::I2), 6.0);
+        }
+    }
+}
+
+TEST_F(InertiaCalculatorTest, WeightStepOfEveryModeWithTheDefaultValues) {
+    SetMode(0);
+    ASSERT_FALSE(calc.CalculateWeight().has_value());
+    EXPECT_DOUBLE_EQ(V(IX::m), 72 * kPi);  // 36 × π × 2 × 1
+    EXPECT_EQ(calc.stMrlt, " m=226.194671058465");
+
+    calc.Items = MakeInertiaItems();
+    SetMode(1);
+    ASSERT_FALSE(calc.CalculateWeight().has_value());
+    EXPECT_DOUBLE_EQ(V(IX::m), 22 * kPi);  // (36 - 25) × 2π
+
+    for (int mode : {5, 6, 7}) {
+        calc.Items = MakeInertiaItems();
+        SetMode(mode - 1);
+        ASSERT_FALSE(calc.CalculateWeight().has_value());
+        EXPECT_DOUBLE_EQ(V(IX::m1), 27 * kPi) << mode;  // 36 × π × 3 / 4
+        EXPECT_DOUBLE_EQ(V(IX::m2), 12 * kPi) << mode;  // 16 × π × 3 / 4
+        EXPECT_EQ(calc.stMrlt, " m1=84.8230016469244\n m2=37.6991118430775") << mode;
+    }
+
+    for (int mode : {3, 4}) {
+        calc.Items = MakeInertiaItems();
+        SetMode(mode - 1);
+        calc.stMrlt = "old";
+        ASSERT_FALSE(calc.CalculateWeight().has_value());
+        EXPECT_EQ(calc.stMrlt, "");
+        EXPECT_EQ(V(IX::m), 3);
+    }
+}
+
+TEST_F(InertiaCalculatorTest, WeightStepNeitherRecalculatesNorRebuilds) {
+    SetMode(0, true);
+    const InertiaGridRows before = calc.sgInertia;
+    ASSERT_FALSE(calc.CalculateWeight().has_value());
+    EXPECT_EQ(calc.Result(), 54);
+    EXPECT_EQ(calc.sgInertia, before);
+    ASSERT_FALSE(calc.Calculate().has_value());
+    EXPECT_DOUBLE_EQ(calc.Result(), 36 * 72 * kPi * 0.5);
+}
+
+// Worked examples checked by hand and against the textbook forms of each
+// shape (I = m r²/2, I = πρL(R⁵ - r⁵)/(10(R - r)), I = 3mR²/10, disc πρWD⁴/32).
+TEST_F(InertiaCalculatorTest, SteelPartsAgainstTextbookFormulas) {
+    // Steel shaft, radius 20 mm, 0.5 m long: m = 0.0004 π × 0.5 × 7870 = 4.94487 kg,
+    // I = m × 0.0004 / 2 = 9.8897e-4 kg·m².
+    SetMode(0);
+    Set(IX::R0, 0.02);
+    Set(IX::L, 0.5);
+    Set(IX::Rho, 7870);
+    ASSERT_FALSE(calc.CalculateWeight().has_value());
+    EXPECT_NEAR(V(IX::m), 4.94487, 1e-5);
+    ASSERT_FALSE(calc.Calculate().has_value());
+    EXPECT_NEAR(calc.Result(), 9.8897e-4, 1e-8);
+
+    // Steel tube 50/30 mm radii, 0.2 m: m = π(R² - r²)Lρ, I = m(R² + r²)/2.
+    SetMode(1);
+    Set(IX::R0, 0.05);
+    Set(IX::RI, 0.03);
+    Set(IX::L, 0.2);
+    ASSERT_FALSE(calc.CalculateWeight().has_value());
+    const double tubeMass = kPi * (0.0025 - 0.0009) * 0.2 * 7870;
+    EXPECT_NEAR(V(IX::m), tubeMass, 1e-12);
+    ASSERT_FALSE(calc.Calculate().has_value());
+    EXPECT_NEAR(calc.Result(), tubeMass * (0.0025 + 0.0009) / 2, 1e-15);
+
+    // Cone: I = 3/10 m R², m = πR²Lρ/3.
+    SetMode(2);
+    const double coneMass = kPi * 0.0025 * 0.2 * 7870 / 3;
+    EXPECT_NEAR(calc.Result(), 0.3 * coneMass * 0.0025, 1e-15);
+
+    // Truncated cone, radii 50 and 30 mm: 0.00712555 kg·m².
+    SetMode(3);
+    EXPECT_NEAR(calc.Result(), kPi * 7870 * 0.2 / 10 * (std::pow(0.05, 5) - std::pow(0.03, 5)) / 0.02, 1e-15);
+    EXPECT_NEAR(calc.Result(), 0.00712555, 1e-8);
+
+    // Steel pinion 40 mm with 20 teeth driving a 120 mm wheel with 60 teeth,
+    // both 20 mm wide: I = πρW(D1⁴ + D2⁴/9)/32 = 3.95589e-4 kg·m².
+    SetMode(4, true);
+    Set(IX::D1, 0.04);
+    Set(IX::D2, 0.12);
+    Set(IX::W, 0.02);
+    Set(IX::G1, 20);
+    Set(IX::G2, 60);
+    ASSERT_FALSE(calc.CalculateWeight().has_value());
+    ASSERT_FALSE(calc.Calculate().has_value());
+    const double disc1 = kPi * 7870 * 0.02 * std::pow(0.04, 4) / 32;
+    const double disc2 = kPi * 7870 * 0.02 * std::pow(0.12, 4) / 32;
+    EXPECT_NEAR(V(IX::I1), disc1, 1e-15);
+    EXPECT_NEAR(V(IX::I2), disc2, 1e-15);
+    EXPECT_NEAR(calc.Result(), disc1 + disc2 / 9, 1e-15);
+    EXPECT_NEAR(calc.Result(), 3.95589e-4, 1e-9);
+
+    // Mode 6 takes the ratio from the diameters (the same here), mode 7 from
+    // the teeth, and mode 7's weight step works as mode 5's.
+    SetMode(5);
+    EXPECT_NEAR(calc.Result(), disc1 + disc2 / 9, 1e-15);
+    SetMode(6, true);
+    Set(IX::m1, 0);
+    Set(IX::m2, 0);
+    ASSERT_FALSE(calc.CalculateWeight().has_value());
+    EXPECT_NEAR(V(IX::m1), kPi * 0.0016 * 0.02 * 7870 / 4, 1e-15);
+    ASSERT_FALSE(calc.Calculate().has_value());
+    EXPECT_NEAR(calc.Result(), disc1 + disc2 / 9, 1e-15);
+}
+
+TEST_F(InertiaCalculatorTest, GridRowsFollowTheThreeMasks) {
+    struct Case {
+        int mode;
+        bool calWeight;
+        std::vector<std::string> weight;
+        std::vector<std::string> inertia;
+    };
+    const Case cases[] = {
+        {1, false, {"L", "ρ", "R0"}, {"m", "R0"}},
+        {1, true, {"L", "ρ", "R0"}, {"R0"}},
+        {2, false, {"L", "ρ", "R0", "RI"}, {"m", "R0", "RI"}},
+        {2, true, {"L", "ρ", "R0", "RI"}, {"R0", "RI"}},
+        {3, false, {}, {"L", "ρ", "R0"}},
+        {3, true, {}, {"L", "ρ", "R0"}},
+        {4, false, {}, {"L", "ρ", "R0", "RI"}},
+        {4, true, {}, {"L", "ρ", "R0", "RI"}},
+        {5, false, {"ρ", "D1", "D2", "W"}, {"D1", "D2", "G1", "G2", "m1", "m2"}},
+        {5, true, {"ρ", "D1", "D2", "W"}, {"G1", "G2", "W"}},
+        {6, false, {"ρ", "D1", "D2", "W"}, {"D1", "D2", "m1", "m2"}},
+        {6, true, {"ρ", "D1", "D2", "W"}, {"W"}},
+        {7, false, {"ρ", "D1", "D2", "W"}, {"D1", "D2", "G1", "G2", "m1", "m2"}},
+        {7, true, {"ρ", "D1", "D2", "W"}, {"G1", "G2", "W"}},
+    };
+    for (const Case& c : cases) {
+        SetMode(c.mode - 1, c.calWeight);
+        EXPECT_EQ(Abbrs(calc.sgWeight), c.weight) << "mode " << c.mode << " calWeight " << c.calWeight;
+        EXPECT_EQ(Abbrs(calc.sgInertia), c.inertia) << "mode " << c.mode << " calWeight " << c.calWeight;
+        EXPECT_EQ(calc.sgWeight.back(), InertiaGridRow{});
+        EXPECT_EQ(calc.sgInertia.back(), InertiaGridRow{});
+    }
+}
+
+TEST_F(InertiaCalculatorTest, GridCellsAndHeadings) {
+    SetMode(5);  // mode 6, weight entered: D1, D2, m1, m2
+    const InertiaGridRow headings{"", "參數值", "單位", "說明", ""};
+    EXPECT_EQ(calc.sgInertia[0], headings);
+    EXPECT_EQ(calc.sgWeight[0], headings);
+    EXPECT_EQ(calc.sgInertia[1], (InertiaGridRow{"D1", "6", "m", "傳動端齒輪直徑", "1, IDX=6"}));
+    EXPECT_EQ(calc.sgInertia[3], (InertiaGridRow{"m1", "6", "Kg", "傳動輪重", "3, IDX=11"}));
+    EXPECT_EQ(calc.sgWeight[1], (InertiaGridRow{"ρ", "1", "Kg*m^3", "比重", "1, IDX=3"}));
+    EXPECT_EQ(calc.sgInertia.size(), 6u);  // headings, four items, empty row
+
+    SetMode(4);  // G2 is named after the load gear; its unit list "[]" shows no unit
+    const int g2 = RowOf(calc.sgInertia, "G2");
+    EXPECT_EQ(calc.sgInertia[g2][2], "");
+    EXPECT_EQ(calc.sgInertia[g2][3], "負載齒輪齒數");
+    EXPECT_EQ(InertiaCalculator::ItemOfRow(calc.sgInertia, g2), IX::G2);
+    EXPECT_EQ(InertiaCalculator::ItemOfRow(calc.sgInertia, 0), -1);
+    EXPECT_EQ(InertiaCalculator::ItemOfRow(calc.sgInertia, static_cast<int>(calc.sgInertia.size()) - 1), -1);
+}
+
+TEST_F(InertiaCalculatorTest, ResultTextsOfEachMode) {
+    SetMode(0);
+    EXPECT_EQ(calc.stMrlt, " m=3");
+    EXPECT_EQ(calc.stIrlt, " I=54");
+    SetMode(2);
+    EXPECT_EQ(calc.stMrlt, "");
+    EXPECT_EQ(calc.stIrlt, " I=814.300815810474");
+    SetMode(5);
+    EXPECT_EQ(calc.stMrlt, " m1=6\n m2=3");
+    EXPECT_EQ(calc.stIrlt, " I1=27\n I2=6\n I=40.5");
+    calc.ModeIndex = -1;
+    calc.ModeChange();
+    EXPECT_EQ(calc.stFormula, "");
+    EXPECT_EQ(calc.stIrlt, "");
+    EXPECT_EQ(calc.sgInertia.size(), 2u);
+}
+
+TEST_F(InertiaCalculatorTest, FormulaTexts) {
+    SetMode(0);
+    EXPECT_EQ(calc.stFormula, " I = m * RO^2 /2 ,  m = π * RO^2 * L * ρ");
+    SetMode(1);
+    EXPECT_EQ(calc.stFormula, " I = m/2 * (RO^2 + RI^2 ),  m = π * (RO^2 - RI^2) * L * ρ");
+    SetMode(2);
+    EXPECT_EQ(calc.stFormula, " I = 1/10 * π * ρ * RO^4 * L");
+    SetMode(3);
+    EXPECT_EQ(calc.stFormula,
+              " I = π * ρ * L/2 * (RI^4 + 2* RI^3 *(RO - RI) + 2 * RI^2 * (RI-RO)^2 + RI *(RO-RI)^3 + "
+              "((RO_RI)^4)/5)");
+    const std::string gearLines =
+        " m1 = π * ρ * D1^2 * W /4 \n"
+        " m2 = π * ρ * D2^2 * W /4 \n"
+        " 傳動齒輪慣量 I1 = m1 * D1^2 / 8 \n"
+        " 負載齒輪慣量 I2 = m2 * D2^2 / 8 \n"
+        " 換算至馬達端總慣量";
+    SetMode(4);
+    EXPECT_EQ(calc.stFormula, gearLines + "  I = I1 + I2 * (G1/G2)^2");
+    SetMode(6);
+    EXPECT_EQ(calc.stFormula, gearLines + "  I = I1 + I2 * (G1/G2)^2");
+    SetMode(5);
+    EXPECT_EQ(calc.stFormula, gearLines + " I  = I1 + I2 * (D1/D2)^2");
+}
+
+TEST_F(InertiaCalculatorTest, CellSelectionChoosesTheEditor) {
+    using Editor = InertiaCellAction::Editor;
+    SetMode(0, true);
+    EXPECT_EQ(calc.SelectCell(InertiaGridId::Inertia, 0, 1).editor, Editor::Hide);
+    EXPECT_EQ(calc.SelectCell(InertiaGridId::Inertia, 1, 1).editor, Editor::Value);
+    EXPECT_EQ(calc.SelectedGrid, InertiaGridId::Inertia);
+    EXPECT_EQ(calc.SelectedRow, 1);
+    const int rho = RowOf(calc.sgWeight, "ρ");
+    EXPECT_EQ(calc.SelectCell(InertiaGridId::Weight, 1, rho).editor, Editor::MaterialList);
+    // The empty row after the last item has nothing to edit.
+    const int last = static_cast<int>(calc.sgWeight.size()) - 1;
+    EXPECT_EQ(calc.SelectCell(InertiaGridId::Weight, 1, last).editor, Editor::Hide);
+    EXPECT_EQ(calc.EditValue("5"), InertiaEditResult::NoItem);
+    EXPECT_EQ(calc.sgWeight[last], InertiaGridRow{});
+}
+
+TEST_F(InertiaCalculatorTest, InnerRadiusAboveOuterWarnsInModes2And4) {
+    Set(IX::RI, 7);
+    Set(IX::R0, 6);
+    for (int mode : {2, 4}) {
+        SetMode(mode - 1, true);
+        for (InertiaGridId grid : {InertiaGridId::Weight, InertiaGridId::Inertia}) {
+            if (calc.Grid(grid).size() <= 2) {
+                continue;  // mode 4 has no weight rows
+            }
+            const InertiaCellAction action = calc.SelectCell(grid, 1, 1);
+            ASSERT_TRUE(action.warning.has_value()) << mode;
+            EXPECT_EQ(*action.warning, "內徑 !> 外徑");
+        }
+        EXPECT_FALSE(calc.SelectCell(InertiaGridId::Inertia, 0, 1).warning.has_value());
+    }
+    SetMode(0);
+    EXPECT_FALSE(calc.SelectCell(InertiaGridId::Inertia, 1, 1).warning.has_value());
+    SetMode(1);
+    Set(IX::RI, 6);
+    EXPECT_FALSE(calc.SelectCell(InertiaGridId::Inertia, 1, 1).warning.has_value());
+}
+
+TEST_F(InertiaCalculatorTest, TypingKeepsTheLastNumberUntilTheTextIsOne) {
+    SetMode(0);
+    const int r0 = RowOf(calc.sgInertia, "R0");
+    ASSERT_EQ(calc.SelectCell(InertiaGridId::Inertia, 1, r0).editor, InertiaCellAction::Editor::Value);
+    struct Step {
+        const char* text;
+        InertiaEditResult result;
+        double value;
+    };
+    // Typing "-1e-3" key by key, then clearing and typing "0.5".
+    const Step steps[] = {
+        {"-", InertiaEditResult::NotANumber, 6},     {"-1", InertiaEditResult::Stored, -1},
+        {"-1e", InertiaEditResult::NotANumber, -1},  {"-1e-", InertiaEditResult::NotANumber, -1},
+        {"-1e-3", InertiaEditResult::Stored, -1e-3}, {"", InertiaEditResult::Blank, -1e-3},
+        {"  ", InertiaEditResult::Blank, -1e-3},     {".", InertiaEditResult::NotANumber, -1e-3},
+        {"0.5", InertiaEditResult::Stored, 0.5},     {"inf", InertiaEditResult::NotANumber, 0.5},
+        {"nan", InertiaEditResult::NotANumber, 0.5}, {"1e999", InertiaEditResult::NotANumber, 0.5},
+        {"0.5x", InertiaEditResult::NotANumber, 0.5},
+    };
+    for (const Step& s : steps) {
+        EXPECT_EQ(calc.EditValue(s.text), s.result) << s.text;
+        EXPECT_EQ(V(IX::R0), s.value) << s.text;
+        EXPECT_EQ(calc.sgInertia[r0][1], s.text);
+    }
+    EXPECT_EQ(calc.EditValue("2"), InertiaEditResult::Stored);
+    // Leaving without "Calculate" hands back the inertia from before the edits.
+    EXPECT_EQ(calc.Result(), 54);
+    ASSERT_FALSE(calc.Calculate().has_value());
+    EXPECT_EQ(calc.Result(), 6);  // 2² × 3 / 2
+    EXPECT_EQ(calc.sgInertia[r0][1], "2");
+}
+
+TEST_F(InertiaCalculatorTest, AnItemInBothGridsShowsTheSameValue) {
+    SetMode(0, true);  // R0 is in both grids
+    const int weightRow = RowOf(calc.sgWeight, "R0");
+    const int inertiaRow = RowOf(calc.sgInertia, "R0");
+    calc.SelectCell(InertiaGridId::Weight, 1, weightRow);
+    ASSERT_EQ(calc.EditValue("1.50"), InertiaEditResult::Stored);
+    EXPECT_EQ(calc.sgWeight[weightRow][1], "1.50");
+    EXPECT_EQ(calc.sgInertia[inertiaRow][1], "1.5");
+    ASSERT_EQ(calc.EditValue("1.5e"), InertiaEditResult::NotANumber);
+    EXPECT_EQ(calc.sgInertia[inertiaRow][1], "1.5");
+}
+
+TEST_F(InertiaCalculatorTest, MaterialListFillsTheDensity) {
+    const std::vector<std::string> choices = calc.MaterialChoices();
+    ASSERT_EQ(choices.size(), 16u);
+    EXPECT_EQ(choices[0], "鋨[osmium]22660");
+    EXPECT_EQ(choices[11], "鐵[iron]7870");
+    EXPECT_EQ(choices[15], "鑽石[diamond]3500");
+
+    SetMode(2);  // ρ is in the inertia grid
+    const int rho = RowOf(calc.sgInertia, "ρ");
+    EXPECT_FALSE(calc.ChooseMaterial(11));  // nothing selected yet
+    calc.SelectCell(InertiaGridId::Inertia, 1, RowOf(calc.sgInertia, "L"));
+    EXPECT_FALSE(calc.ChooseMaterial(11));  // not the density row
+    EXPECT_EQ(V(IX::Rho), 1);
+    ASSERT_EQ(calc.SelectCell(InertiaGridId::Inertia, 1, rho).editor, InertiaCellAction::Editor::MaterialList);
+    EXPECT_FALSE(calc.ChooseMaterial(16));
+    ASSERT_TRUE(calc.ChooseMaterial(11));
+    EXPECT_EQ(calc.sgInertia[rho][1], "7870");
+    EXPECT_EQ(V(IX::Rho), 7870);
+}
+
+TEST_F(InertiaCalculatorTest, ResultsThatAreNotFiniteAreRefused) {
+    SetMode(4);
+    Set(IX::G2, 0);
+    std::optional<std::string> error = calc.Calculate();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, "Calculation Error!\n請確定輸入值是否合理!");
+    EXPECT_EQ(calc.Result(), 51);
+    EXPECT_EQ(V(IX::I1), 27);
+
+    SetMode(0, true);
+    Set(IX::R0, 1e200);
+    EXPECT_TRUE(calc.CalculateWeight().has_value());
+    EXPECT_EQ(V(IX::m), 3);
+    EXPECT_TRUE(calc.Calculate().has_value());
+    EXPECT_EQ(calc.Result(), 54);
+    EXPECT_NE(calc.stIrlt.find("54"), std::string::npos);
+}
+
+TEST_F(InertiaCalculatorTest, PictureFiles) {
+    EXPECT_EQ(InertiaCalculator::PictureFile(1), "icons/Inertia001.jpg");
+    EXPECT_EQ(InertiaCalculator::PictureFile(7), "icons/Inertia007.jpg");
+}
+
+// Names, symbols and headings come from the message table when it has them.
+TEST_F(InertiaCalculatorTest, LookedUpTexts) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "harvel_inertia_texts";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        std::ofstream out(folder / "HarvelMessage.ini", std::ios::binary);
+        out << "[Harvel_Inertia_F]\n30.0=Load gear teeth\n25.0=Outer radius\n14.0=Value\n"
+               "13.0=Total inertia\n[ABB]\n1009.0=rho\n998.0=pi\n[Harvel_F]\n41.0=Iron \n";
+    }
+    LanguageTables texts(folder.string());
+    texts.LanguageIndex = 0;
+    texts.LoadLanguageTables();
+    calc.SetTexts(&texts);
+    calc.ApplyItemNames();
+    EXPECT_EQ(calc.Items[IX::G2].Name, "Load gear teeth");
+    EXPECT_EQ(calc.Items[IX::R0].Name, "Outer radius");
+    EXPECT_EQ(calc.Items[IX::RI].Name, "內徑");
+
+    SetMode(2);
+    EXPECT_EQ(calc.sgInertia[0][1], "Value");
+    EXPECT_EQ(calc.stFormula, " I = 1/10 * pi * rho * RO^4 * L");
+    const int rho = RowOf(calc.sgInertia, "rho");
+    ASSERT_GT(rho, 0);
+    EXPECT_EQ(calc.SelectCell(InertiaGridId::Inertia, 1, rho).editor, InertiaCellAction::Editor::MaterialList);
+    EXPECT_EQ(calc.MaterialChoices()[11], "Iron7870");  // the table trims blanks around values
+    SetMode(5);
+    EXPECT_NE(calc.stFormula.find(" Total inertia I  = I1"), std::string::npos);
+    fs::remove_all(folder);
+}
+
+}  // namespace
