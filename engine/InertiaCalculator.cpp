@@ -22,7 +22,9 @@ bool AllFinite(std::initializer_list<double> values) {
     return true;
 }
 
-InertiaGridRow EmptyRow() { return InertiaGridRow{}; }
+InertiaGridRow EmptyRow() {
+    return InertiaGridRow{};
+}
 
 }  // namespace
 
@@ -60,7 +62,8 @@ std::string InertiaCalculator::FormulaText() const {
             return " I = 1/10 * " + pi + " * " + rho + " * RO^4 * L";
         case 3:
             return " I = " + pi + " * " + rho +
-                   " * L/2 * (RI^4 + 2* RI^3 *(RO - RI) + 2 * RI^2 * (RI-RO)^2 + RI *(RO-RI)^3 + ((RO_RI)^4)/5)";
+                   " * L/2 * (RI^4 + 2* RI^3 *(RO - RI) + 2 * RI^2 * (RI-RO)^2 + RI *(RO-RI)^3 + "
+                   "((RO_RI)^4)/5)";
         case 4:
         case 5:
         case 6: {
@@ -68,9 +71,9 @@ std::string InertiaCalculator::FormulaText() const {
                 ModeIndex == 5 ? " I  = I1 + I2 * (D1/D2)^2" : "  I = I1 + I2 * (G1/G2)^2";
             return " m1 = " + pi + " * " + rho + " * D1^2 * W /4 \n" +  //
                    " m2 = " + pi + " * " + rho + " * D2^2 * W /4 \n" +  //
-                   " " + Message(11, "傳動齒輪慣量") + " I1 = m1 * D1^2 / 8 \n" +
-                   " " + Message(12, "負載齒輪慣量") + " I2 = m2 * D2^2 / 8 \n" +
-                   " " + Message(13, "換算至馬達端總慣量") + last;
+                   " " + Message(11, "傳動齒輪慣量") + " I1 = m1 * D1^2 / 8 \n" + " " +
+                   Message(12, "負載齒輪慣量") + " I2 = m2 * D2^2 / 8 \n" + " " +
+                   Message(13, "換算至馬達端總慣量") + last;
         }
         default:
             return {};
@@ -276,7 +279,7 @@ InertiaCellAction InertiaCalculator::SelectCell(InertiaGridId grid, int col, int
     }
     const std::string& abbr = cells[row][0];
     action.editor = (abbr == "ρ" || abbr == "rho" || abbr == "老") ? InertiaCellAction::Editor::MaterialList
-                                                                    : InertiaCellAction::Editor::Value;
+                                                                   : InertiaCellAction::Editor::Value;
     action.warning = RangeWarning();
     return action;
 }

@@ -133,7 +133,9 @@ public:
     // The value handed back to the caller: item 0 as last calculated.
     double Result() const { return Items[IX::I].dV; }
 
-    const InertiaGridRows& Grid(InertiaGridId id) const { return id == InertiaGridId::Weight ? sgWeight : sgInertia; }
+    const InertiaGridRows& Grid(InertiaGridId id) const {
+        return id == InertiaGridId::Weight ? sgWeight : sgInertia;
+    }
     InertiaGridRows& Grid(InertiaGridId id) { return id == InertiaGridId::Weight ? sgWeight : sgInertia; }
 
     // The item index a grid row stands for (read back from column 4), or -1.

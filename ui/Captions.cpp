@@ -17,8 +17,12 @@ namespace harvel::ui {
 
 namespace {
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 bool IsClass(const QObject* object, const char* name) {
     return std::strcmp(object->metaObject()->className(), name) == 0;
@@ -61,7 +65,8 @@ void ApplyCaptions(QWidget* window, const LanguageTables& texts) {
             const int selected = combo->currentIndex();
             const std::string name = Utf8(combo->objectName());
             for (int l = 0; l < combo->count(); ++l) {
-                combo->setItemText(l, FromUtf8(texts.ComboItemCaption(section, name, l, Utf8(combo->itemText(l)))));
+                combo->setItemText(
+                    l, FromUtf8(texts.ComboItemCaption(section, name, l, Utf8(combo->itemText(l)))));
             }
             combo->setCurrentIndex(selected);
         } else if (IsClass(widget, "QTabWidget")) {

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTableWidget>
 
+#include "engine/UserDialogs.h"
 #include "model/NumberText.h"
 #include "text/LanguageTables.h"
 #include "ui/Captions.h"
@@ -32,16 +33,22 @@ constexpr int kMargin = 8;
 constexpr int kLeftWidth = 444;
 constexpr int kRightX = 468;
 constexpr int kRightWidth = 344;
-constexpr int kRowHeight = 24;
+constexpr int kRowHeight = 22;
 constexpr int kMaterialListOpenWidth = 200;
 
 const QColor kFixedColumnColour(0xee, 0xf1, 0xf5);
 const QColor kNotANumberColour(0xff, 0xc4, 0xc4);
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
-int ToTableRow(int gridRow) { return gridRow - 1; }  // grid row 0 is the heading row
-int ToGridRow(int tableRow) { return tableRow + 1; }
+int ToTableRow(int gridRow) {
+    return gridRow - 1;
+}  // grid row 0 is the heading row
+int ToGridRow(int tableRow) {
+    return tableRow + 1;
+}
 
 QTableWidget* MakeGrid(QWidget* parent, const char* name) {
     auto* grid = new QTableWidget(parent);
@@ -91,10 +98,13 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) 
 
 }  // namespace
 
-THarvel_Inertia_F::THarvel_Inertia_F(const LanguageTables* texts, QString programFolder, MessageHandler onMessage,
+THarvel_Inertia_F::THarvel_Inertia_F(const LanguageTables* texts, QString programFolder, UserDialogs* dialogs,
                                      QWidget* parent)
-    : QDialog(parent), calc_(texts), texts_(texts), programFolder_(std::move(programFolder)) {
-    setMessageHandler(std::move(onMessage));
+    : QDialog(parent),
+      calc_(texts),
+      texts_(texts),
+      programFolder_(std::move(programFolder)),
+      dialogs_(dialogs) {
     setObjectName("Harvel_Inertia_F");
     setWindowTitle(QStringLiteral("慣量計算"));
     setModal(true);
@@ -110,21 +120,6 @@ THarvel_Inertia_F::THarvel_Inertia_F(const LanguageTables* texts, QString progra
 }
 
 THarvel_Inertia_F::~THarvel_Inertia_F() = default;
-
-void THarvel_Inertia_F::setMessageHandler(MessageHandler onMessage) {
-    if (onMessage) {
-        onMessage_ = std::move(onMessage);
-        return;
-    }
-    onMessage_ = [this](MessageKind kind, const QString& text) {
-        QWidget* owner = isVisible() ? this : nullptr;
-        if (kind == MessageKind::Error) {
-            QMessageBox::critical(owner, windowTitle(), text);
-        } else {
-            QMessageBox::warning(owner, windowTitle(), text);
-        }
-    };
-}
 
 void THarvel_Inertia_F::BuildLayout() {
     cbMode_ = new QComboBox(this);
@@ -161,6 +156,15 @@ void THarvel_Inertia_F::BuildLayout() {
     stIrlt_ = MakeText(this, "stIrlt");
     stIrlt_->setGeometry(kMargin, 426, kLeftWidth, kHeight - 426 - kMargin);
 
+    // Results stand out from the inputs.
+    QFont resultFont = font();
+    resultFont.setBold(true);
+    resultFont.setPointSizeF(resultFont.pointSizeF() + 1);
+    for (QLabel* result : {stMrlt_, stIrlt_}) {
+        result->setFont(resultFont);
+        result->setStyleSheet(QStringLiteral("color: #1f3c66;"));
+    }
+
     Image1_ = new PictureBox(this);
     Image1_->setObjectName("Image1");
 
@@ -168,6 +172,13 @@ void THarvel_Inertia_F::BuildLayout() {
     stFormula_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     stFormula_->setWordWrap(true);
     stFormula_->setMargin(6);
+    stFormula_->setAutoFillBackground(true);
+    QPalette formulaPalette = stFormula_->palette();
+    formulaPalette.setColor(QPalette::Window, Qt::white);
+    stFormula_->setPalette(formulaPalette);
+    QFont formulaFont = font();
+    formulaFont.setPointSizeF(formulaFont.pointSizeF() + 1);
+    stFormula_->setFont(formulaFont);
 
     edValue_ = new QLineEdit(sgInertia_->viewport());
     edValue_->setObjectName("edValue");
@@ -200,10 +211,10 @@ void THarvel_Inertia_F::BuildLayout() {
         // A press on the cell that is already current selects it again,
         // unless its editor is already open there.
         connect(table, &QTableWidget::cellPressed, this, [this, id, table](int row, int col) {
-            const bool editorOpenHere = calc_.SelectedGrid == id && calc_.SelectedRow == ToGridRow(row) &&
-                                        calc_.SelectedCol == col &&
-                                        ((edValue_->isVisible() && edValue_->parentWidget() == table->viewport()) ||
-                                         (cbCBX_->isVisible() && cbCBX_->parentWidget() == table->viewport()));
+            const bool editorOpenHere =
+                calc_.SelectedGrid == id && calc_.SelectedRow == ToGridRow(row) && calc_.SelectedCol == col &&
+                ((edValue_->isVisible() && edValue_->parentWidget() == table->viewport()) ||
+                 (cbCBX_->isVisible() && cbCBX_->parentWidget() == table->viewport()));
             if (!editorOpenHere) {
                 sgInertiaSelectCell(id, col, ToGridRow(row));
             }
@@ -215,7 +226,13 @@ QTableWidget* THarvel_Inertia_F::Table(InertiaGridId id) const {
     return id == InertiaGridId::Weight ? sgWeight_ : sgInertia_;
 }
 
-void THarvel_Inertia_F::Report(MessageKind kind, const std::string& text) { onMessage_(kind, Q(text)); }
+void THarvel_Inertia_F::Report(const std::string& text) {
+    if (dialogs_ != nullptr) {
+        dialogs_->ShowMessage(text);
+    } else {
+        QMessageBox::warning(isVisible() ? this : nullptr, windowTitle(), Q(text));
+    }
+}
 
 void THarvel_Inertia_F::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -262,7 +279,7 @@ void THarvel_Inertia_F::cbModeChange() {
         Image1_->setImage(picture);
         pictureOk = !picture.isNull();
         if (!pictureOk) {
-            Report(MessageKind::Error, error.toStdString());
+            Report(error.toStdString());
             if (constructing_) {
                 startedOk_ = false;
             }
@@ -274,7 +291,7 @@ void THarvel_Inertia_F::cbModeChange() {
     const std::optional<std::string> error = calc_.ModeChange();
     ShowGrids();
     if (error) {
-        Report(MessageKind::Error, *error);
+        Report(*error);
     }
 }
 
@@ -298,7 +315,7 @@ void THarvel_Inertia_F::bbCalWeightClick() {
     const std::optional<std::string> error = calc_.CalculateWeight();
     ShowResultTexts();
     if (error) {
-        Report(MessageKind::Error, *error);
+        Report(*error);
     }
 }
 
@@ -308,7 +325,7 @@ void THarvel_Inertia_F::bbCalClick() {
     HideEditors();
     ShowGrids();
     if (error) {
-        Report(MessageKind::Error, *error);
+        Report(*error);
     }
 }
 
@@ -356,7 +373,8 @@ void THarvel_Inertia_F::ShowValueCells() {
             }
             const std::string& text = rows[static_cast<size_t>(row)][1];
             item->setText(Q(text));
-            const bool marked = InertiaCalculator::ItemOfRow(rows, row) >= 0 && !ParseNumber(text).has_value();
+            const bool marked =
+                InertiaCalculator::ItemOfRow(rows, row) >= 0 && !ParseNumber(text).has_value();
             item->setBackground(marked ? QBrush(kNotANumberColour) : QBrush());
             item->setToolTip(marked ? notANumber : QString());
         }
@@ -422,7 +440,7 @@ void THarvel_Inertia_F::sgInertiaSelectCell(InertiaGridId grid, int col, int row
         }
     }
     if (action.warning) {
-        Report(MessageKind::Warning, *action.warning);
+        Report(*action.warning);
     }
 }
 
@@ -473,7 +491,9 @@ void THarvel_Inertia_F::cbCBXChange(int index) {
     cbCBX_->hide();
 }
 
-void THarvel_Inertia_F::cbCBXDropDown() { cbCBX_->resize(kMaterialListOpenWidth, cbCBX_->height()); }
+void THarvel_Inertia_F::cbCBXDropDown() {
+    cbCBX_->resize(kMaterialListOpenWidth, cbCBX_->height());
+}
 
 void THarvel_Inertia_F::cbCBXCloseUp() {
     QTableWidget* table = Table(calc_.SelectedGrid);

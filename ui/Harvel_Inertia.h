@@ -7,13 +7,12 @@
 // its state into the widgets.
 //
 // Messages (a missing picture, a calculation error, the radius warning) go
-// through a replaceable handler, so tests can take them without a modal box.
+// to the UserDialogs the caller hands in (message boxes when none is given),
+// so tests can record them instead of facing a modal box.
 // A missing first picture at construction leaves StartedOk() false: the
 // program is expected to end after the message has been shown.
 
 #include <QDialog>
-
-#include <functional>
 
 #include "engine/InertiaCalculator.h"
 
@@ -26,7 +25,8 @@ class QTableWidget;
 
 namespace harvel {
 class LanguageTables;
-}
+class UserDialogs;
+}  // namespace harvel
 
 namespace harvel::ui {
 
@@ -35,18 +35,15 @@ class PictureBox;
 class THarvel_Inertia_F : public QDialog {
     Q_OBJECT
 public:
-    enum class MessageKind { Error, Warning };
-    using MessageHandler = std::function<void(MessageKind kind, const QString& text)>;
-
     // `texts` may be null (built-in texts only). `programFolder` holds
-    // icons/Inertia00N.jpg. Without a handler, messages appear in message boxes.
-    THarvel_Inertia_F(const LanguageTables* texts, QString programFolder, MessageHandler onMessage = {},
+    // icons/Inertia00N.jpg. Without `dialogs`, messages appear in message boxes.
+    THarvel_Inertia_F(const LanguageTables* texts, QString programFolder, UserDialogs* dialogs = nullptr,
                       QWidget* parent = nullptr);
     ~THarvel_Inertia_F() override;
 
     bool StartedOk() const { return startedOk_; }
 
-    void setMessageHandler(MessageHandler onMessage);
+    void setUserDialogs(UserDialogs* dialogs) { dialogs_ = dialogs; }
 
     InertiaCalculator& calculator() { return calc_; }
     const InertiaCalculator& calculator() const { return calc_; }
@@ -70,7 +67,7 @@ protected:
 
 private:
     void BuildLayout();
-    void Report(MessageKind kind, const std::string& text);
+    void Report(const std::string& text);
     void ShowGrids();
     void ShowGrid(QTableWidget* table, const InertiaGridRows& rows);
     void ShowValueCells();
@@ -90,7 +87,7 @@ private:
     InertiaCalculator calc_;
     const LanguageTables* texts_;
     QString programFolder_;
-    MessageHandler onMessage_;
+    UserDialogs* dialogs_ = nullptr;
     bool startedOk_ = true;
     bool constructing_ = true;
 

@@ -18,6 +18,8 @@ void PictureBox::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(rect(), image_);
     }
+    painter.setPen(QColor(0xb4, 0xbe, 0xcc));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace harvel::ui

@@ -63,13 +63,13 @@ TEST_F(InertiaCalculatorTest, EveryModeWithTheDefaultValues) {
         double inertia;
     };
     const Case cases[] = {
-        {1, 54.0},              // 6² × 3 / 2
-        {2, 91.5},              // (36 + 25) × 3 / 2
-        {3, 259.2 * kPi},       // 6⁴ × π × 2 × 1 / 10
-        {4, 930.2 * kPi},       // (625 + 250 + 50 + 5 + 0.2) × π × 2 / 2
-        {5, 51.0},              // I1 = 27, I2 = 6, (24/12)² × 6 + 27
-        {6, 40.5},              // (6/4)² × 6 + 27
-        {7, 51.0},              // as mode 5
+        {1, 54.0},         // 6² × 3 / 2
+        {2, 91.5},         // (36 + 25) × 3 / 2
+        {3, 259.2 * kPi},  // 6⁴ × π × 2 × 1 / 10
+        {4, 930.2 * kPi},  // (625 + 250 + 50 + 5 + 0.2) × π × 2 / 2
+        {5, 51.0},         // I1 = 27, I2 = 6, (24/12)² × 6 + 27
+        {6, 40.5},         // (6/4)² × 6 + 27
+        {7, 51.0},         // as mode 5
     };
     for (const Case& c : cases) {
         calc.Items = MakeInertiaItems();
@@ -329,12 +329,12 @@ TEST_F(InertiaCalculatorTest, TypingKeepsTheLastNumberUntilTheTextIsOne) {
     };
     // Typing "-1e-3" key by key, then clearing and typing "0.5".
     const Step steps[] = {
-        {"-", InertiaEditResult::NotANumber, 6},     {"-1", InertiaEditResult::Stored, -1},
-        {"-1e", InertiaEditResult::NotANumber, -1},  {"-1e-", InertiaEditResult::NotANumber, -1},
-        {"-1e-3", InertiaEditResult::Stored, -1e-3}, {"", InertiaEditResult::Blank, -1e-3},
-        {"  ", InertiaEditResult::Blank, -1e-3},     {".", InertiaEditResult::NotANumber, -1e-3},
-        {"0.5", InertiaEditResult::Stored, 0.5},     {"inf", InertiaEditResult::NotANumber, 0.5},
-        {"nan", InertiaEditResult::NotANumber, 0.5}, {"1e999", InertiaEditResult::NotANumber, 0.5},
+        {"-", InertiaEditResult::NotANumber, 6},      {"-1", InertiaEditResult::Stored, -1},
+        {"-1e", InertiaEditResult::NotANumber, -1},   {"-1e-", InertiaEditResult::NotANumber, -1},
+        {"-1e-3", InertiaEditResult::Stored, -1e-3},  {"", InertiaEditResult::Blank, -1e-3},
+        {"  ", InertiaEditResult::Blank, -1e-3},      {".", InertiaEditResult::NotANumber, -1e-3},
+        {"0.5", InertiaEditResult::Stored, 0.5},      {"inf", InertiaEditResult::NotANumber, 0.5},
+        {"nan", InertiaEditResult::NotANumber, 0.5},  {"1e999", InertiaEditResult::NotANumber, 0.5},
         {"0.5x", InertiaEditResult::NotANumber, 0.5},
     };
     for (const Step& s : steps) {
@@ -375,7 +375,8 @@ TEST_F(InertiaCalculatorTest, MaterialListFillsTheDensity) {
     calc.SelectCell(InertiaGridId::Inertia, 1, RowOf(calc.sgInertia, "L"));
     EXPECT_FALSE(calc.ChooseMaterial(11));  // not the density row
     EXPECT_EQ(V(IX::Rho), 1);
-    ASSERT_EQ(calc.SelectCell(InertiaGridId::Inertia, 1, rho).editor, InertiaCellAction::Editor::MaterialList);
+    ASSERT_EQ(calc.SelectCell(InertiaGridId::Inertia, 1, rho).editor,
+              InertiaCellAction::Editor::MaterialList);
     EXPECT_FALSE(calc.ChooseMaterial(16));
     ASSERT_TRUE(calc.ChooseMaterial(11));
     EXPECT_EQ(calc.sgInertia[rho][1], "7870");
@@ -430,7 +431,8 @@ TEST_F(InertiaCalculatorTest, LookedUpTexts) {
     EXPECT_EQ(calc.stFormula, " I = 1/10 * pi * rho * RO^4 * L");
     const int rho = RowOf(calc.sgInertia, "rho");
     ASSERT_GT(rho, 0);
-    EXPECT_EQ(calc.SelectCell(InertiaGridId::Inertia, 1, rho).editor, InertiaCellAction::Editor::MaterialList);
+    EXPECT_EQ(calc.SelectCell(InertiaGridId::Inertia, 1, rho).editor,
+              InertiaCellAction::Editor::MaterialList);
     EXPECT_EQ(calc.MaterialChoices()[11], "Iron7870");  // the table trims blanks around values
     SetMode(5);
     EXPECT_NE(calc.stFormula.find(" Total inertia I  = I1"), std::string::npos);

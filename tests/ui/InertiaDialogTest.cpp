@@ -17,6 +17,7 @@
 #include <clocale>
 #include <memory>
 
+#include "engine/UserDialogs.h"
 #include "text/LanguageTables.h"
 #include "ui/Harvel_Inertia.h"
 #include "ui/PictureBox.h"
@@ -25,14 +26,8 @@ namespace IX = harvel::IX;
 using harvel::LanguageTables;
 using harvel::ui::PictureBox;
 using harvel::ui::THarvel_Inertia_F;
-using Kind = THarvel_Inertia_F::MessageKind;
 
 namespace {
-
-struct Message {
-    Kind kind;
-    QString text;
-};
 
 // A program folder with the pictures (all, or all but the listed ones).
 std::unique_ptr<QTemporaryDir> MakeProgramFolder(const QStringList& without = {}) {
@@ -55,7 +50,13 @@ QStringList ColumnTexts(const QTableWidget* table, int col) {
     return texts;
 }
 
-int RowOf(const QTableWidget* table, const QString& abbr) { return static_cast<int>(ColumnTexts(table, 0).indexOf(abbr)); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+int RowOf(const QTableWidget* table, const QString& abbr) {
+    return static_cast<int>(ColumnTexts(table, 0).indexOf(abbr));
+}
 
 void ClickCell(QTableWidget* table, int row, int col) {
     const QRect rect = table->visualRect(table->model()->index(row, col));
@@ -70,7 +71,8 @@ class InertiaDialogTest : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<THarvel_Inertia_F> dialog_;
-    QList<Message> messages_;
+    harvel::RecordingDialogs recorder_;
+    std::vector<std::string>& messages_ = recorder_.messages;
 
     template <typename T>
     T* Find(const char* name) {
@@ -82,8 +84,7 @@ private:
     }
 
     void Open(const LanguageTables* texts = nullptr) {
-        dialog_ = std::make_unique<THarvel_Inertia_F>(
-            texts, folder_->path(), [this](Kind kind, const QString& text) { messages_.append({kind, text}); });
+        dialog_ = std::make_unique<THarvel_Inertia_F>(texts, folder_->path(), &recorder_);
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
     }
@@ -131,18 +132,16 @@ private slots:
 
     void missingFirstPictureIsReportedAndStopsTheStart() {
         folder_ = MakeProgramFolder({"Inertia001.jpg"});
-        THarvel_Inertia_F dialog(nullptr, folder_->path(),
-                                 [this](Kind kind, const QString& text) { messages_.append({kind, text}); });
+        THarvel_Inertia_F dialog(nullptr, folder_->path(), &recorder_);
         QVERIFY(!dialog.StartedOk());
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].kind, Kind::Error);
-        QVERIFY2(messages_[0].text.contains("icons/Inertia001.jpg"), qPrintable(messages_[0].text));
+        QCOMPARE(messages_.size(), size_t(1));
+        QVERIFY2(Q(messages_[0]).contains("icons/Inertia001.jpg"), messages_[0].c_str());
     }
 
     void startsInMode1WithTheDefaults() {
         Open();
         QVERIFY(dialog_->StartedOk());
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.empty());
         QCOMPARE(dialog_->windowTitle(), QStringLiteral("慣量計算"));
         QCOMPARE(dialog_->size(), QSize(820, 510));
         auto* inertia = Find<QTableWidget>("sgInertia");
@@ -177,7 +176,7 @@ private slots:
         ChooseMode(3);  // no weight rows even with the weight computed
         QCOMPARE(Find<QTableWidget>("sgWeight")->rowCount(), 1);
         QCOMPARE(ColumnTexts(inertia, 0), QStringList({"L", "ρ", "R0", ""}));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.empty());
     }
 
     void weightCheckBoxAndWeightStep() {
@@ -194,7 +193,7 @@ private slots:
 
         QTest::mouseClick(Find<QPushButton>("bbCalWeight"), Qt::LeftButton);
         QCOMPARE(Find<QLabel>("stMrlt")->text(), QStringLiteral(" m=226.194671058465"));  // 36 × π × 2
-        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I=54"));                 // not recalculated
+        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I=54"));                // not recalculated
         QTest::mouseClick(Find<QPushButton>("bbCal"), Qt::LeftButton);
         QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I=4071.50407905237"));  // 36 × m / 2
 
@@ -211,7 +210,8 @@ private slots:
         QCOMPARE(dialog_->calculator().Items[IX::R0].dV, 0.5);
         QCOMPARE(inertia->item(RowOf(inertia, "R0"), 1)->text(), QStringLiteral("0.5"));
         // "代入" before "Calculate" hands back the inertia from before the edits.
-        QTimer::singleShot(0, this, [this] { QTest::mouseClick(Find<QPushButton>("bbReplace"), Qt::LeftButton); });
+        QTimer::singleShot(0, this,
+                           [this] { QTest::mouseClick(Find<QPushButton>("bbReplace"), Qt::LeftButton); });
         QCOMPARE(dialog_->exec(), int(QDialog::Accepted));
         QCOMPARE(dialog_->Result(), 54.0);
 
@@ -234,7 +234,8 @@ private slots:
         QVERIFY(!Find<QLineEdit>("edValue")->isVisible());
         QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I=260"));  // (36 + 16) × 10 / 2
         QCOMPARE(ColumnTexts(inertia, 1), QStringList({"10", "6", "4", ""}));
-        QTimer::singleShot(0, this, [this] { QTest::mouseClick(Find<QPushButton>("bbReplace"), Qt::LeftButton); });
+        QTimer::singleShot(0, this,
+                           [this] { QTest::mouseClick(Find<QPushButton>("bbReplace"), Qt::LeftButton); });
         QCOMPARE(dialog_->exec(), int(QDialog::Accepted));
         QCOMPARE(dialog_->Result(), 260.0);
     }
@@ -257,7 +258,7 @@ private slots:
         // No message box while typing, and Enter does not close the dialog.
         QTest::keyClick(Find<QLineEdit>("edValue"), Qt::Key_Return);
         QVERIFY(dialog_->isVisible());
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.empty());
     }
 
     void upKeyMovesTheEditorToTheRowAbove() {
@@ -293,7 +294,8 @@ private slots:
         QCOMPARE(list->width(), 200);
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QAbstractItemView* view = list->view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(11, 0)).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(11, 0)).center());
         QTRY_VERIFY(!view->isVisible());
         QCOMPARE(weight->item(rho, 1)->text(), QStringLiteral("7870"));
         QCOMPARE(dialog_->calculator().Items[IX::Rho].dV, 7870.0);
@@ -308,16 +310,15 @@ private slots:
         CheckWeight(true);
         auto* inertia = Find<QTableWidget>("sgInertia");
         TypeValue(inertia, "RI", "7");
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.empty());
         ClickCell(inertia, RowOf(inertia, "R0"), 1);
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].kind, Kind::Warning);
-        QCOMPARE(messages_[0].text, QStringLiteral("內徑 !> 外徑"));
+        QCOMPARE(messages_.size(), size_t(1));
+        QCOMPARE(Q(messages_[0]), QStringLiteral("內徑 !> 外徑"));
         auto* weight = Find<QTableWidget>("sgWeight");
         ClickCell(weight, RowOf(weight, "L"), 1);
-        QCOMPARE(messages_.size(), 2);
+        QCOMPARE(messages_.size(), size_t(2));
         ClickCell(weight, RowOf(weight, "L"), 3);  // outside the value column: nothing
-        QCOMPARE(messages_.size(), 2);
+        QCOMPARE(messages_.size(), size_t(2));
         QVERIFY(!Find<QLineEdit>("edValue")->isVisible());
     }
 
@@ -327,9 +328,8 @@ private slots:
         auto* inertia = Find<QTableWidget>("sgInertia");
         TypeValue(inertia, "G2", "0");
         QTest::mouseClick(Find<QPushButton>("bbCal"), Qt::LeftButton);
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].kind, Kind::Error);
-        QVERIFY(messages_[0].text.startsWith("Calculation Error!"));
+        QCOMPARE(messages_.size(), size_t(1));
+        QVERIFY(Q(messages_[0]).startsWith("Calculation Error!"));
         QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I1=27\n I2=6\n I=51"));
         QCOMPARE(dialog_->Result(), 51.0);
     }
@@ -339,21 +339,22 @@ private slots:
         Open();
         QVERIFY(dialog_->StartedOk());
         ChooseMode(3);
-        QCOMPARE(messages_.size(), 1);
-        QVERIFY(messages_[0].text.contains("icons/Inertia003.jpg"));
+        QCOMPARE(messages_.size(), size_t(1));
+        QVERIFY(Q(messages_[0]).contains("icons/Inertia003.jpg"));
         QVERIFY(Find<PictureBox>("Image1")->image().isNull());
         QCOMPARE(ColumnTexts(Find<QTableWidget>("sgInertia"), 0), QStringList({"L", "ρ", "R0", ""}));
         QCOMPARE(Find<QLabel>("stFormula")->text(), QStringLiteral(" I = 1/10 * π * ρ * RO^4 * L"));
         ChooseMode(4);
-        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_.size(), size_t(1));
         QVERIFY(!Find<PictureBox>("Image1")->image().isNull());
     }
 
     void captionsAndNamesComeFromTheTables() {
         QFile captions(folder_->filePath("HarvelCaption.ini"));
         QVERIFY(captions.open(QIODevice::WriteOnly));
-        captions.write("[Harvel_Inertia_F]\nbbCal.Cap.0=Compute\ncbCalWeight.Cap.0=Compute the weight\n"
-                       "cbMode.2.Cap.0=3 (cone)\n");
+        captions.write(
+            "[Harvel_Inertia_F]\nbbCal.Cap.0=Compute\ncbCalWeight.Cap.0=Compute the weight\n"
+            "cbMode.2.Cap.0=3 (cone)\n");
         captions.close();
         QFile messages(folder_->filePath("HarvelMessage.ini"));
         QVERIFY(messages.open(QIODevice::WriteOnly));
@@ -362,10 +363,7 @@ private slots:
         LanguageTables texts(folder_->path().toStdString());
         texts.LoadLanguageTables();
 
-        dialog_ = std::make_unique<THarvel_Inertia_F>(&texts, folder_->path(),
-                                                      [this](Kind kind, const QString& text) {
-                                                          messages_.append({kind, text});
-                                                      });
+        dialog_ = std::make_unique<THarvel_Inertia_F>(&texts, folder_->path(), &recorder_);
         // A caption set by the caller stays when the table has none for the window.
         dialog_->setWindowTitle(QStringLiteral("慣量計算:JR"));
         dialog_->show();
@@ -379,7 +377,7 @@ private slots:
         auto* inertia = Find<QTableWidget>("sgInertia");
         QCOMPARE(inertia->horizontalHeaderItem(1)->text(), QStringLiteral("Value"));
         QCOMPARE(inertia->item(RowOf(inertia, "m"), 3)->text(), QStringLiteral("Mass"));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.empty());
     }
 };
 
