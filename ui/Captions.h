@@ -4,7 +4,8 @@
 // tab pages and combo box items are looked up in the caption table under the
 // window's object name, each with the text it shows now as the default.
 //
-// Only the listed Qt classes themselves are relabelled (a subclass is not),
+// Only the listed Qt classes themselves are relabelled (a subclass with a
+// meta-object of its own, such as PictureBox, is not),
 // matching the component classes that the caption table names. A combo box
 // keeps its selected item and emits no change signal while it is relabelled.
 
