@@ -102,19 +102,22 @@ bool SizingSession::CalcMotionTimes(int k) {
 bool SizingSession::CheckMotorMaxRPM() {
     const double nv = Value(P::NV);
     const std::string nvText = FormatNumber(nv);
+    const std::string heading = Msg(75, "5. 馬達最高轉速判斷");
+    const std::string nvLine = " NV = V / " + Delta() + "S = " + nvText + Unit(P::NV);
+    const std::string maxSpeed = Msg(65, "最高轉速");
+    const std::string tooFast = Msg(64, "超過最高轉速!");
     for (int i = 0; i < kMotorCount; ++i) {
         CMOTORSPC& m = motors[static_cast<size_t>(i)];
         m.vsDetail.emplace_back(kSeparator);
-        m.vsDetail.push_back(Msg(75, "5. 馬達最高轉速判斷"));
-        m.vsDetail.push_back(" NV = V / " + Delta() + "S = " + nvText + Unit(P::NV));
+        m.vsDetail.push_back(heading);
+        m.vsDetail.push_back(nvLine);
         std::string verdict;
         if (m.dNmax >= nv) {
-            verdict =
-                "      (V) NV(" + nvText + ") <= " + Msg(65, "最高轉速") + "(" + FormatNumber(m.dNmax) + ")";
+            verdict = "      (V) NV(" + nvText + ") <= " + maxSpeed + "(" + FormatNumber(m.dNmax) + ")";
         } else {
             m.nPass = 0;
-            verdict = "      (X) " + Msg(64, "超過最高轉速!") + "=> NV(" + nvText + ") > " +
-                      Msg(65, "最高轉速") + "(" + FormatNumber(m.dNmax) + ")";
+            verdict = "      (X) " + tooFast + "=> NV(" + nvText + ") > " + maxSpeed + "(" +
+                      FormatNumber(m.dNmax) + ")";
         }
         AddMotorLine(i, kDiagnostic, "   " + m.asModel + (m.nPass == 1 ? " => (V)" : " => (X)"));
         AddMotorLine(i, kDiagnostic, verdict);
@@ -153,13 +156,16 @@ bool SizingSession::FirstCheckMotor(double JL, double TL) {
     }
 
     const std::string tlText = FormatNumber(TL);
+    const std::string heading = Msg(76, "6. 挑選馬達");
+    const std::string passes = Msg(67, "   第一階段篩選符合");
+    const std::string rangeLine = RangeLine();
     for (int i = 0; i < kMotorCount; ++i) {
         CMOTORSPC& m = motors[static_cast<size_t>(i)];
         m.vsDetail.emplace_back(kSeparator);
-        m.vsDetail.push_back(Msg(76, "6. 挑選馬達"));
-        m.vsDetail.push_back(Msg(67, "   第一階段篩選符合"));
+        m.vsDetail.push_back(heading);
+        m.vsDetail.push_back(passes);
         m.vsDetail.emplace_back("                      Ttyp > TL");
-        m.vsDetail.push_back(RangeLine());
+        m.vsDetail.push_back(rangeLine);
         try {
             m.dM = Div(JL, m.dJM);
         } catch (const CalculationFault& fault) {
