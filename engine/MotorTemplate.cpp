@@ -53,7 +53,7 @@ bool RunMechanism(SizingSession& s, const Mechanism& mechanism) {
         s.dialogs().ShowMessage(text);
     };
     if (!mechanism.Complete()) {
-        showError("");
+        showError("This mechanism has no calculation.");
         return false;
     }
 

@@ -291,8 +291,8 @@ void SizingSession::ClearResults() {
     moRlt.clear();
     meSingleRlt.clear();
     sgMotorRlt.ClearRows(1);
-    for (size_t r = 1; r < matchMotorRows.size(); ++r) {
-        matchMotorRows[r] = -1;
+    for (int& row : matchMotorRows) {
+        row = -1;
     }
     sgPar3.ClearColumn(1, 1);
 }

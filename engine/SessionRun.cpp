@@ -109,8 +109,7 @@ void SizingSession::WriteMatchHeadings() {
     sgMotorRlt.colWidths[3] = 100;
     sgMotorRlt.colWidths[5] = 100;
     sgMotorRlt.colWidths[6] = 100;
-    matchMotorRows.resize(static_cast<size_t>(sgMotorRlt.RowCount()), -1);
-    matchMotorRows[0] = -1;
+    matchMotorRows.resize(static_cast<size_t>(sgMotorRlt.RowCount() - 1), -1);
 }
 
 void SizingSession::FinalChecks(bool fourPeakTorques) {
@@ -150,7 +149,14 @@ void SizingSession::FinalChecks(bool fourPeakTorques) {
 
 void SizingSession::ClearMatchRows() {
     sgMotorRlt.SetRowCount(1);
-    matchMotorRows.assign(1, -1);
+    matchMotorRows.clear();
+}
+
+int SizingSession::MatchMotorRow(int gridRow) const {
+    if (gridRow < 1 || gridRow > static_cast<int>(matchMotorRows.size())) {
+        return -1;
+    }
+    return matchMotorRows[static_cast<size_t>(gridRow - 1)];
 }
 
 int SizingSession::ListSuggestedMatches() {

@@ -80,9 +80,9 @@ public:
     TextGrid sgDensity;
     std::vector<std::string> cbCBX;  // density choices: name directly followed by density
 
-    // For each row of sgMotorRlt (index = grid row, entry 0 for the header):
-    // the catalogue row of the motor listed there, -1 where none. The detail
-    // view and the report find a match's motor by it.
+    // For each data row of sgMotorRlt (grid row r at index r - 1): the
+    // catalogue row of the motor listed there, -1 once the row is cleared.
+    // The detail view and the report find a match's motor by it.
     std::vector<int> matchMotorRows;
 
     // ---- Texts of a run
@@ -146,6 +146,8 @@ public:
     // Lists the matches into sgMotorRlt (at most three per series); returns
     // how many rows were appended.
     int ListSuggestedMatches();
+    // The catalogue row of the match in grid row `gridRow`, -1 when none.
+    int MatchMotorRow(int gridRow) const;
     // Cuts sgMotorRlt back to its heading row.
     void ClearMatchRows();
     // Status text and the three closing lines of the process text.

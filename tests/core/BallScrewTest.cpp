@@ -74,7 +74,7 @@ TEST(BallScrew, DefaultsSuggestThreeMotorsPerSeries) {
     for (size_t k = 0; k < rows.size(); ++k) {
         const int r = static_cast<int>(k) + 1;
         const CMOTORSPC& m = s.motors[static_cast<size_t>(rows[k])];
-        EXPECT_EQ(s.matchMotorRows[static_cast<size_t>(r)], rows[k]);
+        EXPECT_EQ(s.MatchMotorRow(r), rows[k]);
         EXPECT_EQ(s.sgMotorRlt.Cell(0, r), m.asDrive);
         EXPECT_EQ(s.sgMotorRlt.Cell(1, r), m.asModel);
         EXPECT_EQ(s.sgMotorRlt.Cell(6, r), "");  // no external resistor needed
@@ -320,7 +320,7 @@ TEST_P(BallScrewAxis, ResultsAndMatchesAgreeWithTheReference) {
         const ExpectedMatch& e = c.matches[k];
         const int r = static_cast<int>(k) + 1;
         SCOPED_TRACE(e.row);
-        ASSERT_EQ(s.matchMotorRows[static_cast<size_t>(r)], e.row);
+        ASSERT_EQ(s.MatchMotorRow(r), e.row);
         const CMOTORSPC& m = s.motors[static_cast<size_t>(e.row)];
         EXPECT_EQ(s.sgMotorRlt.Cell(1, r), m.asModel);
         ExpectNear(m.dTA, e.TA, "TA");

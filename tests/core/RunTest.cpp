@@ -30,7 +30,7 @@ std::string LastLineBeforeClosing(const SizingSession& s) {
 
 void ExpectNoMatches(const SizingSession& s) {
     EXPECT_EQ(s.sgMotorRlt.RowCount(), 1);
-    EXPECT_EQ(s.matchMotorRows, std::vector<int>{-1});
+    EXPECT_TRUE(s.matchMotorRows.empty());
     EXPECT_EQ(s.statusText, "Suggest Maches : Total  0 Sets");
     EXPECT_EQ(Tail(s.moRlt, 3), kClosingNoMatch);
 }
@@ -235,9 +235,9 @@ TEST(Run, MotorWithoutRmsTorqueIsRejected) {
     }
     EXPECT_EQ(failed, expected);
     ASSERT_GT(s.sgMotorRlt.RowCount(), 1);
-    EXPECT_EQ(s.matchMotorRows[1], 2);
-    for (size_t r = 1; r < s.matchMotorRows.size(); ++r) {
-        EXPECT_FALSE(std::binary_search(failed.begin(), failed.end(), s.matchMotorRows[r]));
+    EXPECT_EQ(s.matchMotorRows[0], 2);
+    for (int row : s.matchMotorRows) {
+        EXPECT_FALSE(std::binary_search(failed.begin(), failed.end(), row));
     }
 }
 
@@ -385,7 +385,8 @@ TEST(Run, SuggestedMatchesPerSeries) {
         }
         const int n = s.ListSuggestedMatches();
         EXPECT_EQ(n + 1, s.sgMotorRlt.RowCount());
-        return std::vector<int>(s.matchMotorRows.begin() + 1, s.matchMotorRows.end());
+        EXPECT_EQ(s.MatchMotorRow(1), s.matchMotorRows.empty() ? -1 : s.matchMotorRows[0]);
+        return s.matchMotorRows;
     };
     EXPECT_EQ(listWith({0, 1, 2, 3, 4, 5}), (std::vector<int>{0, 1, 2}));
     // "Kelvo-R+" needs an earlier listed match of 2 kW or more; unlisted, it

@@ -212,7 +212,7 @@ TEST(SessionGrids, ClearResultsEmptiesResultViews) {
         for (int c = 0; c < 7; ++c) {
             EXPECT_EQ(s.sgMotorRlt.Cell(c, r), "");
         }
-        EXPECT_EQ(s.matchMotorRows[static_cast<size_t>(r)], -1);
+        EXPECT_EQ(s.MatchMotorRow(r), -1);
     }
     EXPECT_EQ(s.sgMotorRlt.Cell(0, 0), "Servo");
     for (int r = 1; r < s.sgPar3.RowCount(); ++r) {
