@@ -117,14 +117,15 @@ struct InertiaRow {
     int16_t result;
 };
 
-// G2 counts the teeth of the load gear; its name says so.
+// G2 counts the teeth of the load gear, and R0 and RI are the radii the
+// formulas take; their names say so.
 const InertiaRow kInertiaRows[kInertiaItemCount] = {
     {"I", "慣量", "[Kg*m^2]", 0, 0, 0, 0, 224},
     {"m", "重量", "[Kg]", 3, 0, 6, 0, 0},
     {"L", "長度", "[m]", 2, 24, 24, 6, 0},
     {"ρ", "比重", "[Kg*m^3]", 1, 24, 24, 230, 0},
-    {"R0", "外徑", "[m]", 6, 30, 30, 6, 0},
-    {"RI", "內徑", "[m]", 5, 20, 20, 4, 0},
+    {"R0", "外半徑", "[m]", 6, 30, 30, 6, 0},
+    {"RI", "內半徑", "[m]", 5, 20, 20, 4, 0},
     {"D1", "傳動端齒輪直徑", "[m]", 6, 0, 224, 224, 0},
     {"D2", "負載齒輪直徑", "[m]", 4, 0, 224, 224, 0},
     {"G1", "傳動端齒輪齒數", "[]", 24, 160, 160, 0, 0},

@@ -144,6 +144,9 @@ TEST(Catalogue, EveryInertiaItemAsDocumented) {
         EXPECT_EQ(item.Abbr, Unquote(r[1]));
         if (item.Abbr == "G2") {
             EXPECT_EQ(item.Name, "負載齒輪齒數");  // load gear teeth
+        } else if (item.Abbr == "R0" || item.Abbr == "RI") {
+            // The formulas take them as radii; the names say so.
+            EXPECT_EQ(item.Name, item.Abbr == "R0" ? "外半徑" : "內半徑");
         } else {
             EXPECT_EQ(item.Name, Unquote(r[2]));
         }

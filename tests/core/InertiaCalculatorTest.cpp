@@ -307,7 +307,7 @@ TEST_F(InertiaCalculatorTest, InnerRadiusAboveOuterWarnsInModes2And4) {
             }
             const InertiaCellAction action = calc.SelectCell(grid, 1, 1);
             ASSERT_TRUE(action.warning.has_value()) << mode;
-            EXPECT_EQ(*action.warning, "內徑 !> 外徑");
+            EXPECT_EQ(*action.warning, "內半徑 !> 外半徑");
         }
         EXPECT_FALSE(calc.SelectCell(InertiaGridId::Inertia, 0, 1).warning.has_value());
     }
@@ -424,7 +424,7 @@ TEST_F(InertiaCalculatorTest, LookedUpTexts) {
     calc.ApplyItemNames();
     EXPECT_EQ(calc.Items[IX::G2].Name, "Load gear teeth");
     EXPECT_EQ(calc.Items[IX::R0].Name, "Outer radius");
-    EXPECT_EQ(calc.Items[IX::RI].Name, "內徑");
+    EXPECT_EQ(calc.Items[IX::RI].Name, "內半徑");
 
     SetMode(2);
     EXPECT_EQ(calc.sgInertia[0][1], "Value");

@@ -313,7 +313,7 @@ private slots:
         QVERIFY(messages_.empty());
         ClickCell(inertia, RowOf(inertia, "R0"), 1);
         QCOMPARE(messages_.size(), size_t(1));
-        QCOMPARE(Q(messages_[0]), QStringLiteral("內徑 !> 外徑"));
+        QCOMPARE(Q(messages_[0]), QStringLiteral("內半徑 !> 外半徑"));
         auto* weight = Find<QTableWidget>("sgWeight");
         ClickCell(weight, RowOf(weight, "L"), 1);
         QCOMPARE(messages_.size(), size_t(2));
