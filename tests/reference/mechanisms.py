@@ -507,3 +507,24 @@ def report(show_motors):
 
 if __name__ == "__main__":
     report("--motors" in sys.argv)
+
+
+def cpp(name, system, rows):
+    """The expected values of one case as C++ initialisers for the tests."""
+    p, res, motors = run(name, system)
+    item = {"dS": "dS", "dP": "dP", "rho": "Rho"}
+    print(f"// {name} {system}")
+    print("const ItemValue kResults[] = {")
+    for k, v in res.items():
+        print(f"    {{P::{item.get(k, k)}, {v!r}}},")
+    print("};")
+    keys = (("TMAU", "TMAD", "TMDU", "TMDD", "Trms", "EAU", "EAD", "EAE", "EDU", "EDD", "EDE", "ER", "Pr")
+            if name == "Elevator" else ("TA", "TD", "Trms", "EA", "ED", "EE", "ER", "Pr"))
+    print("const MotorValues kMotors[] = {")
+    for r in rows:
+        e = motors[r]
+        vals = ", ".join(repr(e.get(k, 0.0)) for k in keys)
+        print(f"    {{{r}, {e['dM']!r}, {{{vals}}}, {str(e.get('needRes', False)).lower()}}},")
+    print("};")
+    final = [e["motor"] for e in motors if e["final"]]
+    print("const int kMatches[] = {" + ", ".join(str(m.row) for m in matches(final)) + "};")

@@ -1,0 +1,104 @@
+// Mechanism 6, the belt conveyor: a drive roller of diameter DR turned
+// through the reducer moves a belt (MB) with its load (ML) over WRN rollers
+// of inertia JRO, up a path that rises by the angle θ (degrees). The load
+// torque is the load's weight along the incline (TW) plus the friction of
+// belt and load (TF).
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/CheckedMath.h"
+#include "engine/Mechanisms.h"
+#include "engine/SizingSession.h"
+
+namespace harvel {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kPerRadian = 0.15915494309189535;  // 1 / (2 pi)
+constexpr double kGravity = 9.8;
+
+void Travel(SizingSession& s) {
+    s.Value(P::dS) = Finite(kPi * s.Value(P::DR) * s.Value(P::RN) * s.Value(P::RM));
+    s.Value(P::dP) = Finite(0.0001 * s.Value(P::dS));
+    const std::string delta = s.Delta();
+    s.AddProcessLine(kMemoAndReport,
+                     "  " + delta + "S = " + s.Pi() + " x DR x 1/RN = " + s.ValueWithUnit(P::dS));
+    s.AddProcessLine(kMemoAndReport, "  " + delta + "P = " + delta + "S / 10000= " + s.ValueWithUnit(P::dP));
+}
+
+void Inertia(SizingSession& s) {
+    s.Value(P::JF) = Finite(std::pow(s.Value(P::dS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MB)));
+    s.Value(P::JL) = Finite(std::pow(s.Value(P::RM), 2) *
+                                (std::pow(s.Value(P::RN), 2) * (s.Value(P::WRN) * s.Value(P::JRO)) +
+                                 (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))) +
+                            s.Value(P::JF));
+    s.AddProcessLine(kMemoAndReport, "  JF = ( MB + ML ) x (" + s.Delta() + "S/2" + s.Pi() +
+                                         ")^2 = " + s.ValueWithUnit(P::JF));
+    s.AddProcessLine(kMemoAndReport,
+                     "  JL = JF + ( JS + JR + JC + WRN x JRO x (1/RN)^2) = " + s.ValueWithUnit(P::JL));
+}
+
+void LoadTorque(SizingSession& s) {
+    // In MI the masses are weights already.
+    const bool si = s.unitSystem == kUnitSI;
+    const double angle = Finite(s.Value(P::Theta) * (1.0 / 180) * kPi);
+    const double dS = s.Value(P::dS);
+    const double eta = s.Value(P::Eta);
+    if (si) {
+        s.Value(P::TW) = Div(Finite(s.Value(P::ML) * kGravity * std::sin(angle) * dS * kPerRadian), eta);
+        s.Value(P::TF) = Div(Finite((s.Value(P::MB) + s.Value(P::ML)) * s.Value(P::Mu) * kGravity *
+                                    std::cos(angle) * dS * kPerRadian),
+                             eta);
+    } else {
+        s.Value(P::TW) = Div(Finite(s.Value(P::ML) * std::sin(angle) * dS * kPerRadian), eta);
+        s.Value(P::TF) = Div(
+            Finite((s.Value(P::MB) + s.Value(P::ML)) * s.Value(P::Mu) * std::cos(angle) * dS * kPerRadian),
+            eta);
+    }
+    s.Value(P::TL) = Finite(s.Value(P::TW) + s.Value(P::TF));
+
+    const std::string theta = s.Theta();
+    const std::string tail = " x " + s.Delta() + "S/2" + s.Pi() + " x 1/" + s.Eta() + " = ";
+    s.AddProcessLine(kMemoAndReport, (si ? "  TW = ( ML x g x sin" : "  TW = ( ML  x sin") + theta + " )" +
+                                         tail + s.ValueWithUnit(P::TW));
+    s.AddProcessLine(kMemoAndReport, "  TF = " + s.Mu() +
+                                         (si ? " x ( MB + ML ) x g x cos" : " x ( MB + ML ) x cos") + theta +
+                                         tail + s.ValueWithUnit(P::TF));
+    s.AddProcessLine(kMemoAndReport, "  TL = TW + TF = " + s.ValueWithUnit(P::TL));
+}
+
+}  // namespace
+
+const Mechanism& Conveyor() {
+    static const Mechanism mechanism{
+        MechanismVariant{
+            .number = 6,
+            .titleDefault = "傳送帶運輸裝置",
+            .titleSuffix = " Calculation Conveytor",
+            .errorDefault = "Calculate Conveytor Error!",
+            .errorTail = ErrorTail::None,
+            .speedLineShowsMaxRpm = false,
+            .warnWhenNoMotorFastEnough = false,
+            .totalDefault = kTotalChinese,
+            .setsDefault = kSetsChinese,
+            .selectHeadingDefault = kSelectChinese,
+            .literalScreeningTotal = false,
+            .screeningTotalCode = kMemo,
+            .blankLineAfterTD = true,
+            .rmsDetailSeparator = kSeparator,
+            .rmsFormula = kRmsFormulaWide,
+            .rmsFrictionTerm = false,
+            .rmsErrorCode = kMemo,
+            .fourPeakTorques = false,
+        },
+        &Travel,
+        &Inertia,
+        &LoadTorque,
+        nullptr,
+    };
+    return mechanism;
+}
+
+}  // namespace harvel

@@ -1,0 +1,381 @@
+// Mechanism 7, the elevator: a vertical lead screw, turned through the
+// reducer, lifts and lowers a platform (MT) with its load (ML); a third mass
+// MC moves with them and its weight counteracts theirs. One duty cycle is an
+// upward and a downward stroke with the same motion profile, so the load
+// torque has two values (TUP going up, TDN going down), every motor four peak
+// torques, an RMS torque with the holding of the weight during the settling
+// and stop times, and six energies. The elevator screens the motors itself,
+// against TUP and TDN.
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "engine/CheckedMath.h"
+#include "engine/Mechanisms.h"
+#include "engine/SizingSession.h"
+#include "model/NumberText.h"
+
+namespace harvel {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kPerRadian = 0.15915494309189535;  // 1 / (2 pi)
+constexpr double kGravity = 9.8;
+constexpr double kSpeedFactor = 0.1047;          // rpm to rad/s
+constexpr double kTorqueFactorMI = 0.031076752;  // lb*ft^2 x rad/s^2 to lb.ft
+constexpr double kEnergyFactorMI = 1.356;        // lb.ft to J
+constexpr double kDefaultMaxRatio = 15;
+
+void Travel(SizingSession& s) {
+    s.Value(P::dS) = Finite(s.Value(P::PB) * s.Value(P::RN) * s.Value(P::RM));
+    s.Value(P::dP) = Finite(0.0001 * s.Value(P::dS));
+    const std::string delta = s.Delta();
+    s.AddProcessLine(kMemoAndReport, "  " + delta + "S = PB x 1/RN = " + s.ValueWithUnit(P::dS));
+    s.AddProcessLine(kMemoAndReport, "  " + delta + "P = " + delta + "S / 10000= " + s.ValueWithUnit(P::dP));
+}
+
+void Inertia(SizingSession& s) {
+    s.Value(P::JB) = Finite(std::pow(s.Value(P::DB), 4) * (kPi * s.Value(P::LB) * s.Value(P::Rho)) * 0.03125);
+    s.Value(P::JF) =
+        Finite(std::pow(s.Value(P::dS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MT) + s.Value(P::MC)));
+    s.Value(P::JL) =
+        Finite(std::pow(s.Value(P::RM), 2) * (std::pow(s.Value(P::RN), 2) * s.Value(P::JB) +
+                                              (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))) +
+               s.Value(P::JF));
+    const std::string pi = s.Pi();
+    s.AddProcessLine(kMemoAndReport,
+                     "  JB = ( " + pi + " x LB x " + s.Rho() + " x DB^4 ) / 32 = " + s.ValueWithUnit(P::JB));
+    s.AddProcessLine(kMemoAndReport, "  JF = ( MT + ML + MC ) x (" + s.Delta() + "S/2" + pi +
+                                         ")^2 = " + s.ValueWithUnit(P::JF));
+    s.AddProcessLine(kMemoAndReport,
+                     "  JL  = JF + ( JS + JR +JC + JB x (1/RN)^2) = " + s.ValueWithUnit(P::JL));
+}
+
+void LoadTorque(SizingSession& s) {
+    // F acts in the direction of the weight; in MI the masses are weights
+    // already.
+    const bool si = s.unitSystem == kUnitSI;
+    const double g = si ? kGravity : 1.0;
+    const double dS = s.Value(P::dS);
+    const double MT = s.Value(P::MT);
+    const double ML = s.Value(P::ML);
+    const double MC = s.Value(P::MC);
+    const double F = s.Value(P::F);
+    const double eta = s.Value(P::Eta);
+    if (si) {
+        s.Value(P::TW) = Finite(((MT + ML - MC) * g + F) * dS * kPerRadian);
+        s.Value(P::TF) = Finite(((MT + ML + MC) * g + F) * s.Value(P::Mu) * dS * kPerRadian);
+    } else {
+        s.Value(P::TW) = Finite((MT + ML - MC + F) * dS * kPerRadian);
+        s.Value(P::TF) = Finite((MT + ML + MC + F) * s.Value(P::Mu) * dS * kPerRadian);
+    }
+    const double TW = s.Value(P::TW);
+    const double TF = s.Value(P::TF);
+    s.Value(P::TUP) = Div(Finite(TW + TF), eta);
+    // Going down, gravity drives when it outweighs the friction; the motor
+    // then brakes and the efficiency works the other way.
+    const double D = Finite(TF - TW);
+    const bool motorDrivesDown = D > 0;
+    s.Value(P::TDN) = motorDrivesDown ? Div(D, eta) : Finite(D * eta);
+
+    const std::string lever = s.Delta() + "S/2" + s.Pi() + " = ";
+    const std::string mu = s.Mu();
+    const std::string etaText = s.Eta();
+    if (si) {
+        s.AddProcessLine(kMemoAndReport,
+                         "  TW = ( F + ( MT + ML - MC ) x g ) x " + lever + s.ValueWithUnit(P::TW));
+        s.AddProcessLine(kMemoAndReport, "  TF  = " + mu + " x ( F + ( MT + ML + MC ) x g ) x " + lever +
+                                             s.ValueWithUnit(P::TF));
+    } else {
+        s.AddProcessLine(kMemoAndReport,
+                         "  TW = ( F + ( MT + ML - MC ) ) x " + lever + s.ValueWithUnit(P::TW));
+        s.AddProcessLine(kMemoAndReport,
+                         "  TF  = " + mu + " x ( F + ( MT + ML + MC ) ) x " + lever + s.ValueWithUnit(P::TF));
+    }
+    s.AddProcessLine(kMemoAndReport,
+                     "  上升 TUP  = ( TW + TF ) x 1/" + etaText + " = " + s.ValueWithUnit(P::TUP));
+    if (motorDrivesDown) {
+        s.AddProcessLine(kMemoAndReport,
+                         "  下降 TDN (TD>0) = ( -TW + TF ) x 1/" + etaText + " = " + s.ValueWithUnit(P::TDN));
+    } else {
+        s.AddProcessLine(kMemoAndReport,
+                         "  下降 TDN (TD<0) = ( -TW + TF ) x " + etaText + "   = " + s.ValueWithUnit(P::TDN));
+    }
+}
+
+void Heading(SizingSession& s, int message, std::string_view defaultText) {
+    s.AddProcessLine(kMemo, std::string(kSeparator));
+    s.AddProcessLine(kMemo, s.Msg(message, defaultText));
+}
+
+void MotorHeading(SizingSession& s, int motor, const std::string& heading) {
+    s.AddMotorLine(motor, kDetailOnly, std::string(kSeparator));
+    s.AddMotorLine(motor, kDetailOnly, heading);
+}
+
+// A bound of the inertia-ratio range; text that is not a number ends the
+// calculation like any other fault.
+double RatioBound(const std::string& text) {
+    const std::optional<double> value = ParseNumber(text);
+    if (!value) {
+        throw CalculationFault("'" + std::string(TrimBlanks(text)) + "' is not a valid floating point value");
+    }
+    return *value;
+}
+
+// The elevator's own first screening: both load torques and the inertia ratio.
+void Screening(SizingSession& s) {
+    const std::string heading = s.Msg(76, "6. 挑選馬達");
+    Heading(s, 76, "6. 挑選馬達");
+    s.AddProcessLine(kMemo, s.Msg(67, "   第一階段篩選符合"));
+    s.AddProcessLine(kMemo, "                      Ttyp > TL");
+    s.AddProcessLine(kMemo, s.RangeLine());
+
+    const double JL = s.Value(P::JL);
+    const double TUP = s.Value(P::TUP);
+    const double TDN = s.Value(P::TDN);
+    for (int i = 0; i < kMotorCount; ++i) {
+        CMOTORSPC& m = s.motors[static_cast<size_t>(i)];
+        MotorHeading(s, i, heading);
+        std::string up = "      (V) Ttyp > TUP";
+        if (!(m.dTtyp > TUP)) {
+            m.nPass = 0;
+            up = "      (X) Ttyp <= TUP";
+        }
+        std::string down = "      (V) Ttyp > TDN";
+        if (!(m.dTtyp > TDN)) {
+            m.nPass = 0;
+            down = "      (X) Ttyp <= TDN";
+        }
+        m.dM = Div(JL, m.dJM);
+        const std::string mText = FormatNumber(m.dM);
+        std::string ratio;
+        if (s.cbAssignMrange) {
+            const double maxM = RatioBound(s.edMaxM);
+            const double minM = RatioBound(s.edMinM);
+            if (m.dM > maxM) {
+                m.nPass = 0;
+                ratio = "      (X) m=JL/JM=" + mText + " > max m=" + FormatNumber(maxM);
+            } else if (m.dM >= minM) {
+                ratio = "      (V) m=JL/JM=" + mText + " <= max m=" + FormatNumber(maxM);
+            } else {
+                m.nPass = 0;
+                ratio = "      (X) m=JL/JM=" + mText + " < min m=" + FormatNumber(minM);
+            }
+        } else if (m.dM > kDefaultMaxRatio) {
+            m.nPass = 0;
+            ratio = "      (X) m=JL/JM=" + mText + " > max m=" + FormatNumber(kDefaultMaxRatio);
+        } else {
+            ratio = "      (V) m=JL/JM=" + mText + " <= max m=" + FormatNumber(kDefaultMaxRatio);
+        }
+        s.AddMotorLine(i, kDiagnostic, "   " + m.asModel + (m.nPass == 1 ? " => (V)" : " => (X)"));
+        s.AddMotorLine(i, kDiagnostic, up);
+        s.AddMotorLine(i, kDiagnostic, down);
+        s.AddMotorLine(i, kDiagnostic, ratio);
+    }
+
+    int n = 0;
+    for (const CMOTORSPC& m : s.motors) {
+        if (m.nPass == 1) {
+            ++n;
+            s.AddProcessLine(kMemo,
+                             "    " + FormatInteger(n) + " : " + m.asModel + ", m=" + FormatNumber(m.dM));
+        } else if (s.cbShowNoMatchM) {
+            s.AddProcessLine(kMemo, "    (x) : " + m.asModel + ", m=" + FormatNumber(m.dM));
+        }
+    }
+    s.AddProcessLine(kMemo, s.Msg(69, kTotalChinese) + FormatInteger(n) + s.Msg(59, kSetsChinese));
+}
+
+// Four peak torques of every motor, candidate or not.
+void PeakTorques(SizingSession& s) {
+    const std::string heading = s.Msg(77, "7. 馬達加減速度最大扭矩計算");
+    Heading(s, 77, "7. 馬達加減速度最大扭矩計算");
+    const bool mi = s.unitSystem == kUnitMI;
+    const double JL = s.Value(P::JL);
+    const double N = s.Value(P::NV);
+    const double tA = s.Value(P::tA);
+    const double tD = s.Value(P::tD);
+    const double TUP = s.Value(P::TUP);
+    const double TDN = s.Value(P::TDN);
+    const char* factor = mi ? "0.00325" : "0.1047";
+    for (int i = 0; i < kMotorCount; ++i) {
+        CMOTORSPC& m = s.motors[static_cast<size_t>(i)];
+        MotorHeading(s, i, heading);
+        double accelerate = Div((m.dJM + JL) * kSpeedFactor * N, tA);
+        double decelerate = Div((m.dJM + JL) * (-kSpeedFactor) * N, tD);
+        if (mi) {
+            accelerate = Finite(accelerate * kTorqueFactorMI);
+            decelerate = Finite(decelerate * kTorqueFactorMI);
+        }
+        m.dTMAU = Finite(accelerate + TUP);
+        m.dTMAD = Finite(decelerate + TUP);
+        m.dTMDU = Finite(accelerate + TDN);
+        m.dTMDD = Finite(decelerate + TDN);
+        const std::string unit = m.asNowUnit;
+        s.AddMotorLine(i, kDiagnostic,
+                       std::string("  TMAU =  ") + factor +
+                           " x ( JM + JL) x N/tA  +  TUP = " + FormatNumber(m.dTMAU) + unit);
+        s.AddMotorLine(i, kDiagnostic,
+                       std::string("  TMAD = -") + factor +
+                           " x ( JM + JL) x N/tD  +  TUP = " + FormatNumber(m.dTMAD) + unit);
+        s.AddMotorLine(i, kDiagnostic,
+                       std::string("  TMDU =  ") + factor +
+                           " x ( JM + JL) x N/tA  +  TDN = " + FormatNumber(m.dTMDU) + unit);
+        s.AddMotorLine(i, kDiagnostic,
+                       std::string("  TMDD = -") + factor +
+                           " x ( JM + JL) x N/tD  +  TDN = " + FormatNumber(m.dTMDD) + unit);
+        s.AddMotorLine(i, kDiagnostic, " ");
+    }
+}
+
+// RMS torque over the up and down strokes of the candidates, with the weight
+// held during the settling and stop times of both strokes.
+void RmsTorque(SizingSession& s) {
+    const std::string heading = s.Msg(78, "8. 單一行程扭力均方根值");
+    Heading(s, 78, "8. 單一行程扭力均方根值");
+    const double tA = s.Value(P::tA);
+    const double tE = s.Value(P::tE);
+    const double tD = s.Value(P::tD);
+    const double tR = s.Value(P::tR);
+    const double tS = s.Value(P::tS);
+    const double tP = s.Value(P::tP);
+    const double TUP = s.Value(P::TUP);
+    const double TDN = s.Value(P::TDN);
+    const double TW = s.Value(P::TW);
+    for (int i = 0; i < kMotorCount; ++i) {
+        CMOTORSPC& m = s.motors[static_cast<size_t>(i)];
+        MotorHeading(s, i, heading);
+        if (m.nPass != 1) {
+            continue;
+        }
+        try {
+            const double sum = (std::pow(m.dTMAU, 2) + std::pow(m.dTMDU, 2)) * tA +
+                               (std::pow(m.dTMAD, 2) + std::pow(m.dTMDD, 2)) * tD +
+                               (std::pow(TUP, 2) + std::pow(TDN, 2)) * tE +
+                               std::pow(TW, 2) * (2 * tR + 2 * tS);
+            m.dTrms = Sqrt(Div(Finite(sum), tP));
+            s.AddMotorLine(
+                i, kDiagnostic,
+                "    " + m.asModel +
+                    "  Trms = √( ( ( TMAU^2 + TMDU^2 ) x tA + ( TMAD^2 + TMDD^2 ) x tD + ( TUP^2+TDN^2 ) x "
+                    "tE + TW^2 x ( 2 x tR + 2 x tS ) ) / tP) = " +
+                    FormatNumber(m.dTrms) + m.asNowUnit);
+        } catch (const CalculationFault&) {
+            // Its RMS torque is unknown, so the motor cannot be offered.
+            m.nPass = 0;
+            s.AddMotorLine(i, kMemo, "    " + m.asModel + " Trms " + s.Msg(70, "Calculation Error!"));
+        }
+    }
+}
+
+// Six energies of every motor, the regenerative energy ER and power Pr.
+void Regeneration(SizingSession& s) {
+    const std::string heading = s.Msg(79, "9. 伺服回生能量計算");
+    Heading(s, 79, "9. 伺服回生能量計算");
+    const bool mi = s.unitSystem == kUnitMI;
+    const double c = mi ? kEnergyFactorMI : 1.0;
+    const double N = s.Value(P::NV);
+    const double tA = s.Value(P::tA);
+    const double tE = s.Value(P::tE);
+    const double tD = s.Value(P::tD);
+    const double tP = s.Value(P::tP);
+    const double TUP = s.Value(P::TUP);
+    const double TDN = s.Value(P::TDN);
+    const double etaM = s.Value(P::EtaM);
+    const std::string factor = mi ? "0.14197" : "0.1047";
+    struct EnergyText {
+        int message;
+        const char* defaultText;
+        const char* formula;  // after the factor
+    };
+    static constexpr EnergyText kTexts[6] = {
+        {81, "上升加速", " x N/2 x TMAU x tA = "}, {82, "上升減速", " x N/2 x TMAD x tD = "},
+        {83, "上升定速", " x N x TUP x tE ="},     {84, "下降加速", " x N/2 x TMDU x tA = "},
+        {85, "下降減速", " x N/2 x TMDD x tD = "}, {86, "下降定速", " x N x TDN x tE ="},
+    };
+    static constexpr const char* kNames[6] = {
+        " EAU = ", " EAD = ", " EAE = ", " EDU = ", " EDD = ", " EDE = "};
+    std::string labels[6];
+    for (int k = 0; k < 6; ++k) {
+        labels[k] = "  \t\t" + s.Msg(kTexts[k].message, kTexts[k].defaultText) + kNames[k] + factor +
+                    kTexts[k].formula;
+    }
+    const std::string erText = "  \t\t" + s.Msg(80, "ER 取 EAU、EAD、EAE、EDU、EDD和EDE負值合的絕對值= ");
+    const std::string prText = "  \t\tPr = ( " + s.Eta() + "m x ER - EC ) / tP = ";
+
+    for (int i = 0; i < kMotorCount; ++i) {
+        CMOTORSPC& m = s.motors[static_cast<size_t>(i)];
+        MotorHeading(s, i, heading);
+        m.dEAU = Finite(Finite(N * 0.5 * m.dTMAU * kSpeedFactor * tA) * c);
+        m.dEAD = Finite(Finite(N * 0.5 * m.dTMAD * kSpeedFactor * tD) * c);
+        m.dEAE = Finite(Finite(N * TUP * kSpeedFactor * tE) * c);
+        m.dEDU = Finite(Finite(N * 0.5 * m.dTMDU * kSpeedFactor * tA) * c);
+        m.dEDD = Finite(Finite(N * 0.5 * m.dTMDD * kSpeedFactor * tD) * c);
+        m.dEDE = Finite(Finite(N * TDN * kSpeedFactor * tE) * c);
+        const double energies[6] = {m.dEAU, m.dEAD, m.dEAE, m.dEDU, m.dEDD, m.dEDE};
+        try {
+            double sum = 0;
+            for (double e : energies) {
+                if (e < 0) {
+                    sum += e;
+                }
+            }
+            m.dER = Finite(std::fabs(sum));
+        } catch (const CalculationFault&) {
+            // dER keeps its earlier value; the motor's lines still follow.
+            s.dialogs().ShowMessage("Mode7 伺服回生能量計算 錯誤! At Item=" + FormatInteger(i));
+        }
+        m.dPr = Div(etaM * m.dER - m.dEP, tP);
+
+        s.AddMotorLine(i, kDiagnostic, "    " + m.asModel);
+        for (int k = 0; k < 6; ++k) {
+            s.AddMotorLine(i, kDiagnostic, labels[k] + FormatNumber(energies[k]) + " (J)");
+        }
+        s.AddMotorLine(i, kDiagnostic, erText + FormatNumber(m.dER) + " (J)");
+        s.AddMotorLine(i, kDiagnostic, prText + FormatNumber(m.dPr) + " (W)");
+    }
+}
+
+void MotorSections(SizingSession& s, const MechanismVariant&) {
+    Screening(s);
+    PeakTorques(s);
+    RmsTorque(s);
+    Regeneration(s);
+}
+
+}  // namespace
+
+const Mechanism& Elevator() {
+    static const Mechanism mechanism{
+        MechanismVariant{
+            .number = 7,
+            .titleDefault = "電梯傳送裝置",
+            .titleSuffix = " Calculation Elevator",
+            .errorDefault = "Calculate Elevator Error!",
+            .errorTail = ErrorTail::FaultText,
+            .speedLineShowsMaxRpm = false,
+            .warnWhenNoMotorFastEnough = false,
+            .totalDefault = kTotalChinese,
+            .setsDefault = kSetsChinese,
+            .selectHeadingDefault = kSelectChinese,
+            .literalScreeningTotal = false,
+            .screeningTotalCode = kMemo,
+            .blankLineAfterTD = true,
+            .rmsDetailSeparator = kSeparator,
+            .rmsFormula = {},
+            .rmsFrictionTerm = false,
+            .rmsErrorCode = kMemo,
+            .fourPeakTorques = true,
+        },
+        &Travel,
+        &Inertia,
+        &LoadTorque,
+        &MotorSections,
+    };
+    return mechanism;
+}
+
+}  // namespace harvel

@@ -1,0 +1,80 @@
+// Mechanism 2, the rack and pinion: a table with its load driven along a rack
+// by a pinion (diameter DG, length LG) that the motor turns through the
+// reducer (1/RN) and the gearbox (1/RM). The moving masses and the load torque
+// count as for the ball screw; the pinion takes the place of the screw.
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/CheckedMath.h"
+#include "engine/Mechanisms.h"
+#include "engine/SizingSession.h"
+
+namespace harvel {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kPerRadian = 0.15915494309189535;  // 1 / (2 pi)
+
+void Travel(SizingSession& s) {
+    s.Value(P::dS) = Finite(kPi * s.Value(P::DG) * s.Value(P::RN) * s.Value(P::RM));
+    s.Value(P::dP) = Finite(0.0001 * s.Value(P::dS));
+    const std::string delta = s.Delta();
+    s.AddProcessLine(kMemoAndReport,
+                     "  " + delta + "S = " + s.Pi() + " x DG x 1/RN x 1/RM = " + s.ValueWithUnit(P::dS));
+    s.AddProcessLine(kMemoAndReport, "  " + delta + "P = " + delta + "S / 10000= " + s.ValueWithUnit(P::dP));
+}
+
+void Inertia(SizingSession& s) {
+    // The pinion as a solid cylinder, turning behind the reducer; the
+    // reducer's own inertia JR counts at the motor side like JS and JC.
+    s.Value(P::JG) = Finite(std::pow(s.Value(P::DG), 4) * (kPi * s.Value(P::LG) * s.Value(P::Rho)) * 0.03125);
+    s.Value(P::JF) = Finite(std::pow(s.Value(P::dS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MT)));
+    s.Value(P::JL) = Finite(s.Value(P::JF) + (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC) +
+                                              s.Value(P::JG) * std::pow(s.Value(P::RN), 2)) *
+                                                 std::pow(s.Value(P::RM), 2));
+    const std::string pi = s.Pi();
+    s.AddProcessLine(kMemoAndReport,
+                     "  JG = " + pi + " x LG x " + s.Rho() + " x DG^4 / 32 = " + s.ValueWithUnit(P::JG));
+    s.AddProcessLine(kMemoAndReport,
+                     "  JF = ( ML + MT ) x (" + s.Delta() + "S/2" + pi + ")^2 = " + s.ValueWithUnit(P::JF));
+    s.AddProcessLine(kMemoAndReport,
+                     "  JL = JF + ( JS + JR + JC + JG x (1/RN)^2 ) = " + s.ValueWithUnit(P::JL));
+}
+
+}  // namespace
+
+const Mechanism& RackAndPinion() {
+    static const Mechanism mechanism{
+        MechanismVariant{
+            .number = 2,
+            .titleDefault = "齒條傳動裝置",
+            .titleSuffix = "    Calculation Result of Rack and Pinion",
+            .errorDefault = "Calculate Rack and Pinion Error!",
+            .errorTail = ErrorTail::CalculationError,
+            .speedLineShowsMaxRpm = false,
+            .warnWhenNoMotorFastEnough = false,
+            .totalDefault = kTotalChinese,
+            .setsDefault = kSetsChinese,
+            .selectHeadingDefault = kSelectChinese,
+            .literalScreeningTotal = true,
+            .screeningTotalCode = kMemoAndReport,
+            .blankLineAfterTD = false,
+            .rmsDetailSeparator = kIndentedSeparator,
+            .rmsFormula = kRmsFormula,
+            .rmsFrictionTerm = false,
+            .rmsErrorCode = kMemo,
+            .fourPeakTorques = false,
+        },
+        &Travel,
+        &Inertia,
+        // The load torque is the ball screw's: friction and external force
+        // at the pinion's radius, ΔS / 2π.
+        BallScrew().loadTorque,
+        nullptr,
+    };
+    return mechanism;
+}
+
+}  // namespace harvel

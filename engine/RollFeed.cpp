@@ -1,0 +1,97 @@
+// Mechanism 3, the roll feed: strip or sheet fed by a pair of rollers
+// (diameter DR, inertia JRO each) pressed on it with the force FP and turned
+// by the motor through the reducer (1/RN) and the gearbox (1/RM); the rollers
+// run in bearings of diameter DS. There is no moving table. The load torque
+// has a roller part TRO and the part TF of the external force, which the RMS
+// torque counts once more over the acceleration.
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/CheckedMath.h"
+#include "engine/Mechanisms.h"
+#include "engine/SizingSession.h"
+
+namespace harvel {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kGravity = 9.8;
+
+void Travel(SizingSession& s) {
+    s.Value(P::dS) = Finite(kPi * s.Value(P::DR) * s.Value(P::RN) * s.Value(P::RM));
+    s.Value(P::dP) = Finite(0.0001 * s.Value(P::dS));
+    const std::string delta = s.Delta();
+    s.AddProcessLine(kMemoAndReport,
+                     "  " + delta + "S = " + s.Pi() + " x DR x 1/RN = " + s.ValueWithUnit(P::dS));
+    s.AddProcessLine(kMemoAndReport, "  " + delta + "P = " + delta + "S / 10000= " + s.ValueWithUnit(P::dP));
+}
+
+void Inertia(SizingSession& s) {
+    // Two rollers behind the reducer.
+    s.Value(P::JL) = Finite((s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC) +
+                             2 * s.Value(P::JRO) * std::pow(s.Value(P::RN), 2)) *
+                            std::pow(s.Value(P::RM), 2));
+    s.AddProcessLine(kMemoAndReport,
+                     "  JL = ( JS + JR + JC + 2 x JRO x (1/RN)^2 ) = " + s.ValueWithUnit(P::JL));
+}
+
+void LoadTorque(SizingSession& s) {
+    const bool si = s.unitSystem == kUnitSI;
+    const double DR = s.Value(P::DR);
+    // 8 JRO / DR^2 is the mass of a solid roller of inertia JRO; in MI it is
+    // a weight already.
+    double rollerWeight = Div(8 * s.Value(P::JRO), Finite(std::pow(DR, 2)));
+    if (si) {
+        rollerWeight = Finite(rollerWeight * kGravity);
+    }
+    s.Value(P::TRO) = Finite((rollerWeight + s.Value(P::FP)) * s.Value(P::DS) * 0.5 * s.Value(P::Mu));
+    const double forceTorque = Finite(s.Value(P::F) * DR * 0.5);
+    s.Value(P::TL) =
+        Div(Finite((forceTorque + s.Value(P::TRO)) * s.Value(P::RN) * s.Value(P::RM)), s.Value(P::Eta));
+    s.Value(P::TF) = Div(Finite(forceTorque * s.Value(P::RN) * s.Value(P::RM)), s.Value(P::Eta));
+
+    const std::string mu = s.Mu();
+    const std::string eta = s.Eta();
+    s.AddProcessLine(kMemoAndReport, (si ? "  TRO = ( JRO x 8/(DR^2) x g  + FP ) x DS/2 x "
+                                         : "  TRO = ( JRO x 8/(DR^2)   + FP ) x DS/2 x ") +
+                                         mu + " = " + s.ValueWithUnit(P::TRO));
+    s.AddProcessLine(kMemoAndReport,
+                     "  TL  = ( F x DR/2 + TRO ) x 1/RN x 1/" + eta + " = " + s.ValueWithUnit(P::TL));
+    s.AddProcessLine(kMemoAndReport, "  TF  = F x DR/2 x 1/RN x 1/" + eta + " = " + s.ValueWithUnit(P::TF));
+}
+
+}  // namespace
+
+const Mechanism& RollFeed() {
+    static const Mechanism mechanism{
+        MechanismVariant{
+            .number = 3,
+            .titleDefault = "Calculation Result of Roll Feed",
+            .titleSuffix = "",
+            .errorDefault = "Calculate Roll Feed Error!",
+            .errorTail = ErrorTail::None,
+            .speedLineShowsMaxRpm = false,
+            .warnWhenNoMotorFastEnough = false,
+            .totalDefault = kTotalChinese,
+            .setsDefault = kSetsChinese,
+            .selectHeadingDefault = kSelectChinese,
+            .literalScreeningTotal = false,
+            .screeningTotalCode = kMemo,
+            .blankLineAfterTD = false,
+            .rmsDetailSeparator = kSeparator,
+            .rmsFormula = " Trms =  √(( TA^2 x tA + TL^2 x tE + TD^2 x tD + TF^2 x tA ) / tP) = ",
+            .rmsFrictionTerm = true,
+            .rmsErrorCode = kMemo,
+            .fourPeakTorques = false,
+        },
+        &Travel,
+        &Inertia,
+        &LoadTorque,
+        nullptr,
+    };
+    return mechanism;
+}
+
+}  // namespace harvel

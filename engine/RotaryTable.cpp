@@ -1,0 +1,94 @@
+// Mechanism 4, the rotary indexing table: a disc (diameter DT, mass MT) on a
+// support shaft (DS, LS) carrying a load ML with its own inertia JLI at the
+// distance DL from the axis, turned through the reducer. Travel is an angle:
+// ΔS is the table's turn in degrees per motor revolution, S and V are in
+// degrees and degrees per minute, so NV = V / ΔS is in rpm.
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/CheckedMath.h"
+#include "engine/Mechanisms.h"
+#include "engine/SizingSession.h"
+
+namespace harvel {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kGravity = 9.8;
+
+void Travel(SizingSession& s) {
+    s.Value(P::dS) = Finite(360 * s.Value(P::RN) * s.Value(P::RM));
+    s.Value(P::dP) = Finite(0.0001 * s.Value(P::dS));
+    const std::string delta = s.Delta();
+    s.AddProcessLine(kMemoAndReport, "  " + delta + "S = 360 x 1/RN = " + s.ValueWithUnit(P::dS));
+    s.AddProcessLine(kMemoAndReport, "  " + delta + "P = " + delta + "S / 10000= " + s.ValueWithUnit(P::dP));
+}
+
+void Inertia(SizingSession& s) {
+    s.Value(P::JT) = Finite(std::pow(s.Value(P::DT) * 0.5, 2) * s.Value(P::MT) * 0.5);
+    s.Value(P::JML) = Finite(std::pow(s.Value(P::DL), 2) * s.Value(P::ML) + s.Value(P::JLI));
+    s.Value(P::JSH) =
+        Finite(std::pow(s.Value(P::DS), 4) * (kPi * s.Value(P::Rho) * s.Value(P::LS)) * 0.03125);
+    s.Value(P::JL) =
+        Finite(std::pow(s.Value(P::RM), 2) *
+               (std::pow(s.Value(P::RN), 2) * (s.Value(P::JT) + s.Value(P::JML) + s.Value(P::JSH)) +
+                (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))));
+    s.AddProcessLine(kMemoAndReport, "  JT  = ( MT x ( DT/2)^2 ) / 2 = " + s.ValueWithUnit(P::JT));
+    s.AddProcessLine(kMemoAndReport, "  JML =  JLI + ML x DL^2 = " + s.ValueWithUnit(P::JML));
+    s.AddProcessLine(kMemoAndReport, "  JSH  = " + s.Pi() + " x " + s.Rho() +
+                                         " x LS x DS^4 / 32 = " + s.ValueWithUnit(P::JSH));
+    s.AddProcessLine(kMemoAndReport,
+                     "  JL  = ( JS + JR + JC + ( JT + JML + JSH ) x (1/RN)^2 ) = " + s.ValueWithUnit(P::JL));
+}
+
+void LoadTorque(SizingSession& s) {
+    // Friction on the weight of table and load at DF / 2; in MI the masses
+    // are weights already.
+    const bool si = s.unitSystem == kUnitSI;
+    double friction = (s.Value(P::MT) + s.Value(P::ML)) * s.Value(P::Mu);
+    if (si) {
+        friction *= kGravity;
+    }
+    s.Value(P::TL) =
+        Div(Finite(friction * s.Value(P::DF) * 0.5 * s.Value(P::RN) * s.Value(P::RM)), s.Value(P::Eta));
+    s.AddProcessLine(kMemoAndReport,
+                     "  TL  = " + s.Mu() +
+                         (si ? " x ( MT + ML) x g x DF/2 x 1/RN x 1/" : " x ( MT + ML) x DF/2 x 1/RN x 1/") +
+                         s.Eta() + " = " + s.ValueWithUnit(P::TL));
+}
+
+}  // namespace
+
+const Mechanism& RotaryTable() {
+    static const Mechanism mechanism{
+        MechanismVariant{
+            .number = 4,
+            .titleDefault = "分度加工裝置",
+            .titleSuffix = "Calculation Result of Ratary Table",
+            .errorDefault = "Calculate Ratary Table Error!",
+            .errorTail = ErrorTail::None,
+            .speedLineShowsMaxRpm = false,
+            .warnWhenNoMotorFastEnough = false,
+            .totalDefault = kTotalChinese,
+            .setsDefault = kSetsChinese,
+            .selectHeadingDefault = kSelectChinese,
+            .literalScreeningTotal = false,
+            .screeningTotalCode = kMemo,
+            .blankLineAfterTD = true,
+            .rmsDetailSeparator = kSeparator,
+            .rmsFormula = kRmsFormulaWide,
+            .rmsFrictionTerm = false,
+            .rmsErrorCode = kMemo,
+            .fourPeakTorques = false,
+        },
+        &Travel,
+        &Inertia,
+        &LoadTorque,
+        nullptr,
+    };
+    return mechanism;
+}
+
+}  // namespace harvel

@@ -1,0 +1,93 @@
+// Mechanism 5, the wheel cart: a self-propelled cart (MC) carrying a load
+// (ML) on WN wheels, each a ring of outer diameter DO, inner diameter DI and
+// mass MW on axles of diameter DP, driven through the reducer. One motor
+// revolution moves the cart by a wheel circumference times the ratios.
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/CheckedMath.h"
+#include "engine/Mechanisms.h"
+#include "engine/SizingSession.h"
+
+namespace harvel {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kPerRadian = 0.15915494309189535;  // 1 / (2 pi)
+constexpr double kGravity = 9.8;
+
+void Travel(SizingSession& s) {
+    s.Value(P::dS) = Finite(kPi * s.Value(P::DO) * s.Value(P::RN) * s.Value(P::RM));
+    s.Value(P::dP) = Finite(0.0001 * s.Value(P::dS));
+    const std::string delta = s.Delta();
+    s.AddProcessLine(kMemoAndReport,
+                     "  " + delta + "S = " + s.Pi() + " x DO x 1/RN = " + s.ValueWithUnit(P::dS));
+    s.AddProcessLine(kMemoAndReport, "  " + delta + "P = " + delta + "S / 10000= " + s.ValueWithUnit(P::dP));
+}
+
+void Inertia(SizingSession& s) {
+    s.Value(P::JF) = Finite(std::pow(s.Value(P::dS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MC)));
+    s.Value(P::JW) = Finite((std::pow(s.Value(P::DO), 2) + std::pow(s.Value(P::DI), 2)) *
+                            (s.Value(P::MW) * 0.125) * s.Value(P::WN));
+    s.Value(P::JL) =
+        Finite(std::pow(s.Value(P::RM), 2) * (std::pow(s.Value(P::RN), 2) * s.Value(P::JW) +
+                                              (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))) +
+               s.Value(P::JF));
+    s.AddProcessLine(kMemoAndReport, "  JF = ( MC + ML ) x ( " + s.Delta() + "S/2" + s.Pi() +
+                                         ")^2 = " + s.ValueWithUnit(P::JF));
+    s.AddProcessLine(kMemoAndReport, "  JW = MW/8 x ( DO^2 + DI^2 ) x WN = " + s.ValueWithUnit(P::JW));
+    s.AddProcessLine(kMemoAndReport,
+                     "  JL = JF + ( JS + JR + JC + JW x (1/RN)^2) = " + s.ValueWithUnit(P::JL));
+}
+
+void LoadTorque(SizingSession& s) {
+    // Friction on the weight of cart and load at the axles; in MI the masses
+    // are weights already.
+    const bool si = s.unitSystem == kUnitSI;
+    double friction = (s.Value(P::MC) + s.Value(P::ML)) * s.Value(P::Mu);
+    if (si) {
+        friction *= kGravity;
+    }
+    s.Value(P::TL) = Div(Finite(friction * s.Value(P::DP) * s.Value(P::RN) * s.Value(P::RM) * kPerRadian),
+                         s.Value(P::Eta));
+    s.AddProcessLine(kMemoAndReport,
+                     "  TL = " + s.Mu() +
+                         (si ? " x ( MC + ML ) x g x DP x 1/RN x 1/2" : " x ( MC + ML )  x DP x 1/RN x 1/2") +
+                         s.Pi() + " x 1/" + s.Eta() + " = " + s.ValueWithUnit(P::TL));
+}
+
+}  // namespace
+
+const Mechanism& WheelCart() {
+    static const Mechanism mechanism{
+        MechanismVariant{
+            .number = 5,
+            .titleDefault = "自走車",
+            .titleSuffix = " Calculation 3-Wheel Cart",
+            .errorDefault = "Calculate 3-wheel cart Error!",
+            .errorTail = ErrorTail::None,
+            .speedLineShowsMaxRpm = false,
+            .warnWhenNoMotorFastEnough = false,
+            .totalDefault = kTotalChinese,
+            .setsDefault = kSetsChinese,
+            .selectHeadingDefault = kSelectChinese,
+            .literalScreeningTotal = false,
+            .screeningTotalCode = kMemo,
+            .blankLineAfterTD = true,
+            .rmsDetailSeparator = kSeparator,
+            .rmsFormula = kRmsFormulaWide,
+            .rmsFrictionTerm = false,
+            .rmsErrorCode = kMemo,
+            .fourPeakTorques = false,
+        },
+        &Travel,
+        &Inertia,
+        &LoadTorque,
+        nullptr,
+    };
+    return mechanism;
+}
+
+}  // namespace harvel
