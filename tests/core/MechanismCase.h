@@ -120,4 +120,37 @@ struct MechanismCase : SessionHarness {
     }
 };
 
+// One way a calculation can end badly: inputs typed over a good case, the
+// start of the only message box expected (empty: no box), and whether the
+// calculation still reaches its end.
+struct ErrorCase {
+    std::string name;
+    std::vector<Typed> overrides;
+    std::string box;
+    bool runEnds = false;
+};
+
+// Each case runs after a good run of the same session, so that matches of an
+// earlier run are seen to go: none may be listed, none shown in the status.
+inline void ExpectErrorPaths(int mechanismIndex, int unitSystem, const std::vector<Typed>& inputs,
+                             const std::vector<ErrorCase>& cases) {
+    for (const ErrorCase& e : cases) {
+        SCOPED_TRACE(e.name);
+        MechanismCase c;
+        c.Load(mechanismIndex, unitSystem, inputs);
+        EXPECT_TRUE(c.Run());
+        EXPECT_FALSE(c.Matches().empty());
+        c.dialogs.messages.clear();
+        c.Load(mechanismIndex, unitSystem, {}, e.overrides);
+        EXPECT_EQ(c.Run(), e.runEnds);
+        c.ExpectNoMatches();
+        if (e.box.empty()) {
+            EXPECT_TRUE(c.dialogs.messages.empty());
+        } else {
+            ASSERT_EQ(c.dialogs.messages.size(), 1u);
+            EXPECT_EQ(c.dialogs.messages[0].rfind(e.box, 0), 0u) << c.dialogs.messages[0];
+        }
+    }
+}
+
 }  // namespace harvel::test

@@ -173,45 +173,21 @@ TEST(RackAndPinion, CatalogueDefaultsGiveAFullPinionTurn) {
     EXPECT_EQ(g.Cell(1, g.RowOfItem(P::dS)), "0.628318530717959");
 }
 
-namespace {
-
-struct ErrorCase {
-    const char* name;
-    std::vector<Typed> overrides;
-    const char* box;  // expected start of the only message box; nullptr: none
-    bool runEnds;     // the calculation reaches its end (with no match)
-};
-
-}  // namespace
-
 TEST(RackAndPinion, ErrorPathsListNoMatch) {
     const std::string error = "Calculate Rack and Pinion Error!Calculation Error!";
-    const ErrorCase cases[] = {
-        {"input not a number", {{P::V, "4 5"}}, nullptr, false},
-        {"negative constant-speed time",
-         {{P::S, "10"}},
-         "馬達定轉速時間計算結果:馬達定轉速時間(-0.186666666666667 <0  )  ",
-         false},
-        {"efficiency 0", {{P::Eta, "0"}}, error.c_str(), false},
-        {"acceleration time 0", {{P::tA, "0"}}, error.c_str(), false},
-        {"pinion diameter 0", {{P::DG, "0"}}, error.c_str(), false},
-        {"reducer ratio 0", {{P::RN, "0"}}, error.c_str(), false},
-        {"no motor fast enough", {{P::V, "450"}}, nullptr, true},
-    };
-    for (const ErrorCase& e : cases) {
-        SCOPED_TRACE(e.name);
-        MechanismCase c;
-        c.Run();  // matches of an earlier, good run must not survive
-        c.Load(kRackAndPinion, kUnitSI, kGantrySI, e.overrides);
-        EXPECT_EQ(c.Run(), e.runEnds);
-        c.ExpectNoMatches();
-        if (e.box == nullptr) {
-            EXPECT_TRUE(c.dialogs.messages.empty());
-        } else {
-            ASSERT_EQ(c.dialogs.messages.size(), 1u);
-            EXPECT_EQ(c.dialogs.messages[0].rfind(e.box, 0), 0u) << c.dialogs.messages[0];
-        }
-    }
+    harvel::test::ExpectErrorPaths(kRackAndPinion, kUnitSI, kGantrySI,
+                                   {
+                                       {"input not a number", {{P::V, "4 5"}}, "", false},
+                                       {"negative constant-speed time",
+                                        {{P::S, "10"}},
+                                        "馬達定轉速時間計算結果:馬達定轉速時間(-0.186666666666667 <0  )  ",
+                                        false},
+                                       {"efficiency 0", {{P::Eta, "0"}}, error, false},
+                                       {"acceleration time 0", {{P::tA, "0"}}, error, false},
+                                       {"pinion diameter 0", {{P::DG, "0"}}, error, false},
+                                       {"reducer ratio 0", {{P::RN, "0"}}, error, false},
+                                       {"no motor fast enough", {{P::V, "450"}}, "", true},
+                                   });
 }
 
 TEST(RackAndPinion, NoMotorFastEnoughListsNothingAndWarnsNot) {

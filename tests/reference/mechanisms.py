@@ -273,8 +273,10 @@ def wheel_cart(p, mi):
     r["JF"] = (r["dS"] / (2 * PI)) ** 2 * (p["ML"] + p["MC"])
     r["JW"] = (p["DO"] ** 2 + p["DI"] ** 2) * p["MW"] / 8 * p["WN"]
     r["JL"] = p["RM"] ** 2 * (p["RN"] ** 2 * r["JW"] + p["JS"] + p["JR"] + p["JC"]) + r["JF"]
-    w = (p["MC"] + p["ML"]) * (1 if mi else G)
-    r["TL"] = w * p["mu"] * p["DP"] * p["RN"] * p["RM"] / (2 * PI) / p["eta"]
+    # evaluated left to right as the tool does, so that the 15th digit of the
+    # process text agrees
+    r["TL"] = ((p["MC"] + p["ML"]) * p["mu"] * (1 if mi else G) * p["DP"] * p["RN"] * p["RM"]
+               * 0.15915494309189535 / p["eta"])
     r["NV"] = p["V"] / r["dS"]
     return r
 
@@ -304,9 +306,9 @@ def elevator(p, mi):
     r["JF"] = (r["dS"] / (2 * PI)) ** 2 * (p["ML"] + p["MT"] + p["MC"])
     r["JL"] = p["RM"] ** 2 * (p["RN"] ** 2 * r["JB"] + p["JS"] + p["JR"] + p["JC"]) + r["JF"]
     g = 1 if mi else G
-    lever = r["dS"] / (2 * PI)
-    r["TW"] = ((p["MT"] + p["ML"] - p["MC"]) * g + p["F"]) * lever
-    r["TF"] = ((p["MT"] + p["ML"] + p["MC"]) * g + p["F"]) * p["mu"] * lever
+    # left to right as the tool evaluates, for the 15th digit of the texts
+    r["TW"] = ((p["MT"] + p["ML"] - p["MC"]) * g + p["F"]) * r["dS"] * 0.15915494309189535
+    r["TF"] = ((p["MT"] + p["ML"] + p["MC"]) * g + p["F"]) * p["mu"] * r["dS"] * 0.15915494309189535
     r["TUP"] = (r["TW"] + r["TF"]) / p["eta"]
     d = r["TF"] - r["TW"]
     r["TDN"] = d / p["eta"] if d > 0 else d * p["eta"]

@@ -1,0 +1,353 @@
+// The elevator calculation: a vertical screw axis in SI and in MI against the
+// independent reference (tests/reference/mechanisms.py, relative tolerance
+// 1E-12), its own screening, four peak torques, RMS torque with the holding
+// term, six energies, the guard of the regenerative energy, the second cycle
+// of the motion profile, and its error paths.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "MechanismCase.h"
+
+using namespace harvel;
+using harvel::test::HasLine;
+using harvel::test::MechanismCase;
+using harvel::test::Typed;
+
+namespace {
+
+constexpr int kElevator = 6;
+
+// 25 mm screw, 10 mm pitch, 800 mm long, direct drive; 20 kg platform with a
+// 30 kg load and no counterweight; 15 m/min over 500 mm.
+const std::vector<Typed> kLiftSI = {
+    {P::PB, "10"},   {P::RN, "1"},   {P::V, "15"},       {P::S, "500"},  {P::tA, "0.15"},
+    {P::tD, "0.15"}, {P::tS, "0.5"}, {P::DB, "25"},      {P::LB, "800"}, {P::Rho, "7870"},
+    {P::ML, "30"},   {P::MT, "20"},  {P::MC, "0"},       {P::F, "0"},    {P::Mu, "0.05"},
+    {P::Eta, "0.9"}, {P::JR, "0"},   {P::JC, "0.00002"}, {P::JS, "0"},
+};
+
+const std::vector<Typed> kLiftMI = {
+    {P::PB, "0.4"},  {P::RN, "1"},   {P::V, "50"},      {P::S, "20"},  {P::tA, "0.15"},
+    {P::tD, "0.15"}, {P::tS, "0.5"}, {P::DB, "1"},      {P::LB, "32"}, {P::Rho, "0.284"},
+    {P::ML, "66"},   {P::MT, "44"},  {P::MC, "0"},      {P::F, "0"},   {P::Mu, "0.05"},
+    {P::Eta, "0.9"}, {P::JR, "0"},   {P::JC, "0.0005"}, {P::JS, "0"},
+};
+
+const std::vector<int> kLiftMatches = {2, 3, 4, 13, 14, 15, 29, 30, 31, 46, 47, 48, 73, 74, 75};
+
+const std::vector<std::string>& Detail(const MechanismCase& c, int motor) {
+    return c.session.motors[static_cast<size_t>(motor)].vsDetail;
+}
+
+}  // namespace
+
+TEST(Elevator, VerticalScrewAxisSI) {
+    MechanismCase c;
+    c.Load(kElevator, kUnitSI, kLiftSI);
+    ASSERT_TRUE(c.Run());
+    c.ExpectItems({
+        {P::dS, 0.01},
+        {P::dP, 1.0000000000000002e-06},
+        {P::tR, 0.04285714285714286},
+        {P::tE, 1.85},
+        {P::tM, 2.1928571428571426},
+        {P::tP, 5.385714285714285},
+        {P::JB, 0.00024144857601319996},
+        {P::JF, 0.00012665147955292225},
+        {P::JL, 0.00038810005556612223},
+        {P::TW, 0.7798592211502874},
+        {P::TF, 0.03899296105751437},
+        {P::TUP, 0.9098357580086686},
+        {P::TDN, -0.6667796340834957},
+        {P::NV, 1500.0},
+    });
+    c.ExpectMotors(
+        {
+            {3,
+             3.5935190330196503,
+             {1.4292525161863985, 0.39041899983093853, -0.1473628759057657, -1.1861963922612258,
+              0.8127770699843819, 16.83480807503054, 4.5986477942586665, 264.34595572123357,
+              -1.7357504745750376, -13.971910755346913, -193.72782183570405, 209.435483065626,
+              32.39903297913644},
+             true},
+            {43,
+             0.0499164058605945,
+             {9.4566015161864, -7.6369300001690625, 7.879986124094235, -9.213545392261226, 2.9611543127795077,
+              111.38694510878054, -89.95348923949135, 264.34595572123357, 92.81638655917496,
+              -108.52404778909693, -193.72782183570405, 392.2053588642923, 60.34200957148652},
+             true},
+        },
+        true);
+    EXPECT_EQ(c.Matches(), kLiftMatches);
+    EXPECT_EQ(c.session.statusText, "Suggest Maches : Total  15 Sets");
+    // A rejected motor still has its peak torques and energies.
+    const CMOTORSPC& small = c.session.motors[0];
+    EXPECT_EQ(small.nPass, 0);
+    EXPECT_TRUE(harvel::test::Near(small.dTMDD, -1.0762613922612259));
+    EXPECT_TRUE(harvel::test::Near(small.dEDE, -193.72782183570405));
+    EXPECT_TRUE(harvel::test::Near(small.dPr, 34.441473297438826));
+}
+
+TEST(Elevator, VerticalScrewAxisMI) {
+    MechanismCase c;
+    c.Load(kElevator, kUnitMI, kLiftMI);
+    ASSERT_TRUE(c.Run());
+    c.ExpectItems({
+        {P::dS, 0.03333333333333333},
+        {P::dP, 3.3333333333333333e-06},
+        {P::tR, 0.04285714285714286},
+        {P::tE, 1.85},
+        {P::tM, 2.1928571428571426},
+        {P::tP, 5.385714285714285},
+        {P::JB, 0.006195918844579867},
+        {P::JF, 0.0030959250557380984},
+        {P::JL, 0.009791843900317964},
+        {P::TW, 0.5835681246702829},
+        {P::TF, 0.029178406233514143},
+        {P::TUP, 0.6808294787819966},
+        {P::TDN, -0.4989507465930919},
+        {P::NV, 1500.0},
+    });
+    c.ExpectMotors(
+        {
+            {3,
+             3.8206467066765444,
+             {1.0828194410615894, 0.2788395165024038, -0.09696078431349908, -0.9009407088726847,
+              0.6091636585998861, 17.294775870344093, 4.453620574983646, 268.2302228257088,
+              -1.5486561926434426, -14.389811488003888, -196.57443472798377, 212.5129024086311,
+              32.91329668897549},
+             true},
+            {43,
+             0.05307136261364202,
+             {7.002681843142726, -5.641022885578733, 5.822901617767638, -6.820803110953822,
+              2.1921457307274475, 111.84672935844799, -90.09833291312025, 268.2302228257088,
+              93.00329729546044, -108.94176497610778, -196.57443472798377, 395.6145326172118,
+              60.911712347173335},
+             true},
+        },
+        true);
+    EXPECT_EQ(c.Matches(), kLiftMatches);
+    const std::vector<std::string>& detail = Detail(c, 3);
+    EXPECT_TRUE(HasLine(detail, "  TMAU =  0.00325 x ( JM + JL) x N/tA  +  TUP = 1.08281944106159(lb.ft)"));
+    EXPECT_TRUE(HasLine(detail, "  \t\t下降定速 EDE = 0.14197 x N x TDN x tE =-196.574434727984 (J)"));
+    EXPECT_TRUE(
+        HasLine(c.session.vsReport, "  TW = ( F + ( MT + ML - MC ) ) x ΔS/2π = 0.583568124670283(lb*ft)"));
+}
+
+TEST(Elevator, ReportHoldsTheLoadSectionsOnly) {
+    MechanismCase c;
+    c.Load(kElevator, kUnitSI, kLiftSI);
+    ASSERT_TRUE(c.Run());
+    const std::string sep(57, '-');
+    const std::vector<std::string> expected = {
+        "電梯傳送裝置 Calculation Elevator",
+        sep,
+        sep,
+        "1. 馬達選轉一圈導螺桿前進距離",
+        "  ΔS = PB x 1/RN = 0.01(m/rev)",
+        "  ΔP = ΔS / 10000= 1E-6(m/pulse)",
+        sep,
+        "2. 加減速度時間計算",
+        "  tR = 3 / KP = 0.0428571428571429 (s)",
+        "  tE = S/V - (tA+tD)/2 = 1.85 (s)",
+        "  tM = tA + tE + tD + tR = 2.19285714285714 (s)",
+        "  tP = (tM + tS) x 2 = 5.38571428571429 (s)",
+        sep,
+        "3. 負載端相對於馬達端之轉動慣量計算",
+        "  JB = ( π x LB x ρ x DB^4 ) / 32 = 0.0002414485760132(kg*m^2)",
+        "  JF = ( MT + ML + MC ) x (ΔS/2π)^2 = 0.000126651479552922(kg*m^2)",
+        "  JL  = JF + ( JS + JR +JC + JB x (1/RN)^2) = 0.000388100055566122(kg*m^2)",
+        sep,
+        "4. 外力與摩擦力換算成馬達端等效力矩",
+        "  TW = ( F + ( MT + ML - MC ) x g ) x ΔS/2π = 0.779859221150287(N.m)",
+        "  TF  = μ x ( F + ( MT + ML + MC ) x g ) x ΔS/2π = 0.0389929610575144(N.m)",
+        "  上升 TUP  = ( TW + TF ) x 1/η = 0.909835758008668(N.m)",
+        "  下降 TDN (TD<0) = ( -TW + TF ) x η   = -0.666779634083496(N.m)",
+    };
+    EXPECT_EQ(c.session.vsReport, expected);
+}
+
+TEST(Elevator, ScreensAgainstBothLoadTorques) {
+    MechanismCase c;
+    c.Load(kElevator, kUnitSI, kLiftSI);
+    ASSERT_TRUE(c.Run());
+    // The screening's lines follow its heading in each motor's detail.
+    auto screening = [&](int motor, const std::string& verdict) {
+        return MechanismCase::After(MechanismCase::After(Detail(c, motor), "6. 挑選馬達", 10), verdict, 4);
+    };
+    const std::vector<std::string> rejected = screening(0, "   QM-101 => (X)");
+    EXPECT_EQ(rejected,
+              (std::vector<std::string>{"   QM-101 => (X)", "      (X) Ttyp <= TUP", "      (V) Ttyp > TDN",
+                                        "      (X) m=JL/JM=129.366685188707 > max m=15"}));
+    const std::vector<std::string> passed = screening(3, "   QM-104 => (V)");
+    EXPECT_EQ(passed,
+              (std::vector<std::string>{"   QM-104 => (V)", "      (V) Ttyp > TUP", "      (V) Ttyp > TDN",
+                                        "      (V) m=JL/JM=3.59351903301965 <= max m=15"}));
+    const std::vector<std::string>& memo = c.session.moRlt;
+    EXPECT_TRUE(HasLine(memo, "                      Ttyp > TL"));
+    EXPECT_TRUE(HasLine(memo, "                      max m > JL/JM  (max m=15:馬達慣量比)"));
+    EXPECT_TRUE(HasLine(memo, "    2 : QM-104, m=3.59351903301965"));
+    EXPECT_TRUE(HasLine(memo, "     共80組"));
+    // Diagnostics are off: the per-motor lines stay in the details.
+    EXPECT_FALSE(HasLine(memo, "      (V) Ttyp > TUP"));
+}
+
+TEST(Elevator, EveryMotorGetsPeakTorquesAndEnergiesCandidatesTheRmsTorque) {
+    MechanismCase c;
+    c.Load(kElevator, kUnitSI, kLiftSI);
+    ASSERT_TRUE(c.Run());
+    const std::vector<std::string> peaks = MechanismCase::After(
+        Detail(c, 0), "  TMAU =  0.1047 x ( JM + JL) x N/tA  +  TUP = 1.3193175161864(N.m)", 5);
+    EXPECT_EQ(peaks, (std::vector<std::string>{
+                         "  TMAU =  0.1047 x ( JM + JL) x N/tA  +  TUP = 1.3193175161864(N.m)",
+                         "  TMAD = -0.1047 x ( JM + JL) x N/tD  +  TUP = 0.500353999830938(N.m)",
+                         "  TMDU =  0.1047 x ( JM + JL) x N/tA  +  TDN = -0.257297875905766(N.m)",
+                         "  TMDD = -0.1047 x ( JM + JL) x N/tD  +  TDN = -1.07626139226123(N.m)",
+                         " ",
+                     }));
+    EXPECT_EQ(c.CountMemoLines("Trms"), 0);
+    for (const std::string& line : Detail(c, 0)) {
+        EXPECT_EQ(line.find("Trms"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(HasLine(
+        Detail(c, 3),
+        "    QM-104  Trms = √( ( ( TMAU^2 + TMDU^2 ) x tA + ( TMAD^2 + TMDD^2 ) x tD + ( TUP^2+TDN^2 ) x "
+        "tE + TW^2 x ( 2 x tR + 2 x tS ) ) / tP) = 0.812777069984382(N.m)"));
+    const std::vector<std::string> energies = MechanismCase::After(Detail(c, 0), "    QM-101", 9);
+    EXPECT_EQ(energies, (std::vector<std::string>{
+                            "    QM-101",
+                            "  \t\t上升加速 EAU = 0.1047 x N/2 x TMAU x tA = 15.5399111937805 (J)",
+                            "  \t\t上升減速 EAD = 0.1047 x N/2 x TMAD x tD = 5.89354467550867 (J)",
+                            "  \t\t上升定速 EAE = 0.1047 x N x TUP x tE =264.345955721234 (J)",
+                            "  \t\t下降加速 EDU = 0.1047 x N/2 x TMDU x tA = -3.03064735582504 (J)",
+                            "  \t\t下降減速 EDD = 0.1047 x N/2 x TMDD x tD = -12.6770138740969 (J)",
+                            "  \t\t下降定速 EDE = 0.1047 x N x TDN x tE =-193.727821835704 (J)",
+                            "  \t\tER 取 EAU、EAD、EAE、EDU、EDD和EDE負值合的絕對值= 209.435483065626 (J)",
+                            "  \t\tPr = ( ηm x ER - EC ) / tP = 34.4414732974388 (W)",
+                        }));
+    // The final check judges all four peak torques.
+    const std::vector<std::string> final = MechanismCase::After(Detail(c, 3), "---------------------", 7);
+    EXPECT_EQ(final, (std::vector<std::string>{"---------------------", "QM-104", " (V) Ttyp > Trms",
+                                               " (V)Tmax  >   |TMAU|", " (V)Tmax  >   |TMAD|",
+                                               " (V)Tmax  >   |TMDU|", " (V)Tmax  >   |TMDD|"}));
+}
+
+TEST(Elevator, DescentTorqueForms) {
+    struct Case {
+        const char* name;
+        std::vector<Typed> overrides;
+        const char* line;
+    };
+    const Case cases[] = {
+        // Friction equals the weight's pull: D = 0 counts as braking.
+        {"balanced",
+         {{P::MT, "20"}, {P::ML, "10"}, {P::MC, "10"}, {P::Mu, "0.5"}},
+         "  下降 TDN (TD<0) = ( -TW + TF ) x η   = 0(N.m)"},
+        // A full counterweight: the motor drives the descent too.
+        {"counterweighted",
+         {{P::MC, "50"}},
+         "  下降 TDN (TD>0) = ( -TW + TF ) x 1/η = 0.0866510245722542(N.m)"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        MechanismCase c;
+        c.Load(kElevator, kUnitSI, kLiftSI, k.overrides);
+        ASSERT_TRUE(c.Run());
+        EXPECT_EQ(c.session.vsReport.back(), k.line);
+    }
+}
+
+TEST(Elevator, AssignedInertiaRange) {
+    MechanismCase c;
+    c.session.cbAssignMrange = true;
+    c.session.edMinM = " 2 ";
+    c.session.edMaxM = "10";
+    c.Load(kElevator, kUnitSI, kLiftSI);
+    ASSERT_TRUE(c.Run());
+    EXPECT_TRUE(HasLine(c.session.moRlt, "                      m=JL/JM , ( 2 ~10)"));
+    EXPECT_TRUE(HasLine(Detail(c, 3), "      (V) m=JL/JM=3.59351903301965 <= max m=10"));
+    EXPECT_TRUE(HasLine(Detail(c, 43), "      (X) m=JL/JM=0.0499164058605945 < min m=2"));
+    EXPECT_TRUE(HasLine(Detail(c, 1), "      (X) m=JL/JM=21.5611141981179 > max m=10"));
+
+    MechanismCase crossed;
+    crossed.session.cbAssignMrange = true;
+    crossed.session.edMinM = "20";
+    crossed.session.edMaxM = "10";
+    crossed.Load(kElevator, kUnitSI, kLiftSI);
+    EXPECT_TRUE(crossed.Run());
+    crossed.ExpectNoMatches();
+}
+
+TEST(Elevator, RegenerativeEnergyGuard) {
+    // A huge external force: each energy is finite, their negative sum is not.
+    MechanismCase c;
+    c.Load(kElevator, kUnitSI, kLiftSI,
+           {{P::PB, "1000"},
+            {P::V, "100"},
+            {P::S, "30000"},
+            {P::tA, "8"},
+            {P::tD, "8"},
+            {P::F, "9.4e306"},
+            {P::Mu, "0"},
+            {P::Eta, "1"}});
+    c.session.motors[7].dER = 12.5;
+    EXPECT_TRUE(c.Run());
+    ASSERT_EQ(c.dialogs.messages.size(), 90u);
+    EXPECT_EQ(c.dialogs.messages[0], "Mode7 伺服回生能量計算 錯誤! At Item=0");
+    EXPECT_EQ(c.dialogs.messages[89], "Mode7 伺服回生能量計算 錯誤! At Item=89");
+    const CMOTORSPC& m = c.session.motors[7];
+    EXPECT_EQ(m.dER, 12.5);
+    EXPECT_TRUE(harvel::test::Near(m.dPr, (0.9 * 12.5 - m.dEP) / c.session.Value(P::tP)));
+    EXPECT_TRUE(HasLine(m.vsDetail, "  \t\tER 取 EAU、EAD、EAE、EDU、EDD和EDE負值合的絕對值= 12.5 (J)"));
+    c.ExpectNoMatches();
+}
+
+TEST(Elevator, ProfileDrawsTheDownwardCycle) {
+    MechanismCase c;
+    c.Load(kElevator, kUnitSI, kLiftSI,
+           {{P::tA, "1"}, {P::tD, "1"}, {P::S, "1000"}, {P::V, "30"}, {P::tS, "1"}});
+    ASSERT_TRUE(c.Run());
+    // tA = tE = tD = 1 s, tR = 3/70 s, tS = 1 s: T = 4.042857 s and k = 240 / T / 2.
+    const double k = 240 / (4 + 3.0 / 70) / 2;
+    auto x = [k](double t) { return static_cast<int>(50 + t * k); };
+    const double T = 4 + 3.0 / 70;
+    const std::vector<RecordingCanvas::Op> lines = c.canvas.All(RecordingCanvas::Kind::Line);
+    // x within one pixel: a boundary such as X(T) = 170 may truncate to 169.
+    auto drawn = [&](int x1, int y1, int x2, int y2) {
+        for (const RecordingCanvas::Op& op : lines) {
+            if (std::abs(op.x1 - x1) <= 1 && op.y1 == y1 && std::abs(op.x2 - x2) <= 1 && op.y2 == y2) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(drawn(50, 160, x(1), 110));
+    EXPECT_TRUE(drawn(x(T), 160, x(T + 1), 210));
+    EXPECT_TRUE(drawn(x(T + 1), 210, x(T + 2), 210));
+    EXPECT_TRUE(drawn(x(T + 2), 210, x(T + 3), 160));
+}
+
+TEST(Elevator, ErrorPathsListNoMatch) {
+    const std::string error = "Calculate Elevator Error! \n\n";
+    harvel::test::ExpectErrorPaths(
+        kElevator, kUnitSI, kLiftSI,
+        {
+            {"input not a number", {{P::MC, "none"}}, "", false},
+            {"negative constant-speed time", {{P::S, "20"}}, "馬達定轉速時間計算結果:", false},
+            {"efficiency 0", {{P::Eta, "0"}}, error + "Floating point division by zero", false},
+            {"acceleration time 0", {{P::tA, "0"}}, error + "Floating point division by zero", false},
+            {"screw pitch 0", {{P::PB, "0"}}, error + "Floating point division by zero", false},
+            {"no motor fast enough", {{P::V, "60"}, {P::S, "5000"}}, "", true},
+        });
+    // A bound of the inertia range that is not a number ends the calculation.
+    MechanismCase c;
+    c.session.cbAssignMrange = true;
+    c.session.edMaxM = "ten";
+    c.Load(kElevator, kUnitSI, kLiftSI);
+    EXPECT_FALSE(c.Run());
+    EXPECT_EQ(c.dialogs.messages,
+              std::vector<std::string>{error + "'ten' is not a valid floating point value"});
+    c.ExpectNoMatches();
+}

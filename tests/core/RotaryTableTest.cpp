@@ -1,0 +1,181 @@
+// The rotary table calculation: an indexing table in SI and in MI against the
+// independent reference (tests/reference/mechanisms.py, relative tolerance
+// 1E-12), its own texts, and its error paths.
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "MechanismCase.h"
+
+using namespace harvel;
+using harvel::test::HasLine;
+using harvel::test::MechanismCase;
+using harvel::test::Near;
+using harvel::test::Typed;
+
+namespace {
+
+constexpr int kRotaryTable = 3;
+
+// 600 mm steel disc of 40 kg on a 50 mm shaft, a 20 kg fixture 200 mm off
+// the axis, 50:1 reducer, 90 degree index at 18000 deg/min (50 rpm).
+const std::vector<Typed> kIndexerSI = {
+    {P::RN, "0.02"}, {P::V, "18000"},  {P::S, "90"},      {P::tA, "0.1"},     {P::tD, "0.1"},
+    {P::tS, "1"},    {P::Rho, "7870"}, {P::Mu, "0.02"},   {P::Eta, "0.85"},   {P::ML, "20"},
+    {P::MT, "40"},   {P::LS, "300"},   {P::DF, "400"},    {P::DT, "600"},     {P::DS, "50"},
+    {P::DL, "200"},  {P::JLI, "0.05"}, {P::JR, "0.0001"}, {P::JC, "0.00002"}, {P::JS, "0"},
+};
+
+const std::vector<Typed> kIndexerMI = {
+    {P::RN, "0.02"}, {P::V, "18000"},   {P::S, "90"},      {P::tA, "0.1"},    {P::tD, "0.1"},
+    {P::tS, "1"},    {P::Rho, "0.284"}, {P::Mu, "0.02"},   {P::Eta, "0.85"},  {P::ML, "44"},
+    {P::MT, "88"},   {P::LS, "12"},     {P::DF, "16"},     {P::DT, "24"},     {P::DS, "2"},
+    {P::DL, "8"},    {P::JLI, "1.2"},   {P::JR, "0.0024"}, {P::JC, "0.0005"}, {P::JS, "0"},
+};
+
+const std::vector<int> kIndexerMatches = {3, 4, 5, 15, 16, 17, 31, 32, 33, 42, 43, 48, 49, 50, 75, 76, 77};
+
+}  // namespace
+
+TEST(RotaryTable, IndexingTableSI) {
+    MechanismCase c;
+    c.Load(kRotaryTable, kUnitSI, kIndexerSI);
+    ASSERT_TRUE(c.Run());
+    c.ExpectItems({
+        {P::dS, 7.2},
+        {P::dP, 0.00072},
+        {P::tR, 0.04285714285714286},
+        {P::tE, 0.19999999999999998},
+        {P::tM, 0.4428571428571429},
+        {P::tP, 1.4428571428571428},
+        {P::JT, 1.7999999999999998},
+        {P::JML, 0.8500000000000002},
+        {P::JSH, 0.0014486914560791998},
+        {P::JL, 0.001180579476582432},
+        {P::TL, 0.055341176470588234},
+        {P::NV, 2500.0},
+    });
+    c.ExpectMotors({
+        {3,
+         10.931291449837333,
+         {3.4281979564251035, -3.317515603483927, 1.2560823666627876, 44.86654075471355, -43.4179854605959,
+          2.897110588235294, 43.4179854605959, 17.379535485322197},
+         false},
+        {43,
+         0.15184301949613271,
+         {23.496570456425097, -23.38588810348392, 8.727425179283026, 307.51136584846347, -306.0628105543458,
+          2.897110588235294, 306.0628105543458, 171.504525395285},
+         true},
+    });
+    EXPECT_EQ(c.Matches(), kIndexerMatches);
+}
+
+TEST(RotaryTable, IndexingTableMI) {
+    MechanismCase c;
+    c.Load(kRotaryTable, kUnitMI, kIndexerMI);
+    ASSERT_TRUE(c.Run());
+    c.ExpectItems({
+        {P::dS, 7.2},
+        {P::dP, 0.00072},
+        {P::tR, 0.04285714285714286},
+        {P::tE, 0.19999999999999998},
+        {P::tM, 0.4428571428571429},
+        {P::tP, 1.4428571428571428},
+        {P::JT, 44.0},
+        {P::JML, 20.755555555555553},
+        {P::JSH, 0.03717551306747921},
+        {P::JL, 0.028817092427449217},
+        {P::TL, 0.041411764705882356},
+        {P::NV, 2500.0},
+    });
+    c.ExpectMotors({
+        {3,
+         11.244044574214692,
+         {2.5939650402453056, -2.511141510833541, 0.9505882144663158, 46.03418968146936, -44.56434949323407,
+          2.9396803764705886, 44.56434949323407, 18.094594238353924},
+         false},
+        {43,
+         0.15618737157751597,
+         {17.393621045448146, -17.310797516036384, 6.460417448944025, 308.6785049262023, -307.2086647379671,
+          2.9396803764705886, 307.2086647379671, 172.21926612368247},
+         true},
+    });
+    EXPECT_EQ(c.Matches(), kIndexerMatches);
+    EXPECT_TRUE(HasLine(c.session.vsReport,
+                        "  TL  = μ x ( MT + ML) x DF/2 x 1/RN x 1/η = 0.0414117647058824(lb*ft)"));
+    EXPECT_TRUE(HasLine(c.session.vsReport, "  ΔS = 360 x 1/RN = 7.2(deg)"));
+}
+
+TEST(RotaryTable, ProcessTextOfItsOwn) {
+    MechanismCase c;
+    c.Load(kRotaryTable, kUnitSI, kIndexerSI);
+    ASSERT_TRUE(c.Run());
+    const std::vector<std::string>& report = c.session.vsReport;
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report[0], "分度加工裝置Calculation Result of Ratary Table");
+    for (const char* line : {
+             "  ΔS = 360 x 1/RN = 7.2(deg)",
+             "  JT  = ( MT x ( DT/2)^2 ) / 2 = 1.8(kg*m^2)",
+             "  JML =  JLI + ML x DL^2 = 0.85(kg*m^2)",
+             "  JSH  = π x ρ x LS x DS^4 / 32 = 0.0014486914560792(kg*m^2)",
+             "  JL  = ( JS + JR + JC + ( JT + JML + JSH ) x (1/RN)^2 ) = 0.00118057947658243(kg*m^2)",
+             "  TL  = μ x ( MT + ML) x g x DF/2 x 1/RN x 1/η = 0.0553411764705882(N.m)",
+         }) {
+        EXPECT_TRUE(HasLine(report, line)) << line;
+    }
+    const std::vector<std::string>& memo = c.session.moRlt;
+    EXPECT_TRUE(HasLine(memo, "  NV = V / ΔS = 2500(rpm)"));
+    EXPECT_TRUE(HasLine(memo, "     共78組"));
+    EXPECT_TRUE(HasLine(memo, "     共59組"));
+    // A blank line after TD, and the RMS formula with two blanks before ")".
+    const std::vector<std::string> detail = MechanismCase::After(
+        c.session.motors[3].vsDetail,
+        "    QM-104 TD = -0.1047 x ( JM + JL) x N/tD  +  TL = -3.31751560348393(N.m)", 5);
+    ASSERT_EQ(detail.size(), 5u);
+    EXPECT_EQ(detail[1], " ");
+    EXPECT_EQ(detail[2], "---------------------------------------------------------");
+    EXPECT_EQ(detail[4],
+              "    QM-104 Trms =  √(( TA^2 x tA + TL^2 x tE + TD^2 x tD  ) / tP) = 1.25608236666279(N.m)");
+}
+
+TEST(RotaryTable, TravelIsAnAngle) {
+    MechanismCase c;
+    c.Load(kRotaryTable, kUnitSI, kIndexerSI,
+           {{P::RN, "0.1"}, {P::V, "3600"}, {P::S, "36"}, {P::DS, "100"}, {P::LS, "200"}, {P::DL, "0"}});
+    ASSERT_TRUE(c.Run());
+    const SizingSession& s = c.session;
+    EXPECT_EQ(s.Value(P::dS), 36);
+    EXPECT_EQ(s.Value(P::NV), 100);
+    EXPECT_TRUE(Near(s.Value(P::JSH), std::numbers::pi * 7870 * 0.2 * 0.0001 / 32));
+    EXPECT_EQ(s.Value(P::JML), 0.05);  // the load on the axis: its own inertia only
+}
+
+TEST(RotaryTable, NoMotorFastEnoughGoesOnWithoutWarning) {
+    MechanismCase c;
+    c.Load(kRotaryTable, kUnitSI, kIndexerSI, {{P::RN, "0.001"}});
+    ASSERT_TRUE(c.Run());
+    EXPECT_EQ(c.session.Value(P::NV), 50000);
+    EXPECT_EQ(c.CountMemoLines("    (V)"), 0);
+    EXPECT_EQ(c.CountMemoLines("     共0組"), 2);
+    EXPECT_TRUE(c.dialogs.messages.empty());
+    c.ExpectNoMatches();
+}
+
+TEST(RotaryTable, ErrorPathsListNoMatch) {
+    const std::string error = "Calculate Ratary Table Error!";
+    harvel::test::ExpectErrorPaths(
+        kRotaryTable, kUnitSI, kIndexerSI,
+        {
+            {"input not a number", {{P::DT, "600mm"}}, "", false},
+            {"negative constant-speed time", {{P::S, "10"}}, "馬達定轉速時間計算結果:", false},
+            {"efficiency 0", {{P::Eta, "0"}}, error, false},
+            {"deceleration time 0", {{P::tD, "0"}}, error, false},
+            {"reducer ratio 0", {{P::RN, "0"}}, error, false},
+            {"no motor fast enough", {{P::V, "180000"}, {P::S, "900"}}, "", true},
+        });
+    MechanismCase c;
+    c.Load(kRotaryTable, kUnitSI, kIndexerSI, {{P::tA, "0"}});
+    EXPECT_FALSE(c.Run());
+    EXPECT_EQ(c.dialogs.messages, std::vector<std::string>{error});
+}
