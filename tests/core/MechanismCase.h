@@ -73,7 +73,11 @@ struct MechanismCase : SessionHarness {
 
     // Catalogue rows of the listed matches, in grid order.
     std::vector<int> Matches() const {
-        return std::vector<int>(session.matchMotorRows.begin() + 1, session.matchMotorRows.end());
+        std::vector<int> rows;
+        for (int r = 1; r < session.sgMotorRlt.RowCount(); ++r) {
+            rows.push_back(session.MatchMotorRow(r));
+        }
+        return rows;
     }
 
     void ExpectItems(std::initializer_list<ItemValue> expected) const {
