@@ -32,7 +32,9 @@ EntryParts SplitProjectEntry(std::string_view entry) {
         return parts;
     }
     parts.numberText = std::string(entry.substr(0, open));
-    parts.unit = FirstUnitOf(entry).value_or(std::string());
+    const std::size_t close = entry.find(']', open + 1);
+    parts.unit = std::string(close == std::string_view::npos ? entry.substr(open + 1)
+                                                             : entry.substr(open + 1, close - open - 1));
     return parts;
 }
 

@@ -58,7 +58,7 @@ struct ProjectReadResult {
 };
 
 // Splits an entry text ("200[(mm)]", "5", "abc[mm]") into its number text
-// and unit: the unit is the text between the first "[" and the first "]"
+// and unit: the unit is the text between the first "[" and the next "]"
 // (the rest of the text when no "]" follows), the number text everything
 // before the first "[".
 struct EntryParts {

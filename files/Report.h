@@ -66,6 +66,5 @@ std::string BuildReport(const ReportSource& source, const ReportSelection& selec
 inline constexpr std::string_view kReportFileFilter = "*.txt|*.txt|ALL|*.*";
 inline constexpr std::string_view kReportFileExtension = "txt";
 inline constexpr std::string_view kWriteFileFailed = "Write File Failed !";
-inline constexpr std::string_view kFileCloseError = "File Close Error !";
 
 }  // namespace harvel

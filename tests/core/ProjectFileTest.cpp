@@ -146,6 +146,15 @@ TEST(ProjectFile, SplitsEntryTexts) {
     }
 }
 
+TEST(ProjectFile, AbbreviationsAreDistinctWhateverTheirCase) {
+    const ParameterItems items = MakeParameterCatalogue();
+    for (int i = 0; i < kParameterCount; ++i) {
+        for (int j = i + 1; j < kParameterCount; ++j) {
+            EXPECT_FALSE(EqualsIgnoreCase(items[i].Abbr, items[j].Abbr)) << items[i].Abbr;
+        }
+    }
+}
+
 TEST(ProjectFile, WritesEntriesInOrderAndReadsThemBack) {
     ParameterItems items = MakeParameterCatalogue();
     for (CSIZEITEM& item : items) {

@@ -1,0 +1,118 @@
+#include "cli/CliArguments.h"
+
+#include "model/NumberText.h"
+#include "text/LanguageTables.h"
+
+namespace harvel {
+
+CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
+    CliParseResult result;
+    CliOptions options;
+    auto fail = [&result](std::string error) {
+        result.error = std::move(error);
+        return result;
+    };
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= arguments.size()) {
+                return false;
+            }
+            out = arguments[++i];
+            return true;
+        };
+
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            result.options = options;
+            return result;
+        }
+        if (argument == "--set" || argument == "--unit") {
+            std::string pair;
+            if (!value(pair)) {
+                return fail(argument + " needs ABBR=" + (argument == "--set" ? "TEXT" : "UNIT"));
+            }
+            const std::size_t equals = pair.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                return fail(argument + " \"" + pair + "\": expected ABBR=" +
+                            (argument == "--set" ? "TEXT" : "UNIT"));
+            }
+            options.edits.push_back(CliEdit{argument == "--set" ? CliEdit::kValue : CliEdit::kUnit,
+                                            pair.substr(0, equals), pair.substr(equals + 1)});
+        } else if (argument == "--assign-range") {
+            if (!value(options.minRatio) || !value(options.maxRatio)) {
+                return fail("--assign-range needs MIN and MAX");
+            }
+            options.assignRange = true;
+        } else if (argument == "--show-no-match") {
+            options.showNoMatch = true;
+        } else if (argument == "--debug") {
+            options.debug = true;
+        } else if (argument == "--language") {
+            std::string text;
+            if (!value(text)) {
+                return fail("--language needs a language number from 0 to 7");
+            }
+            const std::optional<long long> n = ParseInteger(text);
+            if (!n || *n < 0 || *n >= kLanguageCount) {
+                return fail("--language \"" + text + "\": expected a language number from 0 to 7");
+            }
+            options.language = static_cast<int>(*n);
+        } else if (argument == "--report" || argument == "--json") {
+            std::string path;
+            if (!value(path) || path.empty()) {
+                return fail(argument + " needs a file name (\"-\" for standard output)");
+            }
+            (argument == "--report" ? options.reportPath : options.jsonPath) = path;
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return fail("unknown option \"" + argument + "\"");
+        } else if (options.project.empty()) {
+            options.project = argument;
+        } else {
+            return fail("more than one project file: \"" + options.project + "\" and \"" + argument + "\"");
+        }
+    }
+    if (options.project.empty()) {
+        return fail("no project file given");
+    }
+    if (options.reportPath == "-" && options.jsonPath == "-") {
+        return fail("--report and --json cannot both write to standard output");
+    }
+    result.options = std::move(options);
+    return result;
+}
+
+std::string CliUsage() {
+    return R"(Usage: harvel-cli PROJECT.vzt [options]
+
+Sizes the servo motor and drive of one machine axis from a project file, as
+the Open and Calculate buttons of the program do, and writes the results.
+
+Options:
+  --set ABBR=TEXT        type TEXT into the value cell of the parameter ABBR
+                         (e.g. --set tA=0.2 --set ML=25); a text that is not
+                         a number fails the input check like a typed one
+  --unit ABBR=UNIT       pick UNIT in the unit cell of ABBR (e.g. --unit S=cm);
+                         it must be one of the parameter's units
+  --assign-range MIN MAX screen the motors on the inertia ratio range MIN..MAX
+                         instead of the fixed limit
+  --show-no-match        list the rejected motors in the screening
+  --debug                diagnostics on: per-motor lines reach the process text
+  --language N           texts of language N (0-7), from the table files in the
+                         program's folder; built-in texts without this option
+  --report OUT.txt       write the result report (every section, every match)
+  --json OUT.json        write the session state as JSON ("-": standard output)
+  -h, --help             show this help
+
+--set and --unit apply in the order given, to parameters that the input grid
+or the grid of other parameters lists for the project's mechanism.
+Without --report and --json the status and the suggested matches are printed.
+
+Exit status: 0 the calculation succeeded, 1 it failed, 2 the project cannot be
+opened or is refused, an argument is bad, or an output cannot be written.
+Reasons and the program's messages go to standard error.
+)";
+}
+
+}  // namespace harvel

@@ -1,0 +1,48 @@
+#pragma once
+// The command line of harvel-cli, parsed without touching anything:
+//
+//   harvel-cli PROJECT.vzt [--set ABBR=TEXT]... [--unit ABBR=UNIT]...
+//              [--assign-range MIN MAX] [--show-no-match] [--debug]
+//              [--language N] [--report OUT.txt] [--json OUT.json]
+//
+// Whether an abbreviation, a grid or a unit exists is checked later against
+// the opened project; here only the shape of the arguments is.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace harvel {
+
+// One --set or --unit, in command-line order.
+struct CliEdit {
+    enum Kind { kValue, kUnit } kind = kValue;
+    std::string abbr;
+    std::string text;
+};
+
+struct CliOptions {
+    bool help = false;
+    std::string project;
+    std::vector<CliEdit> edits;
+    bool assignRange = false;
+    std::string minRatio;  // texts as given; the calculation reads them
+    std::string maxRatio;
+    bool showNoMatch = false;
+    bool debug = false;
+    std::optional<int> language;
+    std::optional<std::string> reportPath;  // "-": standard output
+    std::optional<std::string> jsonPath;    // "-": standard output
+};
+
+struct CliParseResult {
+    std::optional<CliOptions> options;
+    std::string error;
+};
+
+CliParseResult ParseCliArguments(const std::vector<std::string>& arguments);
+
+// The text of --help.
+std::string CliUsage();
+
+}  // namespace harvel

@@ -1,0 +1,365 @@
+#include "cli/CliRun.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "cli/CliArguments.h"
+#include "cli/JsonWriter.h"
+#include "files/AtomicFile.h"
+#include "files/SessionFiles.h"
+#include "text/IniFile.h"
+
+namespace harvel {
+
+namespace {
+
+constexpr int kElevatorIndex = 6;
+
+void WriteGrid(JsonWriter& json, std::string_view name, const TextGrid& grid) {
+    json.Key(name);
+    json.BeginArray();
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        json.BeginArray();
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            json.String(grid.Cell(c, r));
+        }
+        json.EndArray();
+    }
+    json.EndArray();
+}
+
+// The item an abbreviation names: the exact Abbr, else the one that matches
+// without regard to letter case (the abbreviations differ in more than case).
+int FindItem(const ParameterItems& items, std::string_view abbr) {
+    const int exact = FindItemByAbbr(items, abbr);
+    if (exact >= 0) {
+        return exact;
+    }
+    for (int i = 0; i < kParameterCount; ++i) {
+        if (EqualsIgnoreCase(items[static_cast<std::size_t>(i)].Abbr, abbr)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::string JoinChoices(const std::vector<std::string>& choices) {
+    std::string text;
+    for (const std::string& choice : choices) {
+        text += (text.empty() ? "" : ", ") + ("\"" + choice + "\"");
+    }
+    return text;
+}
+
+// Applies one --set or --unit as the grid editors do; an error text when the
+// edit cannot be made.
+std::string ApplyEdit(SizingSession& session, const CliEdit& edit) {
+    const int item = FindItem(session.items, edit.abbr);
+    if (item < 0) {
+        return "unknown parameter abbreviation \"" + edit.abbr + "\"";
+    }
+    const CSIZEITEM& target = session.items[static_cast<std::size_t>(item)];
+    TextGrid* grid = &session.sgPar1;
+    int row = grid->RowOfItem(item);
+    if (row < 1) {
+        grid = &session.sgAll;
+        row = grid->RowOfItem(item);
+    }
+    if (row < 1) {
+        return "\"" + target.Abbr + "\" is a result of " + session.stModeName +
+               " and cannot be edited";
+    }
+    if (edit.kind == CliEdit::kValue) {
+        session.TypeValue(*grid, row, edit.text);
+        return {};
+    }
+    const std::vector<std::string> choices = target.UnitChoices();
+    if (std::find(choices.begin(), choices.end(), edit.text) == choices.end()) {
+        return "\"" + edit.text + "\" is not a unit of \"" + target.Abbr + "\" (choices: " +
+               JoinChoices(choices) + ")";
+    }
+    session.ChooseUnit(*grid, row, edit.text);
+    return {};
+}
+
+std::string PadToWidth(const std::string& text, std::size_t width) {
+    const std::size_t shown = DisplayWidth(text);
+    return shown >= width ? text : text + std::string(width - shown, ' ');
+}
+
+// The matches grid as a plain table, columns two blanks apart.
+void PrintMatches(std::ostream& out, const TextGrid& grid) {
+    std::vector<std::size_t> widths(static_cast<std::size_t>(grid.ColCount()), 0);
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            widths[static_cast<std::size_t>(c)] =
+                std::max(widths[static_cast<std::size_t>(c)], DisplayWidth(grid.Cell(c, r)));
+        }
+    }
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        std::string line;
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            line += (c == 0 ? "" : "  ") + PadToWidth(grid.Cell(c, r), widths[static_cast<std::size_t>(c)]);
+        }
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        out << line << '\n';
+    }
+}
+
+bool WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out, std::ostream& err) {
+    if (path == "-") {
+        out << bytes;
+        out.flush();
+        return true;
+    }
+    std::string error;
+    if (!WriteFileAtomically(path, bytes, &error)) {
+        err << "harvel-cli: " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::size_t DisplayWidth(std::string_view text) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        char32_t cp = lead;
+        if (lead >= 0xF0 && i + 3 < text.size()) {
+            length = 4;
+            cp = ((lead & 0x07u) << 18) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 12) |
+                 ((static_cast<unsigned char>(text[i + 2]) & 0x3Fu) << 6) |
+                 (static_cast<unsigned char>(text[i + 3]) & 0x3Fu);
+        } else if (lead >= 0xE0 && i + 2 < text.size()) {
+            length = 3;
+            cp = ((lead & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                 (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+        } else if (lead >= 0xC0 && i + 1 < text.size()) {
+            length = 2;
+            cp = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+        }
+        const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+                          (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                          (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+                          (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
+        width += wide ? 2 : 1;
+        i += length;
+    }
+    return width;
+}
+
+std::vector<std::vector<CanvasPoint>> DrawnSpeedProfile(const RecordingCanvas& canvas, bool elevator) {
+    using Kind = RecordingCanvas::Kind;
+    const auto& ops = canvas.ops;
+    // The last picture starts with the background filled from the corner.
+    std::size_t start = ops.size();
+    for (std::size_t i = ops.size(); i-- > 0;) {
+        if (ops[i].kind == Kind::Fill && ops[i].x1 == 0 && ops[i].y1 == 0) {
+            start = i;
+            break;
+        }
+    }
+    // Background, panel, two axes, two arrowheads, then the speed curves.
+    const Kind frame[] = {Kind::Fill, Kind::Fill, Kind::Line, Kind::Line, Kind::Polygon, Kind::Polygon};
+    const std::size_t first = start + std::size(frame);
+    const std::size_t cycles = elevator ? 2 : 1;
+    if (first + 3 * cycles > ops.size()) {
+        return {};
+    }
+    for (std::size_t k = 0; k < std::size(frame); ++k) {
+        if (ops[start + k].kind != frame[k]) {
+            return {};
+        }
+    }
+    std::vector<std::vector<CanvasPoint>> polylines;
+    for (std::size_t c = 0; c < cycles; ++c) {
+        std::vector<CanvasPoint> points;
+        for (std::size_t s = 0; s < 3; ++s) {
+            const auto& op = ops[first + 3 * c + s];
+            if (op.kind != Kind::Line || (s > 0 && (op.x1 != points.back().x || op.y1 != points.back().y))) {
+                return {};
+            }
+            if (s == 0) {
+                points.push_back({op.x1, op.y1});
+            }
+            points.push_back({op.x2, op.y2});
+        }
+        polylines.push_back(std::move(points));
+    }
+    return polylines;
+}
+
+std::string SessionJson(const SizingSession& session, bool succeeded, const std::vector<std::string>& messages,
+                        const RecordingCanvas& canvas) {
+    JsonWriter json;
+    json.BeginObject();
+    json.Member("mechanism", session.mechanismIndex);
+    json.Member("mechanismName", session.stModeName);
+    json.Member("unitSystem", session.unitSystem);
+    json.Member("succeeded", succeeded);
+    json.Member("status", session.statusText);
+    json.Member("memo", session.moRlt);
+    json.Member("report", session.vsReport);
+    json.Member("messages", messages);
+
+    json.Key("grids");
+    json.BeginObject();
+    WriteGrid(json, "sgPar1", session.sgPar1);
+    WriteGrid(json, "sgPar3", session.sgPar3);
+    WriteGrid(json, "sgAll", session.sgAll);
+    WriteGrid(json, "sgMotorRlt", session.sgMotorRlt);
+    json.EndObject();
+
+    json.Key("items");
+    json.BeginArray();
+    for (const CSIZEITEM& item : session.items) {
+        json.BeginObject();
+        json.Member("index", static_cast<int>(item.nIdx));
+        json.Member("abbr", item.Abbr);
+        json.Member("name", item.Name);
+        json.Member("dV", item.dV);
+        json.Member("dV_U", item.dV_U);
+        json.Member("dV_O", item.dV_O);
+        json.Member("unit", item.asNowUnit);
+        json.Member("iErCode", static_cast<int>(item.iErCode));
+        json.EndObject();
+    }
+    json.EndArray();
+
+    json.Key("motors");
+    json.BeginArray();
+    for (std::size_t row = 0; row < session.motors.size(); ++row) {
+        const CMOTORSPC& m = session.motors[row];
+        json.BeginObject();
+        json.Member("row", static_cast<int>(row));
+        json.Member("model", m.asModel);
+        json.Member("drive", m.asDrive);
+        json.Member("watt", static_cast<int>(m.nWatt));
+        json.Member("nPass", static_cast<int>(m.nPass));
+        json.Member("dM", m.dM);
+        json.Member("dTA", m.dTA);
+        json.Member("dTD", m.dTD);
+        json.Member("dTrms", m.dTrms);
+        json.Member("dEA", m.dEA);
+        json.Member("dED", m.dED);
+        json.Member("dEE", m.dEE);
+        json.Member("dER", m.dER);
+        json.Member("dPr", m.dPr);
+        json.Member("bNeedRes", m.bNeedRes);
+        json.Member("dTMAU", m.dTMAU);
+        json.Member("dTMAD", m.dTMAD);
+        json.Member("dTMDU", m.dTMDU);
+        json.Member("dTMDD", m.dTMDD);
+        json.Member("dEAU", m.dEAU);
+        json.Member("dEAD", m.dEAD);
+        json.Member("dEAE", m.dEAE);
+        json.Member("dEDU", m.dEDU);
+        json.Member("dEDD", m.dEDD);
+        json.Member("dEDE", m.dEDE);
+        json.Member("vsDetail", m.vsDetail);
+        json.EndObject();
+    }
+    json.EndArray();
+
+    json.Key("profile");
+    json.BeginArray();
+    for (const auto& polyline : DrawnSpeedProfile(canvas, session.mechanismIndex == kElevatorIndex)) {
+        json.BeginArray();
+        for (const CanvasPoint& p : polyline) {
+            json.BeginArray();
+            json.Integer(p.x);
+            json.Integer(p.y);
+            json.EndArray();
+        }
+        json.EndArray();
+    }
+    json.EndArray();
+
+    json.EndObject();
+    return json.Text();
+}
+
+int RunCli(const std::vector<std::string>& arguments, const std::string& programFolder, std::ostream& out,
+           std::ostream& err) {
+    const CliParseResult parsed = ParseCliArguments(arguments);
+    if (!parsed.options) {
+        err << "harvel-cli: " << parsed.error << "\nTry 'harvel-cli --help'.\n";
+        return kExitRefused;
+    }
+    const CliOptions& options = *parsed.options;
+    if (options.help) {
+        out << CliUsage();
+        return kExitSucceeded;
+    }
+
+    LanguageTables tables(programFolder);
+    if (options.language) {
+        tables.LanguageIndex = *options.language;
+        tables.LoadLanguageTables();
+    }
+    RecordingDialogs dialogs;
+    RecordingCanvas canvas;
+    SizingSession session(tables, dialogs, canvas);
+    session.ApplyLookedUpTexts();
+
+    auto printMessages = [&](std::size_t from) {
+        for (std::size_t i = from; i < dialogs.messages.size(); ++i) {
+            err << "harvel-cli: message: " << dialogs.messages[i] << '\n';
+        }
+    };
+
+    if (!OpenProjectFile(session, options.project)) {
+        err << "harvel-cli: cannot open \"" << options.project << "\"\n";
+        printMessages(0);
+        return kExitRefused;
+    }
+    for (const CliEdit& edit : options.edits) {
+        const std::string error = ApplyEdit(session, edit);
+        if (!error.empty()) {
+            err << "harvel-cli: " << (edit.kind == CliEdit::kValue ? "--set " : "--unit ") << edit.abbr << '='
+                << edit.text << ": " << error << '\n';
+            return kExitRefused;
+        }
+    }
+    session.cbAssignMrange = options.assignRange;
+    if (options.assignRange) {
+        session.edMinM = options.minRatio;
+        session.edMaxM = options.maxRatio;
+    }
+    session.cbShowNoMatchM = options.showNoMatch;
+    session.DiagnosticsOn = options.debug;
+
+    const bool succeeded = session.bbCalculateClick();
+    printMessages(0);
+
+    bool written = true;
+    if (options.reportPath) {
+        const int matchCount = std::max(0, session.sgMotorRlt.RowCount() - 1);
+        const std::string report =
+            BuildReport(ReportSourceOf(session), ReportSelection::Everything(matchCount));
+        written = WriteOutput(*options.reportPath, report, out, err) && written;
+    }
+    if (options.jsonPath) {
+        std::vector<std::string> messages = dialogs.messages;
+        messages.insert(messages.end(), dialogs.questions.begin(), dialogs.questions.end());
+        written = WriteOutput(*options.jsonPath, SessionJson(session, succeeded, messages, canvas), out, err) &&
+                  written;
+    }
+    if (!options.reportPath && !options.jsonPath) {
+        out << session.statusText << '\n';
+        if (succeeded && session.sgMotorRlt.RowCount() > 1) {
+            PrintMatches(out, session.sgMotorRlt);
+        }
+    }
+    if (!written) {
+        return kExitRefused;
+    }
+    return succeeded ? kExitSucceeded : kExitCalculationFailed;
+}
+
+}  // namespace harvel

@@ -1,0 +1,39 @@
+#pragma once
+// harvel-cli without its process: parses the arguments, opens the project
+// as the Open button does, makes the edits a user would make in the grids,
+// sets the "Properties" page and the diagnostics switch, runs Calculate and
+// writes the outputs. main() only supplies the streams and the folder of
+// the program, so the whole run is testable in-process.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/ProfileCanvas.h"
+#include "engine/SizingSession.h"
+
+namespace harvel {
+
+inline constexpr int kExitSucceeded = 0;
+inline constexpr int kExitCalculationFailed = 1;
+inline constexpr int kExitRefused = 2;
+
+// `arguments` without the program name; `programFolder` holds the language
+// tables that --language reads.
+int RunCli(const std::vector<std::string>& arguments, const std::string& programFolder, std::ostream& out,
+           std::ostream& err);
+
+// The session after a run as the JSON object of the command line.
+// `messages`: every box shown; `canvas`: what was drawn.
+std::string SessionJson(const SizingSession& session, bool succeeded, const std::vector<std::string>& messages,
+                        const RecordingCanvas& canvas);
+
+// The speed curves of the last motion profile drawn on `canvas`: one
+// polyline per cycle (two for the elevator); empty when the last picture
+// holds no profile.
+std::vector<std::vector<CanvasPoint>> DrawnSpeedProfile(const RecordingCanvas& canvas, bool elevator);
+
+// Width of a text on a terminal: East Asian wide characters count two.
+std::size_t DisplayWidth(std::string_view text);
+
+}  // namespace harvel

@@ -1,0 +1,143 @@
+#include "files/SessionFiles.h"
+
+#include <filesystem>
+
+#include "files/AtomicFile.h"
+#include "files/ProjectFile.h"
+
+namespace harvel {
+
+namespace {
+
+bool Exists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+// The overwrite question for an existing file; true to go on.
+bool MayWrite(SizingSession& session, const std::string& path) {
+    if (!Exists(path)) {
+        return true;
+    }
+    return session.dialogs().AskYesNo(std::string(kQuestionCaption),
+                                      session.Msg(0, "File already Existed ! Overwrite ?"));
+}
+
+GridRows RowsOf(const TextGrid& grid) {
+    GridRows rows(static_cast<std::size_t>(grid.RowCount()));
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        auto& row = rows[static_cast<std::size_t>(r)];
+        row.reserve(static_cast<std::size_t>(grid.ColCount()));
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            row.push_back(grid.Cell(c, r));
+        }
+    }
+    return rows;
+}
+
+void Apply(SizingSession& session, const ProjectCandidate& candidate) {
+    // The page first, so that the rotary table's relabelling happens before
+    // the units of the file are put in place and cannot replace them.
+    session.SelectMechanism(candidate.mechanismIndex);
+    // Density table, SetUnitType on every item and motor, motor table.
+    session.SetUnitSystem(candidate.unitSystem);
+    for (int i = 0; i < kParameterCount; ++i) {
+        CSIZEITEM& item = session.items[static_cast<std::size_t>(i)];
+        const ProjectEntry& entry = candidate.entries[static_cast<std::size_t>(i)];
+        if (entry.value) {
+            item.dV = *entry.value;
+        } else {
+            item.ResetToDefault();
+        }
+        item.asNowUnit = entry.unit;
+    }
+    if (!candidate.loadFailures.empty()) {
+        session.dialogs().ShowMessage(candidate.loadFailures);
+    }
+    session.SetupGrids(candidate.mechanismIndex);
+    session.ClearResults();
+}
+
+}  // namespace
+
+bool SaveProject(SizingSession& session) {
+    const std::optional<std::string> path = session.dialogs().ChooseSaveFile(
+        std::string(kProjectFileFilter), std::string(kProjectFileExtension));
+    if (!path || !MayWrite(session, *path)) {
+        return false;
+    }
+    std::string error;
+    if (!WriteProjectFile(*path, session.items, session.mechanismIndex, session.unitSystem, &error)) {
+        session.dialogs().ShowMessage(error);
+        return false;
+    }
+    return true;
+}
+
+bool OpenProject(SizingSession& session) {
+    const std::optional<std::string> path = session.dialogs().ChooseOpenFile(
+        std::string(kProjectFileFilter), std::string(kProjectFileExtension));
+    return path && OpenProjectFile(session, *path);
+}
+
+bool OpenProjectFile(SizingSession& session, const std::string& path) {
+    if (!Exists(path)) {
+        session.dialogs().ShowMessage(session.Msg(32, "File not Existed !") + "\n" + path);
+        return false;
+    }
+    IniFile ini;
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored) || !ini.LoadFromFile(path)) {
+        session.dialogs().ShowMessage("Cannot read the file\n" + path);
+        return false;
+    }
+    const ProjectReadResult read = ReadProjectFile(ini, session.items);
+    if (!read.candidate) {
+        session.dialogs().ShowMessage(read.error);
+        return false;
+    }
+    Apply(session, *read.candidate);
+    return true;
+}
+
+ReportSource ReportSourceOf(const SizingSession& session) {
+    ReportSource source;
+    source.mechanismName = session.stModeName;
+    source.inputRows = RowsOf(session.sgPar1);
+    source.memo = session.moRlt;
+    source.resultRows = RowsOf(session.sgPar3);
+    source.matchRows = RowsOf(session.sgMotorRlt);
+    // The session keeps an entry for the heading row too.
+    if (session.matchMotorRows.size() > 1) {
+        source.matchMotorRows.assign(session.matchMotorRows.begin() + 1, session.matchMotorRows.end());
+    }
+    source.reportLines = session.vsReport;
+    source.motors = &session.motors;
+    source.titles.inputs = session.Msg(98, source.titles.inputs);
+    source.titles.process = session.Msg(95, source.titles.process);
+    source.titles.results = session.Msg(96, source.titles.results);
+    source.titles.matches = session.Msg(97, source.titles.matches);
+    source.titles.details = session.Msg(99, source.titles.details);
+    return source;
+}
+
+std::optional<std::string> SaveResultReport(SizingSession& session, const ReportSelection& selection,
+                                            const std::function<void(const std::string&)>& openReport) {
+    const std::optional<std::string> path = session.dialogs().ChooseSaveFile(
+        std::string(kReportFileFilter), std::string(kReportFileExtension));
+    if (!path || !MayWrite(session, *path)) {
+        return std::nullopt;
+    }
+    std::string error;
+    if (!WriteFileAtomically(*path, BuildReport(ReportSourceOf(session), selection), &error)) {
+        session.dialogs().ShowMessage(std::string(kWriteFileFailed) + "\n" + error);
+        return std::nullopt;
+    }
+    if (openReport) {
+        openReport(*path);
+    }
+    session.dialogs().ShowMessage(session.Msg(89, "Save File OK!"));
+    return path;
+}
+
+}  // namespace harvel

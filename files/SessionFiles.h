@@ -1,0 +1,46 @@
+#pragma once
+// The file commands of the tool bar on a sizing session: saving and opening
+// a project, and writing the result report. They ask for files and answer
+// questions through the session's UserDialogs and report every failure in a
+// message box there.
+//
+// Opening is all or nothing: the file is read and validated completely
+// before anything is applied, so a refused file leaves the session exactly
+// as it was.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/SizingSession.h"
+#include "files/Report.h"
+
+namespace harvel {
+
+// "Kelvo Sizing", the caption of the overwrite question.
+inline constexpr std::string_view kQuestionCaption = "Kelvo Sizing";
+
+// Save: the file choice, the overwrite question, the write. True when the
+// project was written.
+bool SaveProject(SizingSession& session);
+
+// Open: the file choice, then OpenProjectFile. True when a project was applied.
+bool OpenProject(SizingSession& session);
+
+// Opens `path` as Open does after the file choice: the mechanism, unit
+// system, density table, motors, every item's value and unit, the grids, and
+// the previous results cleared. A missing, unreadable or refused file shows
+// its message and changes nothing; entries without a number take their
+// default and are listed in one message.
+bool OpenProjectFile(SizingSession& session, const std::string& path);
+
+// The views of the session as the report reads them.
+ReportSource ReportSourceOf(const SizingSession& session);
+
+// "Save Result" after the content dialog has been closed with OK: the file
+// choice, the overwrite question, the write, then `openReport` (the viewer)
+// and the success message. Returns the report's path when it was written.
+std::optional<std::string> SaveResultReport(SizingSession& session, const ReportSelection& selection,
+                                            const std::function<void(const std::string&)>& openReport = {});
+
+}  // namespace harvel
