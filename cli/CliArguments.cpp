@@ -35,8 +35,8 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
             }
             const std::size_t equals = pair.find('=');
             if (equals == std::string::npos || equals == 0) {
-                return fail(argument + " \"" + pair + "\": expected ABBR=" +
-                            (argument == "--set" ? "TEXT" : "UNIT"));
+                return fail(argument + " \"" + pair +
+                            "\": expected ABBR=" + (argument == "--set" ? "TEXT" : "UNIT"));
             }
             options.edits.push_back(CliEdit{argument == "--set" ? CliEdit::kValue : CliEdit::kUnit,
                                             pair.substr(0, equals), pair.substr(equals + 1)});

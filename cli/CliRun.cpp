@@ -66,8 +66,7 @@ std::string ApplyEdit(SizingSession& session, const CliEdit& edit) {
         row = grid->RowOfItem(item);
     }
     if (row < 1) {
-        return "\"" + target.Abbr + "\" is a result of " + session.stModeName +
-               " and cannot be edited";
+        return "\"" + target.Abbr + "\" is a result of " + session.stModeName + " and cannot be edited";
     }
     if (edit.kind == CliEdit::kValue) {
         session.TypeValue(*grid, row, edit.text);
@@ -75,8 +74,8 @@ std::string ApplyEdit(SizingSession& session, const CliEdit& edit) {
     }
     const std::vector<std::string> choices = target.UnitChoices();
     if (std::find(choices.begin(), choices.end(), edit.text) == choices.end()) {
-        return "\"" + edit.text + "\" is not a unit of \"" + target.Abbr + "\" (choices: " +
-               JoinChoices(choices) + ")";
+        return "\"" + edit.text + "\" is not a unit of \"" + target.Abbr +
+               "\" (choices: " + JoinChoices(choices) + ")";
     }
     session.ChooseUnit(*grid, row, edit.text);
     return {};
@@ -194,8 +193,8 @@ std::vector<std::vector<CanvasPoint>> DrawnSpeedProfile(const RecordingCanvas& c
     return polylines;
 }
 
-std::string SessionJson(const SizingSession& session, bool succeeded, const std::vector<std::string>& messages,
-                        const RecordingCanvas& canvas) {
+std::string SessionJson(const SizingSession& session, bool succeeded,
+                        const std::vector<std::string>& messages, const RecordingCanvas& canvas) {
     JsonWriter json;
     json.BeginObject();
     json.Member("mechanism", session.mechanismIndex);
@@ -307,9 +306,18 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
     SizingSession session(tables, dialogs, canvas);
     session.ApplyLookedUpTexts();
 
+    // Each box as "harvel-cli: message: <first line>", its further lines indented.
     auto printMessages = [&](std::size_t from) {
         for (std::size_t i = from; i < dialogs.messages.size(); ++i) {
-            err << "harvel-cli: message: " << dialogs.messages[i] << '\n';
+            std::string_view text = dialogs.messages[i];
+            while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+                text.remove_suffix(1);
+            }
+            std::string lines(text);
+            for (std::size_t at = 0; (at = lines.find('\n', at)) != std::string::npos; at += 2) {
+                lines.insert(at + 1, "    ");
+            }
+            err << "harvel-cli: message: " << lines << '\n';
         }
     };
 
@@ -347,8 +355,9 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
     if (options.jsonPath) {
         std::vector<std::string> messages = dialogs.messages;
         messages.insert(messages.end(), dialogs.questions.begin(), dialogs.questions.end());
-        written = WriteOutput(*options.jsonPath, SessionJson(session, succeeded, messages, canvas), out, err) &&
-                  written;
+        written =
+            WriteOutput(*options.jsonPath, SessionJson(session, succeeded, messages, canvas), out, err) &&
+            written;
     }
     if (!options.reportPath && !options.jsonPath) {
         out << session.statusText << '\n';

@@ -25,8 +25,8 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
 
 // The session after a run as the JSON object of the command line.
 // `messages`: every box shown; `canvas`: what was drawn.
-std::string SessionJson(const SizingSession& session, bool succeeded, const std::vector<std::string>& messages,
-                        const RecordingCanvas& canvas);
+std::string SessionJson(const SizingSession& session, bool succeeded,
+                        const std::vector<std::string>& messages, const RecordingCanvas& canvas);
 
 // The speed curves of the last motion profile drawn on `canvas`: one
 // polyline per cycle (two for the elevator); empty when the last picture

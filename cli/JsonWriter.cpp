@@ -159,7 +159,9 @@ void JsonWriter::BeginObject() {
     stack_.push_back(Frame{true});
 }
 
-void JsonWriter::EndObject() { Close('}'); }
+void JsonWriter::EndObject() {
+    Close('}');
+}
 
 void JsonWriter::BeginArray() {
     BeforeValue(true);
@@ -167,7 +169,9 @@ void JsonWriter::BeginArray() {
     stack_.push_back(Frame{false});
 }
 
-void JsonWriter::EndArray() { Close(']'); }
+void JsonWriter::EndArray() {
+    Close(']');
+}
 
 void JsonWriter::String(std::string_view text) {
     BeforeValue(false);

@@ -35,7 +35,9 @@ GridRows RowsOf(const TextGrid& grid) {
     return rows;
 }
 
-void Apply(SizingSession& session, const ProjectCandidate& candidate) {
+}  // namespace
+
+void ApplyProject(SizingSession& session, const ProjectCandidate& candidate) {
     // The page first, so that the rotary table's relabelling happens before
     // the units of the file are put in place and cannot replace them.
     session.SelectMechanism(candidate.mechanismIndex);
@@ -58,11 +60,9 @@ void Apply(SizingSession& session, const ProjectCandidate& candidate) {
     session.ClearResults();
 }
 
-}  // namespace
-
 bool SaveProject(SizingSession& session) {
-    const std::optional<std::string> path = session.dialogs().ChooseSaveFile(
-        std::string(kProjectFileFilter), std::string(kProjectFileExtension));
+    const std::optional<std::string> path =
+        session.dialogs().ChooseSaveFile(std::string(kProjectFileFilter), std::string(kProjectFileExtension));
     if (!path || !MayWrite(session, *path)) {
         return false;
     }
@@ -75,8 +75,8 @@ bool SaveProject(SizingSession& session) {
 }
 
 bool OpenProject(SizingSession& session) {
-    const std::optional<std::string> path = session.dialogs().ChooseOpenFile(
-        std::string(kProjectFileFilter), std::string(kProjectFileExtension));
+    const std::optional<std::string> path =
+        session.dialogs().ChooseOpenFile(std::string(kProjectFileFilter), std::string(kProjectFileExtension));
     return path && OpenProjectFile(session, *path);
 }
 
@@ -96,7 +96,7 @@ bool OpenProjectFile(SizingSession& session, const std::string& path) {
         session.dialogs().ShowMessage(read.error);
         return false;
     }
-    Apply(session, *read.candidate);
+    ApplyProject(session, *read.candidate);
     return true;
 }
 
@@ -123,8 +123,8 @@ ReportSource ReportSourceOf(const SizingSession& session) {
 
 std::optional<std::string> SaveResultReport(SizingSession& session, const ReportSelection& selection,
                                             const std::function<void(const std::string&)>& openReport) {
-    const std::optional<std::string> path = session.dialogs().ChooseSaveFile(
-        std::string(kReportFileFilter), std::string(kReportFileExtension));
+    const std::optional<std::string> path =
+        session.dialogs().ChooseSaveFile(std::string(kReportFileFilter), std::string(kReportFileExtension));
     if (!path || !MayWrite(session, *path)) {
         return std::nullopt;
     }

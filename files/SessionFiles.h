@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/SizingSession.h"
+#include "files/ProjectFile.h"
 #include "files/Report.h"
 
 namespace harvel {
@@ -33,6 +34,10 @@ bool OpenProject(SizingSession& session);
 // its message and changes nothing; entries without a number take their
 // default and are listed in one message.
 bool OpenProjectFile(SizingSession& session, const std::string& path);
+
+// Applies a project read and validated by ReadProjectFile (the part of Open
+// after the checks); the collected load failures are shown in one message.
+void ApplyProject(SizingSession& session, const ProjectCandidate& candidate);
 
 // The views of the session as the report reads them.
 ReportSource ReportSourceOf(const SizingSession& session);

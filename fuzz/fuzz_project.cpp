@@ -1,7 +1,8 @@
 // Any bytes as a project file: the reader either refuses the file with a
 // message or yields a candidate whose values are finite and whose mechanism
-// and unit system are in range; a project written from the candidate reads
-// back to the same candidate.
+// and unit system are in range; applied to a session, the candidate sets up
+// its grids; a project written from the candidate reads back to the same
+// candidate.
 
 #include <cmath>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "files/ProjectFile.h"
+#include "files/SessionFiles.h"
 #include "model/NumberText.h"
 
 namespace {
@@ -36,6 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ProjectCandidate& candidate = *result.candidate;
     Check(candidate.mechanismIndex >= 0 && candidate.mechanismIndex < kMechanismCount);
     Check(candidate.unitSystem == kUnitSI || candidate.unitSystem == kUnitMI);
+
+    // One session for the whole run, as a window that opens file after file.
+    static LanguageTables tables;
+    static RecordingDialogs dialogs;
+    static RecordingCanvas canvas;
+    static SizingSession session(tables, dialogs, canvas);
+    dialogs.messages.clear();
+    canvas.ops.clear();
+    ApplyProject(session, candidate);
+    Check(session.mechanismIndex == candidate.mechanismIndex && session.unitSystem == candidate.unitSystem);
+    Check(session.sgPar1.RowCount() > 1 && session.sgPar3.RowCount() > 1);
+    Check(dialogs.messages.size() == (candidate.loadFailures.empty() ? 0u : 1u));
 
     ParameterItems items = catalogue;
     for (int i = 0; i < kParameterCount; ++i) {

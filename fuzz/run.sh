@@ -25,9 +25,14 @@ status=0
 for target in ini project; do
     echo "== fuzz_$target for ${budget}s"
     mkdir -p "$scratch/$target"
+    seeds="$root/fuzz/corpus/$target"
+    if [ "$target" = project ]; then
+        seeds="$seeds $root/examples"
+    fi
+    # shellcheck disable=SC2086 # the seed folders are separate arguments
     if ! "$build/bin/fuzz_$target" -max_total_time="$budget" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$target-" \
-        "$scratch/$target" "$root/fuzz/corpus/$target"; then
+        "$scratch/$target" $seeds; then
         echo "fuzz_$target failed; the input is in $build/fuzz-artifacts" >&2
         status=1
     fi

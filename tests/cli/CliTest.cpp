@@ -1,0 +1,544 @@
+// harvel-cli: arguments, edits, exit status and outputs, run in-process, and
+// the built program on every example project.
+
+#include "cli/CliRun.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include <sys/wait.h>
+
+#include "TempFolder.h"
+#include "cli/CliArguments.h"
+
+namespace harvel {
+namespace {
+
+using test::TempFolder;
+
+// ---- A strict JSON reader, enough to check the output's shape.
+
+struct Json {
+    enum Type { Null, Bool, Number, String, Array, Object } type = Null;
+    bool boolean = false;
+    double number = 0;
+    std::string text;
+    std::vector<Json> items;
+    std::map<std::string, Json> members;
+
+    const Json& operator[](const std::string& key) const {
+        static const Json missing;
+        const auto found = members.find(key);
+        return found == members.end() ? missing : found->second;
+    }
+    bool Has(const std::string& key) const { return members.count(key) != 0; }
+};
+
+class JsonReader {
+public:
+    explicit JsonReader(std::string_view text) : text_(text) {}
+
+    // The value, or nullopt when the text is not exactly one JSON value.
+    std::optional<Json> Read() {
+        Json value;
+        if (!Value(value)) {
+            return std::nullopt;
+        }
+        Blanks();
+        return at_ == text_.size() ? std::optional<Json>(std::move(value)) : std::nullopt;
+    }
+
+private:
+    void Blanks() {
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t')) {
+            ++at_;
+        }
+    }
+    bool Literal(std::string_view word) {
+        if (text_.substr(at_, word.size()) != word) {
+            return false;
+        }
+        at_ += word.size();
+        return true;
+    }
+    bool Value(Json& out) {
+        Blanks();
+        if (at_ >= text_.size()) {
+            return false;
+        }
+        const char c = text_[at_];
+        if (c == '{') {
+            out.type = Json::Object;
+            ++at_;
+            Blanks();
+            if (at_ < text_.size() && text_[at_] == '}') {
+                ++at_;
+                return true;
+            }
+            while (true) {
+                Blanks();
+                std::string key;
+                if (!Text(key)) {
+                    return false;
+                }
+                Blanks();
+                if (!Literal(":") || !Value(out.members[key])) {
+                    return false;
+                }
+                Blanks();
+                if (Literal("}")) {
+                    return true;
+                }
+                if (!Literal(",")) {
+                    return false;
+                }
+            }
+        }
+        if (c == '[') {
+            out.type = Json::Array;
+            ++at_;
+            Blanks();
+            if (Literal("]")) {
+                return true;
+            }
+            while (true) {
+                out.items.emplace_back();
+                if (!Value(out.items.back())) {
+                    return false;
+                }
+                Blanks();
+                if (Literal("]")) {
+                    return true;
+                }
+                if (!Literal(",")) {
+                    return false;
+                }
+            }
+        }
+        if (c == '"') {
+            out.type = Json::String;
+            return Text(out.text);
+        }
+        if (Literal("true")) {
+            out.type = Json::Bool;
+            out.boolean = true;
+            return true;
+        }
+        if (Literal("false")) {
+            out.type = Json::Bool;
+            return true;
+        }
+        if (Literal("null")) {
+            return true;
+        }
+        // -?(0|[1-9]d*)(.d+)?([eE][+-]?d+)?
+        const std::size_t start = at_;
+        auto digits = [this] {
+            const std::size_t from = at_;
+            while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
+                ++at_;
+            }
+            return at_ - from;
+        };
+        Literal("-");
+        const std::size_t intStart = at_;
+        if (digits() == 0 || (text_[intStart] == '0' && at_ - intStart > 1)) {
+            return false;
+        }
+        if (Literal(".") && digits() == 0) {
+            return false;
+        }
+        if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
+            ++at_;
+            if (!Literal("+")) {
+                Literal("-");
+            }
+            if (digits() == 0) {
+                return false;
+            }
+        }
+        out.type = Json::Number;
+        out.number = std::strtod(std::string(text_.substr(start, at_ - start)).c_str(), nullptr);
+        return true;
+    }
+    bool Text(std::string& out) {
+        if (!Literal("\"")) {
+            return false;
+        }
+        while (at_ < text_.size()) {
+            const char c = text_[at_++];
+            if (c == '"') {
+                return true;
+            }
+            if (static_cast<unsigned char>(c) < 0x20) {
+                return false;
+            }
+            if (c != '\\') {
+                out.push_back(c);
+                continue;
+            }
+            if (at_ >= text_.size()) {
+                return false;
+            }
+            const char e = text_[at_++];
+            const std::string_view simple = "\"\\/bfnrt";
+            const std::string_view meant = "\"\\/\b\f\n\r\t";
+            if (simple.find(e) != std::string_view::npos) {
+                out.push_back(meant[simple.find(e)]);
+            } else if (e == 'u' && at_ + 4 <= text_.size()) {
+                const unsigned long cp = std::strtoul(std::string(text_.substr(at_, 4)).c_str(), nullptr, 16);
+                at_ += 4;
+                if (cp >= 0x80) {
+                    return false;  // the writer escapes control characters only
+                }
+                out.push_back(static_cast<char>(cp));
+            } else {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+// ---- Running the command line
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunWith(std::vector<std::string> arguments, const std::string& programFolder = {}) {
+    std::setlocale(LC_ALL, "C");
+    std::ostringstream out;
+    std::ostringstream err;
+    CliRun run;
+    run.status = RunCli(arguments, programFolder, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+std::string Example(const std::string& name) {
+    return std::string(HARVEL_SOURCE_DIR) + "/examples/" + name;
+}
+
+struct ExampleProject {
+    const char* file;
+    int mechanism;
+    const char* source;  // the mechanism's calculation, once it is built
+};
+
+constexpr ExampleProject kExamples[] = {
+    {"ballscrew.vzt", 0, "BallScrew.cpp"}, {"rackpinion.vzt", 1, "RackAndPinion.cpp"},
+    {"rollfeed.vzt", 2, "RollFeed.cpp"},   {"rotarytable.vzt", 3, "RotaryTable.cpp"},
+    {"wheelcart.vzt", 4, "WheelCart.cpp"}, {"conveyor.vzt", 5, "Conveyor.cpp"},
+    {"elevator.vzt", 6, "Elevator.cpp"},
+};
+
+bool MechanismBuilt(const ExampleProject& example) {
+    return std::filesystem::exists(std::string(HARVEL_SOURCE_DIR) + "/engine/" + example.source);
+}
+
+bool IsTextArray(const Json& value) {
+    if (value.type != Json::Array) {
+        return false;
+    }
+    for (const Json& item : value.items) {
+        if (item.type != Json::String) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsNumberOrNull(const Json& value) {
+    return value.type == Json::Number || value.type == Json::Null;
+}
+
+// Every field of the documented JSON, with its type.
+void ExpectEveryField(const Json& json, int mechanism) {
+    EXPECT_EQ(json["mechanism"].type, Json::Number);
+    EXPECT_EQ(json["mechanism"].number, mechanism);
+    EXPECT_EQ(json["unitSystem"].number, 1);
+    EXPECT_EQ(json["succeeded"].type, Json::Bool);
+    EXPECT_EQ(json["status"].type, Json::String);
+    EXPECT_TRUE(json["status"].text.starts_with("Suggest Maches : Total  "));
+    EXPECT_TRUE(IsTextArray(json["memo"]));
+    EXPECT_FALSE(json["memo"].items.empty());
+    EXPECT_TRUE(IsTextArray(json["report"]));
+    EXPECT_TRUE(IsTextArray(json["messages"]));
+
+    const Json& grids = json["grids"];
+    for (const char* name : {"sgPar1", "sgPar3", "sgAll", "sgMotorRlt"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(grids[name].type, Json::Array);
+        ASSERT_FALSE(grids[name].items.empty());
+        for (const Json& row : grids[name].items) {
+            EXPECT_TRUE(IsTextArray(row));
+        }
+    }
+    EXPECT_EQ(grids["sgPar1"].items[0].items[1].text, "Value");
+    EXPECT_EQ(grids["sgMotorRlt"].items[0].items.size(), 7u);
+
+    const Json& items = json["items"];
+    ASSERT_EQ(items.items.size(), 62u);
+    for (std::size_t i = 0; i < items.items.size(); ++i) {
+        const Json& item = items.items[i];
+        EXPECT_EQ(item["index"].number, static_cast<double>(i));
+        EXPECT_EQ(item["abbr"].type, Json::String);
+        EXPECT_TRUE(IsNumberOrNull(item["dV"]));
+        EXPECT_TRUE(IsNumberOrNull(item["dV_U"]));
+        EXPECT_TRUE(IsNumberOrNull(item["dV_O"]));
+        EXPECT_EQ(item["unit"].type, Json::String);
+        EXPECT_EQ(item["iErCode"].type, Json::Number);
+    }
+    EXPECT_EQ(items.items[0]["abbr"].text, "ΔS");
+
+    const Json& motors = json["motors"];
+    ASSERT_EQ(motors.items.size(), 90u);
+    for (std::size_t i = 0; i < motors.items.size(); ++i) {
+        const Json& motor = motors.items[i];
+        EXPECT_EQ(motor["row"].number, static_cast<double>(i));
+        EXPECT_EQ(motor["model"].type, Json::String);
+        EXPECT_EQ(motor["drive"].type, Json::String);
+        EXPECT_EQ(motor["nPass"].type, Json::Number);
+        EXPECT_EQ(motor["bNeedRes"].type, Json::Bool);
+        EXPECT_TRUE(IsTextArray(motor["vsDetail"]));
+        for (const char* key : {"dM", "dTA", "dTD", "dTrms", "dEA", "dED", "dEE", "dER", "dPr", "dTMAU",
+                                "dTMAD", "dTMDU", "dTMDD", "dEAU", "dEAD", "dEAE", "dEDU", "dEDD", "dEDE"}) {
+            EXPECT_TRUE(motor.Has(key) && IsNumberOrNull(motor[key])) << key;
+        }
+    }
+    EXPECT_EQ(motors.items[0]["model"].text, "QM-101");
+
+    ASSERT_EQ(json["profile"].type, Json::Array);
+    for (const Json& polyline : json["profile"].items) {
+        ASSERT_EQ(polyline.items.size(), 4u);
+        for (const Json& point : polyline.items) {
+            ASSERT_EQ(point.items.size(), 2u);
+            EXPECT_EQ(point.items[0].type, Json::Number);
+        }
+    }
+}
+
+TEST(Cli, EveryExampleOpensAndItsJsonHoldsEveryField) {
+    for (const ExampleProject& example : kExamples) {
+        SCOPED_TRACE(example.file);
+        const CliRun run = RunWith({Example(example.file), "--json", "-"});
+        ASSERT_TRUE(run.status == kExitSucceeded || run.status == kExitCalculationFailed) << run.err;
+        const std::optional<Json> json = JsonReader(run.out).Read();
+        ASSERT_TRUE(json) << run.out.substr(0, 500);
+        ExpectEveryField(*json, example.mechanism);
+        EXPECT_EQ((*json)["succeeded"].boolean, run.status == kExitSucceeded);
+        // No entry of an example falls back to its default.
+        for (const Json& message : (*json)["messages"].items) {
+            EXPECT_EQ(message.text.find("Load failed"), std::string::npos);
+        }
+        if (MechanismBuilt(example)) {
+            EXPECT_EQ(run.status, kExitSucceeded) << run.err;
+            EXPECT_GT((*json)["grids"]["sgMotorRlt"].items.size(), 1u) << (*json)["status"].text;
+            EXPECT_EQ((*json)["profile"].items.size(), example.mechanism == 6 ? 2u : 1u);
+        }
+    }
+}
+
+TEST(Cli, BallScrewProfileStartsAtTheOrigin) {
+    const CliRun run = RunWith({Example("ballscrew.vzt"), "--json", "-"});
+    ASSERT_EQ(run.status, kExitSucceeded);
+    const Json json = *JsonReader(run.out).Read();
+    const Json& line = json["profile"].items.at(0);
+    EXPECT_EQ(line.items[0].items[0].number, 50);
+    EXPECT_EQ(line.items[0].items[1].number, 160);
+    EXPECT_EQ(line.items[1].items[1].number, 110);
+    EXPECT_EQ(line.items[2].items[1].number, 110);
+    EXPECT_EQ(line.items[3].items[1].number, 160);
+    EXPECT_LT(line.items[1].items[0].number, line.items[2].items[0].number);
+}
+
+TEST(Cli, SetAndUnitEditAVariantAsAUserWould) {
+    const CliRun base = RunWith({Example("ballscrew.vzt"), "--json", "-"});
+    const CliRun variant = RunWith({Example("ballscrew.vzt"), "--set", "tA=0.2", "--set", "ML=25", "--unit",
+                                    "S=cm", "--set", "S=30", "--json", "-"});
+    ASSERT_EQ(variant.status, kExitSucceeded) << variant.err;
+    const Json a = *JsonReader(base.out).Read();
+    const Json b = *JsonReader(variant.out).Read();
+    const Json& tA = b["items"].items[P::tA];
+    EXPECT_EQ(tA["dV"].number, 0.2);
+    EXPECT_EQ(b["items"].items[P::ML]["dV"].number, 25);
+    const Json& s = b["items"].items[P::S];
+    EXPECT_EQ(s["dV"].number, 30);
+    EXPECT_EQ(s["unit"].text, "cm");
+    EXPECT_NEAR(s["dV_U"].number, 0.3, 1e-15);  // 30 cm reached the calculation as 0.3 m
+    EXPECT_NE(a["items"].items[P::tE]["dV"].number, b["items"].items[P::tE]["dV"].number);
+
+    // A text that is not a number reaches the input check, which fails.
+    const CliRun bad = RunWith({Example("ballscrew.vzt"), "--set", "tA=0,2", "--json", "-"});
+    EXPECT_EQ(bad.status, kExitCalculationFailed);
+    const Json c = *JsonReader(bad.out).Read();
+    EXPECT_FALSE(c["succeeded"].boolean);
+    EXPECT_EQ(c["items"].items[P::tA]["iErCode"].number, -1);
+    EXPECT_EQ(c["status"].text, "Suggest Maches : Total  0 Sets");
+}
+
+TEST(Cli, PropertiesAndDiagnostics) {
+    const CliRun run = RunWith(
+        {Example("ballscrew.vzt"), "--assign-range", "0", "5", "--show-no-match", "--debug", "--json", "-"});
+    ASSERT_TRUE(run.status == kExitSucceeded || run.status == kExitCalculationFailed) << run.err;
+    const Json json = *JsonReader(run.out).Read();
+    bool range = false, rejected = false, perMotor = false;
+    for (const Json& line : json["memo"].items) {
+        range = range || line.text == "                      m=JL/JM , (0~5)";
+        rejected = rejected || line.text.starts_with("    (x) : ");
+        perMotor = perMotor || line.text.find(" TA =  0.1047 x ( JM + JL) x N/tA") != std::string::npos;
+    }
+    EXPECT_TRUE(range);
+    EXPECT_TRUE(rejected);
+    EXPECT_TRUE(perMotor);  // diagnostics put the per-motor lines into the memo
+}
+
+TEST(Cli, BadArgumentsAndEditsExitWithTwo) {
+    const std::string project = Example("ballscrew.vzt");
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{}, "no project file"},
+        {{project, "--bogus"}, "unknown option \"--bogus\""},
+        {{project, "other.vzt"}, "more than one project file"},
+        {{project, "--set"}, "--set needs ABBR=TEXT"},
+        {{project, "--set", "tA"}, "expected ABBR=TEXT"},
+        {{project, "--unit", "=cm"}, "expected ABBR=UNIT"},
+        {{project, "--assign-range", "0"}, "--assign-range needs MIN and MAX"},
+        {{project, "--language", "8"}, "expected a language number from 0 to 7"},
+        {{project, "--language", "x"}, "expected a language number from 0 to 7"},
+        {{project, "--json"}, "--json needs a file name"},
+        {{project, "--json", "-", "--report", "-"}, "cannot both write to standard output"},
+        {{project, "--set", "XYZ=1"}, "unknown parameter abbreviation \"XYZ\""},
+        {{project, "--set", "NV=100"}, "\"NV\" is a result of"},
+        {{project, "--unit", "S=km"}, "\"km\" is not a unit of \"S\" (choices: \"mm\", \"cm\")"},
+        {{project, "--unit", "S=(cm)"}, "is not a unit of \"S\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const CliRun run = RunWith(c.arguments);
+        EXPECT_EQ(run.status, kExitRefused);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+TEST(Cli, AbbreviationsMatchWhateverTheirCaseAndOtherGridsAreEditable) {
+    // "ta" is tA; "JM" (motor inertia) is listed by the grid of other parameters.
+    const CliRun run = RunWith({Example("ballscrew.vzt"), "--set", "ta=0.3", "--set", "JM=1", "--json", "-"});
+    ASSERT_EQ(run.status, kExitSucceeded) << run.err;
+    const Json json = *JsonReader(run.out).Read();
+    EXPECT_EQ(json["items"].items[P::tA]["dV"].number, 0.3);
+    // A text there is checked like any typed cell.
+    const CliRun bad = RunWith({Example("ballscrew.vzt"), "--set", "JM=abc"});
+    EXPECT_EQ(bad.status, kExitCalculationFailed);
+}
+
+TEST(Cli, ProjectsThatCannotBeOpenedExitWithTwo) {
+    TempFolder folder;
+    folder.Write("bad.vzt", "[File]\nFileCode=0x6931\nMode=0\n");
+    const CliRun refused = RunWith({folder.File("bad.vzt")});
+    EXPECT_EQ(refused.status, kExitRefused);
+    EXPECT_NE(refused.err.find("Unknown file format!"), std::string::npos) << refused.err;
+
+    const CliRun missing = RunWith({folder.File("none.vzt")});
+    EXPECT_EQ(missing.status, kExitRefused);
+    EXPECT_NE(missing.err.find("File not Existed !"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("none.vzt"), std::string::npos);
+}
+
+TEST(Cli, WithoutOutputsPrintsTheStatusAndTheMatches) {
+    const CliRun run = RunWith({Example("ballscrew.vzt")});
+    ASSERT_EQ(run.status, kExitSucceeded) << run.err;
+    EXPECT_TRUE(run.out.starts_with("Suggest Maches : Total  ")) << run.out;
+    EXPECT_NE(run.out.find("\nServo "), std::string::npos);
+    EXPECT_NE(run.out.find("\nKelvo-R "), std::string::npos);
+    EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+TEST(Cli, ReportHoldsEverySectionAndMatch) {
+    TempFolder folder;
+    const CliRun run = RunWith({Example("ballscrew.vzt"), "--report", folder.File("out.txt")});
+    ASSERT_EQ(run.status, kExitSucceeded) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    const std::string report = folder.Read("out.txt");
+    EXPECT_TRUE(report.starts_with("滾珠導螺桿傳動裝置\r\n"));
+    for (const char* title : {"    使用者輸入參數  \r\n", "    計算過程   \r\n", "    計算結果參數   \r\n",
+                              "    建議選配   \r\n", "    選配詳細內容   \r\n"}) {
+        EXPECT_NE(report.find(title), std::string::npos) << title;
+    }
+    std::size_t details = 0;
+    for (std::size_t at = 0; (at = report.find("*******************[   ", at)) != std::string::npos; ++at) {
+        ++details;
+    }
+    const CliRun json = RunWith({Example("ballscrew.vzt"), "--json", "-"});
+    EXPECT_EQ(details + 1, JsonReader(json.out).Read()->operator[]("grids")["sgMotorRlt"].items.size());
+
+    // An output that cannot be written: exit 2 with the file named.
+    const CliRun failed = RunWith({Example("ballscrew.vzt"), "--json", folder.File("no/out.json")});
+    EXPECT_EQ(failed.status, kExitRefused);
+    EXPECT_NE(failed.err.find("no/out.json"), std::string::npos) << failed.err;
+}
+
+TEST(Cli, LanguageTablesComeFromTheProgramFolderOnlyWhenAsked) {
+    TempFolder program;
+    program.Write("HarvelMessage.ini", "[Harvel_F]\r\n58.1=Matches:\r\n59.1=sets\r\n");
+    const CliRun builtIn = RunWith({Example("ballscrew.vzt"), "--json", "-"}, program.path());
+    EXPECT_EQ(JsonReader(builtIn.out).Read()->operator[]("status").text.find("Suggest Maches"), 0u);
+    const CliRun chinese =
+        RunWith({Example("ballscrew.vzt"), "--language", "1", "--json", "-"}, program.path());
+    ASSERT_EQ(chinese.status, kExitSucceeded) << chinese.err;
+    EXPECT_TRUE(JsonReader(chinese.out).Read()->operator[]("status").text.starts_with("Matches:  "));
+}
+
+TEST(Cli, HelpExplainsTheCommandLine) {
+    const CliRun run = RunWith({"--help"});
+    EXPECT_EQ(run.status, kExitSucceeded);
+    EXPECT_TRUE(run.out.starts_with("Usage: harvel-cli PROJECT.vzt"));
+    for (const char* option :
+         {"--set ABBR=TEXT", "--unit ABBR=UNIT", "--assign-range MIN MAX", "--show-no-match", "--debug",
+          "--language N", "--report OUT.txt", "--json OUT.json", "Exit status"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+}
+
+// The built program, as a script would call it.
+TEST(Cli, TheBuiltProgramRunsEveryExample) {
+    TempFolder folder;
+    for (const ExampleProject& example : kExamples) {
+        SCOPED_TRACE(example.file);
+        const std::string out = folder.File("out.json");
+        const std::string command = std::string("\"") + HARVEL_CLI_PATH + "\" \"" + Example(example.file) +
+                                    "\" --json \"" + out + "\" 2> \"" + folder.File("err.txt") + "\"";
+        const int code = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(code));
+        const int status = WEXITSTATUS(code);
+        EXPECT_TRUE(status == 0 || (status == 1 && !MechanismBuilt(example))) << folder.Read("err.txt");
+        const std::optional<Json> json = JsonReader(folder.Read("out.json")).Read();
+        ASSERT_TRUE(json);
+        EXPECT_EQ((*json)["mechanism"].number, example.mechanism);
+    }
+    const std::string usage = "\"" + std::string(HARVEL_CLI_PATH) + "\" --help > /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(usage.c_str())), 0);
+    const std::string bad = "\"" + std::string(HARVEL_CLI_PATH) + "\" 2> /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
+}
+
+}  // namespace
+}  // namespace harvel

@@ -1,0 +1,344 @@
+// Saving and opening projects and writing the result report on a sizing
+// session, with the file choice and the questions answered by recorded dialogs.
+
+#include "files/SessionFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "SessionHarness.h"
+#include "files/ProjectFile.h"
+#include "model/NumberText.h"
+
+namespace harvel {
+namespace {
+
+using test::SessionHarness;
+using test::TempFolder;
+
+std::string GridText(const TextGrid& grid, int columns = 99) {
+    std::string text;
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        for (int c = 0; c < grid.ColCount() && c < columns; ++c) {
+            text += grid.Cell(c, r) + "|";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+// Everything an opened file could change, as one text.
+std::string Snapshot(const SizingSession& s, const RecordingCanvas& canvas) {
+    std::string text = std::to_string(s.mechanismIndex) + " " + std::to_string(s.unitSystem) + " " +
+                       std::to_string(s.previousMechanism) + " " + s.stModeName + "\n";
+    for (const CSIZEITEM& item : s.items) {
+        text += item.Abbr + "=" + FormatNumber(item.dV) + "[" + item.asNowUnit + "]" + item.asUnit +
+                item.Name + std::to_string(item.nUnitType) + "\n";
+    }
+    for (const CMOTORSPC& m : s.motors) {
+        text += FormatNumber(m.dJM) + FormatNumber(m.dTtyp) + m.asNowUnit + "\n";
+    }
+    for (const TextGrid* g : {&s.sgPar1, &s.sgPar3, &s.sgAll, &s.sgMotorRlt, &s.sgMotor, &s.sgDensity}) {
+        text += GridText(*g);
+    }
+    for (const std::string& line : s.moRlt) {
+        text += line + "\n";
+    }
+    return text + std::to_string(canvas.ops.size());
+}
+
+struct Fixture {
+    SessionHarness h;
+    TempFolder files;
+
+    RecordingDialogs& dialogs() { return h.dialogs; }
+    SizingSession& session() { return h.session; }
+
+    bool Save(const std::string& name, bool overwrite = true) {
+        dialogs().fileAnswers.push_back(files.File(name));
+        dialogs().yesNoAnswers.push_back(overwrite);
+        const bool saved = SaveProject(session());
+        dialogs().yesNoAnswers.clear();
+        return saved;
+    }
+    bool Open(const std::string& name) {
+        dialogs().fileAnswers.push_back(files.File(name));
+        return OpenProject(session());
+    }
+};
+
+// Gives every item its own value, and the inputs of the mechanism a unit
+// picked from the list (without parentheses) every other row.
+void FillDistinctValues(SessionHarness& h) {
+    SizingSession& s = h.session;
+    for (int i = 0; i < kParameterCount; ++i) {
+        s.items[i].dV = 0.125 + i * 1.5;
+    }
+    s.items[P::JL].dV = 6.18E-5;
+    s.items[P::tA].dV = 0.123456789012345;
+    s.SetupGrids(s.mechanismIndex);
+    for (int r = 1; r < s.sgPar1.RowCount(); r += 2) {
+        const auto choices = s.items[s.sgPar1.ItemAt(r)].UnitChoices();
+        if (!choices.empty()) {
+            s.ChooseUnit(s.sgPar1, r, choices.back());
+        }
+    }
+}
+
+TEST(SessionFiles, SaveThenOpenRestoresEveryMechanismInBothUnitSystems) {
+    for (int mechanism = 0; mechanism < kMechanismCount; ++mechanism) {
+        for (int unitSystem : {kUnitSI, kUnitMI}) {
+            SCOPED_TRACE("mechanism " + std::to_string(mechanism) + " unit system " +
+                         std::to_string(unitSystem));
+            Fixture saved;
+            saved.session().SelectMechanism(mechanism);
+            saved.session().SetUnitSystem(unitSystem);
+            FillDistinctValues(saved.h);
+            ASSERT_TRUE(saved.Save("axis.vzt"));
+            EXPECT_TRUE(saved.dialogs().messages.empty());
+
+            // A session elsewhere: another mechanism (the rotary table, whose
+            // relabelling must not replace the file's units) and unit system.
+            Fixture opened;
+            opened.session().SelectMechanism(mechanism == 3 ? 0 : 3);
+            opened.session().SetUnitSystem(unitSystem == kUnitSI ? kUnitMI : kUnitSI);
+            std::filesystem::copy_file(saved.files.File("axis.vzt"), opened.files.File("axis.vzt"));
+            ASSERT_TRUE(opened.Open("axis.vzt"));
+            EXPECT_TRUE(opened.dialogs().messages.empty());
+
+            const SizingSession& a = saved.session();
+            const SizingSession& b = opened.session();
+            EXPECT_EQ(b.mechanismIndex, mechanism);
+            EXPECT_EQ(b.unitSystem, unitSystem);
+            EXPECT_EQ(b.stModeName, a.stModeName);
+            for (int i = 0; i < kParameterCount; ++i) {
+                SCOPED_TRACE(a.items[i].Abbr);
+                EXPECT_EQ(b.items[i].dV, a.items[i].dV);
+                // The rotary table shows its angles in "(deg)" whatever the file says.
+                const bool rotaryAngle = mechanism == 3 && (i == P::dS || i == P::V || i == P::S);
+                EXPECT_EQ(rotaryAngle ? StripUnitParentheses(b.items[i].asNowUnit) : b.items[i].asNowUnit,
+                          rotaryAngle ? StripUnitParentheses(a.items[i].asNowUnit) : a.items[i].asNowUnit);
+                EXPECT_EQ(b.items[i].asUnit, a.items[i].asUnit);
+            }
+            // Abbreviations, values and units; the names of the rotary table's
+            // relabelled items come from its own messages.
+            if (mechanism != 3) {
+                EXPECT_EQ(GridText(b.sgPar1, 3), GridText(a.sgPar1, 3));
+            }
+            EXPECT_EQ(GridText(b.sgAll, 3), GridText(a.sgAll, 3));
+            EXPECT_EQ(GridText(b.sgMotor), GridText(a.sgMotor));
+            EXPECT_EQ(GridText(b.sgDensity), GridText(a.sgDensity));
+        }
+    }
+}
+
+TEST(SessionFiles, SavedUnitsKeepTheirFormWithAndWithoutParentheses) {
+    Fixture f;
+    f.h.Type(P::S, "20", "cm");
+    ASSERT_TRUE(f.Save("axis.vzt"));
+    const std::string bytes = f.files.Read("axis.vzt");
+    EXPECT_NE(bytes.find("\r\nS=20[cm]\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\r\nV=10[(m/min)]\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n1/RN=1[]\r\n"), std::string::npos);
+    EXPECT_TRUE(
+        bytes.starts_with("[File]\r\nFileCode=0x6930\r\nFileVer=0x101\r\nMode=0\r\nUnitType=1\r\nΔS="));
+}
+
+TEST(SessionFiles, RefusedFilesLeaveTheProjectExactlyAsItWas) {
+    struct Case {
+        const char* name;
+        const char* content;  // nullptr: no such file
+        const char* message;  // the message starts with it
+    };
+    const Case cases[] = {
+        {"code.vzt", "[File]\nFileCode=0x6931\nMode=1\nUnitType=2\nS=5[mm]\n", "Unknown file format!"},
+        {"nocode.vzt", "[File]\nMode=1\nUnitType=2\n", "Unknown file format!"},
+        {"nomode.vzt", "[File]\nFileCode=0x6930\nUnitType=2\n", "Unknow Mode Type!"},
+        {"mode.vzt", "[File]\nFileCode=0x6930\nMode=9\nUnitType=2\n", "Unknow Mode Type!\nMode = \"9\""},
+        {"unit.vzt", "[File]\nFileCode=0x6930\nMode=1\nUnitType=5\nS=5[mm]\n", "Unknown unit system!"},
+        {"missing.vzt", nullptr, "File not Existed !\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.h.Type(P::S, "250", "cm");
+        f.session().bbCalculateClick();
+        if (c.content != nullptr) {
+            f.files.Write(c.name, c.content);
+        }
+        const std::string before = Snapshot(f.session(), f.h.canvas);
+        EXPECT_FALSE(f.Open(c.name));
+        EXPECT_EQ(Snapshot(f.session(), f.h.canvas), before);
+        ASSERT_EQ(f.dialogs().messages.size(), 1u);
+        EXPECT_TRUE(f.dialogs().messages[0].starts_with(c.message)) << f.dialogs().messages[0];
+    }
+}
+
+TEST(SessionFiles, MissingFileMessageNamesTheFile) {
+    Fixture f;
+    EXPECT_FALSE(OpenProjectFile(f.session(), f.files.File("gone.vzt")));
+    EXPECT_EQ(f.dialogs().messages,
+              std::vector<std::string>{"File not Existed !\n" + f.files.File("gone.vzt")});
+    // A folder is no project either.
+    std::filesystem::create_directory(f.files.File("folder.vzt"));
+    const std::string before = Snapshot(f.session(), f.h.canvas);
+    EXPECT_FALSE(OpenProjectFile(f.session(), f.files.File("folder.vzt")));
+    EXPECT_EQ(Snapshot(f.session(), f.h.canvas), before);
+    EXPECT_NE(f.dialogs().messages.back().find("folder.vzt"), std::string::npos);
+}
+
+TEST(SessionFiles, CancelledChoicesDoNothing) {
+    Fixture f;
+    const std::string before = Snapshot(f.session(), f.h.canvas);
+    EXPECT_FALSE(OpenProject(f.session()));  // no file answer: cancelled
+    EXPECT_FALSE(SaveProject(f.session()));
+    EXPECT_FALSE(SaveResultReport(f.session(), ReportSelection::Everything(0)));
+    EXPECT_EQ(Snapshot(f.session(), f.h.canvas), before);
+    EXPECT_TRUE(f.dialogs().messages.empty());
+    EXPECT_TRUE(f.files.Entries().empty());
+}
+
+TEST(SessionFiles, EntriesWithoutANumberTakeTheirDefaultAndAreListedOnce) {
+    Fixture f;
+    f.files.Write("partial.vzt",
+                  "[file]\nfilecode=0x6930\nMODE=0\nunittype=1\ns=abc[mm]\nV=5\ntA=0.3[(sec)]\nml=12[g]\n");
+    f.session().items[P::tD].dV = 9;
+    ASSERT_TRUE(f.Open("partial.vzt"));
+    const SizingSession& s = f.session();
+
+    EXPECT_EQ(s.items[P::S].dV, 200);  // "abc": default, unit from the entry
+    EXPECT_EQ(s.items[P::S].asNowUnit, "mm");
+    EXPECT_EQ(s.items[P::V].dV, 5);  // no unit: a base unit at the next calculation
+    EXPECT_EQ(s.items[P::V].asNowUnit, "");
+    EXPECT_EQ(s.items[P::tA].dV, 0.3);  // keys found whatever their case
+    EXPECT_EQ(s.items[P::ML].dV, 12);
+    EXPECT_EQ(s.items[P::ML].asNowUnit, "g");
+    EXPECT_EQ(s.items[P::tD].dV, 0.257);  // missing: default and no unit
+    EXPECT_EQ(s.items[P::tD].asNowUnit, "");
+
+    const int v = s.sgPar1.RowOfItem(P::V);
+    EXPECT_EQ(s.sgPar1.Cell(1, v), "5");
+    EXPECT_EQ(s.sgPar1.Cell(2, v), "");
+    EXPECT_EQ(s.sgPar1.Cell(2, s.sgPar1.RowOfItem(P::S)), "mm");
+
+    ASSERT_EQ(f.dialogs().messages.size(), 1u);
+    const std::string& message = f.dialogs().messages[0];
+    EXPECT_NE(message.find("單一行程移動距離  Load failed! => use default! \n"), std::string::npos);
+    EXPECT_EQ(message.find("平台移動速度"), std::string::npos);
+    EXPECT_NE(message.find("馬達減速時間 Load failed! => use default! \n"), std::string::npos);
+}
+
+TEST(SessionFiles, OpeningClearsThePreviousResults) {
+    Fixture f;
+    ASSERT_TRUE(f.session().bbCalculateClick());
+    ASSERT_GT(f.session().sgMotorRlt.RowCount(), 1);
+    ASSERT_TRUE(f.Save("axis.vzt"));
+    ASSERT_TRUE(f.Open("axis.vzt"));
+
+    const SizingSession& s = f.session();
+    EXPECT_TRUE(s.moRlt.empty());
+    for (int r = 1; r < s.sgMotorRlt.RowCount(); ++r) {
+        for (int c = 0; c < s.sgMotorRlt.ColCount(); ++c) {
+            EXPECT_EQ(s.sgMotorRlt.Cell(c, r), "");
+        }
+    }
+    for (int r = 1; r < s.sgPar3.RowCount(); ++r) {
+        EXPECT_EQ(s.sgPar3.Cell(1, r), "");
+        EXPECT_NE(s.sgPar3.Cell(0, r), "");
+    }
+    // The picture ends blank: background and panel.
+    const auto& ops = f.h.canvas.ops;
+    ASSERT_GE(ops.size(), 2u);
+    EXPECT_EQ(ops[ops.size() - 2].kind, RecordingCanvas::Kind::Fill);
+    EXPECT_EQ(ops.back().kind, RecordingCanvas::Kind::Fill);
+    EXPECT_EQ(ops.back().colour, (Rgb{219, 232, 221}));
+
+    // The values saved after a calculation are the typed ones for the inputs.
+    EXPECT_EQ(s.items[P::V].dV, 10);
+    EXPECT_EQ(s.items[P::S].dV, 200);
+}
+
+TEST(SessionFiles, OverwriteAsksFirstAndKeepsForeignEntries) {
+    Fixture f;
+    f.files.Write("axis.vzt", "[Notes]\r\nBy=me\r\n[File]\r\nRevision=4\r\nS=1[mm]\r\n");
+    EXPECT_FALSE(f.Save("axis.vzt", false));
+    EXPECT_EQ(f.files.Read("axis.vzt"), "[Notes]\r\nBy=me\r\n[File]\r\nRevision=4\r\nS=1[mm]\r\n");
+    ASSERT_EQ(f.dialogs().questions.size(), 1u);
+    EXPECT_EQ(f.dialogs().questions[0], "Kelvo Sizing\nFile already Existed ! Overwrite ?");
+
+    ASSERT_TRUE(f.Save("axis.vzt", true));
+    const std::string bytes = f.files.Read("axis.vzt");
+    EXPECT_TRUE(
+        bytes.starts_with("[Notes]\r\nBy=me\r\n[File]\r\nRevision=4\r\nS=200[(mm)]\r\nFileCode=0x6930\r\n"))
+        << bytes;
+    EXPECT_EQ(f.files.Entries().size(), 1u);
+}
+
+TEST(SessionFiles, AFailedSaveNamesTheFile) {
+    Fixture f;
+    const std::string path = f.files.File("no folder/axis.vzt");
+    f.dialogs().fileAnswers.push_back(path);
+    EXPECT_FALSE(SaveProject(f.session()));
+    ASSERT_EQ(f.dialogs().messages.size(), 1u);
+    EXPECT_NE(f.dialogs().messages[0].find(path), std::string::npos);
+}
+
+TEST(SessionFiles, ResultReportOfABallScrewRun) {
+    Fixture f;
+    ASSERT_TRUE(f.session().bbCalculateClick());
+    const SizingSession& s = f.session();
+    const int matches = s.sgMotorRlt.RowCount() - 1;
+    ASSERT_GE(matches, 3);
+
+    ReportSelection selection = ReportSelection::Everything(matches);
+    selection.allDetails = false;
+    selection.details.assign(static_cast<std::size_t>(matches), false);
+    selection.details[0] = selection.details[2] = true;
+
+    std::string opened;
+    f.dialogs().fileAnswers.push_back(f.files.File("result.txt"));
+    const auto path =
+        SaveResultReport(f.session(), selection, [&opened](const std::string& p) { opened = p; });
+    ASSERT_TRUE(path);
+    EXPECT_EQ(opened, *path);
+    EXPECT_EQ(f.dialogs().messages, std::vector<std::string>{"Save File OK!"});
+
+    const std::string report = f.files.Read("result.txt");
+    EXPECT_TRUE(report.starts_with("滾珠導螺桿傳動裝置\r\n\r\n\r\n"));
+    EXPECT_EQ(report, BuildReport(ReportSourceOf(s), selection));
+    // Two detail blocks, each for the motor listed in its row.
+    for (int r : {1, 3}) {
+        const CMOTORSPC& motor = s.motors[s.matchMotorRows[r]];
+        EXPECT_NE(report.find("*******************[   " + motor.asModel + "   ]*******************\r\n" +
+                              s.vsReport.front() + "\r\n"),
+                  std::string::npos);
+        EXPECT_NE(report.find(motor.vsDetail.back() + "\r\n"), std::string::npos);
+    }
+    std::size_t blocks = 0;
+    for (std::size_t at = 0; (at = report.find(std::string(69, '*') + "\r\n", at)) != std::string::npos;
+         ++at) {
+        ++blocks;
+    }
+    EXPECT_EQ(blocks, 2u);
+}
+
+TEST(SessionFiles, ReportOverwriteAndWriteFailure) {
+    Fixture f;
+    f.files.Write("result.txt", "old");
+    f.dialogs().fileAnswers.push_back(f.files.File("result.txt"));
+    f.dialogs().yesNoAnswers.push_back(false);
+    EXPECT_FALSE(SaveResultReport(f.session(), ReportSelection::Everything(0)));
+    EXPECT_EQ(f.files.Read("result.txt"), "old");
+    EXPECT_TRUE(f.dialogs().messages.empty());
+
+    const std::string path = f.files.File("no folder/result.txt");
+    f.dialogs().fileAnswers.push_back(path);
+    EXPECT_FALSE(SaveResultReport(f.session(), ReportSelection::Everything(0)));
+    ASSERT_EQ(f.dialogs().messages.size(), 1u);
+    EXPECT_TRUE(f.dialogs().messages[0].starts_with("Write File Failed !\n"));
+    EXPECT_NE(f.dialogs().messages[0].find(path), std::string::npos);
+}
+
+}  // namespace
+}  // namespace harvel
