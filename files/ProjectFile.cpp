@@ -109,7 +109,7 @@ bool WriteProjectFile(const std::string& path, const ParameterItems& items, int 
                       int unitSystem, std::string* error) {
     IniFile ini;
     std::error_code ignored;
-    if (std::filesystem::exists(path, ignored)) {
+    if (std::filesystem::is_regular_file(path, ignored)) {
         // An unreadable file is replaced by a fresh one: the user asked to
         // overwrite it.
         ini.LoadFromFile(path);

@@ -87,7 +87,9 @@ bool OpenProjectFile(SizingSession& session, const std::string& path) {
     }
     IniFile ini;
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored) || !ini.LoadFromFile(path)) {
+    // Only a plain file: a folder, a device or a pipe is no project (and a
+    // pipe or a device could block or never end).
+    if (!std::filesystem::is_regular_file(path, ignored) || !ini.LoadFromFile(path)) {
         session.dialogs().ShowMessage("Cannot read the file\n" + path);
         return false;
     }

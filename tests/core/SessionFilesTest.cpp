@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "SessionHarness.h"
@@ -186,6 +188,11 @@ TEST(SessionFiles, MissingFileMessageNamesTheFile) {
     EXPECT_FALSE(OpenProjectFile(f.session(), f.files.File("folder.vzt")));
     EXPECT_EQ(Snapshot(f.session(), f.h.canvas), before);
     EXPECT_NE(f.dialogs().messages.back().find("folder.vzt"), std::string::npos);
+    // Nor is a pipe, which would never deliver a whole file.
+    ASSERT_EQ(::mkfifo(f.files.File("pipe.vzt").c_str(), 0600), 0);
+    EXPECT_FALSE(OpenProjectFile(f.session(), f.files.File("pipe.vzt")));
+    EXPECT_EQ(Snapshot(f.session(), f.h.canvas), before);
+    EXPECT_NE(f.dialogs().messages.back().find("pipe.vzt"), std::string::npos);
 }
 
 TEST(SessionFiles, CancelledChoicesDoNothing) {
