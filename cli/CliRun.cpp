@@ -344,6 +344,17 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
 
     const bool succeeded = session.bbCalculateClick();
     printMessages(0);
+    // The input check reports a rejected cell only in the process text; say
+    // which value was refused.
+    for (const TextGrid* grid : {&session.sgPar1, &session.sgAll}) {
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            const int item = grid->ItemAt(row);
+            if (item >= 0 && session.items[static_cast<size_t>(item)].iErCode == -1) {
+                err << "harvel-cli: " << session.items[static_cast<size_t>(item)].Abbr << " = \""
+                    << grid->Cell(1, row) << "\" is not a number\n";
+            }
+        }
+    }
 
     bool written = true;
     if (options.reportPath) {

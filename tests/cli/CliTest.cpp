@@ -389,6 +389,7 @@ TEST(Cli, SetAndUnitEditAVariantAsAUserWould) {
     EXPECT_FALSE(c["succeeded"].boolean);
     EXPECT_EQ(c["items"].items[P::tA]["iErCode"].number, -1);
     EXPECT_EQ(c["status"].text, "Suggest Maches : Total  0 Sets");
+    EXPECT_NE(bad.err.find("tA = \"0,2\" is not a number"), std::string::npos) << bad.err;
 }
 
 TEST(Cli, PropertiesAndDiagnostics) {
