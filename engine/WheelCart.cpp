@@ -44,18 +44,19 @@ void Inertia(SizingSession& s) {
 
 void LoadTorque(SizingSession& s) {
     // Friction on the weight of cart and load at the axles; in MI the masses
-    // are weights already.
+    // are weights already. The friction force mu x W acts on the running
+    // surface of the axle, so its lever arm is the axle radius DP/2.
     const bool si = s.unitSystem == kUnitSI;
     double friction = (s.Value(P::MC) + s.Value(P::ML)) * s.Value(P::Mu);
     if (si) {
         friction *= kGravity;
     }
-    s.Value(P::TL) = Div(Finite(friction * s.Value(P::DP) * s.Value(P::RN) * s.Value(P::RM) * kPerRadian),
-                         s.Value(P::Eta));
-    s.AddProcessLine(kMemoAndReport,
-                     "  TL = " + s.Mu() +
-                         (si ? " x ( MC + ML ) x g x DP x 1/RN x 1/2" : " x ( MC + ML )  x DP x 1/RN x 1/2") +
-                         s.Pi() + " x 1/" + s.Eta() + " = " + s.ValueWithUnit(P::TL));
+    s.Value(P::TL) =
+        Div(Finite(friction * s.Value(P::DP) * 0.5 * s.Value(P::RN) * s.Value(P::RM)), s.Value(P::Eta));
+    s.AddProcessLine(kMemoAndReport, "  TL = " + s.Mu() +
+                                         (si ? " x ( MC + ML ) x g x DP/2 x 1/RN x 1/"
+                                             : " x ( MC + ML )  x DP/2 x 1/RN x 1/") +
+                                         s.Eta() + " = " + s.ValueWithUnit(P::TL));
 }
 
 }  // namespace

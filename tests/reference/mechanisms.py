@@ -273,10 +273,10 @@ def wheel_cart(p, mi):
     r["JF"] = (r["dS"] / (2 * PI)) ** 2 * (p["ML"] + p["MC"])
     r["JW"] = (p["DO"] ** 2 + p["DI"] ** 2) * p["MW"] / 8 * p["WN"]
     r["JL"] = p["RM"] ** 2 * (p["RN"] ** 2 * r["JW"] + p["JS"] + p["JR"] + p["JC"]) + r["JF"]
-    # evaluated left to right as the tool does, so that the 15th digit of the
-    # process text agrees
-    r["TL"] = ((p["MC"] + p["ML"]) * p["mu"] * (1 if mi else G) * p["DP"] * p["RN"] * p["RM"]
-               * 0.15915494309189535 / p["eta"])
+    # friction mu x W at the axle surface, lever arm DP/2; evaluated left to
+    # right as the tool does, so that the 15th digit of the process text agrees
+    r["TL"] = ((p["MC"] + p["ML"]) * p["mu"] * (1 if mi else G) * p["DP"] * 0.5 * p["RN"] * p["RM"]
+               / p["eta"])
     r["NV"] = p["V"] / r["dS"]
     return r
 
