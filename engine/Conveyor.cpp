@@ -78,7 +78,7 @@ const Mechanism& Conveyor() {
             .titleDefault = "傳送帶運輸裝置",
             .titleSuffix = " Calculation Conveytor",
             .errorDefault = "Calculate Conveytor Error!",
-            .errorTail = ErrorTail::None,
+            .errorTail = ErrorTail::CalculationError,
             .speedLineShowsMaxRpm = false,
             .warnWhenNoMotorFastEnough = false,
             .totalDefault = kTotalChinese,

@@ -71,7 +71,7 @@ const Mechanism& RollFeed() {
             .titleDefault = "Calculation Result of Roll Feed",
             .titleSuffix = "",
             .errorDefault = "Calculate Roll Feed Error!",
-            .errorTail = ErrorTail::None,
+            .errorTail = ErrorTail::CalculationError,
             .speedLineShowsMaxRpm = false,
             .warnWhenNoMotorFastEnough = false,
             .totalDefault = kTotalChinese,

@@ -68,7 +68,7 @@ const Mechanism& RotaryTable() {
             .titleDefault = "分度加工裝置",
             .titleSuffix = "Calculation Result of Ratary Table",
             .errorDefault = "Calculate Ratary Table Error!",
-            .errorTail = ErrorTail::None,
+            .errorTail = ErrorTail::CalculationError,
             .speedLineShowsMaxRpm = false,
             .warnWhenNoMotorFastEnough = false,
             .totalDefault = kTotalChinese,

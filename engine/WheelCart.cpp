@@ -68,7 +68,7 @@ const Mechanism& WheelCart() {
             .titleDefault = "自走車",
             .titleSuffix = " Calculation 3-Wheel Cart",
             .errorDefault = "Calculate 3-wheel cart Error!",
-            .errorTail = ErrorTail::None,
+            .errorTail = ErrorTail::CalculationError,
             .speedLineShowsMaxRpm = false,
             .warnWhenNoMotorFastEnough = false,
             .totalDefault = kTotalChinese,

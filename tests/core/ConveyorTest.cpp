@@ -159,7 +159,7 @@ TEST(Conveyor, NoRollersNoRollerInertia) {
 }
 
 TEST(Conveyor, ErrorPathsListNoMatch) {
-    const std::string error = "Calculate Conveytor Error!";
+    const std::string error = "Calculate Conveytor Error!Calculation Error!";
     harvel::test::ExpectErrorPaths(
         kConveyor, kUnitSI, kInclineSI,
         {

@@ -160,7 +160,7 @@ TEST(RollFeed, NoPressureAndNoRollersNoRollerTorque) {
 }
 
 TEST(RollFeed, ErrorPathsListNoMatch) {
-    const std::string error = "Calculate Roll Feed Error!";
+    const std::string error = "Calculate Roll Feed Error!Calculation Error!";
     harvel::test::ExpectErrorPaths(
         kRollFeed, kUnitSI, kFeederSI,
         {
@@ -172,7 +172,7 @@ TEST(RollFeed, ErrorPathsListNoMatch) {
             {"reducer ratio 0", {{P::RN, "0"}}, error, false},
             {"no motor fast enough", {{P::V, "600"}, {P::S, "3000"}}, "", true},
         });
-    // The box is message 3 alone.
+    // The box is message 3 followed by message 70.
     MechanismCase c;
     c.Load(kRollFeed, kUnitSI, kFeederSI, {{P::Eta, "0"}});
     EXPECT_FALSE(c.Run());

@@ -163,7 +163,7 @@ TEST(RotaryTable, NoMotorFastEnoughGoesOnWithoutWarning) {
 }
 
 TEST(RotaryTable, ErrorPathsListNoMatch) {
-    const std::string error = "Calculate Ratary Table Error!";
+    const std::string error = "Calculate Ratary Table Error!Calculation Error!";
     harvel::test::ExpectErrorPaths(
         kRotaryTable, kUnitSI, kIndexerSI,
         {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SessionHarness.h"
@@ -191,6 +192,25 @@ TEST(Run, ErrorTextFollowsTheMessageTable) {
     EXPECT_FALSE(h.session.bbCalculateClick());
     EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{"Ball screw failed"});
     EXPECT_EQ(h.session.moRlt[0], "Ball screw  Calculation Result of Ball Screw");
+}
+
+// With the shipped message table, messages 3 to 6 are the mechanisms' names;
+// the box goes on with message 70 so that it says what went wrong.
+TEST(Run, ErrorBoxOfMechanismsThreeToSixNamesTheCalculationError) {
+    const std::pair<int, std::string> cases[] = {
+        {2, "Roll Feed"}, {3, "Rotary Indexing Table "}, {4, "Self-Propelled Cart"}, {5, "Belt Conveyor"}};
+    for (const auto& [mechanism, name] : cases) {
+        SCOPED_TRACE(name);
+        SessionHarness h;
+        h.folder.Write("HarvelMessage.ini",
+                       "[Harvel_F]\n3.0=Roll Feed\n4.0=\"Rotary Indexing Table \"\n5.0=Self-Propelled Cart\n"
+                       "6.0=Belt Conveyor\n70.0=\" Calculation error!\"\n");
+        h.tables.LoadLanguageTables();
+        h.session.SelectMechanism(mechanism);
+        h.Type(P::Eta, "0");
+        EXPECT_FALSE(h.session.bbCalculateClick());
+        EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{name + " Calculation error!"});
+    }
 }
 
 TEST(Run, NoMotorFastEnough) {

@@ -153,7 +153,7 @@ TEST(WheelCart, WheelShapesAndCountAndDensity) {
 }
 
 TEST(WheelCart, ErrorPathsListNoMatch) {
-    const std::string error = "Calculate 3-wheel cart Error!";
+    const std::string error = "Calculate 3-wheel cart Error!Calculation Error!";
     harvel::test::ExpectErrorPaths(
         kWheelCart, kUnitSI, kCartSI,
         {
