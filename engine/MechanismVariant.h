@@ -19,7 +19,6 @@ class SizingSession;
 // What the error box adds after the mechanism's own error text.
 enum class ErrorTail {
     CalculationError,  // message 70 "Calculation Error!", joined without a blank
-    None,              // nothing
     FaultText,         // " \n\n" and the fault's own description
 };
 

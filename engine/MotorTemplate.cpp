@@ -47,8 +47,6 @@ bool RunMechanism(SizingSession& s, const Mechanism& mechanism) {
             case ErrorTail::FaultText:
                 text += std::string(" \n\n") + faultText;
                 break;
-            case ErrorTail::None:
-                break;
         }
         s.dialogs().ShowMessage(text);
     };
