@@ -5,7 +5,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/JsonWriter.h"
-#include "files/AtomicFile.h"
+#include "text/AtomicFile.h"
 #include "files/SessionFiles.h"
 #include "text/IniFile.h"
 

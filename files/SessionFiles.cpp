@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "files/AtomicFile.h"
+#include "text/AtomicFile.h"
 #include "files/ProjectFile.h"
 
 namespace harvel {

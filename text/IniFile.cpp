@@ -1,14 +1,9 @@
 #include "text/IniFile.h"
 
 #include "model/NumberText.h"
+#include "text/AtomicFile.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <random>
 
 namespace harvel {
 
@@ -141,14 +136,6 @@ std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
         }
     }
     return out;
-}
-
-std::string RandomHex() {
-    std::random_device random;
-    char text[17];
-    const unsigned long long value = (static_cast<unsigned long long>(random()) << 32) ^ random();
-    std::snprintf(text, sizeof text, "%016llx", value);
-    return text;
 }
 
 bool IsBlankLine(const std::string& raw) {
@@ -286,52 +273,7 @@ std::string IniFile::ToBytes() const {
 }
 
 bool IniFile::SaveToFile(const std::string& path, std::string* error) const {
-    namespace fs = std::filesystem;
-    auto fail = [&](const std::string& reason) {
-        if (error)
-            *error = "Cannot write \"" + path + "\": " + reason;
-        return false;
-    };
-    const std::string bytes = ToBytes();
-    const fs::path target(path);
-
-    // A name of our own in the target's folder; "x" refuses an existing file.
-    fs::path temp;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 16 && !file; ++attempt) {
-        temp = target.parent_path() / ("." + target.filename().string() + "." + RandomHex() + ".tmp");
-        file = std::fopen(temp.c_str(), "wbx");
-        if (!file && errno != EEXIST)
-            break;
-    }
-    if (!file)
-        return fail(std::strerror(errno));
-
-    int writeError = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0 ||
-        ::fsync(::fileno(file)) != 0) {
-        writeError = errno;
-    }
-    if (std::fclose(file) != 0 && writeError == 0)
-        writeError = errno;
-    std::error_code ignored;
-    if (writeError != 0) {
-        fs::remove(temp, ignored);
-        return fail(std::strerror(writeError));
-    }
-
-    // The replacement keeps the permissions of the file it replaces.
-    const auto status = fs::status(target, ignored);
-    if (fs::is_regular_file(status))
-        fs::permissions(temp, status.permissions(), ignored);
-
-    std::error_code renameError;
-    fs::rename(temp, target, renameError);
-    if (renameError) {
-        fs::remove(temp, ignored);
-        return fail(renameError.message());
-    }
-    return true;
+    return WriteFileAtomically(path, ToBytes(), error);
 }
 
 IniFile::Section* IniFile::FindSection(std::string_view name) {

@@ -1,4 +1,4 @@
-#include "files/AtomicFile.h"
+#include "text/AtomicFile.h"
 
 #include <unistd.h>
 
