@@ -9,20 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "bench/NullCanvas.h"
 #include "engine/SizingSession.h"
 
 namespace {
 
 using namespace harvel;
-
-// Draws nothing, so that repeated runs do not pile up primitives.
-class NullCanvas : public ProfileCanvas {
-public:
-    void FillRect(int, int, int, int, Rgb) override {}
-    void Line(int, int, int, int) override {}
-    void Polygon(const std::vector<CanvasPoint>&, Rgb) override {}
-    void Text(int, int, const std::string&, Rgb, int) override {}
-};
 
 struct Typed {
     int item;

@@ -8,20 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/NullCanvas.h"
 #include "engine/SizingSession.h"
 
 namespace {
 
 using namespace harvel;
-
-// Draws nothing, so that repeated runs do not pile up primitives.
-class SilentCanvas : public ProfileCanvas {
-public:
-    void FillRect(int, int, int, int, Rgb) override {}
-    void Line(int, int, int, int) override {}
-    void Polygon(const std::vector<CanvasPoint>&, Rgb) override {}
-    void Text(int, int, const std::string&, Rgb, int) override {}
-};
 
 struct Input {
     int item;
@@ -33,7 +25,7 @@ void Calculate(benchmark::State& state, int mechanismIndex, int unitSystem,
     std::setlocale(LC_ALL, "C");
     LanguageTables tables;
     RecordingDialogs dialogs;
-    SilentCanvas canvas;
+    NullCanvas canvas;
     SizingSession session(tables, dialogs, canvas);
     session.SetUnitSystem(unitSystem);
     session.SelectMechanism(mechanismIndex);

@@ -13,6 +13,7 @@
 
 #include "engine/CheckedMath.h"
 #include "engine/Mechanisms.h"
+#include "engine/MotorTemplate.h"
 #include "engine/SizingSession.h"
 #include "model/NumberText.h"
 
@@ -176,16 +177,7 @@ void Screening(SizingSession& s) {
         s.AddMotorLine(i, kDiagnostic, ratio);
     }
 
-    int n = 0;
-    for (const CMOTORSPC& m : s.motors) {
-        if (m.nPass == 1) {
-            ++n;
-            s.AddProcessLine(kMemo,
-                             "    " + FormatInteger(n) + " : " + m.asModel + ", m=" + FormatNumber(m.dM));
-        } else if (s.cbShowNoMatchM) {
-            s.AddProcessLine(kMemo, "    (x) : " + m.asModel + ", m=" + FormatNumber(m.dM));
-        }
-    }
+    const int n = ScreeningListing(s);
     s.AddProcessLine(kMemo, s.Msg(69, kTotalChinese) + FormatInteger(n) + s.Msg(59, kSetsChinese));
 }
 

@@ -113,12 +113,7 @@ void MotorSpeedSection(SizingSession& s, const MechanismVariant& v) {
     }
 }
 
-void ScreeningSection(SizingSession& s, const MechanismVariant& v) {
-    Heading(s, kMemo, 76, v.selectHeadingDefault);
-    s.AddProcessLine(kMemo, s.Msg(67, "   第一階段篩選符合"));
-    s.AddProcessLine(kMemo, "                      Ttyp > TL");
-    s.AddProcessLine(kMemo, s.RangeLine());
-    s.FirstCheckMotor(s.Value(P::JL), s.Value(P::TL));
+int ScreeningListing(SizingSession& s) {
     int n = 0;
     for (const CMOTORSPC& m : s.motors) {
         if (m.nPass == 1) {
@@ -129,6 +124,16 @@ void ScreeningSection(SizingSession& s, const MechanismVariant& v) {
             s.AddProcessLine(kMemo, "    (x) : " + m.asModel + ", m=" + FormatNumber(m.dM));
         }
     }
+    return n;
+}
+
+void ScreeningSection(SizingSession& s, const MechanismVariant& v) {
+    Heading(s, kMemo, 76, v.selectHeadingDefault);
+    s.AddProcessLine(kMemo, s.Msg(67, "   第一階段篩選符合"));
+    s.AddProcessLine(kMemo, "                      Ttyp > TL");
+    s.AddProcessLine(kMemo, s.RangeLine());
+    s.FirstCheckMotor(s.Value(P::JL), s.Value(P::TL));
+    const int n = ScreeningListing(s);
     if (v.literalScreeningTotal) {
         s.AddProcessLine(v.screeningTotalCode, "     共" + FormatInteger(n) + "組");
     } else {

@@ -20,6 +20,9 @@ bool RunMechanism(SizingSession& session, const Mechanism& mechanism);
 void MotorSpeedSection(SizingSession& session, const MechanismVariant& variant);
 // Section 6: the first screening (FirstCheckMotor) and its listing.
 void ScreeningSection(SizingSession& session, const MechanismVariant& variant);
+// The listing after a screening: one numbered line per candidate, a "(x)"
+// line per rejected motor while cbShowNoMatchM is checked. Returns the count.
+int ScreeningListing(SizingSession& session);
 // Section 7: TA and TD of every candidate.
 void PeakTorqueSection(SizingSession& session, const MechanismVariant& variant);
 // Section 8: Trms of every candidate; a motor whose RMS torque cannot be
