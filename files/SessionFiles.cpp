@@ -82,7 +82,8 @@ bool OpenProject(SizingSession& session) {
 
 bool OpenProjectFile(SizingSession& session, const std::string& path) {
     if (!Exists(path)) {
-        session.dialogs().ShowMessage(session.Msg(32, "File not Existed !") + "\n" + path);
+        // Not looked up: number 32 of the tables names platinum in the density table.
+        session.dialogs().ShowMessage("File not Existed !\n" + path);
         return false;
     }
     IniFile ini;
