@@ -16,12 +16,28 @@ namespace harvel {
 
 class SizingSession;
 
+// Texts shared by several variants.
+inline constexpr std::string_view kSeparator = "---------------------------------------------------------";
+inline constexpr std::string_view kIndentedSeparator =
+    " ---------------------------------------------------------";
+inline constexpr std::string_view kRmsFormula = " Trms =  √(( TA^2 x tA + TL^2 x tE + TD^2 x tD ) / tP) = ";
+inline constexpr std::string_view kRmsFormulaWide =
+    " Trms =  √(( TA^2 x tA + TL^2 x tE + TD^2 x tD  ) / tP) = ";
+inline constexpr std::string_view kTotalEnglish = "     Total";
+inline constexpr std::string_view kSetsEnglish = "Sets";
+inline constexpr std::string_view kTotalChinese = "     共";
+inline constexpr std::string_view kSetsChinese = "組";
+inline constexpr std::string_view kSelectEnglish = "6. Select Motors";
+inline constexpr std::string_view kSelectChinese = "6. 挑選馬達";
+
 // What the error box adds after the mechanism's own error text.
 enum class ErrorTail {
     CalculationError,  // message 70 "Calculation Error!", joined without a blank
     FaultText,         // " \n\n" and the fault's own description
 };
 
+// The fields default to what most mechanisms share; a mechanism's record
+// names only where it differs.
 struct MechanismVariant {
     int number = 0;  // 1 to 7; also the message number of its title and error text
 
@@ -34,24 +50,24 @@ struct MechanismVariant {
     ErrorTail errorTail = ErrorTail::CalculationError;
 
     // Section 5, motor speed.
-    bool speedLineShowsMaxRpm = false;       // "    (V)n : model, 5000RPM" or "    (V)n : model"
-    bool warnWhenNoMotorFastEnough = false;  // "Motor max RPM is too high!" line and box
-    std::string_view totalDefault;           // message 69 of the total lines
-    std::string_view setsDefault;            // message 59 of the total lines
+    bool speedLineShowsMaxRpm = false;              // "    (V)n : model, 5000RPM" or "    (V)n : model"
+    bool warnWhenNoMotorFastEnough = false;         // "Motor max RPM is too high!" line and box
+    std::string_view totalDefault = kTotalChinese;  // message 69 of the total lines
+    std::string_view setsDefault = kSetsChinese;    // message 59 of the total lines
 
     // Section 6, first screening.
-    std::string_view selectHeadingDefault;  // message 76 as the memo heading
-    bool literalScreeningTotal = false;     // "     共" + n + "組" instead of messages 69 and 59
+    std::string_view selectHeadingDefault = kSelectChinese;  // message 76 as the memo heading
+    bool literalScreeningTotal = false;  // "     共" + n + "組" instead of messages 69 and 59
     int screeningTotalCode = 10;
 
     // Section 7, peak torques.
     bool blankLineAfterTD = true;
 
     // Section 8, RMS torque.
-    std::string_view rmsDetailSeparator;  // the separator written into each motor's detail
-    std::string_view rmsFormula;          // text between the model and the value
-    bool rmsFrictionTerm = false;         // adds TF^2 x tA under the root
-    int rmsErrorCode = 10;                // routing of the per-motor error line
+    std::string_view rmsDetailSeparator = kSeparator;  // the separator written into each motor's detail
+    std::string_view rmsFormula = kRmsFormulaWide;     // text between the model and the value
+    bool rmsFrictionTerm = false;                      // adds TF^2 x tA under the root
+    int rmsErrorCode = 10;                             // routing of the per-motor error line
 
     // Final checks: the four peak torques of the elevator instead of TA and TD.
     bool fourPeakTorques = false;
@@ -73,19 +89,5 @@ struct Mechanism {
 
     bool Complete() const { return travel && inertia && loadTorque; }
 };
-
-// Texts shared by several variants.
-inline constexpr std::string_view kSeparator = "---------------------------------------------------------";
-inline constexpr std::string_view kIndentedSeparator =
-    " ---------------------------------------------------------";
-inline constexpr std::string_view kRmsFormula = " Trms =  √(( TA^2 x tA + TL^2 x tE + TD^2 x tD ) / tP) = ";
-inline constexpr std::string_view kRmsFormulaWide =
-    " Trms =  √(( TA^2 x tA + TL^2 x tE + TD^2 x tD  ) / tP) = ";
-inline constexpr std::string_view kTotalEnglish = "     Total";
-inline constexpr std::string_view kSetsEnglish = "Sets";
-inline constexpr std::string_view kTotalChinese = "     共";
-inline constexpr std::string_view kSetsChinese = "組";
-inline constexpr std::string_view kSelectEnglish = "6. Select Motors";
-inline constexpr std::string_view kSelectChinese = "6. 挑選馬達";
 
 }  // namespace harvel
