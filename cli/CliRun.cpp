@@ -5,8 +5,8 @@
 
 #include "cli/CliArguments.h"
 #include "cli/JsonWriter.h"
-#include "text/AtomicFile.h"
 #include "files/SessionFiles.h"
+#include "text/AtomicFile.h"
 #include "text/IniFile.h"
 
 namespace harvel {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "text/AtomicFile.h"
 #include "files/ProjectFile.h"
+#include "text/AtomicFile.h"
 
 namespace harvel {
 
