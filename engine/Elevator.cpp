@@ -8,10 +8,10 @@
 // against TUP and TDN.
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 #include "engine/CheckedMath.h"
+#include "engine/EngineConstants.h"
 #include "engine/Mechanisms.h"
 #include "engine/MotorTemplate.h"
 #include "engine/SizingSession.h"
@@ -21,20 +21,10 @@ namespace harvel {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kPerRadian = 0.15915494309189535;  // 1 / (2 pi)
-constexpr double kGravity = 9.8;
-constexpr double kSpeedFactor = 0.1047;          // rpm to rad/s
-constexpr double kTorqueFactorMI = 0.031076752;  // lb*ft^2 x rad/s^2 to lb.ft
-constexpr double kEnergyFactorMI = 1.356;        // lb.ft to J
-constexpr double kDefaultMaxRatio = 15;
-
 void Travel(SizingSession& s) {
     s.Value(P::dS) = Finite(s.Value(P::PB) * s.Value(P::RN) * s.Value(P::RM));
-    s.Value(P::dP) = Finite(0.0001 * s.Value(P::dS));
-    const std::string delta = s.Delta();
-    s.AddProcessLine(kMemoAndReport, "  " + delta + "S = PB x 1/RN = " + s.ValueWithUnit(P::dS));
-    s.AddProcessLine(kMemoAndReport, "  " + delta + "P = " + delta + "S / 10000= " + s.ValueWithUnit(P::dP));
+    s.AddProcessLine(kMemoAndReport, "  " + s.Delta() + "S = PB x 1/RN = " + s.ValueWithUnit(P::dS));
+    TravelPerPulse(s);
 }
 
 void Inertia(SizingSession& s) {

@@ -1,5 +1,7 @@
 #include "engine/InertiaCalculator.h"
 
+#include "engine/EngineConstants.h"
+
 #include <cmath>
 #include <initializer_list>
 
@@ -10,8 +12,6 @@
 namespace harvel {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 bool AllFinite(std::initializer_list<double> values) {
     for (double v : values) {

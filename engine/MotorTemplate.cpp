@@ -4,16 +4,13 @@
 #include <string>
 
 #include "engine/CheckedMath.h"
+#include "engine/EngineConstants.h"
 #include "engine/SizingSession.h"
 #include "model/NumberText.h"
 
 namespace harvel {
 
 namespace {
-
-constexpr double kSpeedFactor = 0.1047;          // rpm to rad/s
-constexpr double kTorqueFactorMI = 0.031076752;  // lb*ft^2 x rad/s^2 to lb.ft
-constexpr double kEnergyFactorMI = 1.356;        // lb.ft to J
 
 std::string Sep() {
     return std::string(kSeparator);
@@ -86,6 +83,12 @@ bool RunMechanism(SizingSession& s, const Mechanism& mechanism) {
         showError(fault.what());
         return false;
     }
+}
+
+void TravelPerPulse(SizingSession& s) {
+    s.Value(P::dP) = Finite(0.0001 * s.Value(P::dS));
+    s.AddProcessLine(kMemoAndReport,
+                     "  " + s.Delta() + "P = " + s.Delta() + "S / 10000= " + s.ValueWithUnit(P::dP));
 }
 
 void MotorSpeedSection(SizingSession& s, const MechanismVariant& v) {

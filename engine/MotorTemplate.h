@@ -16,6 +16,9 @@ class SizingSession;
 // stay. A mechanism without its steps shows its error box at once.
 bool RunMechanism(SizingSession& session, const Mechanism& mechanism);
 
+// The end of section 1: ΔP := 0.0001 x ΔS (10000 pulses per revolution) and
+// its line, after the mechanism has set ΔS and written its line.
+void TravelPerPulse(SizingSession& session);
 // Section 5: NV = V / ΔS, the maximum speed check and the speed listing.
 void MotorSpeedSection(SizingSession& session, const MechanismVariant& variant);
 // Section 6: the first screening (FirstCheckMotor) and its listing.

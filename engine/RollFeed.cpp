@@ -6,26 +6,22 @@
 // torque counts once more over the acceleration.
 
 #include <cmath>
-#include <numbers>
 
 #include "engine/CheckedMath.h"
+#include "engine/EngineConstants.h"
 #include "engine/Mechanisms.h"
+#include "engine/MotorTemplate.h"
 #include "engine/SizingSession.h"
 
 namespace harvel {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kGravity = 9.8;
-
 void Travel(SizingSession& s) {
     s.Value(P::dS) = Finite(kPi * s.Value(P::DR) * s.Value(P::RN) * s.Value(P::RM));
-    s.Value(P::dP) = Finite(0.0001 * s.Value(P::dS));
-    const std::string delta = s.Delta();
     s.AddProcessLine(kMemoAndReport,
-                     "  " + delta + "S = " + s.Pi() + " x DR x 1/RN = " + s.ValueWithUnit(P::dS));
-    s.AddProcessLine(kMemoAndReport, "  " + delta + "P = " + delta + "S / 10000= " + s.ValueWithUnit(P::dP));
+                     "  " + s.Delta() + "S = " + s.Pi() + " x DR x 1/RN = " + s.ValueWithUnit(P::dS));
+    TravelPerPulse(s);
 }
 
 void Inertia(SizingSession& s) {

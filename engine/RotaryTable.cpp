@@ -5,25 +5,21 @@
 // degrees and degrees per minute, so NV = V / ΔS is in rpm.
 
 #include <cmath>
-#include <numbers>
 
 #include "engine/CheckedMath.h"
+#include "engine/EngineConstants.h"
 #include "engine/Mechanisms.h"
+#include "engine/MotorTemplate.h"
 #include "engine/SizingSession.h"
 
 namespace harvel {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kGravity = 9.8;
-
 void Travel(SizingSession& s) {
     s.Value(P::dS) = Finite(360 * s.Value(P::RN) * s.Value(P::RM));
-    s.Value(P::dP) = Finite(0.0001 * s.Value(P::dS));
-    const std::string delta = s.Delta();
-    s.AddProcessLine(kMemoAndReport, "  " + delta + "S = 360 x 1/RN = " + s.ValueWithUnit(P::dS));
-    s.AddProcessLine(kMemoAndReport, "  " + delta + "P = " + delta + "S / 10000= " + s.ValueWithUnit(P::dP));
+    s.AddProcessLine(kMemoAndReport, "  " + s.Delta() + "S = 360 x 1/RN = " + s.ValueWithUnit(P::dS));
+    TravelPerPulse(s);
 }
 
 void Inertia(SizingSession& s) {

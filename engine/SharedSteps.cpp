@@ -7,15 +7,13 @@
 #include <string>
 
 #include "engine/CheckedMath.h"
+#include "engine/EngineConstants.h"
 #include "engine/SizingSession.h"
 #include "model/NumberText.h"
 
 namespace harvel {
 
-namespace {
-constexpr double kSettlingTime = 3.0 / 70.0;
-constexpr double kDefaultMaxRatio = 15;
-}  // namespace
+namespace {}  // namespace
 
 bool SizingSession::CheckInput() {
     int errors = 0;
