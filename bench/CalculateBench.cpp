@@ -26,9 +26,9 @@ void TypeAll(SizingSession& s, const std::vector<Typed>& typed) {
     for (const Typed& t : typed) {
         const int row = s.sgPar1.RowOfItem(t.item);
         if (*t.unit != '\0') {
-            s.ChooseUnit(s.sgPar1, row, t.unit);
+            s.ChooseUnit(GridId::Par1, row, t.unit);
         }
-        s.TypeValue(s.sgPar1, row, t.text);
+        s.TypeValue(GridId::Par1, row, t.text);
     }
 }
 
@@ -55,7 +55,7 @@ void RunCalculate(benchmark::State& state, int mechanismIndex, int unitSystem,
 
 // A 20 mm lead screw carrying 210 kg at 1 m/s (the SI axis of the tests).
 void BM_CalculateBallScrewSI(benchmark::State& state) {
-    RunCalculate(state, 0, kUnitSI,
+    RunCalculate(state, 0, UnitSystem::SI,
                  {{P::PB, "20", ""},
                   {P::V, "1", "m/sec"},
                   {P::S, "100", "cm"},
@@ -79,7 +79,7 @@ void BM_CalculateBallScrewDiagnostics(benchmark::State& state) {
     RecordingDialogs dialogs;
     NullCanvas canvas;
     SizingSession session(tables, dialogs, canvas);
-    session.DiagnosticsOn = true;
+    session.SetDiagnostics(true);
     for (auto _ : state) {
         session.bbCalculateClick();
         benchmark::DoNotOptimize(session.moRlt.data());
@@ -90,7 +90,7 @@ BENCHMARK(BM_CalculateBallScrewDiagnostics)->Unit(benchmark::kMicrosecond);
 
 // An imperial ball screw (the MI axis of the tests).
 void BM_CalculateBallScrewMI(benchmark::State& state) {
-    RunCalculate(state, 0, kUnitMI,
+    RunCalculate(state, 0, UnitSystem::MI,
                  {{P::PB, "0.5", ""},
                   {P::V, "150", ""},
                   {P::S, "20", ""},

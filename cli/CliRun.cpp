@@ -13,8 +13,6 @@ namespace harvel {
 
 namespace {
 
-constexpr int kElevatorIndex = 6;
-
 void WriteGrid(JsonWriter& json, std::string_view name, const TextGrid& grid) {
     json.Key(name);
     json.BeginArray();
@@ -59,17 +57,17 @@ std::string ApplyEdit(SizingSession& session, const CliEdit& edit) {
         return "unknown parameter abbreviation \"" + edit.abbr + "\"";
     }
     const CSIZEITEM& target = session.items[static_cast<std::size_t>(item)];
-    TextGrid* grid = &session.sgPar1;
-    int row = grid->RowOfItem(item);
+    GridId grid = GridId::Par1;
+    int row = session.sgPar1.RowOfItem(item);
     if (row < 1) {
-        grid = &session.sgAll;
-        row = grid->RowOfItem(item);
+        grid = GridId::All;
+        row = session.sgAll.RowOfItem(item);
     }
     if (row < 1) {
         return "\"" + target.Abbr + "\" is a result of " + session.stModeName + " and cannot be edited";
     }
     if (edit.kind == CliEdit::kValue) {
-        session.TypeValue(*grid, row, edit.text);
+        session.TypeValue(grid, row, edit.text);
         return {};
     }
     const std::vector<std::string> choices = target.UnitChoices();
@@ -77,7 +75,7 @@ std::string ApplyEdit(SizingSession& session, const CliEdit& edit) {
         return "\"" + edit.text + "\" is not a unit of \"" + target.Abbr +
                "\" (choices: " + JoinChoices(choices) + ")";
     }
-    session.ChooseUnit(*grid, row, edit.text);
+    session.ChooseUnit(grid, row, edit.text);
     return {};
 }
 
@@ -197,9 +195,9 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
                         const std::vector<std::string>& messages, const RecordingCanvas& canvas) {
     JsonWriter json;
     json.BeginObject();
-    json.Member("mechanism", session.mechanismIndex);
+    json.Member("mechanism", session.mechanismIndex());
     json.Member("mechanismName", session.stModeName);
-    json.Member("unitSystem", session.unitSystem);
+    json.Member("unitSystem", NumberOf(session.unitSystem()));
     json.Member("succeeded", succeeded);
     json.Member("status", session.statusText);
     json.Member("memo", session.moRlt);
@@ -267,7 +265,7 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
 
     json.Key("profile");
     json.BeginArray();
-    for (const auto& polyline : DrawnSpeedProfile(canvas, session.mechanismIndex == kElevatorIndex)) {
+    for (const auto& polyline : DrawnSpeedProfile(canvas, session.mechanism() == Mechanism::Elevator)) {
         json.BeginArray();
         for (const CanvasPoint& p : polyline) {
             json.BeginArray();
@@ -340,7 +338,7 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         session.edMaxM = options.maxRatio;
     }
     session.cbShowNoMatchM = options.showNoMatch;
-    session.DiagnosticsOn = options.debug;
+    session.SetDiagnostics(options.debug);
 
     const bool succeeded = session.bbCalculateClick();
     printMessages(0);

@@ -17,14 +17,14 @@ namespace harvel {
 namespace {
 
 void Travel(SizingSession& s) {
-    s.Value(P::dS) = Finite(kPi * s.Value(P::DR) * s.Value(P::RN) * s.Value(P::RM));
+    s.Value(P::DeltaS) = Finite(kPi * s.Value(P::DR) * s.Value(P::RN) * s.Value(P::RM));
     s.AddProcessLine(kMemoAndReport,
-                     "  " + s.Delta() + "S = " + s.Pi() + " x DR x 1/RN = " + s.ValueWithUnit(P::dS));
+                     "  " + s.Delta() + "S = " + s.Pi() + " x DR x 1/RN = " + s.ValueWithUnit(P::DeltaS));
     TravelPerPulse(s);
 }
 
 void Inertia(SizingSession& s) {
-    s.Value(P::JF) = Finite(std::pow(s.Value(P::dS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MB)));
+    s.Value(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MB)));
     s.Value(P::JL) = Finite(std::pow(s.Value(P::RM), 2) *
                                 (std::pow(s.Value(P::RN), 2) * (s.Value(P::WRN) * s.Value(P::JRO)) +
                                  (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))) +
@@ -37,9 +37,9 @@ void Inertia(SizingSession& s) {
 
 void LoadTorque(SizingSession& s) {
     // In MI the masses are weights already.
-    const bool si = s.unitSystem == kUnitSI;
+    const bool si = s.unitSystem() == UnitSystem::SI;
     const double angle = Finite(s.Value(P::Theta) * (1.0 / 180) * kPi);
-    const double dS = s.Value(P::dS);
+    const double dS = s.Value(P::DeltaS);
     const double eta = s.Value(P::Eta);
     if (si) {
         s.Value(P::TW) = Div(Finite(s.Value(P::ML) * kGravity * std::sin(angle) * dS * kPerRadian), eta);
@@ -66,8 +66,8 @@ void LoadTorque(SizingSession& s) {
 
 }  // namespace
 
-const Mechanism& Conveyor() {
-    static const Mechanism mechanism{
+const MechanismCalculation& ConveyorCalculation() {
+    static const MechanismCalculation mechanism{
         MechanismVariant{
             .number = 6,
             .titleDefault = "傳送帶運輸裝置",

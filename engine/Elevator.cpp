@@ -22,15 +22,15 @@ namespace harvel {
 namespace {
 
 void Travel(SizingSession& s) {
-    s.Value(P::dS) = Finite(s.Value(P::PB) * s.Value(P::RN) * s.Value(P::RM));
-    s.AddProcessLine(kMemoAndReport, "  " + s.Delta() + "S = PB x 1/RN = " + s.ValueWithUnit(P::dS));
+    s.Value(P::DeltaS) = Finite(s.Value(P::PB) * s.Value(P::RN) * s.Value(P::RM));
+    s.AddProcessLine(kMemoAndReport, "  " + s.Delta() + "S = PB x 1/RN = " + s.ValueWithUnit(P::DeltaS));
     TravelPerPulse(s);
 }
 
 void Inertia(SizingSession& s) {
     s.Value(P::JB) = Finite(std::pow(s.Value(P::DB), 4) * (kPi * s.Value(P::LB) * s.Value(P::Rho)) * 0.03125);
-    s.Value(P::JF) =
-        Finite(std::pow(s.Value(P::dS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MT) + s.Value(P::MC)));
+    s.Value(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) *
+                            (s.Value(P::ML) + s.Value(P::MT) + s.Value(P::MC)));
     s.Value(P::JL) =
         Finite(std::pow(s.Value(P::RM), 2) * (std::pow(s.Value(P::RN), 2) * s.Value(P::JB) +
                                               (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))) +
@@ -47,9 +47,9 @@ void Inertia(SizingSession& s) {
 void LoadTorque(SizingSession& s) {
     // F acts in the direction of the weight; in MI the masses are weights
     // already.
-    const bool si = s.unitSystem == kUnitSI;
+    const bool si = s.unitSystem() == UnitSystem::SI;
     const double g = si ? kGravity : 1.0;
-    const double dS = s.Value(P::dS);
+    const double dS = s.Value(P::DeltaS);
     const double MT = s.Value(P::MT);
     const double ML = s.Value(P::ML);
     const double MC = s.Value(P::MC);
@@ -175,7 +175,7 @@ void Screening(SizingSession& s) {
 void PeakTorques(SizingSession& s) {
     const std::string heading = s.Msg(77, "7. 馬達加減速度最大扭矩計算");
     Heading(s, 77, "7. 馬達加減速度最大扭矩計算");
-    const bool mi = s.unitSystem == kUnitMI;
+    const bool mi = s.unitSystem() == UnitSystem::MI;
     const double JL = s.Value(P::JL);
     const double N = s.Value(P::NV);
     const double tA = s.Value(P::tA);
@@ -257,7 +257,7 @@ void RmsTorque(SizingSession& s) {
 void Regeneration(SizingSession& s) {
     const std::string heading = s.Msg(79, "9. 伺服回生能量計算");
     Heading(s, 79, "9. 伺服回生能量計算");
-    const bool mi = s.unitSystem == kUnitMI;
+    const bool mi = s.unitSystem() == UnitSystem::MI;
     const double c = mi ? kEnergyFactorMI : 1.0;
     const double N = s.Value(P::NV);
     const double tA = s.Value(P::tA);
@@ -330,8 +330,8 @@ void MotorSections(SizingSession& s, const MechanismVariant&) {
 
 }  // namespace
 
-const Mechanism& Elevator() {
-    static const Mechanism mechanism{
+const MechanismCalculation& ElevatorCalculation() {
+    static const MechanismCalculation mechanism{
         MechanismVariant{
             .number = 7,
             .titleDefault = "電梯傳送裝置",

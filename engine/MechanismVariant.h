@@ -5,7 +5,7 @@
 // motion profile) and the same per-motor template (sections 5 to 9). The
 // template's small textual differences between the mechanisms are data in a
 // MechanismVariant; the mechanism's own formulas (travel per revolution,
-// inertias, load torque) are the three step functions of a Mechanism. A
+// inertias, load torque) are the three step functions of a MechanismCalculation. A
 // mechanism whose motor evaluation departs from the template as a whole (the
 // elevator screens by itself and has four peak torques) supplies its own
 // sections 6 to 9 in `motorSections`.
@@ -76,7 +76,7 @@ struct MechanismVariant {
 // One mechanism calculation: its variant and its own steps. The step
 // functions write their lines through the session and their results into the
 // items; they report arithmetic faults by throwing CalculationFault.
-struct Mechanism {
+struct MechanismCalculation {
     MechanismVariant variant;
     // Section 1, after heading 71: travel per revolution ΔS and per pulse ΔP.
     void (*travel)(SizingSession&) = nullptr;

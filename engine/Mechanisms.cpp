@@ -1,53 +1,38 @@
-// The mechanism calculations of the session and the index of the mechanisms.
+// The table of the seven mechanisms.
 
 #include "engine/Mechanisms.h"
 
-#include "engine/MotorTemplate.h"
-#include "engine/SizingSession.h"
+#include "model/SizeItem.h"
 
 namespace harvel {
 
-const Mechanism* MechanismAt(int mechanismIndex) {
-    switch (mechanismIndex) {
-        case 0:
-            return &BallScrew();
-        case 1:
-            return &RackAndPinion();
-        case 2:
-            return &RollFeed();
-        case 3:
-            return &RotaryTable();
-        case 4:
-            return &WheelCart();
-        case 5:
-            return &Conveyor();
-        case 6:
-            return &Elevator();
-        default:
-            return nullptr;
-    }
+namespace {
+
+constexpr int Bit(int index) {
+    return 1 << (index + 1);
 }
 
-bool SizingSession::CalcBallScrew() {
-    return RunMechanism(*this, BallScrew());
+const std::array<MechanismInfo, kMechanismCount> kInfo = {{
+    {Mechanism::BallScrew, 1, 0, Bit(0), "滾珠導螺桿傳動裝置", &BallScrewCalculation},
+    {Mechanism::RackAndPinion, 2, 1, Bit(1), "齒條傳動裝置", &RackAndPinionCalculation},
+    {Mechanism::RollFeed, 3, 2, Bit(2), "滾筒裝置", &RollFeedCalculation},
+    {Mechanism::RotaryTable, 4, 3, Bit(3), "分度加工裝置", &RotaryTableCalculation},
+    {Mechanism::WheelCart, 5, 4, Bit(4), "自走車", &WheelCartCalculation},
+    {Mechanism::Conveyor, 6, 5, Bit(5), "傳送帶運輸裝置", &ConveyorCalculation},
+    {Mechanism::Elevator, 7, 6, Bit(6), "電梯傳送裝置", &ElevatorCalculation},
+}};
+
+}  // namespace
+
+const MechanismInfo& InfoOf(Mechanism mechanism) {
+    return kInfo[static_cast<std::size_t>(IndexOf(mechanism))];
 }
-bool SizingSession::CalcRackAndPinion() {
-    return RunMechanism(*this, RackAndPinion());
-}
-bool SizingSession::CalcRollFeed() {
-    return RunMechanism(*this, RollFeed());
-}
-bool SizingSession::CalcRotaryTable() {
-    return RunMechanism(*this, RotaryTable());
-}
-bool SizingSession::CalcWheelCart() {
-    return RunMechanism(*this, WheelCart());
-}
-bool SizingSession::CalcConveyor() {
-    return RunMechanism(*this, Conveyor());
-}
-bool SizingSession::CalcElevator() {
-    return RunMechanism(*this, Elevator());
+
+std::optional<Mechanism> MechanismFromIndex(long long index) {
+    if (index < 0 || index >= kMechanismCount) {
+        return std::nullopt;
+    }
+    return kInfo[static_cast<std::size_t>(index)].mechanism;
 }
 
 }  // namespace harvel

@@ -1,21 +1,51 @@
 #pragma once
-// The seven mechanism calculations, one source file each. Each file defines
-// the accessor of its Mechanism record (variant and steps); MechanismAt maps
-// the mechanism index of the picture pages (0-6) to them.
+// The seven mechanisms: one type for them, and one table of what the rest of
+// the program needs to know about each (its number, index, mask bit, built-in
+// name and calculation). Code that asks "which mechanism" uses Mechanism;
+// plain numbers appear only where a file or a message table stores them.
+
+#include <array>
+#include <optional>
+#include <string_view>
 
 #include "engine/MechanismVariant.h"
+#include "model/ParameterCatalogue.h"
 
 namespace harvel {
 
-const Mechanism& BallScrew();      // BallScrew.cpp
-const Mechanism& RackAndPinion();  // RackAndPinion.cpp
-const Mechanism& RollFeed();       // RollFeed.cpp
-const Mechanism& RotaryTable();    // RotaryTable.cpp
-const Mechanism& WheelCart();      // WheelCart.cpp
-const Mechanism& Conveyor();       // Conveyor.cpp
-const Mechanism& Elevator();       // Elevator.cpp
+// In the order of the picture pages; the value is the mechanism index 0-6.
+enum class Mechanism : int { BallScrew, RackAndPinion, RollFeed, RotaryTable, WheelCart, Conveyor, Elevator };
 
-// The mechanism of index 0-6; nullptr for any other index.
-const Mechanism* MechanismAt(int mechanismIndex);
+inline constexpr std::array<Mechanism, kMechanismCount> kAllMechanisms = {
+    Mechanism::BallScrew, Mechanism::RackAndPinion, Mechanism::RollFeed, Mechanism::RotaryTable,
+    Mechanism::WheelCart, Mechanism::Conveyor,      Mechanism::Elevator,
+};
+
+struct MechanismInfo {
+    Mechanism mechanism;
+    int number;                                    // 1-7: number of its name, title and error messages
+    int index;                                     // 0-6: picture page, cbModel item, "Mode" of project files
+    int bit;                                       // bit of the parameter items' input and result masks
+    std::string_view nameDefault;                  // built-in name (message `number`)
+    const MechanismCalculation& (*calculation)();  // its calculation
+};
+
+const MechanismInfo& InfoOf(Mechanism mechanism);
+
+inline int IndexOf(Mechanism mechanism) {
+    return static_cast<int>(mechanism);
+}
+
+// The mechanism stored as index `index` (0-6); nullopt for any other number.
+std::optional<Mechanism> MechanismFromIndex(long long index);
+
+// The calculations, one source file each.
+const MechanismCalculation& BallScrewCalculation();      // BallScrew.cpp
+const MechanismCalculation& RackAndPinionCalculation();  // RackAndPinion.cpp
+const MechanismCalculation& RollFeedCalculation();       // RollFeed.cpp
+const MechanismCalculation& RotaryTableCalculation();    // RotaryTable.cpp
+const MechanismCalculation& WheelCartCalculation();      // WheelCart.cpp
+const MechanismCalculation& ConveyorCalculation();       // Conveyor.cpp
+const MechanismCalculation& ElevatorCalculation();       // Elevator.cpp
 
 }  // namespace harvel

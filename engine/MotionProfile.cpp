@@ -172,9 +172,22 @@ void DrawMotionProfile(ProfileCanvas& c, const ProfileTimes& t, bool elevator) {
     }
 }
 
-void SizingSession::DrawMotionProfile(double tS, double tR, double tD, double tE, double tA) {
-    constexpr int kElevatorIndex = 6;
-    harvel::DrawMotionProfile(canvas_, ProfileTimes{tA, tE, tD, tR, tS}, mechanismIndex == kElevatorIndex);
+void SizingSession::DrawMotionProfile(const ProfileTimes& times) {
+    profile_ = DrawnProfile{times, mechanism_ == Mechanism::Elevator};
+    harvel::DrawMotionProfile(canvas_, times, profile_->elevator);
+}
+
+void SizingSession::PaintProfile(ProfileCanvas& canvas) const {
+    if (profile_) {
+        harvel::DrawMotionProfile(canvas, profile_->times, profile_->elevator);
+    } else {
+        PaintClearedProfile(canvas);
+    }
+}
+
+void PaintClearedProfile(ProfileCanvas& canvas) {
+    canvas.FillRect(0, 0, ProfileCanvas::kWidth, ProfileCanvas::kHeight, Rgb{222, 217, 188});
+    canvas.FillRect(20, 20, 360, 360, Rgb{219, 232, 221});
 }
 
 }  // namespace harvel

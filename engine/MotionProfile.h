@@ -25,4 +25,7 @@ std::vector<std::vector<CanvasPoint>> SpeedPolylines(const ProfileTimes& times, 
 // extension and dimension lines, arrowheads and labels.
 void DrawMotionProfile(ProfileCanvas& canvas, const ProfileTimes& times, bool elevator);
 
+// The picture of a cleared result: the background and the plotting square.
+void PaintClearedProfile(ProfileCanvas& canvas);
+
 }  // namespace harvel

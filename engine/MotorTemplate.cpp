@@ -33,7 +33,7 @@ std::string TotalLine(const SizingSession& s, const MechanismVariant& v, int n) 
 
 }  // namespace
 
-bool RunMechanism(SizingSession& s, const Mechanism& mechanism) {
+bool RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
     const MechanismVariant& v = mechanism.variant;
     auto showError = [&](const char* faultText) {
         std::string text = s.Msg(v.number, v.errorDefault);
@@ -61,7 +61,7 @@ bool RunMechanism(SizingSession& s, const Mechanism& mechanism) {
         }
         Heading(s, kMemoAndReport, 71, "1. 馬達選轉一圈導螺桿前進距離");
         mechanism.travel(s);
-        if (!s.CalcMotionTimes(v.number)) {
+        if (!s.CalcMotionTimes()) {
             return false;
         }
         Heading(s, kMemoAndReport, 73, "3. 負載端相對於馬達端之轉動慣量計算");
@@ -77,7 +77,11 @@ bool RunMechanism(SizingSession& s, const Mechanism& mechanism) {
             RmsSection(s, v);
             RegenerationSection(s, v);
         }
-        s.DrawMotionProfile(s.Value(P::tS), s.Value(P::tR), s.Value(P::tD), s.Value(P::tE), s.Value(P::tA));
+        s.DrawMotionProfile(ProfileTimes{.tA = s.Value(P::tA),
+                                         .tE = s.Value(P::tE),
+                                         .tD = s.Value(P::tD),
+                                         .tR = s.Value(P::tR),
+                                         .tS = s.Value(P::tS)});
         return true;
     } catch (const CalculationFault& fault) {
         showError(fault.what());
@@ -86,14 +90,14 @@ bool RunMechanism(SizingSession& s, const Mechanism& mechanism) {
 }
 
 void TravelPerPulse(SizingSession& s) {
-    s.Value(P::dP) = Finite(0.0001 * s.Value(P::dS));
+    s.Value(P::DeltaP) = Finite(0.0001 * s.Value(P::DeltaS));
     s.AddProcessLine(kMemoAndReport,
-                     "  " + s.Delta() + "P = " + s.Delta() + "S / 10000= " + s.ValueWithUnit(P::dP));
+                     "  " + s.Delta() + "P = " + s.Delta() + "S / 10000= " + s.ValueWithUnit(P::DeltaP));
 }
 
 void MotorSpeedSection(SizingSession& s, const MechanismVariant& v) {
     Heading(s, kMemo, 75, "5. 馬達最高轉速");
-    s.Value(P::NV) = Div(s.Value(P::V), s.Value(P::dS));
+    s.Value(P::NV) = Div(s.Value(P::V), s.Value(P::DeltaS));
     s.AddProcessLine(kMemo, "  NV = V / " + s.Delta() + "S = " + s.ValueWithUnit(P::NV));
     s.CheckMotorMaxRPM();
     int n = 0;
@@ -152,8 +156,8 @@ void PeakTorqueSection(SizingSession& s, const MechanismVariant& v) {
     const double N = s.Value(P::NV);
     const double tA = s.Value(P::tA);
     const double tD = s.Value(P::tD);
-    const bool si = s.unitSystem == kUnitSI;
-    const bool mi = s.unitSystem == kUnitMI;
+    const bool si = s.unitSystem() == UnitSystem::SI;
+    const bool mi = s.unitSystem() == UnitSystem::MI;
     for (int i = 0; i < kMotorCount; ++i) {
         CMOTORSPC& m = s.motors[static_cast<size_t>(i)];
         MotorHeading(s, i, kSeparator, heading);
@@ -226,8 +230,8 @@ void RegenerationSection(SizingSession& s, const MechanismVariant&) {
     const double tD = s.Value(P::tD);
     const double tP = s.Value(P::tP);
     const double etaM = s.Value(P::EtaM);
-    const bool si = s.unitSystem == kUnitSI;
-    const bool mi = s.unitSystem == kUnitMI;
+    const bool si = s.unitSystem() == UnitSystem::SI;
+    const bool mi = s.unitSystem() == UnitSystem::MI;
     const std::string factorText = mi ? "0.14197" : "0.1047";
     const std::string erText = s.Msg(80, " ER (取EA、ED和EE當中為負的值之合，再取其合絕對值) = ");
     const std::string prText = " Pr = ( " + s.Eta() + "m x ER - EC ) / tP = ";

@@ -14,7 +14,7 @@ class SizingSession;
 // motion times stop it, or when an arithmetic fault (CalculationFault) ends
 // it; the fault shows the mechanism's error box. Lines written before a stop
 // stay. A mechanism without its steps shows its error box at once.
-bool RunMechanism(SizingSession& session, const Mechanism& mechanism);
+bool RunMechanism(SizingSession& session, const MechanismCalculation& mechanism);
 
 // The end of section 1: ΔP := 0.0001 x ΔS (10000 pulses per revolution) and
 // its line, after the mechanism has set ΔS and written its line.

@@ -16,9 +16,9 @@ namespace harvel {
 namespace {
 
 void Travel(SizingSession& s) {
-    s.Value(P::dS) = Finite(kPi * s.Value(P::DG) * s.Value(P::RN) * s.Value(P::RM));
-    s.AddProcessLine(kMemoAndReport,
-                     "  " + s.Delta() + "S = " + s.Pi() + " x DG x 1/RN x 1/RM = " + s.ValueWithUnit(P::dS));
+    s.Value(P::DeltaS) = Finite(kPi * s.Value(P::DG) * s.Value(P::RN) * s.Value(P::RM));
+    s.AddProcessLine(kMemoAndReport, "  " + s.Delta() + "S = " + s.Pi() +
+                                         " x DG x 1/RN x 1/RM = " + s.ValueWithUnit(P::DeltaS));
     TravelPerPulse(s);
 }
 
@@ -26,7 +26,7 @@ void Inertia(SizingSession& s) {
     // The pinion as a solid cylinder, turning behind the reducer; the
     // reducer's own inertia JR counts at the motor side like JS and JC.
     s.Value(P::JG) = Finite(std::pow(s.Value(P::DG), 4) * (kPi * s.Value(P::LG) * s.Value(P::Rho)) * 0.03125);
-    s.Value(P::JF) = Finite(std::pow(s.Value(P::dS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MT)));
+    s.Value(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MT)));
     s.Value(P::JL) = Finite(s.Value(P::JF) + (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC) +
                                               s.Value(P::JG) * std::pow(s.Value(P::RN), 2)) *
                                                  std::pow(s.Value(P::RM), 2));
@@ -41,8 +41,8 @@ void Inertia(SizingSession& s) {
 
 }  // namespace
 
-const Mechanism& RackAndPinion() {
-    static const Mechanism mechanism{
+const MechanismCalculation& RackAndPinionCalculation() {
+    static const MechanismCalculation mechanism{
         MechanismVariant{
             .number = 2,
             .titleDefault = "齒條傳動裝置",
@@ -58,7 +58,7 @@ const Mechanism& RackAndPinion() {
         &Inertia,
         // The load torque is the ball screw's: friction and external force
         // at the pinion's radius, ΔS / 2π.
-        BallScrew().loadTorque,
+        BallScrewCalculation().loadTorque,
         nullptr,
     };
     return mechanism;

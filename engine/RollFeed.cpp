@@ -18,9 +18,9 @@ namespace harvel {
 namespace {
 
 void Travel(SizingSession& s) {
-    s.Value(P::dS) = Finite(kPi * s.Value(P::DR) * s.Value(P::RN) * s.Value(P::RM));
+    s.Value(P::DeltaS) = Finite(kPi * s.Value(P::DR) * s.Value(P::RN) * s.Value(P::RM));
     s.AddProcessLine(kMemoAndReport,
-                     "  " + s.Delta() + "S = " + s.Pi() + " x DR x 1/RN = " + s.ValueWithUnit(P::dS));
+                     "  " + s.Delta() + "S = " + s.Pi() + " x DR x 1/RN = " + s.ValueWithUnit(P::DeltaS));
     TravelPerPulse(s);
 }
 
@@ -34,7 +34,7 @@ void Inertia(SizingSession& s) {
 }
 
 void LoadTorque(SizingSession& s) {
-    const bool si = s.unitSystem == kUnitSI;
+    const bool si = s.unitSystem() == UnitSystem::SI;
     const double DR = s.Value(P::DR);
     // 8 JRO / DR^2 is the mass of a solid roller of inertia JRO; in MI it is
     // a weight already.
@@ -60,8 +60,8 @@ void LoadTorque(SizingSession& s) {
 
 }  // namespace
 
-const Mechanism& RollFeed() {
-    static const Mechanism mechanism{
+const MechanismCalculation& RollFeedCalculation() {
+    static const MechanismCalculation mechanism{
         MechanismVariant{
             .number = 3,
             .titleDefault = "Calculation Result of Roll Feed",

@@ -17,8 +17,8 @@ namespace harvel {
 namespace {
 
 void Travel(SizingSession& s) {
-    s.Value(P::dS) = Finite(360 * s.Value(P::RN) * s.Value(P::RM));
-    s.AddProcessLine(kMemoAndReport, "  " + s.Delta() + "S = 360 x 1/RN = " + s.ValueWithUnit(P::dS));
+    s.Value(P::DeltaS) = Finite(360 * s.Value(P::RN) * s.Value(P::RM));
+    s.AddProcessLine(kMemoAndReport, "  " + s.Delta() + "S = 360 x 1/RN = " + s.ValueWithUnit(P::DeltaS));
     TravelPerPulse(s);
 }
 
@@ -42,7 +42,7 @@ void Inertia(SizingSession& s) {
 void LoadTorque(SizingSession& s) {
     // Friction on the weight of table and load at DF / 2; in MI the masses
     // are weights already.
-    const bool si = s.unitSystem == kUnitSI;
+    const bool si = s.unitSystem() == UnitSystem::SI;
     double friction = (s.Value(P::MT) + s.Value(P::ML)) * s.Value(P::Mu);
     if (si) {
         friction *= kGravity;
@@ -57,8 +57,8 @@ void LoadTorque(SizingSession& s) {
 
 }  // namespace
 
-const Mechanism& RotaryTable() {
-    static const Mechanism mechanism{
+const MechanismCalculation& RotaryTableCalculation() {
+    static const MechanismCalculation mechanism{
         MechanismVariant{
             .number = 4,
             .titleDefault = "分度加工裝置",

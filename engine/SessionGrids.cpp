@@ -3,19 +3,16 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "engine/SizingSession.h"
 #include "model/DensityTable.h"
+#include "model/MotorCatalogue.h"
 #include "model/NumberText.h"
 
 namespace harvel {
 
 namespace {
-
-constexpr std::array<std::string_view, kMechanismCount> kMechanismNames = {
-    "滾珠導螺桿傳動裝置", "齒條傳動裝置", "滾筒裝置", "分度加工裝置", "自走車",
-    "傳送帶運輸裝置",     "電梯傳送裝置",
-};
 
 // Items whose labels the rotary table changes, with the messages of their
 // rotary names and of their usual names.
@@ -28,20 +25,54 @@ struct RelabelledItem {
     std::string_view usualName;
 };
 constexpr std::array<RelabelledItem, 3> kRelabelled = {{
-    {P::dS, 50, "馬達旋轉一圈平台轉動角度", "[deg]", 54, "馬達旋轉一圈螺桿前進距離"},
+    {P::DeltaS, 50, "馬達旋轉一圈平台轉動角度", "[deg]", 54, "馬達旋轉一圈螺桿前進距離"},
     {P::S, 51, "單一行程轉動角度", "[deg]", 55, "單一行程移動距離"},
     {P::V, 52, "平台轉動速度", "[deg/min]", 56, "平台移動速度"},
 }};
 
-constexpr int kRotaryTableIndex = 3;
-
 }  // namespace
 
-std::string_view MechanismNameDefault(int mechanismIndex) {
-    if (mechanismIndex < 0 || mechanismIndex >= kMechanismCount) {
-        return {};
+std::optional<InertiaTarget> InertiaTargetOfTag(int tag) {
+    switch (tag % 100) {
+        case 11:
+            return InertiaTarget::JR;
+        case 12:
+            return InertiaTarget::JS;
+        case 13:
+            return InertiaTarget::JC;
+        case 14:
+            return InertiaTarget::JRO;
+        default:
+            return std::nullopt;
     }
-    return kMechanismNames[static_cast<size_t>(mechanismIndex)];
+}
+
+int ItemOf(InertiaTarget target) {
+    switch (target) {
+        case InertiaTarget::JR:
+            return P::JR;
+        case InertiaTarget::JS:
+            return P::JS;
+        case InertiaTarget::JC:
+            return P::JC;
+        case InertiaTarget::JRO:
+            break;
+    }
+    return P::JRO;
+}
+
+std::string_view NameOf(InertiaTarget target) {
+    switch (target) {
+        case InertiaTarget::JR:
+            return "JR";
+        case InertiaTarget::JS:
+            return "JS";
+        case InertiaTarget::JC:
+            return "JC";
+        case InertiaTarget::JRO:
+            break;
+    }
+    return "JRO";
 }
 
 SizingSession::SizingSession(LanguageTables& tables, UserDialogs& dialogs, ProfileCanvas& canvas)
@@ -51,9 +82,42 @@ SizingSession::SizingSession(LanguageTables& tables, UserDialogs& dialogs, Profi
       dialogs_(dialogs),
       canvas_(canvas) {
     FillDensityTable();
-    SelectMechanism(0);
-    SetUnitSystem(kUnitSI);
+    stModeName = Msg(1, InfoOf(mechanism_).nameDefault);
+    SetupGrids(mechanism_);
+    SetUnitSystem(UnitSystem::SI);
     WriteMatchHeadings();
+}
+
+void SizingSession::Notify(Changes changes) {
+    if (observer_ != nullptr && changes != Changed::None) {
+        observer_->SessionChanged(changes);
+    }
+}
+
+void SizingSession::Announce(Changes changes) {
+    Notify(changes);
+}
+
+TextGrid& SizingSession::Grid(GridId id) {
+    return const_cast<TextGrid&>(std::as_const(*this).Grid(id));
+}
+
+const TextGrid& SizingSession::Grid(GridId id) const {
+    switch (id) {
+        case GridId::Par1:
+            return sgPar1;
+        case GridId::Par3:
+            return sgPar3;
+        case GridId::All:
+            return sgAll;
+        case GridId::Motor:
+            return sgMotor;
+        case GridId::MotorRlt:
+            return sgMotorRlt;
+        case GridId::Density:
+            break;
+    }
+    return sgDensity;
 }
 
 std::string SizingSession::Msg(int number, std::string_view defaultText) const {
@@ -70,41 +134,40 @@ void SizingSession::SetupOneGridHeader(TextGrid& grid) {
     grid.SetCell(1, 0, "Value");
     grid.SetCell(2, 0, "Unit");
     grid.SetCell(3, 0, "Description");
-    grid.colWidths = {50, 80, 100, 200};
     grid.fixedRows = 1;
     grid.rowMap.assign(2, -1);
 }
 
-void SizingSession::RelabelRotaryItems(int a) {
-    if (a == kRotaryTableIndex) {
+void SizingSession::RelabelRotaryItems(Mechanism mechanism) {
+    if (mechanism == Mechanism::RotaryTable) {
         for (const RelabelledItem& r : kRelabelled) {
             CSIZEITEM& item = items[static_cast<size_t>(r.item)];
             item.Name = Msg(r.rotaryMessage, r.rotaryName);
             item.asUnit_SI = std::string(r.rotaryUnits);
             item.asUnit_MI = std::string(r.rotaryUnits);
-            item.SetUnitType(unitSystem);
+            item.SetUnitType(unitSystem_);
         }
-    } else if (previousMechanism == kRotaryTableIndex) {
+    } else if (previousMechanism == Mechanism::RotaryTable) {
         for (const RelabelledItem& r : kRelabelled) {
             CSIZEITEM& item = items[static_cast<size_t>(r.item)];
             const ItemLabels built = BuiltInLabels(r.item);
             item.Name = Msg(r.usualMessage, r.usualName);
             item.asUnit_SI = std::string(built.unitsSI);
             item.asUnit_MI = std::string(built.unitsMI);
-            item.SetUnitType(unitSystem);
+            item.SetUnitType(unitSystem_);
         }
     }
 }
 
-void SizingSession::SetupGrids(int a) {
+void SizingSession::SetupGrids(Mechanism mechanism) {
     gridsReady = false;
     SetupOneGridHeader(sgPar1);
     SetupOneGridHeader(sgAll);
     SetupOneGridHeader(sgPar3);
-    RelabelRotaryItems(a);
-    previousMechanism = a;
+    RelabelRotaryItems(mechanism);
+    previousMechanism = mechanism;
 
-    const int bit = CSIZEITEM::MechanismBit(a);
+    const int bit = InfoOf(mechanism).bit;
     auto append = [](TextGrid& grid, int j, std::string first, const CSIZEITEM& item) {
         // The grid keeps one spare row at its end while it grows.
         const int row = grid.RowCount() - 1;
@@ -166,7 +229,7 @@ void SizingSession::RefreshGridValues() {
 
 void SizingSession::FillMotorTable() {
     sgMotor.SetSize(16, kMotorCount + 1);
-    const bool mi = unitSystem == kUnitMI;
+    const bool mi = unitSystem_ == UnitSystem::MI;
     sgMotor.SetCell(0, 0, "");
     sgMotor.SetCell(1, 0, Msg(11, "馬達"));
     sgMotor.SetCell(2, 0, Msg(12, "瓦特數(W)"));
@@ -178,11 +241,6 @@ void SizingSession::FillMotorTable() {
     const char* resultHeads[] = {"Trms", "TA", "TD", "Pr", "EA", "ED", "EE", "ER"};
     for (int c = 0; c < 8; ++c) {
         sgMotor.SetCell(8 + c, 0, resultHeads[c]);
-    }
-    sgMotor.colWidths[0] = 50;
-    sgMotor.colWidths[1] = 80;
-    for (int c = 2; c <= 7; ++c) {
-        sgMotor.colWidths[static_cast<size_t>(c)] = 90;
     }
     for (int i = 0; i < kMotorCount; ++i) {
         const CMOTORSPC& m = motors[static_cast<size_t>(i)];
@@ -199,7 +257,7 @@ void SizingSession::FillMotorTable() {
 }
 
 void SizingSession::FillDensityTable() {
-    const bool mi = unitSystem == kUnitMI;
+    const bool mi = unitSystem_ == UnitSystem::MI;
     const double factor = mi ? kDensitySItoMI : 1.0;
     const std::string unit(mi ? kDensityUnitMI : kDensityUnitSI);
     sgDensity.SetSize(3, static_cast<int>(kMaterials.size()) + 1);
@@ -216,23 +274,27 @@ void SizingSession::FillDensityTable() {
     }
 }
 
-void SizingSession::SetUnitSystem(int n) {
-    unitSystem = n;
+void SizingSession::SetUnitSystem(UnitSystem unitSystem) {
+    unitSystem_ = unitSystem;
     FillDensityTable();
     for (CSIZEITEM& item : items) {
-        item.SetUnitType(n);
+        item.SetUnitType(unitSystem);
     }
     for (CMOTORSPC& motor : motors) {
-        motor.SetUnitType(n);
+        motor.SetUnitType(unitSystem);
     }
-    SetupGrids(mechanismIndex);
+    SetupGrids(mechanism_);
     FillMotorTable();
+    WriteMatchHeadings();
+    Notify(Changed::UnitSystem | Changed::Grids | Changed::MotorTable | Changed::DensityTable |
+           Changed::Matches);
 }
 
-void SizingSession::SelectMechanism(int a) {
-    mechanismIndex = a;
-    stModeName = Msg(a + 1, MechanismNameDefault(a));
-    SetupGrids(a);
+void SizingSession::SelectMechanism(Mechanism mechanism) {
+    mechanism_ = mechanism;
+    stModeName = Msg(InfoOf(mechanism).number, InfoOf(mechanism).nameDefault);
+    SetupGrids(mechanism);
+    Notify(Changed::Mechanism | Changed::Texts | Changed::Grids);
 }
 
 void SizingSession::ApplyLookedUpTexts() {
@@ -240,40 +302,72 @@ void SizingSession::ApplyLookedUpTexts() {
         CSIZEITEM& item = items[static_cast<size_t>(j)];
         item.Name = Msg(100 + j, item.Name);
     }
-    items[P::dS].Abbr = Delta() + "S";
-    items[P::dP].Abbr = Delta() + "P";
+    items[P::DeltaS].Abbr = Delta() + "S";
+    items[P::DeltaP].Abbr = Delta() + "P";
 }
 
-bool SizingSession::TypeValue(TextGrid& grid, int row, const std::string& text) {
-    if (&grid != &sgPar1 && &grid != &sgAll) {
+void SizingSession::Activate() {
+    ApplyLookedUpTexts();
+    stModeName = Msg(InfoOf(mechanism_).number, InfoOf(mechanism_).nameDefault);
+    SetupGrids(mechanism_);
+    RefreshGridValues();
+    FillMotorTable();
+    FillDensityTable();
+    WriteMatchHeadings();
+    Notify(Changed::Texts | Changed::Grids | Changed::MotorTable | Changed::DensityTable | Changed::Matches);
+}
+
+void SizingSession::ChangeLanguage(int languageIndex) {
+    tables_.LanguageIndex = languageIndex;
+    tables_.LoadLanguageTables();
+    Activate();
+}
+
+void SizingSession::SetDiagnostics(bool on) {
+    diagnosticsOn_ = on;
+    Notify(Changed::Diagnostics);
+}
+
+void SizingSession::ToggleDiagnostics() {
+    SetDiagnostics(!diagnosticsOn_);
+}
+
+bool SizingSession::TypeValue(GridId id, int row, const std::string& text) {
+    if (id != GridId::Par1 && id != GridId::All) {
         return false;
     }
+    TextGrid& grid = Grid(id);
     const int j = grid.ItemAt(row);
     if (row < 1 || j < 0) {
         return false;
     }
     grid.SetCell(1, row, text);
     if (TrimBlanks(text).empty()) {
+        Notify(Changed::InputGrids);
         return false;
     }
     const std::optional<double> number = ParseNumber(text);
     if (!number) {
+        Notify(Changed::InputGrids);
         return false;
     }
     items[static_cast<size_t>(j)].dV = *number;
+    Notify(Changed::InputGrids);
     return true;
 }
 
-void SizingSession::ChooseUnit(TextGrid& grid, int row, const std::string& unitText) {
-    if (&grid != &sgPar1 && &grid != &sgAll) {
+void SizingSession::ChooseUnit(GridId id, int row, const std::string& unitText) {
+    if (id != GridId::Par1 && id != GridId::All) {
         return;
     }
+    TextGrid& grid = Grid(id);
     const int j = grid.ItemAt(row);
     if (row < 1 || j < 0) {
         return;
     }
     grid.SetCell(2, row, unitText);
     items[static_cast<size_t>(j)].asNowUnit = StripUnitParentheses(unitText);
+    Notify(Changed::InputGrids);
 }
 
 bool SizingSession::PickDensity(int choiceIndex) {
@@ -282,12 +376,13 @@ bool SizingSession::PickDensity(int choiceIndex) {
         return false;
     }
     sgPar1.SetCell(1, row, sgDensity.Cell(1, choiceIndex + 1));
+    Notify(Changed::InputGrids);
     return true;
 }
 
 void SizingSession::ClearResults() {
-    canvas_.FillRect(0, 0, ProfileCanvas::kWidth, ProfileCanvas::kHeight, Rgb{222, 217, 188});
-    canvas_.FillRect(20, 20, 360, 360, Rgb{219, 232, 221});
+    profile_.reset();
+    PaintClearedProfile(canvas_);
     moRlt.clear();
     meSingleRlt.clear();
     sgMotorRlt.ClearRows(1);
@@ -295,6 +390,42 @@ void SizingSession::ClearResults() {
         row = -1;
     }
     sgPar3.ClearColumn(1, 1);
+    Notify(Changed::Profile | Changed::Memo | Changed::Detail | Changed::Matches | Changed::ResultGrid);
+}
+
+double SizingSession::InShownUnit(int item, double base) const {
+    const std::optional<double> factor = BaseUnitFactor(unitSystem_, StripUnitParentheses(Unit(item)));
+    return factor ? base / *factor : base;
+}
+
+void SizingSession::StoreInertia(InertiaTarget target, double kgm2) {
+    const int item = ItemOf(target);
+    const double base = unitSystem_ == UnitSystem::MI ? kgm2 * kInertiaSItoMI : kgm2;
+    Value(item) = InShownUnit(item, base);
+    SetupGrids(mechanism_);
+    Notify(Changed::Grids);
+}
+
+bool SizingSession::ReplaceDensity(int densityRow) {
+    if (densityRow < 1 || densityRow > static_cast<int>(kMaterials.size())) {
+        return false;
+    }
+    const double densitySI = kMaterials[static_cast<size_t>(densityRow - 1)].densitySI;
+    // Base units: kg/m^3 in SI, lb/ft^3 in MI (the table shows lb/inch^3).
+    const double base =
+        unitSystem_ == UnitSystem::MI ? densitySI * kDensitySItoMI * kCubicInchesPerCubicFoot : densitySI;
+    for (TextGrid* grid : {&sgPar1, &sgAll}) {
+        const int row = grid->RowOfItem(P::Rho);
+        if (row > 0) {
+            Value(P::Rho) = InShownUnit(P::Rho, base);
+            grid->SetCell(1, row, FormatNumber(Value(P::Rho)));
+            Notify(Changed::InputGrids);
+            return true;
+        }
+    }
+    statusText = Msg(90, "Can't Replace Density");
+    Notify(Changed::Status);
+    return false;
 }
 
 }  // namespace harvel

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "engine/Mechanisms.h"
+#include "engine/MotorTemplate.h"
 #include "engine/SizingSession.h"
 #include "model/NumberText.h"
 
 namespace harvel {
 
 void SizingSession::AddProcessLine(int code, const std::string& text) {
-    if (code % 100 == kMemo || (code % 100 == kDiagnostic && DiagnosticsOn)) {
+    if (code % 100 == kMemo || (code % 100 == kDiagnostic && diagnosticsOn_)) {
         moRlt.push_back(text);
     }
     if ((code % 1000) / 100 == 1) {
@@ -32,25 +33,8 @@ void SizingSession::AddDiagnosticLine(const std::string& text) {
     diagnosticMemo.push_back(text);
 }
 
-bool SizingSession::RunOf(int index) {
-    switch (index) {
-        case 0:
-            return CalcBallScrew();
-        case 1:
-            return CalcRackAndPinion();
-        case 2:
-            return CalcRollFeed();
-        case 3:
-            return CalcRotaryTable();
-        case 4:
-            return CalcWheelCart();
-        case 5:
-            return CalcConveyor();
-        case 6:
-            return CalcElevator();
-        default:
-            return false;
-    }
+bool SizingSession::CalculateNow() {
+    return RunMechanism(*this, InfoOf(mechanism_).calculation());
 }
 
 bool SizingSession::bbCalculateClick() {
@@ -64,7 +48,7 @@ bool SizingSession::bbCalculateClick() {
 
     bool succeeded = false;
     try {
-        succeeded = RunOf(mechanismIndex);
+        succeeded = CalculateNow();
     } catch (const std::exception& e) {
         // The calculations handle their own faults; this is the last guard of
         // the event handler.
@@ -76,8 +60,7 @@ bool SizingSession::bbCalculateClick() {
     int matchCount = 0;
     if (succeeded) {
         RefreshGridValues();
-        const Mechanism* mechanism = MechanismAt(mechanismIndex);
-        FinalChecks(mechanism != nullptr && mechanism->variant.fourPeakTorques);
+        FinalChecks(InfoOf(mechanism_).calculation().variant.fourPeakTorques);
         matchCount = ListSuggestedMatches();
         FillMotorTable();
     } else {
@@ -87,11 +70,28 @@ bool SizingSession::bbCalculateClick() {
     WriteStatus(matchCount);
     RefreshGridValues();
     lowerPage = kPageResult;
+    Notify(Changed::Results | Changed::InputGrids);
     return succeeded;
 }
 
+bool SizingSession::OpenMatchDetail(int gridRow) {
+    const int motor = MatchMotorRow(gridRow);
+    if (motor < 0 || motor >= kMotorCount) {
+        return false;
+    }
+    const CMOTORSPC& m = motors[static_cast<size_t>(motor)];
+    meSingleRlt.clear();
+    meSingleRlt.push_back(m.asModel);
+    meSingleRlt.insert(meSingleRlt.end(), vsReport.begin(), vsReport.end());
+    meSingleRlt.insert(meSingleRlt.end(), m.vsDetail.begin(), m.vsDetail.end());
+    detailTabVisible = true;
+    lowerPage = kPageDetail;
+    Notify(Changed::Detail | Changed::LowerPage);
+    return true;
+}
+
 void SizingSession::WriteMatchHeadings() {
-    const bool mi = unitSystem == kUnitMI;
+    const bool mi = unitSystem_ == UnitSystem::MI;
     if (sgMotorRlt.RowCount() < 1) {
         sgMotorRlt.SetRowCount(1);
     }
@@ -103,12 +103,6 @@ void SizingSession::WriteMatchHeadings() {
     sgMotorRlt.SetCell(4, 0, mi ? Msg(19, "Ttyp rated torque(lb.ft)") : Msg(15, "Ttyp rated torque(N.m)"));
     sgMotorRlt.SetCell(5, 0, Msg(21, "電容儲存能量(J)"));
     sgMotorRlt.SetCell(6, 0, Msg(22, "Memo"));
-    sgMotorRlt.colWidths[0] = 80;
-    sgMotorRlt.colWidths[1] = 80;
-    sgMotorRlt.colWidths[2] = 60;
-    sgMotorRlt.colWidths[3] = 100;
-    sgMotorRlt.colWidths[5] = 100;
-    sgMotorRlt.colWidths[6] = 100;
     matchMotorRows.resize(static_cast<size_t>(sgMotorRlt.RowCount() - 1), -1);
 }
 

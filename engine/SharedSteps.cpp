@@ -58,15 +58,14 @@ void SizingSession::NormaliseUnits() {
     for (int r = 1; r < sgPar1.RowCount(); ++r) {
         const int j = sgPar1.ItemAt(r);
         if (j >= 0) {
-            items[static_cast<size_t>(j)].ToBaseUnit(unitSystem, sgPar1.Cell(2, r));
+            items[static_cast<size_t>(j)].ToBaseUnit(unitSystem_, sgPar1.Cell(2, r));
         }
     }
 }
 
-bool SizingSession::CalcMotionTimes(int k) {
-    if (k < 1 || k > 7) {
-        return true;
-    }
+bool SizingSession::CalcMotionTimes() {
+    // The elevator's cycle is one way up and one way down.
+    const bool twoWay = mechanism_ == Mechanism::Elevator;
     AddProcessLine(kMemoAndReport, std::string(kSeparator));
     AddProcessLine(kMemoAndReport, Msg(72, "2. 加減速度時間計算"));
 
@@ -79,14 +78,14 @@ bool SizingSession::CalcMotionTimes(int k) {
     Value(P::tE) = tE;
     const double tM = Finite(tA + tE + tD + tR);
     Value(P::tM) = tM;
-    const double tP = Finite(k == 7 ? (tM + tS) * 2 : tM + tS);
+    const double tP = Finite(twoWay ? (tM + tS) * 2 : tM + tS);
     Value(P::tP) = tP;
 
     AddProcessLine(kMemoAndReport, "  tR = 3 / KP = " + FormatNumber(tR) + " (s)");
     AddProcessLine(kMemoAndReport, "  tE = S/V - (tA+tD)/2 = " + FormatNumber(tE) + " (s)");
     AddProcessLine(kMemoAndReport, "  tM = tA + tE + tD + tR = " + FormatNumber(tM) + " (s)");
     AddProcessLine(kMemoAndReport,
-                   (k == 7 ? "  tP = (tM + tS) x 2 = " : "  tP = tM + tS = ") + FormatNumber(tP) + " (s)");
+                   (twoWay ? "  tP = (tM + tS) x 2 = " : "  tP = tM + tS = ") + FormatNumber(tP) + " (s)");
     if (tE < 0) {
         const std::string text = Msg(61, "馬達定轉速時間計算結果:") + items[P::tE].Name + "(" +
                                  FormatNumber(tE) + " <0  )  " + Msg(62, "請確定輸入值是否合理!");

@@ -12,15 +12,22 @@
 // The session reaches the person only through UserDialogs and draws the motion
 // profile only on a ProfileCanvas; every visible text passes through the
 // LanguageTables with its built-in default. The windows forward each user
-// event to one operation here and mirror the fields afterwards; the command
-// line drives the same operations. No operation lets an exception escape.
+// event to one operation here; the operation tells the SessionObserver what
+// changed and the windows refresh those views from the session's state. The
+// command line drives the same operations. No operation lets an exception
+// escape. The public grids and catalogues are there for the calculations and
+// for reading; the windows change them only through operations.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/MechanismVariant.h"
+#include "engine/Mechanisms.h"
+#include "engine/MotionProfile.h"
 #include "engine/ProfileCanvas.h"
+#include "engine/SessionObserver.h"
 #include "engine/TextGrid.h"
 #include "engine/UserDialogs.h"
 #include "model/MotorCatalogue.h"
@@ -41,6 +48,16 @@ inline constexpr int kDiagnostic = 1;
 inline constexpr int kMemo = 10;
 inline constexpr int kMemoAndReport = 110;
 
+// The grids of the main window, as the operations address them.
+enum class GridId { Par1, Par3, All, Motor, MotorRlt, Density };
+
+// The inertia parameters a hot spot of a mechanism drawing feeds, by the code
+// of its tag (tag = mechanism number x 100 + code).
+enum class InertiaTarget : int { JR = 11, JS = 12, JC = 13, JRO = 14 };
+std::optional<InertiaTarget> InertiaTargetOfTag(int tag);
+int ItemOf(InertiaTarget target);               // P::JR, P::JS, P::JC or P::JRO
+std::string_view NameOf(InertiaTarget target);  // "JR", "JS", "JC", "JRO"
+
 class SizingSession {
 public:
     // Starts as the main window does: SI, ball screw, density table filled,
@@ -50,15 +67,78 @@ public:
     SizingSession(const SizingSession&) = delete;
     SizingSession& operator=(const SizingSession&) = delete;
 
+    // The observer hears, at the end of each operation below, what changed.
+    // Null (the default) for none.
+    void SetObserver(SessionObserver* observer) { observer_ = observer; }
+    // Announces changes made by a caller that edits the session in several
+    // steps (opening a project file).
+    void Announce(Changes changes);
+
+    // ================= Operations: one per user event =================
+    // Each tells the observer what it changed. None lets an exception escape.
+
+    // The main window's activation (at start, after a dialog, after a
+    // language change): looked-up names and abbreviations, the grids, the
+    // motor and density tables and the match headings in the current texts.
+    void Activate();
+    // A picture page: the mechanism, its name, its grids.
+    void SelectMechanism(Mechanism mechanism);
+    // The SI and MI buttons: relabels items, switches motor values, rebuilds
+    // the grids and tables. Values of items are not converted.
+    void SetUnitSystem(UnitSystem unitSystem);
+    // A key in the value editor of sgPar1 or sgAll: the cell takes the text;
+    // a non-blank number also becomes the row's dV. Returns whether the text
+    // was a number. Never shows a box.
+    bool TypeValue(GridId grid, int row, const std::string& text);
+    // A choice in the unit list: the unit cell and the row's asNowUnit.
+    void ChooseUnit(GridId grid, int row, const std::string& unitText);
+    // A choice in the density list: the ρ value cell of sgPar1 takes the
+    // density text of that material. False when ρ is no input here.
+    bool PickDensity(int choiceIndex);
+    // Calculate: reset, the mechanism calculation, matches, status text and
+    // closing lines. Returns whether the mechanism calculation succeeded.
+    bool bbCalculateClick();
+    // Opens the detail of the match in grid row `gridRow` of sgMotorRlt: its
+    // model, the report lines of the run, its detail lines. The motor is
+    // the one the row was listed for (matchMotorRows), never looked up by
+    // name. False, with nothing changed, for a row that lists no match.
+    bool OpenMatchDetail(int gridRow);
+    // Stores an inertia from the calculator (in kg·m²) in JR, JS, JC or JRO,
+    // converted to the unit the parameter shows now.
+    void StoreInertia(InertiaTarget target, double kgm2);
+    // "Replace" on the density table: the density of material row
+    // `densityRow` (1-16) goes into ρ, converted to the unit ρ shows, in
+    // sgPar1 or else sgAll. When no grid lists ρ, the status text says so
+    // (message 90). False when nothing was replaced.
+    bool ReplaceDensity(int densityRow);
+    // The language combo: loads the tables of `languageIndex` and activates.
+    void ChangeLanguage(int languageIndex);
+    // Ctrl+D: diagnostics on or off.
+    void ToggleDiagnostics();
+    // Clears the memos, the match cells, the result values and the profile.
+    void ClearResults();
+
+    // Paints the motion profile as it stands now (the diagram of the last
+    // run, or the cleared background) on `canvas`, at any time and size.
+    void PaintProfile(ProfileCanvas& canvas) const;
+
+    // ================= State, read by the views =================
+    Mechanism mechanism() const { return mechanism_; }
+    int mechanismIndex() const { return IndexOf(mechanism_); }
+    UnitSystem unitSystem() const { return unitSystem_; }
+    bool DiagnosticsOn() const { return diagnosticsOn_; }
+    // For the command line and tests, which switch without a window.
+    void SetDiagnostics(bool on);
+
+    TextGrid& Grid(GridId id);
+    const TextGrid& Grid(GridId id) const;
+
     // ---- Catalogues (the only store of values)
     ParameterItems items;
     MotorCatalogue motors;
 
     // ---- Window state
-    int mechanismIndex = 0;  // 0-6, mechanism number - 1
-    int unitSystem = kUnitSI;
-    bool DiagnosticsOn = false;
-    int previousMechanism = 0;
+    Mechanism previousMechanism = Mechanism::BallScrew;
     bool gridsReady = false;
     int lowerPage = kPageCalculation;
     bool detailTabVisible = false;
@@ -93,38 +173,18 @@ public:
     bool inputCheckPassed = false;            // the last run's input check succeeded
 
     LanguageTables& tables() { return tables_; }
+    const LanguageTables& tables() const { return tables_; }
     UserDialogs& dialogs() { return dialogs_; }
     ProfileCanvas& canvas() { return canvas_; }
 
-    // ---- The run
-    // Calculate: reset, the mechanism calculation, matches, status text and
-    // closing lines. Returns whether the mechanism calculation succeeded.
-    bool bbCalculateClick();
-
-    // ---- Grids, units and edits
-    void SetupGrids(int a);
+    // ================= Steps the operations and calculations share =================
+    void SetupGrids(Mechanism mechanism);
     void RefreshGridValues();
     void FillMotorTable();
     void FillDensityTable();
-    // The SI (1) and MI (2) buttons: relabels items, switches motor values,
-    // rebuilds the grids and tables. Values of items are not converted.
-    void SetUnitSystem(int n);
-    // A picture page change: mechanism index, its name, the grids.
-    void SelectMechanism(int a);
     // Names of the 62 items from messages 100 + index and the abbreviations
-    // of items 0 and 1 from symbol 999 (the window does this on activation).
+    // of items 0 and 1 from symbol 999.
     void ApplyLookedUpTexts();
-    // A key-up in the value editor of sgPar1 or sgAll: the cell takes the
-    // text; a non-blank number also becomes the row's dV. Returns whether the
-    // text was a number. Never shows a box.
-    bool TypeValue(TextGrid& grid, int row, const std::string& text);
-    // A choice in the unit combo: the unit cell and the row's asNowUnit.
-    void ChooseUnit(TextGrid& grid, int row, const std::string& unitText);
-    // A choice in the density list: the ρ value cell of sgPar1 takes the
-    // density text of that material. False when ρ is no input here.
-    bool PickDensity(int choiceIndex);
-    // Clears the memos, the match cells, the result values and the profile.
-    void ClearResults();
 
     // ---- Line router
     void AddProcessLine(int code, const std::string& text);
@@ -134,10 +194,11 @@ public:
     // ---- Shared steps of the mechanism calculations
     bool CheckInput();
     void NormaliseUnits();
-    bool CalcMotionTimes(int k);
+    bool CalcMotionTimes();
     bool CheckMotorMaxRPM();
     bool FirstCheckMotor(double JL, double TL);
-    void DrawMotionProfile(double tS, double tR, double tD, double tE, double tA);
+    // Draws the diagram of one cycle and keeps its times for PaintProfile.
+    void DrawMotionProfile(const ProfileTimes& times);
 
     // ---- Closing steps of a run
     void WriteMatchHeadings();
@@ -152,15 +213,6 @@ public:
     void ClearMatchRows();
     // Status text and the three closing lines of the process text.
     void WriteStatus(int matchCount);
-
-    // ---- Mechanism calculations (index 0-6 of the picture pages)
-    bool CalcBallScrew();
-    bool CalcRackAndPinion();
-    bool CalcRollFeed();
-    bool CalcRotaryTable();
-    bool CalcWheelCart();
-    bool CalcConveyor();
-    bool CalcElevator();
 
     // ---- Helpers for the mechanism code
     // Message of section "Harvel_F".
@@ -183,15 +235,29 @@ public:
 
 private:
     void SetupOneGridHeader(TextGrid& grid);
-    void RelabelRotaryItems(int a);
-    bool RunOf(int mechanismIndex);
+    void RelabelRotaryItems(Mechanism mechanism);
+    bool CalculateNow();
+    void Notify(Changes changes);
+    // The value of `kgm2`-like quantity `base` (in the base unit of the
+    // current unit system) as the item's shown unit counts it.
+    double InShownUnit(int item, double base) const;
 
     LanguageTables& tables_;
     UserDialogs& dialogs_;
     ProfileCanvas& canvas_;
-};
+    SessionObserver* observer_ = nullptr;
 
-// Mechanism names (messages 1 to 7) as built in.
-std::string_view MechanismNameDefault(int mechanismIndex);
+    Mechanism mechanism_ = Mechanism::BallScrew;
+    UnitSystem unitSystem_ = UnitSystem::SI;
+    bool diagnosticsOn_ = false;
+
+    // The diagram as it stands: the times of the last drawn profile, or none
+    // after a clear (and at start).
+    struct DrawnProfile {
+        ProfileTimes times;
+        bool elevator = false;
+    };
+    std::optional<DrawnProfile> profile_;
+};
 
 }  // namespace harvel

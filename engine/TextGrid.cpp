@@ -20,7 +20,6 @@ void TextGrid::SetColCount(int cols) {
     for (auto& row : cells_) {
         row.resize(static_cast<size_t>(cols_));
     }
-    colWidths.resize(static_cast<size_t>(cols_), kDefaultColWidth);
 }
 
 const std::string& TextGrid::Cell(int col, int row) const {

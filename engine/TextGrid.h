@@ -14,8 +14,6 @@ namespace harvel {
 
 class TextGrid {
 public:
-    static constexpr int kDefaultColWidth = 64;
-
     TextGrid() = default;
     TextGrid(int cols, int rows) { SetSize(cols, rows); }
 
@@ -43,8 +41,7 @@ public:
     // The row that shows item `item`, -1 when none.
     int RowOfItem(int item) const;
 
-    std::vector<int> rowMap;     // one entry per row, -1 where no item
-    std::vector<int> colWidths;  // pixels, one per column
+    std::vector<int> rowMap;  // one entry per row, -1 where no item
     int fixedRows = 1;
 
 private:

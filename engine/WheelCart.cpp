@@ -16,14 +16,14 @@ namespace harvel {
 namespace {
 
 void Travel(SizingSession& s) {
-    s.Value(P::dS) = Finite(kPi * s.Value(P::DO) * s.Value(P::RN) * s.Value(P::RM));
+    s.Value(P::DeltaS) = Finite(kPi * s.Value(P::DO) * s.Value(P::RN) * s.Value(P::RM));
     s.AddProcessLine(kMemoAndReport,
-                     "  " + s.Delta() + "S = " + s.Pi() + " x DO x 1/RN = " + s.ValueWithUnit(P::dS));
+                     "  " + s.Delta() + "S = " + s.Pi() + " x DO x 1/RN = " + s.ValueWithUnit(P::DeltaS));
     TravelPerPulse(s);
 }
 
 void Inertia(SizingSession& s) {
-    s.Value(P::JF) = Finite(std::pow(s.Value(P::dS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MC)));
+    s.Value(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MC)));
     s.Value(P::JW) = Finite((std::pow(s.Value(P::DO), 2) + std::pow(s.Value(P::DI), 2)) *
                             (s.Value(P::MW) * 0.125) * s.Value(P::WN));
     s.Value(P::JL) =
@@ -41,7 +41,7 @@ void LoadTorque(SizingSession& s) {
     // Friction on the weight of cart and load at the axles; in MI the masses
     // are weights already. The friction force mu x W acts on the running
     // surface of the axle, so its lever arm is the axle radius DP/2.
-    const bool si = s.unitSystem == kUnitSI;
+    const bool si = s.unitSystem() == UnitSystem::SI;
     double friction = (s.Value(P::MC) + s.Value(P::ML)) * s.Value(P::Mu);
     if (si) {
         friction *= kGravity;
@@ -56,8 +56,8 @@ void LoadTorque(SizingSession& s) {
 
 }  // namespace
 
-const Mechanism& WheelCart() {
-    static const Mechanism mechanism{
+const MechanismCalculation& WheelCartCalculation() {
+    static const MechanismCalculation mechanism{
         MechanismVariant{
             .number = 5,
             .titleDefault = "自走車",

@@ -54,22 +54,24 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
         return result;
     }
     const std::optional<long long> mode = ParseInteger(modeText);
-    if (!mode || *mode < 0 || *mode >= kMechanismCount) {
+    const std::optional<Mechanism> mechanism = mode ? MechanismFromIndex(*mode) : std::nullopt;
+    if (!mechanism) {
         result.error = std::string(kUnknownModeType) + "\nMode = " + Quoted(modeText) +
                        ": expected a mechanism number from 0 to 6.";
         return result;
     }
-    candidate.mechanismIndex = static_cast<int>(*mode);
+    candidate.mechanism = *mechanism;
 
     const std::string unitText(TrimBlanks(ini.ReadString(kProjectSection, "UnitType", "")));
     if (!unitText.empty()) {
-        const std::optional<long long> unit = ParseInteger(unitText);
-        if (!unit || (*unit != kUnitSI && *unit != kUnitMI)) {
+        const std::optional<long long> number = ParseInteger(unitText);
+        const std::optional<UnitSystem> unit = number ? UnitSystemFromNumber(*number) : std::nullopt;
+        if (!unit) {
             result.error =
                 "Unknown unit system!\nUnitType = " + Quoted(unitText) + ": expected 1 (SI) or 2 (MI).";
             return result;
         }
-        candidate.unitSystem = static_cast<int>(*unit);
+        candidate.unitSystem = *unit;
     }
 
     for (int i = 0; i < kParameterCount; ++i) {
@@ -95,18 +97,18 @@ std::string ProjectEntryText(const CSIZEITEM& item) {
     return FormatNumber(item.dV) + "[" + item.asNowUnit + "]";
 }
 
-void PutProject(IniFile& ini, const ParameterItems& items, int mechanismIndex, int unitSystem) {
+void PutProject(IniFile& ini, const ParameterItems& items, Mechanism mechanism, UnitSystem unitSystem) {
     ini.WriteString(kProjectSection, "FileCode", kProjectFileCode);
     ini.WriteString(kProjectSection, "FileVer", kProjectFileVersion);
-    ini.WriteInteger(kProjectSection, "Mode", mechanismIndex);
-    ini.WriteInteger(kProjectSection, "UnitType", unitSystem);
+    ini.WriteInteger(kProjectSection, "Mode", IndexOf(mechanism));
+    ini.WriteInteger(kProjectSection, "UnitType", NumberOf(unitSystem));
     for (const CSIZEITEM& item : items) {
         ini.WriteString(kProjectSection, item.Abbr, ProjectEntryText(item));
     }
 }
 
-bool WriteProjectFile(const std::string& path, const ParameterItems& items, int mechanismIndex,
-                      int unitSystem, std::string* error) {
+bool WriteProjectFile(const std::string& path, const ParameterItems& items, Mechanism mechanism,
+                      UnitSystem unitSystem, std::string* error) {
     IniFile ini;
     std::error_code ignored;
     if (std::filesystem::is_regular_file(path, ignored)) {
@@ -114,7 +116,7 @@ bool WriteProjectFile(const std::string& path, const ParameterItems& items, int 
         // overwrite it.
         ini.LoadFromFile(path);
     }
-    PutProject(ini, items, mechanismIndex, unitSystem);
+    PutProject(ini, items, mechanism, unitSystem);
     std::string reason;
     if (!ini.SaveToFile(path, &reason)) {
         if (error != nullptr) {

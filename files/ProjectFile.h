@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Mechanisms.h"
 #include "model/ParameterCatalogue.h"
 #include "text/IniFile.h"
 
@@ -43,8 +44,8 @@ struct ProjectEntry {
 
 // A parsed and validated project, not yet applied to anything.
 struct ProjectCandidate {
-    int mechanismIndex = 0;  // 0-6
-    int unitSystem = kUnitSI;
+    Mechanism mechanism = Mechanism::BallScrew;
+    UnitSystem unitSystem = UnitSystem::SI;
     std::string fileVersion;  // kept as read, never compared
     std::array<ProjectEntry, kParameterCount> entries;
     // One "<Name> Load failed! => use default! \n" per entry without a
@@ -80,10 +81,10 @@ std::string ProjectEntryText(const CSIZEITEM& item);
 // other entries and sections stay; the new content replaces it only once it
 // is completely written. On failure returns false and `error` names the file
 // and the reason; the previous file is then unchanged.
-bool WriteProjectFile(const std::string& path, const ParameterItems& items, int mechanismIndex,
-                      int unitSystem, std::string* error = nullptr);
+bool WriteProjectFile(const std::string& path, const ParameterItems& items, Mechanism mechanism,
+                      UnitSystem unitSystem, std::string* error = nullptr);
 
 // The same on an ini held in memory (the writer's entries in their order).
-void PutProject(IniFile& ini, const ParameterItems& items, int mechanismIndex, int unitSystem);
+void PutProject(IniFile& ini, const ParameterItems& items, Mechanism mechanism, UnitSystem unitSystem);
 
 }  // namespace harvel

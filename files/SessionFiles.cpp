@@ -40,7 +40,7 @@ GridRows RowsOf(const TextGrid& grid) {
 void ApplyProject(SizingSession& session, const ProjectCandidate& candidate) {
     // The page first, so that the rotary table's relabelling happens before
     // the units of the file are put in place and cannot replace them.
-    session.SelectMechanism(candidate.mechanismIndex);
+    session.SelectMechanism(candidate.mechanism);
     // Density table, SetUnitType on every item and motor, motor table.
     session.SetUnitSystem(candidate.unitSystem);
     for (int i = 0; i < kParameterCount; ++i) {
@@ -56,8 +56,9 @@ void ApplyProject(SizingSession& session, const ProjectCandidate& candidate) {
     if (!candidate.loadFailures.empty()) {
         session.dialogs().ShowMessage(candidate.loadFailures);
     }
-    session.SetupGrids(candidate.mechanismIndex);
+    session.SetupGrids(candidate.mechanism);
     session.ClearResults();
+    session.Announce(Changed::Grids | Changed::Texts);
 }
 
 bool SaveProject(SizingSession& session) {
@@ -67,7 +68,7 @@ bool SaveProject(SizingSession& session) {
         return false;
     }
     std::string error;
-    if (!WriteProjectFile(*path, session.items, session.mechanismIndex, session.unitSystem, &error)) {
+    if (!WriteProjectFile(*path, session.items, session.mechanism(), session.unitSystem(), &error)) {
         session.dialogs().ShowMessage(error);
         return false;
     }

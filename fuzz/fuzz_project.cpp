@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const ProjectCandidate& candidate = *result.candidate;
-    Check(candidate.mechanismIndex >= 0 && candidate.mechanismIndex < kMechanismCount);
-    Check(candidate.unitSystem == kUnitSI || candidate.unitSystem == kUnitMI);
+    Check(MechanismFromIndex(IndexOf(candidate.mechanism)).has_value());
+    Check(candidate.unitSystem == UnitSystem::SI || candidate.unitSystem == UnitSystem::MI);
 
     // One session for the whole run, as a window that opens file after file.
     static LanguageTables tables;
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dialogs.messages.clear();
     canvas.ops.clear();
     ApplyProject(session, candidate);
-    Check(session.mechanismIndex == candidate.mechanismIndex && session.unitSystem == candidate.unitSystem);
+    Check(session.mechanism() == candidate.mechanism && session.unitSystem() == candidate.unitSystem);
     Check(session.sgPar1.RowCount() > 1 && session.sgPar3.RowCount() > 1);
     Check(dialogs.messages.size() == (candidate.loadFailures.empty() ? 0u : 1u));
 
@@ -67,12 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Everything read comes back through a written file.
     IniFile out;
-    PutProject(out, items, candidate.mechanismIndex, candidate.unitSystem);
+    PutProject(out, items, candidate.mechanism, candidate.unitSystem);
     IniFile back;
     back.LoadFromBytes(out.ToBytes());
     const ProjectReadResult again = ReadProjectFile(back, items);
     Check(again.candidate.has_value());
-    Check(again.candidate->mechanismIndex == candidate.mechanismIndex);
+    Check(again.candidate->mechanism == candidate.mechanism);
     Check(again.candidate->unitSystem == candidate.unitSystem);
     for (int i = 0; i < kParameterCount; ++i) {
         const auto& a = candidate.entries[static_cast<std::size_t>(i)];

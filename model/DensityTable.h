@@ -34,6 +34,7 @@ inline constexpr std::array<Material, 16> kMaterials{{
 
 // kg/m^3 to lb/inch^3, and the unit texts the table shows.
 inline constexpr double kDensitySItoMI = 0.00003609485462555;
+inline constexpr double kCubicInchesPerCubicFoot = 1728;
 inline constexpr std::string_view kDensityUnitSI = "Kg/m^3";
 inline constexpr std::string_view kDensityUnitMI = "lb/inch^3";
 

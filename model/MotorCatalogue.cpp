@@ -22,14 +22,14 @@ CMOTORSPC::CMOTORSPC(std::string model, std::string drive, int32_t watt, double 
       dPbr(pbr),
       dEP(ep) {}
 
-void CMOTORSPC::SetUnitType(int n) {
-    nUnitType = n;
-    if (n == 1) {
+void CMOTORSPC::SetUnitType(UnitSystem n) {
+    nUnitType = NumberOf(n);
+    if (n == UnitSystem::SI) {
         asUnit = asUnit_SI;
         dJM = dJM_SI;
         dTtyp = dTtyp_SI;
         dTmax = dTmax_SI;
-    } else if (n == 2) {
+    } else if (n == UnitSystem::MI) {
         asUnit = asUnit_MI;
         dJM = dJM_MI;
         dTtyp = dTtyp_MI;

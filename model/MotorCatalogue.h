@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "model/SizeItem.h"
+
 namespace harvel {
 
 inline constexpr int kMotorCount = 90;
@@ -50,7 +52,7 @@ struct CMOTORSPC {
               double ep, double pbr, double nmax);
 
     // Switches the current torque and inertia values to unit system n.
-    void SetUnitType(int n);
+    void SetUnitType(UnitSystem n);
 
     // Start of a calculation run: a candidate again, no detail lines.
     void ResetForRun();

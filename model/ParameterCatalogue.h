@@ -20,10 +20,10 @@ using InertiaItems = std::array<CSIZEITEM, kInertiaItemCount>;
 // Indices of the main catalogue.
 namespace P {
 enum : int {
-    dS = 0,  // ΔS travel per motor revolution
-    dP,      // ΔP travel per encoder pulse
-    RN,      // 1/RN reducer ratio
-    RM,      // 1/RM gearbox ratio
+    DeltaS = 0,  // ΔS travel per motor revolution
+    DeltaP,      // ΔP travel per encoder pulse
+    RN,          // 1/RN reducer ratio
+    RM,          // 1/RM gearbox ratio
     V,
     S,
     NV,

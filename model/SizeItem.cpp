@@ -24,7 +24,17 @@ constexpr UnitFactor kFactorsMI[] = {
 
 }  // namespace
 
-std::optional<double> BaseUnitFactor(int unitSystem, std::string_view unitText) {
+std::optional<UnitSystem> UnitSystemFromNumber(long long number) {
+    if (number == 1) {
+        return UnitSystem::SI;
+    }
+    if (number == 2) {
+        return UnitSystem::MI;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> BaseUnitFactor(UnitSystem unitSystem, std::string_view unitText) {
     auto find = [unitText](const auto& table) -> std::optional<double> {
         for (const UnitFactor& f : table) {
             if (f.unit == unitText) {
@@ -33,10 +43,10 @@ std::optional<double> BaseUnitFactor(int unitSystem, std::string_view unitText) 
         }
         return std::nullopt;
     };
-    if (unitSystem == kUnitSI) {
+    if (unitSystem == UnitSystem::SI) {
         return find(kFactorsSI);
     }
-    if (unitSystem == kUnitMI) {
+    if (unitSystem == UnitSystem::MI) {
         return find(kFactorsMI);
     }
     return std::nullopt;
@@ -99,7 +109,7 @@ CSIZEITEM::CSIZEITEM(int16_t idx, int16_t model, int16_t resultFlags, std::strin
       asUnit_SI(std::move(unitsSI)),
       asUnit_MI(std::move(unitsMI)),
       Name(std::move(name)),
-      nUnitType(kUnitSI) {
+      nUnitType(NumberOf(UnitSystem::SI)) {
     asNowUnit = FirstUnitOf(asUnit_SI).value_or(std::string());
 }
 
@@ -116,9 +126,9 @@ CSIZEITEM::CSIZEITEM(int16_t idx, int16_t model, int16_t model2, int16_t resultF
       asUnit(std::move(units)),
       Name(std::move(name)) {}
 
-void CSIZEITEM::SetUnitType(int n) {
-    nUnitType = n;
-    asUnit = n == kUnitSI ? asUnit_SI : n == kUnitMI ? asUnit_MI : std::string();
+void CSIZEITEM::SetUnitType(UnitSystem n) {
+    nUnitType = NumberOf(n);
+    asUnit = n == UnitSystem::SI ? asUnit_SI : n == UnitSystem::MI ? asUnit_MI : std::string();
     const std::optional<std::string> first = FirstUnitOf(asUnit);
     asNowUnit = first && !first->empty() ? "(" + *first + ")" : std::string();
 }
@@ -127,12 +137,12 @@ std::vector<std::string> CSIZEITEM::UnitChoices() const {
     return UnitListChoices(asUnit);
 }
 
-void CSIZEITEM::ToBaseUnit(int unitSystem) {
+void CSIZEITEM::ToBaseUnit(UnitSystem unitSystem) {
     ToBaseUnit(unitSystem, asNowUnit);
 }
 
-void CSIZEITEM::ToBaseUnit(int unitSystem, std::string_view shownUnit) {
-    if (unitSystem != kUnitSI && unitSystem != kUnitMI) {
+void CSIZEITEM::ToBaseUnit(UnitSystem unitSystem, std::string_view shownUnit) {
+    if (unitSystem != UnitSystem::SI && unitSystem != UnitSystem::MI) {
         return;
     }
     const std::optional<double> factor = BaseUnitFactor(unitSystem, StripUnitParentheses(shownUnit));

@@ -16,13 +16,18 @@
 namespace harvel {
 
 // Unit systems, numbered as stored in project files.
-inline constexpr int kUnitSI = 1;
-inline constexpr int kUnitMI = 2;
+enum class UnitSystem : int { SI = 1, MI = 2 };
+
+// The unit system stored as `number` (1 or 2); nullopt for any other number.
+std::optional<UnitSystem> UnitSystemFromNumber(long long number);
+inline int NumberOf(UnitSystem u) {
+    return static_cast<int>(u);
+}
 
 // Factor that turns a value shown in `unitText` into the base unit of
 // `unitSystem`; std::nullopt when the unit is already a base unit (factor 1)
 // or the unit system has no table. The comparison is exact (case as written).
-std::optional<double> BaseUnitFactor(int unitSystem, std::string_view unitText);
+std::optional<double> BaseUnitFactor(UnitSystem unitSystem, std::string_view unitText);
 
 // The first unit of a list such as "[mm][cm]" ("mm"); nullopt without "[".
 std::optional<std::string> FirstUnitOf(std::string_view unitList);
@@ -50,8 +55,8 @@ struct CSIZEITEM {
     std::string asUnit_MI;  // e.g. "[ft/min]"
     std::string asNowUnit;  // unit shown now: "mm" after construction, "(mm)" after SetUnitType
     std::string Name;
-    int32_t iErCode = 0;  // 0 not checked, 1 parsed at the last input check, -1 failed
-    int32_t nUnitType = 0;
+    int32_t iErCode = 0;    // 0 not checked, 1 parsed at the last input check, -1 failed
+    int32_t nUnitType = 0;  // 1 SI, 2 MI, 0 before the first SetUnitType
 
     CSIZEITEM() = default;
 
@@ -63,17 +68,18 @@ struct CSIZEITEM {
     CSIZEITEM(int16_t idx, int16_t model, int16_t model2, int16_t resultFlags, int16_t modelM,
               std::string abbr, double defaultValue, std::string units, std::string name);
 
-    // Switches to unit system n (1 SI, 2 MI) and shows its first unit in
-    // parentheses; the value is relabelled, not converted.
-    void SetUnitType(int n);
+    // Switches to unit system n and shows its first unit in parentheses; the
+    // value is relabelled, not converted. A number that names no unit system
+    // (only a damaged caller can pass one) leaves no unit list.
+    void SetUnitType(UnitSystem n);
 
     // The units of asUnit, in order, without brackets.
     std::vector<std::string> UnitChoices() const;
 
     // dV_U := dV x factor of the shown unit in `unitSystem`. The shown unit is
     // asNowUnit unless the caller passes the unit cell's text.
-    void ToBaseUnit(int unitSystem);
-    void ToBaseUnit(int unitSystem, std::string_view shownUnit);
+    void ToBaseUnit(UnitSystem unitSystem);
+    void ToBaseUnit(UnitSystem unitSystem, std::string_view shownUnit);
 
     void KeepTyped() { dV_O = dV; }
     void UseBase() { dV = dV_U; }

@@ -85,8 +85,8 @@ TEST(BallScrew, DefaultsSuggestThreeMotorsPerSeries) {
     }
     // Results shown in base units, inputs as typed.
     auto result = [&](int item) { return s.sgPar3.Cell(1, s.sgPar3.RowOfItem(item)); };
-    EXPECT_EQ(result(P::dS), "0.005");
-    EXPECT_EQ(result(P::dP), "5E-7");
+    EXPECT_EQ(result(P::DeltaS), "0.005");
+    EXPECT_EQ(result(P::DeltaP), "5E-7");
     EXPECT_EQ(result(P::NV), "2000");
     EXPECT_EQ(result(P::JL), "6.81434094370253E-5");
     EXPECT_EQ(s.sgPar1.Cell(1, h.Row(P::S)), "200");
@@ -146,7 +146,7 @@ TEST(BallScrew, MotorDetailOfACandidate) {
 
 TEST(BallScrew, DiagnosticsBringMotorLinesIntoTheMemo) {
     SessionHarness h;
-    h.session.DiagnosticsOn = true;
+    h.session.SetDiagnostics(true);
     ASSERT_TRUE(h.session.bbCalculateClick());
     EXPECT_EQ(h.CountMemoLines(" => (V)"), 90 + 85);
     EXPECT_EQ(h.CountMemoLines(" TA =  0.1047"), 85);
@@ -172,7 +172,7 @@ struct ExpectedMatch {
 
 struct AxisCase {
     const char* name;
-    int unitSystem;
+    UnitSystem unitSystem;
     std::vector<std::pair<int, std::pair<const char*, const char*>>> typed;  // item, text, unit
     double dS, dP, tE, tM, tP, JB, JF, JL, TL, NV;
     int speedPass, screeningPass;
@@ -182,7 +182,7 @@ struct AxisCase {
 // Numbers from tests/data/ballscrew_reference.py (SI_CASE, MI_CASE).
 const AxisCase kSiAxis{
     "SI",
-    kUnitSI,
+    UnitSystem::SI,
     {{P::PB, {"20", ""}},
      {P::V, {"1", "m/sec"}},
      {P::S, {"100", "cm"}},
@@ -241,7 +241,7 @@ const AxisCase kSiAxis{
 
 const AxisCase kMiAxis{
     "MI",
-    kUnitMI,
+    UnitSystem::MI,
     {{P::PB, {"0.5", ""}},
      {P::V, {"150", ""}},
      {P::S, {"20", ""}},
@@ -302,8 +302,8 @@ TEST_P(BallScrewAxis, ResultsAndMatchesAgreeWithTheReference) {
     }
     ASSERT_TRUE(s.bbCalculateClick());
 
-    ExpectNear(s.items[P::dS].dV, c.dS, "ΔS");
-    ExpectNear(s.items[P::dP].dV, c.dP, "ΔP");
+    ExpectNear(s.items[P::DeltaS].dV, c.dS, "ΔS");
+    ExpectNear(s.items[P::DeltaP].dV, c.dP, "ΔP");
     ExpectNear(s.items[P::tE].dV, c.tE, "tE");
     ExpectNear(s.items[P::tM].dV, c.tM, "tM");
     ExpectNear(s.items[P::tP].dV, c.tP, "tP");
@@ -346,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(Axes, BallScrewAxis, ::testing::Values(&kSiAxis, &kMiAx
 TEST(BallScrew, ImperialLinesNameTheirFactors) {
     SessionHarness h;
     SizingSession& s = h.session;
-    s.SetUnitSystem(kUnitMI);
+    s.SetUnitSystem(UnitSystem::MI);
     for (const auto& [item, entry] : kMiAxis.typed) {
         h.Type(item, entry.first, entry.second);
     }

@@ -203,18 +203,18 @@ TEST(Catalogue, EveryMotorRowAsDocumented) {
 TEST(Catalogue, MotorSwitchesUnitSystemAndBack) {
     MotorCatalogue motors = MakeMotorCatalogue();
     CMOTORSPC& m = motors[0];
-    m.SetUnitType(2);
+    m.SetUnitType(UnitSystem::MI);
     EXPECT_EQ(m.dJM, 0.000003 * 23.7303337);
     EXPECT_EQ(m.dTtyp, 0.318 * 0.7375621493);
     EXPECT_EQ(m.dTmax, 0.95 * 0.7375621493);
     EXPECT_EQ(m.asUnit, "[lb.ft]");
     EXPECT_EQ(m.asNowUnit, "(lb.ft)");
-    m.SetUnitType(1);
+    m.SetUnitType(UnitSystem::SI);
     EXPECT_EQ(m.dJM, 0.000003);
     EXPECT_EQ(m.dTtyp, 0.318);
     EXPECT_EQ(m.dTmax, 0.95);
     EXPECT_EQ(m.asNowUnit, "(N.m)");
-    m.SetUnitType(3);
+    m.SetUnitType(static_cast<UnitSystem>(3));  // a number that names no system
     EXPECT_EQ(m.asUnit, "");
     EXPECT_EQ(m.asNowUnit, "");
     EXPECT_EQ(m.dTtyp, 0.318);  // values stay under an unknown system

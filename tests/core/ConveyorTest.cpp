@@ -16,7 +16,7 @@ using harvel::test::Typed;
 
 namespace {
 
-constexpr int kConveyor = 5;
+constexpr Mechanism kConveyor = Mechanism::Conveyor;
 
 // 15 degree rise, 100 mm drive roller on a 10:1 gearbox, 10 kg belt, 30 kg
 // of goods, two 0.003 kg*m^2 rollers, 60 m/min over 2 m.
@@ -38,11 +38,11 @@ const std::vector<int> kInclineMatches = {3, 4, 5, 15, 16, 17, 31, 32, 33, 42, 4
 
 TEST(Conveyor, InclinedBeltSI) {
     MechanismCase c;
-    c.Load(kConveyor, kUnitSI, kInclineSI);
+    c.Load(kConveyor, UnitSystem::SI, kInclineSI);
     ASSERT_TRUE(c.Run());
     c.ExpectItems({
-        {P::dS, 0.031415926535897934},
-        {P::dP, 3.1415926535897938e-06},
+        {P::DeltaS, 0.031415926535897934},
+        {P::DeltaP, 3.1415926535897938e-06},
         {P::tR, 0.04285714285714286},
         {P::tE, 1.7},
         {P::tM, 2.3428571428571425},
@@ -71,11 +71,11 @@ TEST(Conveyor, InclinedBeltSI) {
 
 TEST(Conveyor, InclinedBeltMI) {
     MechanismCase c;
-    c.Load(kConveyor, kUnitMI, kInclineMI);
+    c.Load(kConveyor, UnitSystem::MI, kInclineMI);
     ASSERT_TRUE(c.Run());
     c.ExpectItems({
-        {P::dS, 0.10471975511965977},
-        {P::dP, 1.0471975511965977e-05},
+        {P::DeltaS, 0.10471975511965977},
+        {P::DeltaP, 1.0471975511965977e-05},
         {P::tR, 0.04285714285714286},
         {P::tE, 1.7},
         {P::tM, 2.3428571428571425},
@@ -107,7 +107,7 @@ TEST(Conveyor, InclinedBeltMI) {
 
 TEST(Conveyor, ProcessTextOfItsOwn) {
     MechanismCase c;
-    c.Load(kConveyor, kUnitSI, kInclineSI);
+    c.Load(kConveyor, UnitSystem::SI, kInclineSI);
     ASSERT_TRUE(c.Run());
     const std::vector<std::string>& report = c.session.vsReport;
     ASSERT_FALSE(report.empty());
@@ -139,21 +139,21 @@ TEST(Conveyor, RiseAngle) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.theta);
         MechanismCase c;
-        c.Load(kConveyor, kUnitSI, kInclineSI, {{P::Theta, k.theta}});
+        c.Load(kConveyor, UnitSystem::SI, kInclineSI, {{P::Theta, k.theta}});
         ASSERT_TRUE(c.Run());
         const SizingSession& s = c.session;
         EXPECT_NEAR(s.Value(P::TW), k.tw, 1e-15);
         EXPECT_EQ(s.Value(P::TL), s.Value(P::TW) + s.Value(P::TF));
     }
     MechanismCase flat;
-    flat.Load(kConveyor, kUnitSI, kInclineSI, {{P::Theta, "90"}});
+    flat.Load(kConveyor, UnitSystem::SI, kInclineSI, {{P::Theta, "90"}});
     ASSERT_TRUE(flat.Run());
     EXPECT_LT(std::fabs(flat.session.Value(P::TF)), 1e-15);
 }
 
 TEST(Conveyor, NoRollersNoRollerInertia) {
     MechanismCase c;
-    c.Load(kConveyor, kUnitSI, kInclineSI, {{P::WRN, "0"}});
+    c.Load(kConveyor, UnitSystem::SI, kInclineSI, {{P::WRN, "0"}});
     ASSERT_TRUE(c.Run());
     EXPECT_TRUE(Near(c.session.Value(P::JL), 0.001 + 0.00004));
 }
@@ -161,7 +161,7 @@ TEST(Conveyor, NoRollersNoRollerInertia) {
 TEST(Conveyor, ErrorPathsListNoMatch) {
     const std::string error = "Calculate Conveytor Error!Calculation Error!";
     harvel::test::ExpectErrorPaths(
-        kConveyor, kUnitSI, kInclineSI,
+        kConveyor, UnitSystem::SI, kInclineSI,
         {
             {"input not a number", {{P::Theta, "15°"}}, "", false},
             {"negative constant-speed time", {{P::S, "200"}}, "馬達定轉速時間計算結果:", false},
@@ -171,7 +171,7 @@ TEST(Conveyor, ErrorPathsListNoMatch) {
             {"no motor fast enough", {{P::V, "600"}, {P::S, "20000"}}, "", true},
         });
     MechanismCase c;
-    c.Load(kConveyor, kUnitSI, kInclineSI, {{P::tA, "0"}});
+    c.Load(kConveyor, UnitSystem::SI, kInclineSI, {{P::tA, "0"}});
     EXPECT_FALSE(c.Run());
     EXPECT_EQ(c.dialogs.messages, std::vector<std::string>{error});
 }

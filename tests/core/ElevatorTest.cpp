@@ -17,7 +17,7 @@ using harvel::test::Typed;
 
 namespace {
 
-constexpr int kElevator = 6;
+constexpr Mechanism kElevator = Mechanism::Elevator;
 
 // 25 mm screw, 10 mm pitch, 800 mm long, direct drive; 20 kg platform with a
 // 30 kg load and no counterweight; 15 m/min over 500 mm.
@@ -45,11 +45,11 @@ const std::vector<std::string>& Detail(const MechanismCase& c, int motor) {
 
 TEST(Elevator, VerticalScrewAxisSI) {
     MechanismCase c;
-    c.Load(kElevator, kUnitSI, kLiftSI);
+    c.Load(kElevator, UnitSystem::SI, kLiftSI);
     ASSERT_TRUE(c.Run());
     c.ExpectItems({
-        {P::dS, 0.01},
-        {P::dP, 1.0000000000000002e-06},
+        {P::DeltaS, 0.01},
+        {P::DeltaP, 1.0000000000000002e-06},
         {P::tR, 0.04285714285714286},
         {P::tE, 1.85},
         {P::tM, 2.1928571428571426},
@@ -92,11 +92,11 @@ TEST(Elevator, VerticalScrewAxisSI) {
 
 TEST(Elevator, VerticalScrewAxisMI) {
     MechanismCase c;
-    c.Load(kElevator, kUnitMI, kLiftMI);
+    c.Load(kElevator, UnitSystem::MI, kLiftMI);
     ASSERT_TRUE(c.Run());
     c.ExpectItems({
-        {P::dS, 0.03333333333333333},
-        {P::dP, 3.3333333333333333e-06},
+        {P::DeltaS, 0.03333333333333333},
+        {P::DeltaP, 3.3333333333333333e-06},
         {P::tR, 0.04285714285714286},
         {P::tE, 1.85},
         {P::tM, 2.1928571428571426},
@@ -138,7 +138,7 @@ TEST(Elevator, VerticalScrewAxisMI) {
 
 TEST(Elevator, ReportHoldsTheLoadSectionsOnly) {
     MechanismCase c;
-    c.Load(kElevator, kUnitSI, kLiftSI);
+    c.Load(kElevator, UnitSystem::SI, kLiftSI);
     ASSERT_TRUE(c.Run());
     const std::string sep(57, '-');
     const std::vector<std::string> expected = {
@@ -171,7 +171,7 @@ TEST(Elevator, ReportHoldsTheLoadSectionsOnly) {
 
 TEST(Elevator, ScreensAgainstBothLoadTorques) {
     MechanismCase c;
-    c.Load(kElevator, kUnitSI, kLiftSI);
+    c.Load(kElevator, UnitSystem::SI, kLiftSI);
     ASSERT_TRUE(c.Run());
     // The screening's lines follow its heading in each motor's detail.
     auto screening = [&](int motor, const std::string& verdict) {
@@ -196,7 +196,7 @@ TEST(Elevator, ScreensAgainstBothLoadTorques) {
 
 TEST(Elevator, EveryMotorGetsPeakTorquesAndEnergiesCandidatesTheRmsTorque) {
     MechanismCase c;
-    c.Load(kElevator, kUnitSI, kLiftSI);
+    c.Load(kElevator, UnitSystem::SI, kLiftSI);
     ASSERT_TRUE(c.Run());
     const std::vector<std::string> peaks = MechanismCase::After(
         Detail(c, 0), "  TMAU =  0.1047 x ( JM + JL) x N/tA  +  TUP = 1.3193175161864(N.m)", 5);
@@ -253,7 +253,7 @@ TEST(Elevator, DescentTorqueForms) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         MechanismCase c;
-        c.Load(kElevator, kUnitSI, kLiftSI, k.overrides);
+        c.Load(kElevator, UnitSystem::SI, kLiftSI, k.overrides);
         ASSERT_TRUE(c.Run());
         EXPECT_EQ(c.session.vsReport.back(), k.line);
     }
@@ -264,7 +264,7 @@ TEST(Elevator, AssignedInertiaRange) {
     c.session.cbAssignMrange = true;
     c.session.edMinM = " 2 ";
     c.session.edMaxM = "10";
-    c.Load(kElevator, kUnitSI, kLiftSI);
+    c.Load(kElevator, UnitSystem::SI, kLiftSI);
     ASSERT_TRUE(c.Run());
     EXPECT_TRUE(HasLine(c.session.moRlt, "                      m=JL/JM , ( 2 ~10)"));
     EXPECT_TRUE(HasLine(Detail(c, 3), "      (V) m=JL/JM=3.59351903301965 <= max m=10"));
@@ -275,7 +275,7 @@ TEST(Elevator, AssignedInertiaRange) {
     crossed.session.cbAssignMrange = true;
     crossed.session.edMinM = "20";
     crossed.session.edMaxM = "10";
-    crossed.Load(kElevator, kUnitSI, kLiftSI);
+    crossed.Load(kElevator, UnitSystem::SI, kLiftSI);
     EXPECT_TRUE(crossed.Run());
     crossed.ExpectNoMatches();
 }
@@ -283,7 +283,7 @@ TEST(Elevator, AssignedInertiaRange) {
 TEST(Elevator, RegenerativeEnergyGuard) {
     // A huge external force: each energy is finite, their negative sum is not.
     MechanismCase c;
-    c.Load(kElevator, kUnitSI, kLiftSI,
+    c.Load(kElevator, UnitSystem::SI, kLiftSI,
            {{P::PB, "1000"},
             {P::V, "100"},
             {P::S, "30000"},
@@ -306,7 +306,7 @@ TEST(Elevator, RegenerativeEnergyGuard) {
 
 TEST(Elevator, ProfileDrawsTheDownwardCycle) {
     MechanismCase c;
-    c.Load(kElevator, kUnitSI, kLiftSI,
+    c.Load(kElevator, UnitSystem::SI, kLiftSI,
            {{P::tA, "1"}, {P::tD, "1"}, {P::S, "1000"}, {P::V, "30"}, {P::tS, "1"}});
     ASSERT_TRUE(c.Run());
     // tA = tE = tD = 1 s, tR = 3/70 s, tS = 1 s: T = 4.042857 s and k = 240 / T / 2.
@@ -332,7 +332,7 @@ TEST(Elevator, ProfileDrawsTheDownwardCycle) {
 TEST(Elevator, ErrorPathsListNoMatch) {
     const std::string error = "Calculate Elevator Error! \n\n";
     harvel::test::ExpectErrorPaths(
-        kElevator, kUnitSI, kLiftSI,
+        kElevator, UnitSystem::SI, kLiftSI,
         {
             {"input not a number", {{P::MC, "none"}}, "", false},
             {"negative constant-speed time", {{P::S, "20"}}, "馬達定轉速時間計算結果:", false},
@@ -345,7 +345,7 @@ TEST(Elevator, ErrorPathsListNoMatch) {
     MechanismCase c;
     c.session.cbAssignMrange = true;
     c.session.edMaxM = "ten";
-    c.Load(kElevator, kUnitSI, kLiftSI);
+    c.Load(kElevator, UnitSystem::SI, kLiftSI);
     EXPECT_FALSE(c.Run());
     EXPECT_EQ(c.dialogs.messages,
               std::vector<std::string>{error + "'ten' is not a valid floating point value"});

@@ -53,10 +53,10 @@ inline bool HasLine(const std::vector<std::string>& lines, const std::string& li
 struct MechanismCase : SessionHarness {
     // Picks the mechanism and the unit system and types the inputs, then the
     // overrides over them.
-    void Load(int mechanismIndex, int unitSystem, const std::vector<Typed>& inputs,
+    void Load(Mechanism mechanism, UnitSystem unitSystem, const std::vector<Typed>& inputs,
               const std::vector<Typed>& overrides = {}) {
-        session.SelectMechanism(mechanismIndex);
-        if (unitSystem != session.unitSystem) {
+        session.SelectMechanism(mechanism);
+        if (unitSystem != session.unitSystem()) {
             session.SetUnitSystem(unitSystem);
         }
         for (const std::vector<Typed>* list : {&inputs, &overrides}) {
@@ -136,16 +136,16 @@ struct ErrorCase {
 
 // Each case runs after a good run of the same session, so that matches of an
 // earlier run are seen to go: none may be listed, none shown in the status.
-inline void ExpectErrorPaths(int mechanismIndex, int unitSystem, const std::vector<Typed>& inputs,
+inline void ExpectErrorPaths(Mechanism mechanism, UnitSystem unitSystem, const std::vector<Typed>& inputs,
                              const std::vector<ErrorCase>& cases) {
     for (const ErrorCase& e : cases) {
         SCOPED_TRACE(e.name);
         MechanismCase c;
-        c.Load(mechanismIndex, unitSystem, inputs);
+        c.Load(mechanism, unitSystem, inputs);
         EXPECT_TRUE(c.Run());
         EXPECT_FALSE(c.Matches().empty());
         c.dialogs.messages.clear();
-        c.Load(mechanismIndex, unitSystem, {}, e.overrides);
+        c.Load(mechanism, unitSystem, {}, e.overrides);
         EXPECT_EQ(c.Run(), e.runEnds);
         c.ExpectNoMatches();
         if (e.box.empty()) {

@@ -150,11 +150,11 @@ TEST(Profile, CoordinatesAreTruncated) {
 TEST(Profile, SessionDrawsForItsMechanism) {
     test::SessionHarness h;
     h.canvas.ops.clear();
-    h.session.mechanismIndex = 6;
-    h.session.DrawMotionProfile(1, 0, 1, 1, 1);
+    h.session.SelectMechanism(Mechanism::Elevator);
+    h.session.DrawMotionProfile(ProfileTimes{.tA = 1, .tE = 1, .tD = 1, .tR = 0, .tS = 1});
     EXPECT_EQ(h.canvas.All(Kind::Line).size(), 26u);
     h.canvas.ops.clear();
-    h.session.mechanismIndex = 0;
+    h.session.SelectMechanism(Mechanism::BallScrew);
     ASSERT_TRUE(h.session.bbCalculateClick());  // ball screw
     EXPECT_EQ(h.canvas.All(Kind::Line).size(), 14u);
 }

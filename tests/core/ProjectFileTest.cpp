@@ -65,8 +65,8 @@ TEST(ProjectFile, ReadsModeUnitSystemValuesAndUnits) {
         "S=20[cm]\nV=12.5[(ft/min)]\n1/RN=1[]\nJL=0.0009738[(kg*m^2)]\ntA=6.18E-5[(sec)]\n");
     ASSERT_TRUE(result.candidate) << result.error;
     const ProjectCandidate& c = *result.candidate;
-    EXPECT_EQ(c.mechanismIndex, 3);
-    EXPECT_EQ(c.unitSystem, 2);
+    EXPECT_EQ(c.mechanism, Mechanism::RotaryTable);
+    EXPECT_EQ(c.unitSystem, UnitSystem::MI);
     EXPECT_EQ(c.fileVersion, "0x101");
     EXPECT_EQ(c.entries[P::S].value, 20);
     EXPECT_EQ(c.entries[P::S].unit, "cm");
@@ -81,8 +81,8 @@ TEST(ProjectFile, ReadsModeUnitSystemValuesAndUnits) {
 TEST(ProjectFile, EmptyUnitTypeMeansSI) {
     const ProjectReadResult result = Read("[File]\nFileCode=0x6930\nMode=6\nUnitType=\n");
     ASSERT_TRUE(result.candidate);
-    EXPECT_EQ(result.candidate->unitSystem, 1);
-    EXPECT_EQ(result.candidate->mechanismIndex, 6);
+    EXPECT_EQ(result.candidate->unitSystem, UnitSystem::SI);
+    EXPECT_EQ(result.candidate->mechanism, Mechanism::Elevator);
 }
 
 TEST(ProjectFile, BadOrMissingEntriesFallBackToDefaultWithOneLineEach) {
@@ -116,7 +116,7 @@ TEST(ProjectFile, FindsSectionAndKeysWhateverTheirCase) {
     const ProjectReadResult result =
         Read("[FILE]\nfilecode=0x6930\nMODE=1\nunittype=1\ns=150[(mm)]\nTA=0.3[(sec)]\n1/rn=2[]\n");
     ASSERT_TRUE(result.candidate) << result.error;
-    EXPECT_EQ(result.candidate->mechanismIndex, 1);
+    EXPECT_EQ(result.candidate->mechanism, Mechanism::RackAndPinion);
     EXPECT_EQ(result.candidate->entries[P::S].value, 150);
     EXPECT_EQ(result.candidate->entries[P::tA].value, 0.3);
     EXPECT_EQ(result.candidate->entries[P::RN].value, 2);
@@ -158,7 +158,7 @@ TEST(ProjectFile, AbbreviationsAreDistinctWhateverTheirCase) {
 TEST(ProjectFile, WritesEntriesInOrderAndReadsThemBack) {
     ParameterItems items = MakeParameterCatalogue();
     for (CSIZEITEM& item : items) {
-        item.SetUnitType(1);
+        item.SetUnitType(UnitSystem::SI);
     }
     items[P::S].dV = 20;
     items[P::S].asNowUnit = "cm";
@@ -167,7 +167,7 @@ TEST(ProjectFile, WritesEntriesInOrderAndReadsThemBack) {
     items[P::V].dV = -1E15;
 
     IniFile ini;
-    PutProject(ini, items, 4, 1);
+    PutProject(ini, items, Mechanism::WheelCart, UnitSystem::SI);
     const std::string bytes = ini.ToBytes();
     EXPECT_TRUE(
         bytes.starts_with("[File]\r\nFileCode=0x6930\r\nFileVer=0x101\r\nMode=4\r\nUnitType=1\r\nΔS=5[(m/"
@@ -180,7 +180,7 @@ TEST(ProjectFile, WritesEntriesInOrderAndReadsThemBack) {
 
     const ProjectReadResult result = ReadProjectFile(Ini(bytes), items);
     ASSERT_TRUE(result.candidate);
-    EXPECT_EQ(result.candidate->mechanismIndex, 4);
+    EXPECT_EQ(result.candidate->mechanism, Mechanism::WheelCart);
     EXPECT_EQ(result.candidate->loadFailures, "");
     for (int i = 0; i < kParameterCount; ++i) {
         SCOPED_TRACE(items[i].Abbr);
@@ -198,7 +198,7 @@ TEST(ProjectFile, UpdatesAnExistingFileInPlaceKeepingForeignEntries) {
                  "s=1[mm]\r\n\r\n[Extra]\r\nA=1\r\n");
     ParameterItems items = MakeParameterCatalogue();
     items[P::S].dV = 300;
-    ASSERT_TRUE(WriteProjectFile(path, items, 0, 1));
+    ASSERT_TRUE(WriteProjectFile(path, items, Mechanism::BallScrew, UnitSystem::SI));
 
     const std::string bytes = folder.Read("axis.vzt");
     EXPECT_TRUE(
@@ -215,13 +215,14 @@ TEST(ProjectFile, FailedWriteNamesTheFileAndKeepsThePreviousOne) {
     const ParameterItems items = MakeParameterCatalogue();
     std::string error;
     const std::string missing = folder.File("no such folder/axis.vzt");
-    EXPECT_FALSE(WriteProjectFile(missing, items, 0, 1, &error));
+    EXPECT_FALSE(WriteProjectFile(missing, items, Mechanism::BallScrew, UnitSystem::SI, &error));
     EXPECT_NE(error.find(missing), std::string::npos) << error;
 
     // A folder in the file's place cannot be replaced.
     std::filesystem::create_directory(folder.File("taken.vzt"));
     error.clear();
-    EXPECT_FALSE(WriteProjectFile(folder.File("taken.vzt"), items, 0, 1, &error));
+    EXPECT_FALSE(
+        WriteProjectFile(folder.File("taken.vzt"), items, Mechanism::BallScrew, UnitSystem::SI, &error));
     EXPECT_NE(error.find("taken.vzt"), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("taken.vzt")));
 }

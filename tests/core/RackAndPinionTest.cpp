@@ -13,7 +13,7 @@ using harvel::test::Typed;
 
 namespace {
 
-constexpr int kRackAndPinion = 1;
+constexpr Mechanism kRackAndPinion = Mechanism::RackAndPinion;
 
 // Steel pinion 60 mm x 40 mm on a 10:1 gearbox, 130 kg carriage, 45 m/min
 // over 1.5 m.
@@ -37,11 +37,11 @@ const std::vector<int> kGantryMatches = {3, 4, 5, 15, 16, 17, 31, 32, 33, 42, 43
 
 TEST(RackAndPinion, GantryAxisSI) {
     MechanismCase c;
-    c.Load(kRackAndPinion, kUnitSI, kGantrySI);
+    c.Load(kRackAndPinion, UnitSystem::SI, kGantrySI);
     ASSERT_TRUE(c.Run());
     c.ExpectItems({
-        {P::dS, 0.01884955592153876},
-        {P::dP, 1.884955592153876e-06},
+        {P::DeltaS, 0.01884955592153876},
+        {P::DeltaP, 1.884955592153876e-06},
         {P::tR, 0.04285714285714286},
         {P::tE, 1.8},
         {P::tM, 2.242857142857143},
@@ -73,11 +73,11 @@ TEST(RackAndPinion, GantryAxisSI) {
 
 TEST(RackAndPinion, GantryAxisMI) {
     MechanismCase c;
-    c.Load(kRackAndPinion, kUnitMI, kGantryMI);
+    c.Load(kRackAndPinion, UnitSystem::MI, kGantryMI);
     ASSERT_TRUE(c.Run());
     c.ExpectItems({
-        {P::dS, 0.06544984694978735},
-        {P::dP, 6.544984694978735e-06},
+        {P::DeltaS, 0.06544984694978735},
+        {P::DeltaP, 6.544984694978735e-06},
         {P::tR, 0.04285714285714286},
         {P::tE, 1.8},
         {P::tM, 2.242857142857143},
@@ -109,7 +109,7 @@ TEST(RackAndPinion, GantryAxisMI) {
 
 TEST(RackAndPinion, ProcessTextOfItsOwn) {
     MechanismCase c;
-    c.Load(kRackAndPinion, kUnitSI, kGantrySI);
+    c.Load(kRackAndPinion, UnitSystem::SI, kGantrySI);
     ASSERT_TRUE(c.Run());
     const std::vector<std::string>& report = c.session.vsReport;
     const std::vector<std::string> head = {
@@ -153,14 +153,15 @@ TEST(RackAndPinion, ProcessTextOfItsOwn) {
 
 TEST(RackAndPinion, ReducerInertiaCountsAndPinionOnce) {
     MechanismCase c;
-    c.Load(kRackAndPinion, kUnitSI, kGantrySI, {{P::RN, "0.5"}, {P::JR, "0"}, {P::JC, "0"}});
+    c.Load(kRackAndPinion, UnitSystem::SI, kGantrySI, {{P::RN, "0.5"}, {P::JR, "0"}, {P::JC, "0"}});
     ASSERT_TRUE(c.Run());
     const double jg = c.session.Value(P::JG);
     const double jf = c.session.Value(P::JF);
     EXPECT_TRUE(harvel::test::Near(c.session.Value(P::JL), jf + jg * 0.25));
 
     MechanismCase withReducer;
-    withReducer.Load(kRackAndPinion, kUnitSI, kGantrySI, {{P::RN, "0.5"}, {P::JR, "0.001"}, {P::JC, "0"}});
+    withReducer.Load(kRackAndPinion, UnitSystem::SI, kGantrySI,
+                     {{P::RN, "0.5"}, {P::JR, "0.001"}, {P::JC, "0"}});
     ASSERT_TRUE(withReducer.Run());
     EXPECT_TRUE(harvel::test::Near(withReducer.session.Value(P::JL), jf + jg * 0.25 + 0.001));
 }
@@ -170,12 +171,12 @@ TEST(RackAndPinion, CatalogueDefaultsGiveAFullPinionTurn) {
     c.session.SelectMechanism(kRackAndPinion);
     ASSERT_TRUE(c.Run());
     const TextGrid& g = c.session.sgPar3;
-    EXPECT_EQ(g.Cell(1, g.RowOfItem(P::dS)), "0.628318530717959");
+    EXPECT_EQ(g.Cell(1, g.RowOfItem(P::DeltaS)), "0.628318530717959");
 }
 
 TEST(RackAndPinion, ErrorPathsListNoMatch) {
     const std::string error = "Calculate Rack and Pinion Error!Calculation Error!";
-    harvel::test::ExpectErrorPaths(kRackAndPinion, kUnitSI, kGantrySI,
+    harvel::test::ExpectErrorPaths(kRackAndPinion, UnitSystem::SI, kGantrySI,
                                    {
                                        {"input not a number", {{P::V, "4 5"}}, "", false},
                                        {"negative constant-speed time",
@@ -192,7 +193,7 @@ TEST(RackAndPinion, ErrorPathsListNoMatch) {
 
 TEST(RackAndPinion, NoMotorFastEnoughListsNothingAndWarnsNot) {
     MechanismCase c;
-    c.Load(kRackAndPinion, kUnitSI, kGantrySI, {{P::V, "450"}});
+    c.Load(kRackAndPinion, UnitSystem::SI, kGantrySI, {{P::V, "450"}});
     ASSERT_TRUE(c.Run());
     const std::vector<std::string>& memo = c.session.moRlt;
     EXPECT_FALSE(HasLine(memo, "Motor max RPM is too high!"));

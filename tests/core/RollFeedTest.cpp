@@ -15,7 +15,7 @@ using harvel::test::Typed;
 
 namespace {
 
-constexpr int kRollFeed = 2;
+constexpr Mechanism kRollFeed = Mechanism::RollFeed;
 
 // 80 mm steel rollers (0.00475 kg*m^2 each) on a 5:1 gearbox, 300 mm feed at
 // 60 m/min, 500 N roller pressure, 50 N back tension of the strip.
@@ -38,11 +38,11 @@ const std::vector<int> kFeederMatches = {2, 3, 4, 13, 14, 15, 29, 30, 31, 46, 47
 
 TEST(RollFeed, StripFeederSI) {
     MechanismCase c;
-    c.Load(kRollFeed, kUnitSI, kFeederSI);
+    c.Load(kRollFeed, UnitSystem::SI, kFeederSI);
     ASSERT_TRUE(c.Run());
     c.ExpectItems({
-        {P::dS, 0.0502654824574367},
-        {P::dP, 5.02654824574367e-06},
+        {P::DeltaS, 0.0502654824574367},
+        {P::DeltaP, 5.02654824574367e-06},
         {P::tR, 0.04285714285714286},
         {P::tE, 0.21999999999999997},
         {P::tM, 0.4228571428571429},
@@ -71,11 +71,11 @@ TEST(RollFeed, StripFeederSI) {
 
 TEST(RollFeed, StripFeederMI) {
     MechanismCase c;
-    c.Load(kRollFeed, kUnitMI, kFeederMI);
+    c.Load(kRollFeed, UnitSystem::MI, kFeederMI);
     ASSERT_TRUE(c.Run());
     c.ExpectItems({
-        {P::dS, 0.15707963267948966},
-        {P::dP, 1.5707963267948967e-05},
+        {P::DeltaS, 0.15707963267948966},
+        {P::DeltaP, 1.5707963267948967e-05},
         {P::tR, 0.04285714285714286},
         {P::tE, 0.21999999999999997},
         {P::tM, 0.4228571428571429},
@@ -108,7 +108,7 @@ TEST(RollFeed, StripFeederMI) {
 
 TEST(RollFeed, ProcessTextOfItsOwn) {
     MechanismCase c;
-    c.Load(kRollFeed, kUnitSI, kFeederSI);
+    c.Load(kRollFeed, UnitSystem::SI, kFeederSI);
     ASSERT_TRUE(c.Run());
     const std::vector<std::string>& report = c.session.vsReport;
     ASSERT_FALSE(report.empty());
@@ -140,7 +140,7 @@ TEST(RollFeed, ProcessTextOfItsOwn) {
 
 TEST(RollFeed, WithoutExternalForceTheRmsTorqueIsTheCommonOne) {
     MechanismCase c;
-    c.Load(kRollFeed, kUnitSI, kFeederSI, {{P::F, "0"}});
+    c.Load(kRollFeed, UnitSystem::SI, kFeederSI, {{P::F, "0"}});
     ASSERT_TRUE(c.Run());
     const SizingSession& s = c.session;
     EXPECT_EQ(s.Value(P::TF), 0);
@@ -154,7 +154,7 @@ TEST(RollFeed, WithoutExternalForceTheRmsTorqueIsTheCommonOne) {
 
 TEST(RollFeed, NoPressureAndNoRollersNoRollerTorque) {
     MechanismCase c;
-    c.Load(kRollFeed, kUnitSI, kFeederSI, {{P::FP, "0"}, {P::JRO, "0"}});
+    c.Load(kRollFeed, UnitSystem::SI, kFeederSI, {{P::FP, "0"}, {P::JRO, "0"}});
     ASSERT_TRUE(c.Run());
     EXPECT_EQ(c.session.Value(P::TRO), 0);
 }
@@ -162,7 +162,7 @@ TEST(RollFeed, NoPressureAndNoRollersNoRollerTorque) {
 TEST(RollFeed, ErrorPathsListNoMatch) {
     const std::string error = "Calculate Roll Feed Error!Calculation Error!";
     harvel::test::ExpectErrorPaths(
-        kRollFeed, kUnitSI, kFeederSI,
+        kRollFeed, UnitSystem::SI, kFeederSI,
         {
             {"input not a number", {{P::FP, "five hundred"}}, "", false},
             {"negative constant-speed time", {{P::S, "50"}}, "馬達定轉速時間計算結果:", false},
@@ -174,7 +174,7 @@ TEST(RollFeed, ErrorPathsListNoMatch) {
         });
     // The box is message 3 followed by message 70.
     MechanismCase c;
-    c.Load(kRollFeed, kUnitSI, kFeederSI, {{P::Eta, "0"}});
+    c.Load(kRollFeed, UnitSystem::SI, kFeederSI, {{P::Eta, "0"}});
     EXPECT_FALSE(c.Run());
     EXPECT_EQ(c.dialogs.messages, std::vector<std::string>{error});
 }

@@ -16,7 +16,7 @@ using harvel::test::Typed;
 
 namespace {
 
-constexpr int kRotaryTable = 3;
+constexpr Mechanism kRotaryTable = Mechanism::RotaryTable;
 
 // 600 mm steel disc of 40 kg on a 50 mm shaft, a 20 kg fixture 200 mm off
 // the axis, 50:1 reducer, 90 degree index at 18000 deg/min (50 rpm).
@@ -40,11 +40,11 @@ const std::vector<int> kIndexerMatches = {3, 4, 5, 15, 16, 17, 31, 32, 33, 42, 4
 
 TEST(RotaryTable, IndexingTableSI) {
     MechanismCase c;
-    c.Load(kRotaryTable, kUnitSI, kIndexerSI);
+    c.Load(kRotaryTable, UnitSystem::SI, kIndexerSI);
     ASSERT_TRUE(c.Run());
     c.ExpectItems({
-        {P::dS, 7.2},
-        {P::dP, 0.00072},
+        {P::DeltaS, 7.2},
+        {P::DeltaP, 0.00072},
         {P::tR, 0.04285714285714286},
         {P::tE, 0.19999999999999998},
         {P::tM, 0.4428571428571429},
@@ -73,11 +73,11 @@ TEST(RotaryTable, IndexingTableSI) {
 
 TEST(RotaryTable, IndexingTableMI) {
     MechanismCase c;
-    c.Load(kRotaryTable, kUnitMI, kIndexerMI);
+    c.Load(kRotaryTable, UnitSystem::MI, kIndexerMI);
     ASSERT_TRUE(c.Run());
     c.ExpectItems({
-        {P::dS, 7.2},
-        {P::dP, 0.00072},
+        {P::DeltaS, 7.2},
+        {P::DeltaP, 0.00072},
         {P::tR, 0.04285714285714286},
         {P::tE, 0.19999999999999998},
         {P::tM, 0.4428571428571429},
@@ -109,7 +109,7 @@ TEST(RotaryTable, IndexingTableMI) {
 
 TEST(RotaryTable, ProcessTextOfItsOwn) {
     MechanismCase c;
-    c.Load(kRotaryTable, kUnitSI, kIndexerSI);
+    c.Load(kRotaryTable, UnitSystem::SI, kIndexerSI);
     ASSERT_TRUE(c.Run());
     const std::vector<std::string>& report = c.session.vsReport;
     ASSERT_FALSE(report.empty());
@@ -141,11 +141,11 @@ TEST(RotaryTable, ProcessTextOfItsOwn) {
 
 TEST(RotaryTable, TravelIsAnAngle) {
     MechanismCase c;
-    c.Load(kRotaryTable, kUnitSI, kIndexerSI,
+    c.Load(kRotaryTable, UnitSystem::SI, kIndexerSI,
            {{P::RN, "0.1"}, {P::V, "3600"}, {P::S, "36"}, {P::DS, "100"}, {P::LS, "200"}, {P::DL, "0"}});
     ASSERT_TRUE(c.Run());
     const SizingSession& s = c.session;
-    EXPECT_EQ(s.Value(P::dS), 36);
+    EXPECT_EQ(s.Value(P::DeltaS), 36);
     EXPECT_EQ(s.Value(P::NV), 100);
     EXPECT_TRUE(Near(s.Value(P::JSH), std::numbers::pi * 7870 * 0.2 * 0.0001 / 32));
     EXPECT_EQ(s.Value(P::JML), 0.05);  // the load on the axis: its own inertia only
@@ -153,7 +153,7 @@ TEST(RotaryTable, TravelIsAnAngle) {
 
 TEST(RotaryTable, NoMotorFastEnoughGoesOnWithoutWarning) {
     MechanismCase c;
-    c.Load(kRotaryTable, kUnitSI, kIndexerSI, {{P::RN, "0.001"}});
+    c.Load(kRotaryTable, UnitSystem::SI, kIndexerSI, {{P::RN, "0.001"}});
     ASSERT_TRUE(c.Run());
     EXPECT_EQ(c.session.Value(P::NV), 50000);
     EXPECT_EQ(c.CountMemoLines("    (V)"), 0);
@@ -165,7 +165,7 @@ TEST(RotaryTable, NoMotorFastEnoughGoesOnWithoutWarning) {
 TEST(RotaryTable, ErrorPathsListNoMatch) {
     const std::string error = "Calculate Ratary Table Error!Calculation Error!";
     harvel::test::ExpectErrorPaths(
-        kRotaryTable, kUnitSI, kIndexerSI,
+        kRotaryTable, UnitSystem::SI, kIndexerSI,
         {
             {"input not a number", {{P::DT, "600mm"}}, "", false},
             {"negative constant-speed time", {{P::S, "10"}}, "馬達定轉速時間計算結果:", false},
@@ -175,7 +175,7 @@ TEST(RotaryTable, ErrorPathsListNoMatch) {
             {"no motor fast enough", {{P::V, "180000"}, {P::S, "900"}}, "", true},
         });
     MechanismCase c;
-    c.Load(kRotaryTable, kUnitSI, kIndexerSI, {{P::tA, "0"}});
+    c.Load(kRotaryTable, UnitSystem::SI, kIndexerSI, {{P::tA, "0"}});
     EXPECT_FALSE(c.Run());
     EXPECT_EQ(c.dialogs.messages, std::vector<std::string>{error});
 }

@@ -56,7 +56,7 @@ TEST(Run, LineRouterCodes) {
     EXPECT_EQ(s.moRlt, (std::vector<std::string>{"ten", "hundred ten", "thousand"}));
     EXPECT_EQ(s.vsReport, (std::vector<std::string>{"hundred ten", "hundred", "thousand"}));
     EXPECT_EQ(s.motors[7].vsDetail, std::vector<std::string>{"detail"});
-    s.DiagnosticsOn = true;
+    s.SetDiagnostics(true);
     s.AddMotorLine(7, 1, "diag");
     EXPECT_EQ(s.moRlt.back(), "diag");
     EXPECT_EQ(s.motors[7].vsDetail.back(), "diag");
@@ -102,12 +102,12 @@ TEST(Run, OtherParametersAreCheckedForSyntaxOnly) {
     SessionHarness h;
     SizingSession& s = h.session;
     const int row = s.sgAll.RowOfItem(P::JM);
-    s.TypeValue(s.sgAll, row, "x1");
+    s.TypeValue(GridId::All, row, "x1");
     EXPECT_FALSE(s.bbCalculateClick());
     EXPECT_TRUE(Has(s.moRlt, "JM  Input Error! => x1"));
     EXPECT_EQ(s.sgAll.Cell(1, row), "x1");
 
-    s.TypeValue(s.sgAll, row, "0.5");
+    s.TypeValue(GridId::All, row, "0.5");
     ASSERT_TRUE(s.bbCalculateClick());
     EXPECT_EQ(s.items[P::JM].dV, 0.000108);  // the calculation's value, not the typed one
     EXPECT_EQ(s.sgAll.Cell(1, row), "0.000108");
@@ -197,8 +197,10 @@ TEST(Run, ErrorTextFollowsTheMessageTable) {
 // With the shipped message table, messages 3 to 6 are the mechanisms' names;
 // the box goes on with message 70 so that it says what went wrong.
 TEST(Run, ErrorBoxOfMechanismsThreeToSixNamesTheCalculationError) {
-    const std::pair<int, std::string> cases[] = {
-        {2, "Roll Feed"}, {3, "Rotary Indexing Table "}, {4, "Self-Propelled Cart"}, {5, "Belt Conveyor"}};
+    const std::pair<Mechanism, std::string> cases[] = {{Mechanism::RollFeed, "Roll Feed"},
+                                                       {Mechanism::RotaryTable, "Rotary Indexing Table "},
+                                                       {Mechanism::WheelCart, "Self-Propelled Cart"},
+                                                       {Mechanism::Conveyor, "Belt Conveyor"}};
     for (const auto& [mechanism, name] : cases) {
         SCOPED_TRACE(name);
         SessionHarness h;

@@ -32,8 +32,8 @@ std::string GridText(const TextGrid& grid, int columns = 99) {
 
 // Everything an opened file could change, as one text.
 std::string Snapshot(const SizingSession& s, const RecordingCanvas& canvas) {
-    std::string text = std::to_string(s.mechanismIndex) + " " + std::to_string(s.unitSystem) + " " +
-                       std::to_string(s.previousMechanism) + " " + s.stModeName + "\n";
+    std::string text = std::to_string(s.mechanismIndex()) + " " + std::to_string(NumberOf(s.unitSystem())) +
+                       " " + std::to_string(IndexOf(s.previousMechanism)) + " " + s.stModeName + "\n";
     for (const CSIZEITEM& item : s.items) {
         text += item.Abbr + "=" + FormatNumber(item.dV) + "[" + item.asNowUnit + "]" + item.asUnit +
                 item.Name + std::to_string(item.nUnitType) + "\n";
@@ -79,20 +79,20 @@ void FillDistinctValues(SessionHarness& h) {
     }
     s.items[P::JL].dV = 6.18E-5;
     s.items[P::tA].dV = 0.123456789012345;
-    s.SetupGrids(s.mechanismIndex);
+    s.SetupGrids(s.mechanism());
     for (int r = 1; r < s.sgPar1.RowCount(); r += 2) {
         const auto choices = s.items[s.sgPar1.ItemAt(r)].UnitChoices();
         if (!choices.empty()) {
-            s.ChooseUnit(s.sgPar1, r, choices.back());
+            s.ChooseUnit(GridId::Par1, r, choices.back());
         }
     }
 }
 
 TEST(SessionFiles, SaveThenOpenRestoresEveryMechanismInBothUnitSystems) {
-    for (int mechanism = 0; mechanism < kMechanismCount; ++mechanism) {
-        for (int unitSystem : {kUnitSI, kUnitMI}) {
-            SCOPED_TRACE("mechanism " + std::to_string(mechanism) + " unit system " +
-                         std::to_string(unitSystem));
+    for (Mechanism mechanism : kAllMechanisms) {
+        for (UnitSystem unitSystem : {UnitSystem::SI, UnitSystem::MI}) {
+            SCOPED_TRACE("mechanism " + std::to_string(IndexOf(mechanism)) + " unit system " +
+                         std::to_string(NumberOf(unitSystem)));
             Fixture saved;
             saved.session().SelectMechanism(mechanism);
             saved.session().SetUnitSystem(unitSystem);
@@ -103,29 +103,31 @@ TEST(SessionFiles, SaveThenOpenRestoresEveryMechanismInBothUnitSystems) {
             // A session elsewhere: another mechanism (the rotary table, whose
             // relabelling must not replace the file's units) and unit system.
             Fixture opened;
-            opened.session().SelectMechanism(mechanism == 3 ? 0 : 3);
-            opened.session().SetUnitSystem(unitSystem == kUnitSI ? kUnitMI : kUnitSI);
+            opened.session().SelectMechanism(mechanism == Mechanism::RotaryTable ? Mechanism::BallScrew
+                                                                                 : Mechanism::RotaryTable);
+            opened.session().SetUnitSystem(unitSystem == UnitSystem::SI ? UnitSystem::MI : UnitSystem::SI);
             std::filesystem::copy_file(saved.files.File("axis.vzt"), opened.files.File("axis.vzt"));
             ASSERT_TRUE(opened.Open("axis.vzt"));
             EXPECT_TRUE(opened.dialogs().messages.empty());
 
             const SizingSession& a = saved.session();
             const SizingSession& b = opened.session();
-            EXPECT_EQ(b.mechanismIndex, mechanism);
-            EXPECT_EQ(b.unitSystem, unitSystem);
+            EXPECT_EQ(b.mechanism(), mechanism);
+            EXPECT_EQ(b.unitSystem(), unitSystem);
             EXPECT_EQ(b.stModeName, a.stModeName);
             for (int i = 0; i < kParameterCount; ++i) {
                 SCOPED_TRACE(a.items[i].Abbr);
                 EXPECT_EQ(b.items[i].dV, a.items[i].dV);
                 // The rotary table shows its angles in "(deg)" whatever the file says.
-                const bool rotaryAngle = mechanism == 3 && (i == P::dS || i == P::V || i == P::S);
+                const bool rotaryAngle =
+                    mechanism == Mechanism::RotaryTable && (i == P::DeltaS || i == P::V || i == P::S);
                 EXPECT_EQ(rotaryAngle ? StripUnitParentheses(b.items[i].asNowUnit) : b.items[i].asNowUnit,
                           rotaryAngle ? StripUnitParentheses(a.items[i].asNowUnit) : a.items[i].asNowUnit);
                 EXPECT_EQ(b.items[i].asUnit, a.items[i].asUnit);
             }
             // Abbreviations, values and units; the names of the rotary table's
             // relabelled items come from its own messages.
-            if (mechanism != 3) {
+            if (mechanism != Mechanism::RotaryTable) {
                 EXPECT_EQ(GridText(b.sgPar1, 3), GridText(a.sgPar1, 3));
             }
             EXPECT_EQ(GridText(b.sgAll, 3), GridText(a.sgAll, 3));

@@ -13,7 +13,7 @@ using harvel::test::SessionHarness;
 namespace {
 
 struct GridShape {
-    int mechanismIndex;
+    Mechanism mechanism;
     int inputs, results, others;
     const char* firstInput;
     const char* lastInput;
@@ -23,13 +23,14 @@ struct GridShape {
 
 TEST(SessionGrids, RowsPerMechanism) {
     const GridShape shapes[] = {
-        {0, 18, 11, 33, "1/RN", "JS"}, {2, 16, 11, 35, "1/RN", "JS"},  {3, 20, 12, 30, "1/RN", "JLI"},
-        {4, 19, 11, 32, "1/RN", "WN"}, {5, 17, 12, 33, "1/RN", "WRN"},
+        {Mechanism::BallScrew, 18, 11, 33, "1/RN", "JS"},    {Mechanism::RollFeed, 16, 11, 35, "1/RN", "JS"},
+        {Mechanism::RotaryTable, 20, 12, 30, "1/RN", "JLI"}, {Mechanism::WheelCart, 19, 11, 32, "1/RN", "WN"},
+        {Mechanism::Conveyor, 17, 12, 33, "1/RN", "WRN"},
     };
     SessionHarness h;
     for (const GridShape& s : shapes) {
-        SCOPED_TRACE(s.mechanismIndex);
-        h.session.SelectMechanism(s.mechanismIndex);
+        SCOPED_TRACE(IndexOf(s.mechanism));
+        h.session.SelectMechanism(s.mechanism);
         const SizingSession& ss = h.session;
         EXPECT_EQ(ss.sgPar1.RowCount() - 1, s.inputs);
         EXPECT_EQ(ss.sgPar3.RowCount() - 1, s.results);
@@ -40,7 +41,6 @@ TEST(SessionGrids, RowsPerMechanism) {
             EXPECT_EQ(g->Cell(1, 0), "Value");
             EXPECT_EQ(g->Cell(2, 0), "Unit");
             EXPECT_EQ(g->Cell(3, 0), "Description");
-            EXPECT_EQ(g->colWidths, (std::vector<int>{50, 80, 100, 200}));
             EXPECT_EQ(g->ItemAt(0), -1);
         }
         EXPECT_TRUE(ss.gridsReady);
@@ -70,28 +70,28 @@ TEST(SessionGrids, BallScrewRowsShowItemsInIndexOrder) {
 TEST(SessionGrids, RotaryTableRelabelsAndRestores) {
     SessionHarness h;
     SizingSession& s = h.session;
-    s.SelectMechanism(3);
+    s.SelectMechanism(Mechanism::RotaryTable);
     const TextGrid& g = s.sgPar1;
     EXPECT_EQ(g.Cell(2, g.RowOfItem(P::S)), "(deg)");
     EXPECT_EQ(g.Cell(2, g.RowOfItem(P::V)), "(deg/min)");
     EXPECT_EQ(g.Cell(3, g.RowOfItem(P::V)), "平台轉動速度");
-    EXPECT_EQ(s.sgPar3.Cell(2, s.sgPar3.RowOfItem(P::dS)), "(deg)");
-    EXPECT_EQ(s.items[P::dS].Name, "馬達旋轉一圈平台轉動角度");
+    EXPECT_EQ(s.sgPar3.Cell(2, s.sgPar3.RowOfItem(P::DeltaS)), "(deg)");
+    EXPECT_EQ(s.items[P::DeltaS].Name, "馬達旋轉一圈平台轉動角度");
     EXPECT_EQ(s.items[P::S].Name, "單一行程轉動角度");
     EXPECT_EQ(s.stModeName, "分度加工裝置");
-    s.SetUnitSystem(kUnitMI);
+    s.SetUnitSystem(UnitSystem::MI);
     EXPECT_EQ(g.Cell(2, g.RowOfItem(P::V)), "(deg/min)");
 
-    s.SelectMechanism(4);
+    s.SelectMechanism(Mechanism::WheelCart);
     EXPECT_EQ(g.Cell(2, g.RowOfItem(P::S)), "(inch)");
     EXPECT_EQ(g.Cell(2, g.RowOfItem(P::V)), "(ft/min)");
-    EXPECT_EQ(s.sgPar3.Cell(2, s.sgPar3.RowOfItem(P::dS)), "(ft/rev)");
+    EXPECT_EQ(s.sgPar3.Cell(2, s.sgPar3.RowOfItem(P::DeltaS)), "(ft/rev)");
     EXPECT_EQ(s.items[P::V].Name, "平台移動速度");
-    EXPECT_EQ(s.items[P::dS].Name, "馬達旋轉一圈螺桿前進距離");
-    s.SetUnitSystem(kUnitSI);
+    EXPECT_EQ(s.items[P::DeltaS].Name, "馬達旋轉一圈螺桿前進距離");
+    s.SetUnitSystem(UnitSystem::SI);
     EXPECT_EQ(g.Cell(2, g.RowOfItem(P::S)), "(mm)");
     EXPECT_EQ(g.Cell(2, g.RowOfItem(P::V)), "(m/min)");
-    EXPECT_EQ(s.sgPar3.Cell(2, s.sgPar3.RowOfItem(P::dS)), "(m/rev)");
+    EXPECT_EQ(s.sgPar3.Cell(2, s.sgPar3.RowOfItem(P::DeltaS)), "(m/rev)");
     EXPECT_EQ(s.items[P::V].asUnit_SI, "[m/min][m/sec][cm/min][cm/sec]");
 }
 
@@ -99,7 +99,7 @@ TEST(SessionGrids, UnitSystemSwitchRelabelsItemsAndSwitchesMotors) {
     SessionHarness h;
     SizingSession& s = h.session;
     h.Type(P::S, "250");
-    s.SetUnitSystem(kUnitMI);
+    s.SetUnitSystem(UnitSystem::MI);
     EXPECT_EQ(s.sgPar1.Cell(1, h.Row(P::S)), "250");
     EXPECT_EQ(s.sgPar1.Cell(2, h.Row(P::S)), "(inch)");
     EXPECT_EQ(s.items[P::S].dV, 250);
@@ -108,7 +108,7 @@ TEST(SessionGrids, UnitSystemSwitchRelabelsItemsAndSwitchesMotors) {
     EXPECT_EQ(s.sgDensity.Cell(1, 12), FormatNumber(7870 * kDensitySItoMI));
     EXPECT_EQ(s.sgDensity.Cell(2, 12), "lb/inch^3");
 
-    s.SetUnitSystem(kUnitSI);
+    s.SetUnitSystem(UnitSystem::SI);
     EXPECT_EQ(s.items[P::S].dV, 250);
     EXPECT_EQ(s.sgPar1.Cell(2, h.Row(P::S)), "(mm)");
     EXPECT_EQ(s.sgMotor.Cell(3, 0), "JM 額定慣量(Kg.m^2)");
@@ -145,8 +145,6 @@ TEST(SessionGrids, MotorAndDensityTables) {
         EXPECT_EQ(s.sgMotor.Cell(c, 90), row90[c]);
     }
     EXPECT_EQ(s.sgMotor.Cell(3, 1), "3E-6");
-    EXPECT_EQ(s.sgMotor.colWidths[0], 50);
-    EXPECT_EQ(s.sgMotor.colWidths[7], 90);
 
     ASSERT_EQ(s.sgDensity.RowCount(), 17);
     EXPECT_EQ(s.sgDensity.Cell(0, 12), "鐵[iron]");
@@ -161,23 +159,23 @@ TEST(SessionGrids, TypedValuesAndChosenUnits) {
     SessionHarness h;
     SizingSession& s = h.session;
     const int v = h.Row(P::V);
-    EXPECT_TRUE(s.TypeValue(s.sgPar1, v, "12"));
+    EXPECT_TRUE(s.TypeValue(GridId::Par1, v, "12"));
     EXPECT_EQ(s.items[P::V].dV, 12);
-    EXPECT_FALSE(s.TypeValue(s.sgPar1, v, "12x"));  // kept as typed, value unchanged
+    EXPECT_FALSE(s.TypeValue(GridId::Par1, v, "12x"));  // kept as typed, value unchanged
     EXPECT_EQ(s.sgPar1.Cell(1, v), "12x");
     EXPECT_EQ(s.items[P::V].dV, 12);
-    EXPECT_FALSE(s.TypeValue(s.sgPar1, v, "  "));
+    EXPECT_FALSE(s.TypeValue(GridId::Par1, v, "  "));
     EXPECT_EQ(s.items[P::V].dV, 12);
-    EXPECT_FALSE(s.TypeValue(s.sgPar3, 1, "5"));  // results are not edited
-    EXPECT_FALSE(s.TypeValue(s.sgPar1, 0, "5"));  // nor is the header
+    EXPECT_FALSE(s.TypeValue(GridId::Par3, 1, "5"));  // results are not edited
+    EXPECT_FALSE(s.TypeValue(GridId::Par1, 0, "5"));  // nor is the header
 
-    s.ChooseUnit(s.sgPar1, v, "cm/sec");
+    s.ChooseUnit(GridId::Par1, v, "cm/sec");
     EXPECT_EQ(s.sgPar1.Cell(2, v), "cm/sec");
     EXPECT_EQ(s.items[P::V].asNowUnit, "cm/sec");
     EXPECT_EQ(s.items[P::V].dV, 12);
 
     const int rm = s.sgAll.RowOfItem(P::JM);
-    s.ChooseUnit(s.sgAll, rm, "kg*cm^2");
+    s.ChooseUnit(GridId::All, rm, "kg*cm^2");
     EXPECT_EQ(s.items[P::JM].asNowUnit, "kg*cm^2");
     EXPECT_EQ(s.sgAll.Cell(2, rm), "kg*cm^2");
 }
@@ -190,11 +188,11 @@ TEST(SessionGrids, DensityChoiceFillsTheValueCell) {
     ASSERT_TRUE(s.PickDensity(14));  // aluminium: only the cell changes
     EXPECT_EQ(s.sgPar1.Cell(1, h.Row(P::Rho)), "2700");
     EXPECT_EQ(s.items[P::Rho].dV, 7870);
-    s.SetUnitSystem(kUnitMI);
+    s.SetUnitSystem(UnitSystem::MI);
     ASSERT_TRUE(s.PickDensity(11));
     EXPECT_EQ(s.sgPar1.Cell(1, h.Row(P::Rho)), FormatNumber(7870 * 0.00003609485462555));
     EXPECT_FALSE(s.PickDensity(16));
-    s.SelectMechanism(2);  // the roll feed has no density input
+    s.SelectMechanism(Mechanism::RollFeed);  // the roll feed has no density input
     EXPECT_FALSE(s.PickDensity(11));
 }
 
@@ -233,9 +231,9 @@ TEST(SessionGrids, LookedUpTextsComeFromTheTables) {
     h.tables.LoadLanguageTables();
     SizingSession& s = h.session;
     s.ApplyLookedUpTexts();
-    s.SelectMechanism(0);
+    s.SelectMechanism(Mechanism::BallScrew);
     EXPECT_EQ(s.items[P::V].Name, "Table speed");
-    EXPECT_EQ(s.items[P::dS].Abbr, "DS");
+    EXPECT_EQ(s.items[P::DeltaS].Abbr, "DS");
     EXPECT_EQ(s.stModeName, "Ball screw drive");
     EXPECT_EQ(s.sgPar1.Cell(0, h.Row(P::Rho)), "rho");
     EXPECT_EQ(s.items[P::Rho].Abbr, "ρ");

@@ -31,9 +31,9 @@ struct SessionHarness {
     void Type(int item, const std::string& text, const std::string& unit = {}) {
         const int row = Row(item);
         if (!unit.empty()) {
-            session.ChooseUnit(session.sgPar1, row, unit);
+            session.ChooseUnit(GridId::Par1, row, unit);
         }
-        session.TypeValue(session.sgPar1, row, text);
+        session.TypeValue(GridId::Par1, row, text);
     }
 
     // Lines of the memo that contain `piece`.

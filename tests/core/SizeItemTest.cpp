@@ -27,21 +27,21 @@ TEST(SizeItem, ConstructorShowsFirstUnitWithoutParentheses) {
 
 TEST(SizeItem, SetUnitTypeRelabelsWithoutConverting) {
     CSIZEITEM s = Length();
-    s.SetUnitType(1);
+    s.SetUnitType(UnitSystem::SI);
     EXPECT_EQ(s.asNowUnit, "(mm)");
-    s.SetUnitType(2);
+    s.SetUnitType(UnitSystem::MI);
     EXPECT_EQ(s.asNowUnit, "(inch)");
     EXPECT_EQ(s.asUnit, "[inch]");
     EXPECT_EQ(s.dV, 200);
     EXPECT_EQ(s.nUnitType, 2);
-    s.SetUnitType(0);
+    s.SetUnitType(static_cast<UnitSystem>(0));
     EXPECT_EQ(s.asUnit, "");
     EXPECT_EQ(s.asNowUnit, "");
 
     CSIZEITEM pure(2, 254, 0, "1/RN", 1, "[]", "[]", "r");
-    pure.SetUnitType(1);
+    pure.SetUnitType(UnitSystem::SI);
     EXPECT_EQ(pure.asNowUnit, "");
-    pure.SetUnitType(2);
+    pure.SetUnitType(UnitSystem::MI);
     EXPECT_EQ(pure.asNowUnit, "");
 }
 
@@ -55,54 +55,54 @@ TEST(SizeItem, UnitChoices) {
 
 TEST(SizeItem, ToBaseUnitConvertsByTheShownUnit) {
     struct Case {
-        int system;
+        UnitSystem system;
         const char* unit;
         double typed;
         double expected;
     };
     const Case cases[] = {
-        {1, "cm/sec", 10, 6},
-        {1, "(cm/sec)", 10, 6},
-        {1, "(m/min)", 10, 10},
-        {1, "m/sec", 2, 120},
-        {1, "cm/min", 500, 5},
-        {1, "mm", 200, 0.2},
-        {1, "(cm)", 20, 0.2},
-        {1, "CM", 20, 20},
-        {1, "g", 500, 0.5},
-        {1, "min", 0.5, 30},
-        {1, "kg/cm^3", 0.00787, 7870},
-        {1, "kg*cm^2", 10, 0.001},
-        {1, "(deg)", 90, 90},
-        {1, "(deg/min)", 90, 90},
-        {2, "(inch)", 24, 2},
-        {2, "(ft/min)", 10, 10},
-        {2, "lb/inch^3", 0.25, 432},
-        {2, "mm", 200, 200},
-        {1, "inch", 12, 12},
-        {1, "", 3, 3},
+        {UnitSystem::SI, "cm/sec", 10, 6},
+        {UnitSystem::SI, "(cm/sec)", 10, 6},
+        {UnitSystem::SI, "(m/min)", 10, 10},
+        {UnitSystem::SI, "m/sec", 2, 120},
+        {UnitSystem::SI, "cm/min", 500, 5},
+        {UnitSystem::SI, "mm", 200, 0.2},
+        {UnitSystem::SI, "(cm)", 20, 0.2},
+        {UnitSystem::SI, "CM", 20, 20},
+        {UnitSystem::SI, "g", 500, 0.5},
+        {UnitSystem::SI, "min", 0.5, 30},
+        {UnitSystem::SI, "kg/cm^3", 0.00787, 7870},
+        {UnitSystem::SI, "kg*cm^2", 10, 0.001},
+        {UnitSystem::SI, "(deg)", 90, 90},
+        {UnitSystem::SI, "(deg/min)", 90, 90},
+        {UnitSystem::MI, "(inch)", 24, 2},
+        {UnitSystem::MI, "(ft/min)", 10, 10},
+        {UnitSystem::MI, "lb/inch^3", 0.25, 432},
+        {UnitSystem::MI, "mm", 200, 200},
+        {UnitSystem::SI, "inch", 12, 12},
+        {UnitSystem::SI, "", 3, 3},
     };
     for (const Case& c : cases) {
         CSIZEITEM item = Length();
         item.dV = c.typed;
         item.ToBaseUnit(c.system, c.unit);
-        EXPECT_DOUBLE_EQ(item.dV_U, c.expected) << c.unit << " in system " << c.system;
+        EXPECT_DOUBLE_EQ(item.dV_U, c.expected) << c.unit << " in system " << NumberOf(c.system);
         EXPECT_EQ(item.dV, c.typed);
     }
     CSIZEITEM mi = Length();
-    mi.SetUnitType(2);
+    mi.SetUnitType(UnitSystem::MI);
     mi.dV = 24;
-    mi.ToBaseUnit(2);
+    mi.ToBaseUnit(UnitSystem::MI);
     EXPECT_EQ(mi.dV_U, 2);
 
     // Dimensionless items never convert; an unknown system leaves dV_U alone.
     CSIZEITEM pure(2, 254, 0, "1/RN", 1, "[]", "[]", "r");
     pure.dV = 3;
-    pure.ToBaseUnit(1);
+    pure.ToBaseUnit(UnitSystem::SI);
     EXPECT_EQ(pure.dV_U, 3);
     CSIZEITEM s = Length();
     s.dV = 7;
-    s.ToBaseUnit(3);
+    s.ToBaseUnit(static_cast<UnitSystem>(3));
     EXPECT_EQ(s.dV_U, 200);
 }
 
@@ -111,7 +111,7 @@ TEST(SizeItem, ValueLifeCycle) {
     s.dV = 20;
     s.asNowUnit = "cm";
     s.KeepTyped();
-    s.ToBaseUnit(1);
+    s.ToBaseUnit(UnitSystem::SI);
     s.UseBase();
     EXPECT_DOUBLE_EQ(s.dV, 0.2);
     s.RestoreTyped();

@@ -14,7 +14,7 @@ using harvel::test::Typed;
 
 namespace {
 
-constexpr int kWheelCart = 4;
+constexpr Mechanism kWheelCart = Mechanism::WheelCart;
 
 // 150 kg cart with 100 kg payload on four 150 mm wheels (1.5 kg each, 50 mm
 // bore), 25 mm axles, 20:1 gearbox, 60 m/min over 5 m.
@@ -38,11 +38,11 @@ const std::vector<int> kCartMatches = {4, 5, 6, 16, 17, 18, 32, 33, 34, 42, 43, 
 
 TEST(WheelCart, GuidedCartSI) {
     MechanismCase c;
-    c.Load(kWheelCart, kUnitSI, kCartSI);
+    c.Load(kWheelCart, UnitSystem::SI, kCartSI);
     ASSERT_TRUE(c.Run());
     c.ExpectItems({
-        {P::dS, 0.02356194490192345},
-        {P::dP, 2.356194490192345e-06},
+        {P::DeltaS, 0.02356194490192345},
+        {P::DeltaP, 2.356194490192345e-06},
         {P::tR, 0.04285714285714286},
         {P::tE, 4.0},
         {P::tM, 6.042857142857143},
@@ -73,11 +73,11 @@ TEST(WheelCart, GuidedCartSI) {
 
 TEST(WheelCart, GuidedCartMI) {
     MechanismCase c;
-    c.Load(kWheelCart, kUnitMI, kCartMI);
+    c.Load(kWheelCart, UnitSystem::MI, kCartMI);
     ASSERT_TRUE(c.Run());
     c.ExpectItems({
-        {P::dS, 0.07853981633974483},
-        {P::dP, 7.853981633974484e-06},
+        {P::DeltaS, 0.07853981633974483},
+        {P::DeltaP, 7.853981633974484e-06},
         {P::tR, 0.04285714285714286},
         {P::tE, 3.999999999999999},
         {P::tM, 6.042857142857142},
@@ -107,7 +107,7 @@ TEST(WheelCart, GuidedCartMI) {
 
 TEST(WheelCart, ProcessTextOfItsOwn) {
     MechanismCase c;
-    c.Load(kWheelCart, kUnitSI, kCartSI);
+    c.Load(kWheelCart, UnitSystem::SI, kCartSI);
     ASSERT_TRUE(c.Run());
     const std::vector<std::string>& report = c.session.vsReport;
     ASSERT_FALSE(report.empty());
@@ -134,19 +134,19 @@ TEST(WheelCart, ProcessTextOfItsOwn) {
 
 TEST(WheelCart, WheelShapesAndCountAndDensity) {
     MechanismCase solid;
-    solid.Load(kWheelCart, kUnitSI, kCartSI, {{P::DI, "0"}});
+    solid.Load(kWheelCart, UnitSystem::SI, kCartSI, {{P::DI, "0"}});
     ASSERT_TRUE(solid.Run());
     EXPECT_TRUE(Near(solid.session.Value(P::JW), 1.5 * 0.15 * 0.15 / 8 * 4));
 
     MechanismCase none;
-    none.Load(kWheelCart, kUnitSI, kCartSI, {{P::WN, "0"}});
+    none.Load(kWheelCart, UnitSystem::SI, kCartSI, {{P::WN, "0"}});
     ASSERT_TRUE(none.Run());
     EXPECT_EQ(none.session.Value(P::JW), 0);
     EXPECT_TRUE(Near(none.session.Value(P::JL), 0.00007 + none.session.Value(P::JF)));
 
     // The density is offered but takes no part.
     MechanismCase aluminium;
-    aluminium.Load(kWheelCart, kUnitSI, kCartSI, {{P::Rho, "2700"}});
+    aluminium.Load(kWheelCart, UnitSystem::SI, kCartSI, {{P::Rho, "2700"}});
     ASSERT_TRUE(aluminium.Run());
     EXPECT_TRUE(Near(aluminium.session.Value(P::JL), 0.003632500000000001));
     EXPECT_TRUE(Near(aluminium.session.Value(P::TL), 0.09007352941176473));
@@ -155,7 +155,7 @@ TEST(WheelCart, WheelShapesAndCountAndDensity) {
 TEST(WheelCart, ErrorPathsListNoMatch) {
     const std::string error = "Calculate 3-wheel cart Error!Calculation Error!";
     harvel::test::ExpectErrorPaths(
-        kWheelCart, kUnitSI, kCartSI,
+        kWheelCart, UnitSystem::SI, kCartSI,
         {
             {"input not a number", {{P::WN, ""}}, "", false},
             {"negative constant-speed time", {{P::S, "500"}}, "馬達定轉速時間計算結果:", false},
@@ -165,7 +165,7 @@ TEST(WheelCart, ErrorPathsListNoMatch) {
             {"no motor fast enough", {{P::V, "300"}, {P::S, "25000"}}, "", true},
         });
     MechanismCase c;
-    c.Load(kWheelCart, kUnitSI, kCartSI, {{P::RN, "0"}});
+    c.Load(kWheelCart, UnitSystem::SI, kCartSI, {{P::RN, "0"}});
     EXPECT_FALSE(c.Run());
     EXPECT_EQ(c.dialogs.messages, std::vector<std::string>{error});
 }
