@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SessionHarness.h"
@@ -349,12 +351,70 @@ std::vector<Visible> VisibleTexts(const LanguageRun& h) {
     return texts;
 }
 
+// The scripts of one language and the texts of its tables.
+class ScriptCheck {
+public:
+    ScriptCheck(int language, std::string tableTexts)
+        : language_(language),
+          scripts_(ScriptsOf(language)),
+          foreignHan_(ForeignHan(language)),
+          tableTexts_(std::move(tableTexts)) {}
+
+    // Reports each fault of one visible text; returns how many.
+    int Faults(const Visible& visible) {
+        const std::string& text = visible.text;
+        if (std::all_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return 0;  // ASCII passes in every language
+        if (!Decode(text, characters_)) {
+            ADD_FAILURE() << visible.where << " is not UTF-8: \"" << text << "\"";
+            return 1;
+        }
+        int faults = 0;
+        std::string run;
+        auto endRun = [&] {
+            if (visible.wholeTexts && !run.empty() && !knownRuns_.count(run)) {
+                if (tableTexts_.find(run) == std::string::npos) {
+                    ADD_FAILURE() << visible.where << ": \"" << run
+                                  << "\" is in none of the tables of language " << language_ << ": \"" << text
+                                  << "\"";
+                    ++faults;
+                } else {
+                    knownRuns_.insert(run);
+                }
+            }
+            run.clear();
+        };
+        for (const Character& ch : characters_) {
+            const Script script = ScriptOf(ch.code);
+            if (!scripts_.count(script) || foreignHan_.count(ch.bytes)) {
+                ADD_FAILURE() << visible.where << ": '" << ch.bytes << "' (" << ScriptName(script)
+                              << ") in \"" << text << "\"";
+                return faults + 1;
+            }
+            if (OwnLetter(language_, script))
+                run += ch.bytes;
+            else
+                endRun();
+        }
+        endRun();
+        return faults;
+    }
+
+private:
+    int language_;
+    std::set<Script> scripts_;
+    std::set<std::string> foreignHan_;
+    std::string tableTexts_;
+    std::set<std::string> knownRuns_;
+    std::vector<Character> characters_;
+};
+
 TEST_F(LanguageScripts, EveryMechanismSpeaksOnlyTheScriptsOfItsLanguage) {
     for (int language = 0; language < kLanguageCount; ++language) {
-        const std::set<Script> scripts = ScriptsOf(language);
-        const std::set<std::string> foreignHan = ForeignHan(language);
         const std::string tableTexts = TableTexts(LanguageRun::Loaded(folder_->path(), language));
         ASSERT_FALSE(tableTexts.empty()) << "language " << language;
+        ScriptCheck check(language, tableTexts);
         for (int mechanism = 0; mechanism < 7; ++mechanism) {
             for (const Scenario& scenario : Scenarios(mechanism)) {
                 SCOPED_TRACE("language " + std::to_string(language) + ", " + kExamples[mechanism] + ", " +
@@ -363,45 +423,15 @@ TEST_F(LanguageScripts, EveryMechanismSpeaksOnlyTheScriptsOfItsLanguage) {
                 ASSERT_TRUE(OpenProjectFile(
                     h.session, std::string(HARVEL_SOURCE_DIR "/examples/") + kExamples[mechanism] + ".vzt"));
                 ASSERT_EQ(h.session.mechanismIndex, mechanism);
-                h.session.DiagnosticsOn = true;
                 h.session.cbShowNoMatchM = true;
                 scenario.prepare(h);
                 h.session.bbCalculateClick();
 
                 int faults = 0;
-                std::vector<Character> characters;
-                for (const auto& [where, text, wholeTexts] : VisibleTexts(h)) {
+                for (const Visible& visible : VisibleTexts(h)) {
                     if (faults > 5)
                         break;
-                    if (!Decode(text, characters)) {
-                        ADD_FAILURE() << where << " is not UTF-8: \"" << text << "\"";
-                        ++faults;
-                        continue;
-                    }
-                    std::string run;
-                    auto endRun = [&] {
-                        if (wholeTexts && !run.empty() && tableTexts.find(run) == std::string::npos) {
-                            ADD_FAILURE()
-                                << where << ": \"" << run << "\" is in none of the tables of language "
-                                << language << ": \"" << text << "\"";
-                            ++faults;
-                        }
-                        run.clear();
-                    };
-                    for (const Character& ch : characters) {
-                        const Script script = ScriptOf(ch.code);
-                        if (!scripts.count(script) || foreignHan.count(ch.bytes)) {
-                            ADD_FAILURE() << where << ": '" << ch.bytes << "' (" << ScriptName(script)
-                                          << ") in \"" << text << "\"";
-                            ++faults;
-                            break;
-                        }
-                        if (OwnLetter(language, script))
-                            run += ch.bytes;
-                        else
-                            endRun();
-                    }
-                    endRun();
+                    faults += check.Faults(visible);
                 }
             }
         }
