@@ -260,12 +260,13 @@ TEST_F(TermConcordance, EachTermIsWordedOneWayWithinEachLanguage) {
                 EXPECT_EQ(text.find(Lower(wrong)), std::string::npos)
                     << key << " \"" << text << "\" says " << wrong;
         }
-        ASSERT_EQ(whereUsed.size(), 1u) << [&] {
+        if (whereUsed.size() != 1) {
             std::string list;
             for (const auto& [wording, keys] : whereUsed)
                 list += "\"" + wording + "\" in " + keys.front() + (keys.size() > 1 ? " and more; " : "; ");
-            return list;
-        }();
+            ADD_FAILURE() << whereUsed.size() << " wordings: " << list;
+            continue;
+        }
         const std::string& wording = whereUsed.begin()->first;
         for (const Text& use : term.uses) {
             const std::string text = TextOf(tables, use);
