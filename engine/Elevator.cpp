@@ -14,6 +14,7 @@
 #include "engine/EngineConstants.h"
 #include "engine/Mechanisms.h"
 #include "engine/MotorTemplate.h"
+#include "engine/ProcessMessages.h"
 #include "engine/SizingSession.h"
 #include "model/NumberText.h"
 
@@ -85,14 +86,16 @@ void LoadTorque(SizingSession& s) {
         s.AddProcessLine(kMemoAndReport,
                          "  TF  = " + mu + " x ( F + ( MT + ML + MC ) ) x " + lever + s.ValueWithUnit(P::TF));
     }
-    s.AddProcessLine(kMemoAndReport,
-                     "  上升 TUP  = ( TW + TF ) x 1/" + etaText + " = " + s.ValueWithUnit(P::TUP));
+    s.AddProcessLine(kMemoAndReport, "  " + s.Msg(kMsgElevatorUp, "上升") + " TUP  = ( TW + TF ) x 1/" +
+                                         etaText + " = " + s.ValueWithUnit(P::TUP));
     if (motorDrivesDown) {
-        s.AddProcessLine(kMemoAndReport,
-                         "  下降 TDN (TD>0) = ( -TW + TF ) x 1/" + etaText + " = " + s.ValueWithUnit(P::TDN));
+        s.AddProcessLine(kMemoAndReport, "  " + s.Msg(kMsgElevatorDown, "下降") +
+                                             " TDN (TD>0) = ( -TW + TF ) x 1/" + etaText + " = " +
+                                             s.ValueWithUnit(P::TDN));
     } else {
-        s.AddProcessLine(kMemoAndReport,
-                         "  下降 TDN (TD<0) = ( -TW + TF ) x " + etaText + "   = " + s.ValueWithUnit(P::TDN));
+        s.AddProcessLine(kMemoAndReport, "  " + s.Msg(kMsgElevatorDown, "下降") +
+                                             " TDN (TD<0) = ( -TW + TF ) x " + etaText + "   = " +
+                                             s.ValueWithUnit(P::TDN));
     }
 }
 
@@ -308,7 +311,9 @@ void Regeneration(SizingSession& s) {
             m.dER = Finite(std::fabs(sum));
         } catch (const CalculationFault&) {
             // dER keeps its earlier value; the motor's lines still follow.
-            s.dialogs().ShowMessage("Mode7 伺服回生能量計算 錯誤! At Item=" + FormatInteger(i));
+            s.dialogs().ShowMessage(
+                s.Msg(kMsgElevatorRegenerationError, "Mode7 伺服回生能量計算 錯誤! At Item=") +
+                FormatInteger(i));
         }
         m.dPr = Div(etaM * m.dER - m.dEP, tP);
 

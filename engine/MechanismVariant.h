@@ -33,7 +33,7 @@ inline constexpr std::string_view kSelectChinese = "6. 挑選馬達";
 // What the error box adds after the mechanism's own error text.
 enum class ErrorTail {
     CalculationError,  // message 70 "Calculation Error!", joined without a blank
-    FaultText,         // " \n\n" and the fault's own description
+    FaultText,         // message 70 (no built-in text), " \n\n" and the fault's own description
 };
 
 // The fields default to what most mechanisms share; a mechanism's record
@@ -57,7 +57,7 @@ struct MechanismVariant {
 
     // Section 6, first screening.
     std::string_view selectHeadingDefault = kSelectChinese;  // message 76 as the memo heading
-    bool literalScreeningTotal = false;  // "     共" + n + "組" instead of messages 69 and 59
+    bool literalScreeningTotal = false;  // messages 300 + n + 301 instead of messages 69 and 59
     int screeningTotalCode = 10;
 
     // Section 7, peak torques.

@@ -5,6 +5,7 @@
 
 #include "engine/CheckedMath.h"
 #include "engine/EngineConstants.h"
+#include "engine/ProcessMessages.h"
 #include "engine/SizingSession.h"
 #include "model/NumberText.h"
 
@@ -42,7 +43,10 @@ bool RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
                 text += s.Msg(70, "Calculation Error!");
                 break;
             case ErrorTail::FaultText:
-                text += std::string(" \n\n") + faultText;
+                // Without a table message 70 adds nothing, as the built-in
+                // error text says already that the calculation failed; a
+                // table's mechanism name needs it.
+                text += s.Msg(70, "") + " \n\n" + faultText;
                 break;
         }
         s.dialogs().ShowMessage(text);
@@ -142,7 +146,8 @@ void ScreeningSection(SizingSession& s, const MechanismVariant& v) {
     s.FirstCheckMotor(s.Value(P::JL), s.Value(P::TL));
     const int n = ScreeningListing(s);
     if (v.literalScreeningTotal) {
-        s.AddProcessLine(v.screeningTotalCode, "     共" + FormatInteger(n) + "組");
+        s.AddProcessLine(v.screeningTotalCode, s.Msg(kMsgRackScreeningTotal, "     共") + FormatInteger(n) +
+                                                   s.Msg(kMsgRackScreeningSets, "組"));
     } else {
         s.AddProcessLine(v.screeningTotalCode, TotalLine(s, v, n));
     }

@@ -259,6 +259,54 @@ TEST(Elevator, DescentTorqueForms) {
     }
 }
 
+// The words of the load torque lines and the texts of both boxes come from
+// the message table; the error box then says that the calculation failed.
+TEST(Elevator, OwnWordsFollowTheMessageTable) {
+    auto withTable = [](MechanismCase& c) {
+        c.folder.Write("HarvelMessage.ini",
+                       "[Harvel_F]\n7.0=Lift axis\n70.0=\" failed\"\n302.0=Up\n303.0=Down\n"
+                       "304.0=\"Regeneration fault at motor \"\n");
+        c.tables.LoadLanguageTables();
+    };
+    MechanismCase lift;
+    withTable(lift);
+    lift.Load(kElevator, kUnitSI, kLiftSI);
+    ASSERT_TRUE(lift.Run());
+    EXPECT_TRUE(HasLine(lift.session.vsReport, "  Up TUP  = ( TW + TF ) x 1/η = 0.909835758008668(N.m)"));
+    EXPECT_TRUE(
+        HasLine(lift.session.vsReport, "  Down TDN (TD<0) = ( -TW + TF ) x η   = -0.666779634083496(N.m)"));
+
+    MechanismCase counterweighted;
+    withTable(counterweighted);
+    counterweighted.Load(kElevator, kUnitSI, kLiftSI, {{P::MC, "50"}});
+    ASSERT_TRUE(counterweighted.Run());
+    EXPECT_EQ(counterweighted.session.vsReport.back(),
+              "  Down TDN (TD>0) = ( -TW + TF ) x 1/η = 0.0866510245722542(N.m)");
+
+    MechanismCase failed;
+    withTable(failed);
+    failed.Load(kElevator, kUnitSI, kLiftSI, {{P::Eta, "0"}});
+    EXPECT_FALSE(failed.Run());
+    EXPECT_EQ(failed.dialogs.messages,
+              std::vector<std::string>{"Lift axis failed \n\nFloating point division by zero"});
+
+    MechanismCase unsummable;
+    withTable(unsummable);
+    unsummable.Load(kElevator, kUnitSI, kLiftSI,
+                    {{P::PB, "1000"},
+                     {P::V, "100"},
+                     {P::S, "30000"},
+                     {P::tA, "8"},
+                     {P::tD, "8"},
+                     {P::F, "9.4e306"},
+                     {P::Mu, "0"},
+                     {P::Eta, "1"}});
+    EXPECT_TRUE(unsummable.Run());
+    ASSERT_EQ(unsummable.dialogs.messages.size(), 90u);
+    EXPECT_EQ(unsummable.dialogs.messages[0], "Regeneration fault at motor 0");
+    EXPECT_EQ(unsummable.dialogs.messages[89], "Regeneration fault at motor 89");
+}
+
 TEST(Elevator, AssignedInertiaRange) {
     MechanismCase c;
     c.session.cbAssignMrange = true;

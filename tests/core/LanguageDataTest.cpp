@@ -46,7 +46,8 @@ const std::map<std::string, std::vector<int>>& UsedMessages() {
                               {64, 65},
                               {67, 86},
                               {89, 99},
-                              {100, 161}})},
+                              {100, 161},
+                              {300, 304}})},
         {"Harvel_Inertia_F", Numbers({{11, 16}, {21, 35}})},
         {"ABB", Numbers({{998, 999}, {1009, 1013}})},
     };
@@ -160,12 +161,26 @@ TEST_F(LanguageData, EveryLanguageHasTheSameTextsAndNoneIsEmpty) {
 
 // The calculation text lines up its columns with these leading blanks.
 TEST_F(LanguageData, AlignedTextsKeepTheirLeadingBlanks) {
-    const std::pair<int, size_t> leading[] = {{67, 3}, {69, 5}, {80, 1}, {93, 1}};
+    const std::pair<int, size_t> leading[] = {{67, 3}, {69, 5}, {80, 1}, {93, 1}, {300, 5}};
     for (int language = 0; language < kLanguageCount; ++language) {
         const LanguageTables tables = Load(language);
         for (const auto& [number, blanks] : leading) {
             const std::string text = tables.GetMessageText("Harvel_F", number, kMissing);
             EXPECT_EQ(text.find_first_not_of(' '), blanks)
+                << number << "." << language << " \"" << text << "\"";
+        }
+    }
+}
+
+// The rotary table's name runs into its title suffix without a blank of its
+// own, and the names of parameters 5 and 18 end in a blank as built in: the
+// tables keep that one blank.
+TEST_F(LanguageData, TextsFollowedDirectlyKeepTheirTrailingBlank) {
+    for (int language = 0; language < kLanguageCount; ++language) {
+        const LanguageTables tables = Load(language);
+        for (int number : {4, 105, 118}) {
+            const std::string text = tables.GetMessageText("Harvel_F", number, kMissing);
+            EXPECT_TRUE(text.size() > 1 && text.back() == ' ' && text[text.size() - 2] != ' ')
                 << number << "." << language << " \"" << text << "\"";
         }
     }

@@ -151,6 +151,19 @@ TEST(RackAndPinion, ProcessTextOfItsOwn) {
               "    QM-104 Trms =  √(( TA^2 x tA + TL^2 x tE + TD^2 x tD ) / tP) = 0.672698315112132(N.m)");
 }
 
+// The screening total has texts of its own in the message table; the speed
+// listing's total keeps messages 69 and 59.
+TEST(RackAndPinion, ScreeningTotalFollowsTheMessageTable) {
+    MechanismCase c;
+    c.folder.Write("HarvelMessage.ini", "[Harvel_F]\n300.0=\"     Sum: \"\n301.0=\" pcs\"\n");
+    c.tables.LoadLanguageTables();
+    c.Load(kRackAndPinion, kUnitSI, kGantrySI);
+    ASSERT_TRUE(c.Run());
+    EXPECT_TRUE(HasLine(c.session.moRlt, "     共78組"));
+    EXPECT_TRUE(HasLine(c.session.moRlt, "     Sum: 59 pcs"));
+    EXPECT_TRUE(HasLine(c.session.vsReport, "     Sum: 59 pcs"));
+}
+
 TEST(RackAndPinion, ReducerInertiaCountsAndPinionOnce) {
     MechanismCase c;
     c.Load(kRackAndPinion, UnitSystem::SI, kGantrySI, {{P::RN, "0.5"}, {P::JR, "0"}, {P::JC, "0"}});

@@ -1,0 +1,25 @@
+#pragma once
+// Message numbers of section "Harvel_F" for the fixed words inside the
+// calculation texts that have no number of their own among the mechanism
+// names, headings and parameter names (0 to 161). Each is looked up with the
+// text the calculation has always written as its default, so without a table
+// the process text and the boxes stay as they were, and every language table
+// can translate them.
+
+namespace harvel {
+
+// The rack and pinion's total line of the first screening: text 300, the
+// count, text 301 (defaults "     共" and "組"; the blanks line it up).
+inline constexpr int kMsgRackScreeningTotal = 300;
+inline constexpr int kMsgRackScreeningSets = 301;
+
+// The elevator's load torque lines: "  " + text 302 + " TUP ..." going up and
+// "  " + text 303 + " TDN ..." going down (defaults "上升" and "下降").
+inline constexpr int kMsgElevatorUp = 302;
+inline constexpr int kMsgElevatorDown = 303;
+
+// The elevator's box when the regenerative energy of one motor cannot be
+// summed: text 304 + the motor's table index counted from 0.
+inline constexpr int kMsgElevatorRegenerationError = 304;
+
+}  // namespace harvel
