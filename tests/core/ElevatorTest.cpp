@@ -270,7 +270,7 @@ TEST(Elevator, OwnWordsFollowTheMessageTable) {
     };
     MechanismCase lift;
     withTable(lift);
-    lift.Load(kElevator, kUnitSI, kLiftSI);
+    lift.Load(kElevator, UnitSystem::SI, kLiftSI);
     ASSERT_TRUE(lift.Run());
     EXPECT_TRUE(HasLine(lift.session.vsReport, "  Up TUP  = ( TW + TF ) x 1/η = 0.909835758008668(N.m)"));
     EXPECT_TRUE(
@@ -278,21 +278,21 @@ TEST(Elevator, OwnWordsFollowTheMessageTable) {
 
     MechanismCase counterweighted;
     withTable(counterweighted);
-    counterweighted.Load(kElevator, kUnitSI, kLiftSI, {{P::MC, "50"}});
+    counterweighted.Load(kElevator, UnitSystem::SI, kLiftSI, {{P::MC, "50"}});
     ASSERT_TRUE(counterweighted.Run());
     EXPECT_EQ(counterweighted.session.vsReport.back(),
               "  Down TDN (TD>0) = ( -TW + TF ) x 1/η = 0.0866510245722542(N.m)");
 
     MechanismCase failed;
     withTable(failed);
-    failed.Load(kElevator, kUnitSI, kLiftSI, {{P::Eta, "0"}});
+    failed.Load(kElevator, UnitSystem::SI, kLiftSI, {{P::Eta, "0"}});
     EXPECT_FALSE(failed.Run());
     EXPECT_EQ(failed.dialogs.messages,
               std::vector<std::string>{"Lift axis failed \n\nFloating point division by zero"});
 
     MechanismCase unsummable;
     withTable(unsummable);
-    unsummable.Load(kElevator, kUnitSI, kLiftSI,
+    unsummable.Load(kElevator, UnitSystem::SI, kLiftSI,
                     {{P::PB, "1000"},
                      {P::V, "100"},
                      {P::S, "30000"},

@@ -248,7 +248,7 @@ struct LanguageRun {
     void Type(int item, const std::string& text) {
         const int row = session.sgPar1.RowOfItem(item);
         if (row > 0)
-            session.TypeValue(session.sgPar1, row, text);
+            session.TypeValue(GridId::Par1, row, text);
     }
 
     test::CLocale locale;
@@ -264,10 +264,10 @@ struct Scenario {
     std::function<void(LanguageRun&)> prepare;
 };
 
-std::vector<Scenario> Scenarios(int mechanism) {
+std::vector<Scenario> Scenarios(Mechanism mechanism) {
     std::vector<Scenario> scenarios = {
         {"example", [](LanguageRun&) {}},
-        {"example in MI", [](LanguageRun& h) { h.session.SetUnitSystem(kUnitMI); }},
+        {"example in MI", [](LanguageRun& h) { h.session.SetUnitSystem(UnitSystem::MI); }},
         {"not a number", [](LanguageRun& h) { h.Type(P::tA, "abc"); }},
         {"negative constant-speed time", [](LanguageRun& h) { h.Type(P::S, "0.001"); }},
         {"acceleration time 0", [](LanguageRun& h) { h.Type(P::tA, "0"); }},
@@ -284,7 +284,7 @@ std::vector<Scenario> Scenarios(int mechanism) {
              h.session.edMaxM = "ten";
          }},
     };
-    if (mechanism == 6) {
+    if (mechanism == Mechanism::Elevator) {
         scenarios.push_back(
             {"counterweight: the motor drives down", [](LanguageRun& h) { h.Type(P::MC, "55"); }});
         scenarios.push_back({"regenerative energy cannot be summed", [](LanguageRun& h) {
@@ -302,8 +302,8 @@ std::vector<Scenario> Scenarios(int mechanism) {
     return scenarios;
 }
 
-constexpr const char* kExamples[7] = {"ballscrew", "rackpinion", "rollfeed", "rotarytable",
-                                      "wheelcart", "conveyor",   "elevator"};
+constexpr const char* kExamples[kMechanismCount] = {"ballscrew", "rackpinion", "rollfeed", "rotarytable",
+                                                    "wheelcart", "conveyor",   "elevator"};
 
 // A text the person sees, with where it was seen.
 struct Visible {
@@ -415,14 +415,14 @@ TEST_F(LanguageScripts, EveryMechanismSpeaksOnlyTheScriptsOfItsLanguage) {
         const std::string tableTexts = TableTexts(LanguageRun::Loaded(folder_->path(), language));
         ASSERT_FALSE(tableTexts.empty()) << "language " << language;
         ScriptCheck check(language, tableTexts);
-        for (int mechanism = 0; mechanism < 7; ++mechanism) {
+        for (Mechanism mechanism : kAllMechanisms) {
             for (const Scenario& scenario : Scenarios(mechanism)) {
-                SCOPED_TRACE("language " + std::to_string(language) + ", " + kExamples[mechanism] + ", " +
-                             scenario.name);
+                SCOPED_TRACE("language " + std::to_string(language) + ", " + kExamples[IndexOf(mechanism)] +
+                             ", " + scenario.name);
                 LanguageRun h(folder_->path(), language);
-                ASSERT_TRUE(OpenProjectFile(
-                    h.session, std::string(HARVEL_SOURCE_DIR "/examples/") + kExamples[mechanism] + ".vzt"));
-                ASSERT_EQ(h.session.mechanismIndex, mechanism);
+                ASSERT_TRUE(OpenProjectFile(h.session, std::string(HARVEL_SOURCE_DIR "/examples/") +
+                                                           kExamples[IndexOf(mechanism)] + ".vzt"));
+                ASSERT_EQ(h.session.mechanism(), mechanism);
                 h.session.cbShowNoMatchM = true;
                 scenario.prepare(h);
                 h.session.bbCalculateClick();

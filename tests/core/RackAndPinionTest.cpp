@@ -157,7 +157,7 @@ TEST(RackAndPinion, ScreeningTotalFollowsTheMessageTable) {
     MechanismCase c;
     c.folder.Write("HarvelMessage.ini", "[Harvel_F]\n300.0=\"     Sum: \"\n301.0=\" pcs\"\n");
     c.tables.LoadLanguageTables();
-    c.Load(kRackAndPinion, kUnitSI, kGantrySI);
+    c.Load(kRackAndPinion, UnitSystem::SI, kGantrySI);
     ASSERT_TRUE(c.Run());
     EXPECT_TRUE(HasLine(c.session.moRlt, "     共78組"));
     EXPECT_TRUE(HasLine(c.session.moRlt, "     Sum: 59 pcs"));
