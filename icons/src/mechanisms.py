@@ -260,7 +260,7 @@ def drive_labels(d, parts, side):
         c = parts["coupling"]
         d.text(c[0] + c[2] / 2, c[1] - 8, "JC", id="label-JC", spot="label-JC")
         s = parts["shaft"]
-        d.text(s[0] + s[2] / 2, s[1] + s[3] + 20, "JS", id="label-JS", spot="label-JS")
+        d.text(s[0] + s[2] / 2, s[1] + s[3] + 25, "JS", id="label-JS", spot="label-JS")
     else:  # the drive runs vertically: labels to the right, 1/RN to the left
         r = parts["reducer"]
         d.text(r[0] + r[2] + 8, r[1] + r[3] / 2 + 5, "JR", anchor="start", id="label-JR", spot="label-JR")
@@ -268,7 +268,7 @@ def drive_labels(d, parts, side):
         c = parts["coupling"]
         d.text(c[0] + c[2] + 8, c[1] + c[3] / 2 + 5, "JC", anchor="start", id="label-JC", spot="label-JC")
         s = parts["shaft"]
-        d.text(s[0] + s[2] + 12, s[1] + s[3] / 2 + 5, "JS", anchor="start", id="label-JS", spot="label-JS")
+        d.text(s[0] + s[2] + 20, s[1] + s[3] / 2 + 5, "JS", anchor="start", id="label-JS", spot="label-JS")
 
 
 def pedestal(d, x, w, top, bottom):
@@ -616,7 +616,7 @@ def elevator():
     # Frame: top beam with the motor and the sheave, base below.
     d.rect(60, 4, 330, 8, FILL_DARK, sw=1.2)
     d.hatch(40, 344, 360, 10)
-    parts = drive(d, cx, 12, "down", 12)
+    parts = drive(d, cx, 12, "down", 16)
     drive_labels(d, parts, "side")
     # Lead screw from the coupled shaft to the lower bearing.
     d.rect(cx - 14, 184, 28, 14, FILL_DARK, sw=1.2)
