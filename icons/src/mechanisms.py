@@ -631,9 +631,9 @@ def elevator():
     d.text(cx + 100, 269, "MT", INK, 11)
     d.rect(cx + 30, 214, 70, 44, FILL_LOAD)
     d.text(cx + 65, 241, "ML", INK, 12)
+    d.rect(326, 12, 8, 30, FILL_DARK, sw=1.0)
     d.circle(330, 44, 22, FILL_PART)
     d.circle(330, 44, 5, FILL_SHAFT, INK, 1.2)
-    d.rect(326, 12, 8, 30, FILL_DARK, sw=1.0)
     d.line(cx + 126, 258, 308, 44, INK, 1.4)
     d.line(352, 44, 352, 150, INK, 1.4)
     d.rect(334, 150, 36, 56, FILL_DARK)
@@ -661,7 +661,7 @@ def elevator():
     d.dim(cx - 8, 304, cx + 8, 304, outside=True)
     d.text(cx - 30, 308, "DB", anchor="end")
     d.text(cx - 30, 290, "ρ", anchor="end")
-    d.leader(cx - 28, 286, cx - 8, 282)
+    d.leader(cx - 28, 286, cx - 6, 296)
     return d
 
 
