@@ -55,15 +55,15 @@ std::string InertiaCalculator::FormulaText() const {
     const std::string rho = Symbol(1009, "ρ");
     switch (ModeIndex) {
         case 0:
-            return " I = m * RO^2 /2 ,  m = " + pi + " * RO^2 * L * " + rho;
+            return " I = m * R0^2 /2 ,  m = " + pi + " * R0^2 * L * " + rho;
         case 1:
-            return " I = m/2 * (RO^2 + RI^2 ),  m = " + pi + " * (RO^2 - RI^2) * L * " + rho;
+            return " I = m/2 * (R0^2 + RI^2 ),  m = " + pi + " * (R0^2 - RI^2) * L * " + rho;
         case 2:
-            return " I = 1/10 * " + pi + " * " + rho + " * RO^4 * L";
+            return " I = 1/10 * " + pi + " * " + rho + " * R0^4 * L";
         case 3:
             return " I = " + pi + " * " + rho +
-                   " * L/2 * (RI^4 + 2* RI^3 *(RO - RI) + 2 * RI^2 * (RI-RO)^2 + RI *(RO-RI)^3 + "
-                   "((RO_RI)^4)/5)";
+                   " * L/2 * (RI^4 + 2* RI^3 *(R0 - RI) + 2 * RI^2 * (RI-R0)^2 + RI *(R0-RI)^3 + "
+                   "((R0-RI)^4)/5)";
         case 4:
         case 5:
         case 6: {
@@ -92,6 +92,11 @@ std::string InertiaCalculator::CalculationError() const {
 }
 
 std::optional<std::string> InertiaCalculator::Calculate() {
+    if (CalWeight) {
+        if (std::optional<std::string> error = CalculateWeight()) {
+            return error;
+        }
+    }
     auto v = [this](int i) { return Items[i].dV; };
     const double R0 = v(IX::R0);
     const double RI = v(IX::RI);
@@ -180,6 +185,34 @@ std::optional<std::string> InertiaCalculator::CalculateWeight() {
             stMrlt.clear();
             return std::nullopt;
     }
+}
+
+std::optional<InertiaInputProblem> InertiaCalculator::CheckInputs() const {
+    std::vector<InertiaGridId> inUse;
+    if (CalWeight) {
+        inUse.push_back(InertiaGridId::Weight);
+    }
+    inUse.push_back(InertiaGridId::Inertia);
+    for (InertiaGridId id : inUse) {
+        const InertiaGridRows& cells = Grid(id);
+        for (int row = 1; row < static_cast<int>(cells.size()); ++row) {
+            const int item = ItemOfRow(cells, row);
+            if (item < 0) {
+                continue;
+            }
+            const std::string& text = cells[row][1];
+            const std::optional<double> value = ParseNumber(text);
+            const bool notANumber = !value || !std::isfinite(*value);
+            if (!notANumber && *value >= 0) {
+                continue;
+            }
+            std::string message = cells[row][0] + " (" + Items[item].Name + ") = \"" + text + "\"\n";
+            message += notANumber ? Message(41, "Input Error! This value is not a number.")
+                                  : Message(42, "Input Error! This value must not be negative.");
+            return InertiaInputProblem{id, row, message};
+        }
+    }
+    return std::nullopt;
 }
 
 void InertiaCalculator::RebuildGrids() {

@@ -51,6 +51,14 @@ struct InertiaCellAction {
     std::optional<std::string> warning;
 };
 
+// A value cell that the calculation must not use: its grid and row, and the
+// message that names it.
+struct InertiaInputProblem {
+    InertiaGridId grid = InertiaGridId::Inertia;
+    int row = 0;
+    std::string message;
+};
+
 // Outcome of one key release in the value edit.
 enum class InertiaEditResult {
     Stored,      // the text is a number and is now the item's value
@@ -99,9 +107,18 @@ public:
     std::optional<std::string> ModeChange();
 
     // Evaluates the inertia formula of the current mode from the current
-    // values and stores the results. On a result that is not finite nothing
-    // is stored and the error text is returned.
+    // values and stores the results. With CalWeight the weight step runs
+    // first, so the inertia uses the weight of the dimensions shown. On a
+    // result that is not finite nothing is stored and the error text is
+    // returned.
     std::optional<std::string> Calculate();
+
+    // The first value cell of the grids in use (the weight grid only with
+    // CalWeight) whose text is not a number or is negative (every input is
+    // a dimension, mass, density or teeth count). Check it before
+    // "Calculate", the weight step and "代入", so that a typed text that
+    // never became a value is not silently replaced by the old value.
+    std::optional<InertiaInputProblem> CheckInputs() const;
 
     // The weight step: m (modes 1, 2) or m1 and m2 (modes 5 to 7) from the
     // dimensions and the density, shown in stMrlt; modes 3 and 4 empty

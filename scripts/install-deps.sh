@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config locales
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev
   clang clang-format libclang-rt-14-dev
   fonts-noto-cjk
 )

@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <QTableWidget>
 
+#include <algorithm>
+
 #include "engine/UserDialogs.h"
 #include "model/NumberText.h"
 #include "text/LanguageTables.h"
@@ -106,7 +108,8 @@ THarvel_Inertia_F::THarvel_Inertia_F(const LanguageTables* texts, QString progra
       programFolder_(std::move(programFolder)),
       dialogs_(dialogs) {
     setObjectName("Harvel_Inertia_F");
-    setWindowTitle(QStringLiteral("慣量計算"));
+    ownCaption_ = QStringLiteral("慣量計算");
+    setWindowTitle(ownCaption_);
     setModal(true);
     setFixedSize(kWidth, kHeight);
     BuildLayout();
@@ -131,7 +134,7 @@ void THarvel_Inertia_F::BuildLayout() {
 
     cbCalWeight_ = new QCheckBox(QStringLiteral("計算重量"), this);
     cbCalWeight_->setObjectName("cbCalWeight");
-    cbCalWeight_->setGeometry(100, kMargin, 220, 26);
+    cbCalWeight_->setGeometry(100, kMargin, kLeftWidth + kMargin - 100, 26);
 
     sgWeight_ = MakeGrid(this, "sgWeight");
     sgWeight_->setGeometry(kMargin, 40, kLeftWidth, 142);
@@ -185,9 +188,17 @@ void THarvel_Inertia_F::BuildLayout() {
     edValue_->hide();
     edValue_->installEventFilter(this);
 
+    // The density is picked from the materials or typed (steel is often
+    // taken as 7850); a typed text is handled like one in edValue.
     cbCBX_ = new QComboBox(sgInertia_->viewport());
     cbCBX_->setObjectName("cbCBX");
+    cbCBX_->setEditable(true);
+    cbCBX_->setInsertPolicy(QComboBox::NoInsert);
     cbCBX_->hide();
+    connect(cbCBX_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        calc_.EditValue(text.toStdString());
+        ShowValueCells();
+    });
     cbCBXPopup_ = cbCBX_->view()->parentWidget();
     if (cbCBXPopup_ != nullptr) {
         cbCBXPopup_->installEventFilter(this);
@@ -197,7 +208,7 @@ void THarvel_Inertia_F::BuildLayout() {
     connect(cbCalWeight_, &QCheckBox::toggled, this, [this] { cbCalWeightClick(); });
     connect(bbCalWeight_, &QPushButton::clicked, this, [this] { bbCalWeightClick(); });
     connect(bbCal_, &QPushButton::clicked, this, [this] { bbCalClick(); });
-    connect(bbReplace_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bbReplace_, &QPushButton::clicked, this, [this] { bbReplaceClick(); });
     connect(bbCancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbCBX_, &QComboBox::activated, this, [this](int index) { cbCBXChange(index); });
 
@@ -243,8 +254,15 @@ void THarvel_Inertia_F::showEvent(QShowEvent* event) {
 
 void THarvel_Inertia_F::FormActivate() {
     if (texts_ != nullptr) {
+        const QString shown = windowTitle();
+        const bool setByCaller = shown != ownCaption_;
         ApplyCaptions(this, *texts_);
+        ownCaption_ = windowTitle();
+        if (setByCaller) {
+            setWindowTitle(shown);
+        }
     }
+    FitControlsToTexts();
     calc_.ApplyItemNames();
     cbModeChange();
     RefillMaterialList();
@@ -311,7 +329,46 @@ void THarvel_Inertia_F::cbCalWeightClick() {
     ShowGrids();
 }
 
+void THarvel_Inertia_F::FitControlsToTexts() {
+    cbCalWeight_->resize(std::max(cbCalWeight_->sizeHint().width(), kLeftWidth + kMargin - 100),
+                         cbCalWeight_->height());
+    const auto fit = [](QPushButton* button, int minimum) {
+        button->resize(std::max(button->sizeHint().width(), minimum), button->height());
+    };
+    fit(bbCalWeight_, 140);
+    stMrlt_->setGeometry(bbCalWeight_->geometry().right() + 10, stMrlt_->y(),
+                         std::max(60, kLeftWidth + kMargin - bbCalWeight_->geometry().right() - 10),
+                         stMrlt_->height());
+    int x = kMargin;
+    for (QPushButton* button : {bbCal_, bbReplace_, bbCancel_}) {
+        fit(button, 120);
+        button->move(x, button->y());
+        x += button->width() + 8;
+    }
+}
+
+bool THarvel_Inertia_F::RefuseBadInput() {
+    const std::optional<InertiaInputProblem> problem = calc_.CheckInputs();
+    if (!problem) {
+        return false;
+    }
+    QTableWidget* table = Table(problem->grid);
+    table->setCurrentCell(ToTableRow(problem->row), 1);
+    table->scrollTo(table->model()->index(ToTableRow(problem->row), 1));
+    Report(problem->message);
+    return true;
+}
+
+void THarvel_Inertia_F::bbReplaceClick() {
+    if (!RefuseBadInput()) {
+        accept();
+    }
+}
+
 void THarvel_Inertia_F::bbCalWeightClick() {
+    if (RefuseBadInput()) {
+        return;
+    }
     const std::optional<std::string> error = calc_.CalculateWeight();
     ShowResultTexts();
     if (error) {
@@ -320,6 +377,9 @@ void THarvel_Inertia_F::bbCalWeightClick() {
 }
 
 void THarvel_Inertia_F::bbCalClick() {
+    if (RefuseBadInput()) {
+        return;
+    }
     const std::optional<std::string> error = calc_.Calculate();
     calc_.RebuildGrids();
     HideEditors();
@@ -433,9 +493,11 @@ void THarvel_Inertia_F::sgInertiaSelectCell(InertiaGridId grid, int col, int row
             cbCBX_->resize(table->columnWidth(1), cbCBX_->height());
             const QSignalBlocker blocker(cbCBX_);
             cbCBX_->setCurrentIndex(-1);
-            cbCBX_->setPlaceholderText(Q(calc_.Grid(grid)[static_cast<size_t>(row)][1]));
+            cbCBX_->setEditText(Q(calc_.Grid(grid)[static_cast<size_t>(row)][1]));
             cbCBX_->show();
             cbCBX_->raise();
+            cbCBX_->setFocus(Qt::OtherFocusReason);
+            cbCBX_->lineEdit()->selectAll();
             break;
         }
     }

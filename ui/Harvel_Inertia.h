@@ -60,6 +60,8 @@ public slots:
     void cbCalWeightClick();
     void bbCalWeightClick();
     void bbCalClick();
+    // "代入": closes with OK unless a value cell cannot be used.
+    void bbReplaceClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,6 +69,12 @@ protected:
 
 private:
     void BuildLayout();
+    // Widens the check box and the buttons to their texts (after a caption
+    // pass) and lines the buttons up again.
+    void FitControlsToTexts();
+    // Selects the cell of a value that cannot be used and names it in a
+    // message. True when there was such a cell.
+    bool RefuseBadInput();
     void Report(const std::string& text);
     void ShowGrids();
     void ShowGrid(QTableWidget* table, const InertiaGridRows& rows);
@@ -90,6 +98,10 @@ private:
     UserDialogs* dialogs_ = nullptr;
     bool startedOk_ = true;
     bool constructing_ = true;
+    // The caption the dialog gave itself last (built-in or from the caption
+    // table). A different caption at activation was set by the caller (the
+    // hot spot names the inertia being calculated) and is kept.
+    QString ownCaption_;
 
     QComboBox* cbMode_ = nullptr;
     QCheckBox* cbCalWeight_ = nullptr;

@@ -113,7 +113,9 @@ TEST_F(InertiaCalculatorTest, WeightStepOfEveryModeWithTheDefaultValues) {
 }
 
 TEST_F(InertiaCalculatorTest, WeightStepNeitherRecalculatesNorRebuilds) {
-    SetMode(0, true);
+    SetMode(0);
+    calc.CalWeight = true;  // ticked without a recalculation
+    calc.RebuildGrids();
     const InertiaGridRows before = calc.sgInertia;
     ASSERT_FALSE(calc.CalculateWeight().has_value());
     EXPECT_EQ(calc.Result(), 54);
@@ -226,7 +228,7 @@ TEST_F(InertiaCalculatorTest, GridCellsAndHeadings) {
     EXPECT_EQ(calc.sgWeight[0], headings);
     EXPECT_EQ(calc.sgInertia[1], (InertiaGridRow{"D1", "6", "m", "傳動端齒輪直徑", "1, IDX=6"}));
     EXPECT_EQ(calc.sgInertia[3], (InertiaGridRow{"m1", "6", "Kg", "傳動輪重", "3, IDX=11"}));
-    EXPECT_EQ(calc.sgWeight[1], (InertiaGridRow{"ρ", "1", "Kg*m^3", "比重", "1, IDX=3"}));
+    EXPECT_EQ(calc.sgWeight[1], (InertiaGridRow{"ρ", "1", "kg/m^3", "比重", "1, IDX=3"}));
     EXPECT_EQ(calc.sgInertia.size(), 6u);  // headings, four items, empty row
 
     SetMode(4);  // G2 is named after the load gear; its unit list "[]" shows no unit
@@ -257,15 +259,16 @@ TEST_F(InertiaCalculatorTest, ResultTextsOfEachMode) {
 
 TEST_F(InertiaCalculatorTest, FormulaTexts) {
     SetMode(0);
-    EXPECT_EQ(calc.stFormula, " I = m * RO^2 /2 ,  m = π * RO^2 * L * ρ");
+    // The radii are written R0 as in the grids and pictures.
+    EXPECT_EQ(calc.stFormula, " I = m * R0^2 /2 ,  m = π * R0^2 * L * ρ");
     SetMode(1);
-    EXPECT_EQ(calc.stFormula, " I = m/2 * (RO^2 + RI^2 ),  m = π * (RO^2 - RI^2) * L * ρ");
+    EXPECT_EQ(calc.stFormula, " I = m/2 * (R0^2 + RI^2 ),  m = π * (R0^2 - RI^2) * L * ρ");
     SetMode(2);
-    EXPECT_EQ(calc.stFormula, " I = 1/10 * π * ρ * RO^4 * L");
+    EXPECT_EQ(calc.stFormula, " I = 1/10 * π * ρ * R0^4 * L");
     SetMode(3);
     EXPECT_EQ(calc.stFormula,
-              " I = π * ρ * L/2 * (RI^4 + 2* RI^3 *(RO - RI) + 2 * RI^2 * (RI-RO)^2 + RI *(RO-RI)^3 + "
-              "((RO_RI)^4)/5)");
+              " I = π * ρ * L/2 * (RI^4 + 2* RI^3 *(R0 - RI) + 2 * RI^2 * (RI-R0)^2 + RI *(R0-RI)^3 + "
+              "((R0-RI)^4)/5)");
     const std::string gearLines =
         " m1 = π * ρ * D1^2 * W /4 \n"
         " m2 = π * ρ * D2^2 * W /4 \n"
@@ -350,6 +353,78 @@ TEST_F(InertiaCalculatorTest, TypingKeepsTheLastNumberUntilTheTextIsOne) {
     EXPECT_EQ(calc.sgInertia[r0][1], "2");
 }
 
+TEST_F(InertiaCalculatorTest, CalculateWithTheWeightComputedTakesTheWeightOfTheDimensions) {
+    // A steel disc: R0 0.05 m, L 0.1 m, ρ 7870 kg/m³, so
+    // m = π × 0.05² × 0.1 × 7870 = 6.18108 kg and I = m × 0.05² / 2 = 0.0077264 kg·m²
+    // (with the stale m = 3 it would be 0.00375).
+    SetMode(0, false);
+    Set(IX::R0, 0.05);
+    Set(IX::L, 0.1);
+    Set(IX::Rho, 7870);
+    calc.CalWeight = true;
+    ASSERT_FALSE(calc.Calculate().has_value());
+    EXPECT_NEAR(V(IX::m), 6.18108, 1e-5);
+    EXPECT_NEAR(calc.Result(), 0.0077264, 1e-7);
+    // Gear pair (mode 6): m1 = π/4 × 0.1² × 0.02 × 7870 = 1.23622 kg, m2 for D2 0.2 m = 4.94487 kg;
+    // I1 = m1 × 0.1² / 8 = 0.00154527, I2 = m2 × 0.2² / 8 = 0.0247243, I = I1 + I2 × (0.1/0.2)².
+    SetMode(5, true);
+    Set(IX::D1, 0.1);
+    Set(IX::D2, 0.2);
+    Set(IX::W, 0.02);
+    ASSERT_FALSE(calc.Calculate().has_value());
+    EXPECT_NEAR(V(IX::m1), 1.23622, 1e-5);
+    EXPECT_NEAR(V(IX::m2), 4.94487, 1e-5);
+    EXPECT_NEAR(calc.Result(), 0.00154527 + 0.0247243 / 4, 1e-7);
+    // Without the box the entered weights count.
+    calc.CalWeight = false;
+    Set(IX::m1, 1);
+    Set(IX::m2, 1);
+    ASSERT_FALSE(calc.Calculate().has_value());
+    EXPECT_NEAR(calc.Result(), 0.01 / 8 + 0.04 / 8 / 4, 1e-12);
+}
+
+TEST_F(InertiaCalculatorTest, CellsThatCannotBeUsedAreNamed) {
+    struct Case {
+        bool calWeight;
+        InertiaGridId grid;
+        const char* abbr;
+        const char* text;
+        const char* says;  // empty: the cell is fine
+    };
+    const Case cases[] = {
+        {false, InertiaGridId::Inertia, "R0", "1,5", "not a number"},
+        {false, InertiaGridId::Inertia, "m", "", "not a number"},
+        {false, InertiaGridId::Inertia, "m", "-3", "must not be negative"},
+        {false, InertiaGridId::Inertia, "R0", "0", ""},
+        {false, InertiaGridId::Inertia, "R0", "1e-3", ""},
+        {true, InertiaGridId::Weight, "ρ", "-7850", "must not be negative"},
+        {true, InertiaGridId::Weight, "L", "abc", "not a number"},
+        {true, InertiaGridId::Weight, "L", "inf", "not a number"},
+        {true, InertiaGridId::Weight, "L", "2", ""},
+        // The weight grid is not in use without the box: its cells do not count.
+        {false, InertiaGridId::Weight, "L", "abc", ""},
+    };
+    for (const Case& c : cases) {
+        calc = InertiaCalculator();
+        SetMode(0, c.calWeight);
+        const int row = RowOf(calc.Grid(c.grid), c.abbr);
+        ASSERT_GE(row, 1) << c.abbr;
+        calc.SelectCell(c.grid, 1, row);
+        calc.EditValue(c.text);
+        const std::optional<InertiaInputProblem> problem = calc.CheckInputs();
+        if (std::string(c.says).empty()) {
+            EXPECT_FALSE(problem.has_value()) << c.abbr << " " << c.text;
+            continue;
+        }
+        ASSERT_TRUE(problem.has_value()) << c.abbr << " " << c.text;
+        EXPECT_EQ(problem->grid, c.grid);
+        EXPECT_EQ(problem->row, row);
+        EXPECT_EQ(problem->message.rfind(std::string(c.abbr) + " (", 0), 0u) << problem->message;
+        EXPECT_NE(problem->message.find(std::string("\"") + c.text + "\""), std::string::npos);
+        EXPECT_NE(problem->message.find(c.says), std::string::npos) << problem->message;
+    }
+}
+
 TEST_F(InertiaCalculatorTest, AnItemInBothGridsShowsTheSameValue) {
     SetMode(0, true);  // R0 is in both grids
     const int weightRow = RowOf(calc.sgWeight, "R0");
@@ -392,7 +467,8 @@ TEST_F(InertiaCalculatorTest, ResultsThatAreNotFiniteAreRefused) {
     EXPECT_EQ(calc.Result(), 51);
     EXPECT_EQ(V(IX::I1), 27);
 
-    SetMode(0, true);
+    SetMode(0);
+    calc.CalWeight = true;
     Set(IX::R0, 1e200);
     EXPECT_TRUE(calc.CalculateWeight().has_value());
     EXPECT_EQ(V(IX::m), 3);
@@ -428,7 +504,7 @@ TEST_F(InertiaCalculatorTest, LookedUpTexts) {
 
     SetMode(2);
     EXPECT_EQ(calc.sgInertia[0][1], "Value");
-    EXPECT_EQ(calc.stFormula, " I = 1/10 * pi * rho * RO^4 * L");
+    EXPECT_EQ(calc.stFormula, " I = 1/10 * pi * rho * R0^4 * L");
     const int rho = RowOf(calc.sgInertia, "rho");
     ASSERT_GT(rho, 0);
     EXPECT_EQ(calc.SelectCell(InertiaGridId::Inertia, 1, rho).editor,

@@ -2,6 +2,7 @@
 // choice, the weight check box, typing into the in-place editor, the
 // material list, Calculate, and leaving with "代入" or "取消".
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -156,7 +157,7 @@ private slots:
         QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I=54"));
         QCOMPARE(Find<PictureBox>("Image1")->size(), QSize(340, 200));
         QVERIFY(!Find<PictureBox>("Image1")->image().isNull());
-        QVERIFY(Find<QLabel>("stFormula")->text().startsWith(" I = m * RO^2 /2"));
+        QVERIFY(Find<QLabel>("stFormula")->text().startsWith(" I = m * R0^2 /2"));
     }
 
     void modeChangeShowsPictureFormulaGridsAndResult() {
@@ -294,6 +295,7 @@ private slots:
         QCOMPARE(list->width(), 200);
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QAbstractItemView* view = list->view();
+        view->scrollTo(view->model()->index(11, 0));  // the list shows ten entries at a time
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(view->model()->index(11, 0)).center());
         QTRY_VERIFY(!view->isVisible());
@@ -343,10 +345,134 @@ private slots:
         QVERIFY(Q(messages_[0]).contains("icons/Inertia003.jpg"));
         QVERIFY(Find<PictureBox>("Image1")->image().isNull());
         QCOMPARE(ColumnTexts(Find<QTableWidget>("sgInertia"), 0), QStringList({"L", "ρ", "R0", ""}));
-        QCOMPARE(Find<QLabel>("stFormula")->text(), QStringLiteral(" I = 1/10 * π * ρ * RO^4 * L"));
+        QCOMPARE(Find<QLabel>("stFormula")->text(), QStringLiteral(" I = 1/10 * π * ρ * R0^4 * L"));
         ChooseMode(4);
         QCOMPARE(messages_.size(), size_t(1));
         QVERIFY(!Find<PictureBox>("Image1")->image().isNull());
+    }
+
+    void calculateAndReplaceRefuseATextThatIsNotANumber() {
+        Open();
+        auto* inertia = Find<QTableWidget>("sgInertia");
+        const int row = RowOf(inertia, "R0");
+        TypeValue(inertia, "R0", "1,5");
+        QCOMPARE(dialog_->calculator().Items[IX::R0].dV, 1.0);  // from the "1" typed on the way
+        QTest::mouseClick(Find<QPushButton>("bbCal"), Qt::LeftButton);
+        QCOMPARE(messages_.size(), size_t(1));
+        QVERIFY2(Q(messages_[0]).startsWith(QStringLiteral("R0 (外半徑) = \"1,5\"")), messages_[0].c_str());
+        QVERIFY2(Q(messages_[0]).contains("not a number"), messages_[0].c_str());
+        QCOMPARE(inertia->currentRow(), row);
+        QCOMPARE(inertia->currentColumn(), 1);
+        QCOMPARE(inertia->item(row, 1)->text(), QStringLiteral("1,5"));  // not replaced by "1"
+        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I=54"));
+
+        // "代入" keeps the dialog open with the same message; "取消" leaves.
+        QTimer::singleShot(0, this, [this] {
+            QTest::mouseClick(Find<QPushButton>("bbReplace"), Qt::LeftButton);
+            QVERIFY(dialog_->isVisible());
+            QCOMPARE(messages_.size(), size_t(2));
+            QVERIFY(Q(messages_[1]).startsWith(QStringLiteral("R0 (外半徑) = \"1,5\"")));
+            QTest::mouseClick(Find<QPushButton>("bbCancel"), Qt::LeftButton);
+        });
+        QCOMPARE(dialog_->exec(), int(QDialog::Rejected));
+
+        // Corrected, it counts.
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
+        TypeValue(inertia, "R0", "1.5");
+        QTest::mouseClick(Find<QPushButton>("bbCal"), Qt::LeftButton);
+        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I=3.375"));  // 1.5² × 3 / 2
+    }
+
+    void negativeValuesAreRefusedNamingTheCell() {
+        Open();
+        ChooseMode(2);
+        auto* inertia = Find<QTableWidget>("sgInertia");
+        TypeValue(inertia, "m", "-10");
+        QTest::mouseClick(Find<QPushButton>("bbCal"), Qt::LeftButton);
+        QCOMPARE(messages_.size(), size_t(1));
+        QVERIFY2(Q(messages_[0]).startsWith(QStringLiteral("m (重量) = \"-10\"")), messages_[0].c_str());
+        QVERIFY2(Q(messages_[0]).contains("negative"), messages_[0].c_str());
+        QCOMPARE(dialog_->Result(), 91.5);  // (36 + 25) × 3 / 2, unchanged
+
+        CheckWeight(true);
+        auto* weight = Find<QTableWidget>("sgWeight");
+        TypeValue(weight, "L", "-2");
+        QTest::mouseClick(Find<QPushButton>("bbCalWeight"), Qt::LeftButton);
+        QCOMPARE(messages_.size(), size_t(2));
+        QVERIFY2(Q(messages_[1]).startsWith(QStringLiteral("L (長度) = \"-2\"")), messages_[1].c_str());
+        QCOMPARE(weight->currentRow(), RowOf(weight, "L"));
+    }
+
+    // A steel disc, R0 0.05 m, L 0.1 m, density typed as 7870 kg/m³:
+    // m = π × 0.05² × 0.1 × 7870 = 6.18108 kg, I = m × 0.05² / 2 = 0.0077264 kg·m².
+    void calculateWithTheWeightTickedComputesTheWeightFirstAndTheDensityCanBeTyped() {
+        Open();
+        CheckWeight(true);
+        auto* weight = Find<QTableWidget>("sgWeight");
+        TypeValue(weight, "R0", "0.05");
+        TypeValue(weight, "L", "0.1");
+        const int rho = RowOf(weight, "ρ");
+        ClickCell(weight, rho, 1);
+        auto* list = Find<QComboBox>("cbCBX");
+        QVERIFY(list->isVisible());
+        QVERIFY(list->isEditable());
+        QCOMPARE(list->currentText(), QStringLiteral("1"));
+        QTest::keyClicks(list->lineEdit(), "7870");
+        QCOMPARE(dialog_->calculator().Items[IX::Rho].dV, 7870.0);
+        QCOMPARE(weight->item(rho, 1)->text(), QStringLiteral("7870"));
+
+        QTest::mouseClick(Find<QPushButton>("bbCal"), Qt::LeftButton);
+        QVERIFY(messages_.empty());
+        QVERIFY(std::abs(dialog_->calculator().Items[IX::m].dV - 6.18108) < 1e-5);
+        QVERIFY2(std::abs(dialog_->Result() - 0.0077264) < 1e-7,
+                 qPrintable(QString::number(dialog_->Result())));
+        QVERIFY(Find<QLabel>("stIrlt")->text().startsWith(" I=0.00772635"));
+        QCOMPARE(ColumnTexts(weight, 2).at(rho), QStringLiteral("kg/m^3"));
+    }
+
+    // The shipped tables in every language: the dialog's caption comes from
+    // the table and every button and the check box show their whole text.
+    void shippedCaptionsFitInEveryLanguage() {
+        const QStringList captions = {"Inertia Calculation", "慣量計算",      "惯量计算",
+                                      "Atalet Hesabı",       "관성 계산",     "คำนวณความเฉื่อย",
+                                      "Trägheitsberechnung", "イナーシャ計算"};
+        for (int lang = 0; lang < harvel::kLanguageCount; ++lang) {
+            LanguageTables texts(HARVEL_DATA_DIR);
+            texts.LanguageIndex = lang;
+            texts.LoadLanguageTables();
+            Open(&texts);
+            QCOMPARE(dialog_->windowTitle(), captions[lang]);
+            for (QAbstractButton* button : dialog_->findChildren<QAbstractButton*>()) {
+                if (!button->isVisible() || button->objectName().isEmpty()) {
+                    continue;
+                }
+                const QString what = QStringLiteral("language %1 %2 \"%3\"")
+                                         .arg(lang)
+                                         .arg(button->objectName(), button->text());
+                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(what));
+                QVERIFY2(button->geometry().right() < dialog_->width(), qPrintable(what));
+            }
+            CheckWeight(true);  // shows the weight step's button
+            auto* weightButton = Find<QPushButton>("bbCalWeight");
+            QVERIFY(weightButton->width() >= weightButton->sizeHint().width());
+            QVERIFY(weightButton->geometry().right() < Find<QLabel>("stMrlt")->geometry().left());
+            dialog_.reset();
+        }
+    }
+
+    void aCaptionSetByTheCallerStaysOverTheTablesCaption() {
+        LanguageTables texts(HARVEL_DATA_DIR);
+        texts.LoadLanguageTables();
+        dialog_ = std::make_unique<THarvel_Inertia_F>(&texts, folder_->path(), &recorder_);
+        dialog_->setWindowTitle(QStringLiteral("Inertia calculation: JC"));
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
+        QCOMPARE(dialog_->windowTitle(), QStringLiteral("Inertia calculation: JC"));
+        dialog_->hide();
+        dialog_->setWindowTitle(QStringLiteral("Inertia calculation: JRO"));
+        dialog_->show();
+        QCOMPARE(dialog_->windowTitle(), QStringLiteral("Inertia calculation: JRO"));
     }
 
     void captionsAndNamesComeFromTheTables() {
