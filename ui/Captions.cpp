@@ -1,6 +1,7 @@
 #include "ui/Captions.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -79,6 +80,18 @@ void ApplyCaptions(QWidget* window, const LanguageTables& texts) {
                 }
             }
         }
+    }
+
+    // Actions of the tool bar carry the names of its tool buttons; as with a
+    // tool button, the hint is the caption (with the action's shortcut).
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->objectName().isEmpty() || action->isSeparator()) {
+            continue;
+        }
+        const QString text = caption(action, action->text());
+        action->setText(text);
+        const QString shortcut = action->shortcut().toString(QKeySequence::NativeText);
+        action->setToolTip(shortcut.isEmpty() ? text : text + " (" + shortcut + ")");
     }
 }
 

@@ -1,0 +1,246 @@
+#include "ui/GridModel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+
+#include "model/NumberText.h"
+
+namespace harvel::ui {
+
+namespace {
+
+constexpr int kValueColumn = 1;
+constexpr int kUnitColumn = 2;
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+GridModel::GridModel(SizingSession& session, GridId grid, QObject* parent)
+    : QAbstractTableModel(parent), session_(session), grid_(grid) {
+    rows_ = std::max(0, Grid().RowCount() - 1);
+    columns_ = Grid().ColCount();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns_;
+}
+
+int GridModel::ItemAt(int row) const {
+    return Grid().ItemAt(row + 1);
+}
+
+bool GridModel::IsBadValue(int row, int column) const {
+    if (!IsEditableGrid() || column != kValueColumn || ItemAt(row) < 0) {
+        return false;
+    }
+    const std::string& text = Grid().Cell(column, row + 1);
+    return TrimBlanks(text).empty() || !ParseNumber(text).has_value();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) {
+        return {};
+    }
+    const int row = index.row();
+    const int column = index.column();
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return Q(Grid().Cell(column, row + 1));
+        case Qt::BackgroundRole:
+            if (IsBadValue(row, column)) {
+                return QColor(255, 205, 205);
+            }
+            if ((flags(index) & Qt::ItemIsEditable) != 0) {
+                return QApplication::palette().color(QPalette::Base);
+            }
+            return {};
+        case Qt::ToolTipRole:
+            if (IsBadValue(row, column)) {
+                const std::string& text = Grid().Cell(column, row + 1);
+                return TrimBlanks(text).empty()
+                           ? tr("A value is needed here.")
+                           : tr("\"%1\" is not a number; Calculate will refuse it.").arg(Q(text));
+            }
+            return Q(Grid().Cell(column, row + 1));
+        case Qt::TextAlignmentRole:
+            if (IsEditableGrid() || grid_ == GridId::Par3) {
+                return column == kValueColumn ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                              : int(Qt::AlignLeft | Qt::AlignVCenter);
+            }
+            return {};
+        default:
+            return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        return Q(Grid().Cell(section, 0));
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!IsEditableGrid() || !index.isValid()) {
+        return f;
+    }
+    const int item = ItemAt(index.row());
+    if (item < 0) {
+        return f;
+    }
+    if (index.column() == kValueColumn) {
+        return f | Qt::ItemIsEditable;
+    }
+    if (index.column() == kUnitColumn &&
+        session_.items[static_cast<size_t>(item)].UnitChoices().size() >= 2) {
+        return f | Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || (flags(index) & Qt::ItemIsEditable) == 0) {
+        return false;
+    }
+    const std::string text = value.toString().toStdString();
+    if (index.column() == kValueColumn) {
+        if (Grid().Cell(kValueColumn, index.row() + 1) != text) {
+            session_.TypeValue(grid_, index.row() + 1, text);
+        }
+        return true;
+    }
+    session_.ChooseUnit(grid_, index.row() + 1, text);
+    return true;
+}
+
+void GridModel::Refresh() {
+    const int rows = std::max(0, Grid().RowCount() - 1);
+    const int columns = Grid().ColCount();
+    if (rows != rows_ || columns != columns_) {
+        beginResetModel();
+        rows_ = rows;
+        columns_ = columns;
+        endResetModel();
+        return;
+    }
+    if (columns_ > 0) {
+        emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
+    }
+    if (rows_ > 0 && columns_ > 0) {
+        emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+    }
+}
+
+// ---- Editors
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    const auto* model = qobject_cast<const GridModel*>(index.model());
+    if (model == nullptr) {
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    const int item = model->ItemAt(index.row());
+    SizingSession& session = model->session();
+    if (index.column() == kUnitColumn) {
+        auto* combo = new QComboBox(parent);
+        combo->setObjectName("unitEditor");
+        for (const std::string& unit : session.items[static_cast<size_t>(item)].UnitChoices()) {
+            combo->addItem(Q(unit));
+        }
+        connect(combo, &QComboBox::activated, this,
+                [this, combo] { emit const_cast<GridDelegate*>(this)->commitData(combo); });
+        return combo;
+    }
+    if (item == P::Rho && model->grid() == GridId::Par1) {
+        // The density list; a density can be typed as well.
+        auto* combo = new QComboBox(parent);
+        combo->setObjectName("cbCBX");
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        for (const std::string& choice : session.cbCBX) {
+            combo->addItem(Q(choice));
+        }
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
+        connect(combo, &QComboBox::activated, this, [combo, &session, model](int choice) {
+            session.PickDensity(choice);
+            const int row = session.sgPar1.RowOfItem(P::Rho);
+            combo->setEditText(Q(session.sgPar1.Cell(kValueColumn, row)));
+            Q_UNUSED(model);
+        });
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                [this, combo] { emit const_cast<GridDelegate*>(this)->commitData(combo); });
+        combo->lineEdit()->installEventFilter(const_cast<GridDelegate*>(this));
+        combo->lineEdit()->setProperty("gridRow", index.row());
+        return combo;
+    }
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName("valueEditor");
+    edit->setFrame(false);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, edit] { emit const_cast<GridDelegate*>(this)->commitData(edit); });
+    return edit;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        if (edit->text() != text) {
+            edit->setText(text);
+        }
+        return;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->isEditable()) {
+            if (combo->currentText() != text) {
+                combo->setEditText(text);
+            }
+            return;
+        }
+        const int found = combo->findText(QString(text).remove('(').remove(')'));
+        combo->setCurrentIndex(std::max(found, 0));
+    }
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        model->setData(index, edit->text(), Qt::EditRole);
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        model->setData(index, combo->currentText(), Qt::EditRole);
+    }
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            QWidget* editor = qobject_cast<QWidget*>(object);
+            if (auto* edit = qobject_cast<QLineEdit*>(object);
+                edit != nullptr && edit->parentWidget() != nullptr &&
+                qobject_cast<QComboBox*>(edit->parentWidget())) {
+                editor = edit->parentWidget();
+            }
+            if (editor != nullptr && !qobject_cast<QComboBox*>(object)) {
+                emit commitData(editor);
+                emit moveRequested(QModelIndex(), key->key() == Qt::Key_Up ? -1 : +1);
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+}  // namespace harvel::ui

@@ -1,0 +1,72 @@
+#pragma once
+// GridModel: one grid of the session (parameters, results, motors, density,
+// matches) as a Qt table model. Row 0 of the session grid is the horizontal
+// header; data rows follow. Edits go to the session's operations (TypeValue,
+// ChooseUnit), never into the grid text directly.
+//
+// GridDelegate: the in-place editors of the parameter grids. A value cell
+// gets a line edit that hands every keystroke to the session, so the value
+// follows the typing; Up and Down move the editor to the next row. The unit
+// cell of an item with two or more units gets a list of them; the density
+// cell gets the density list, and a density can be typed as well.
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+
+#include "engine/SizingSession.h"
+
+namespace harvel::ui {
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    GridModel(SizingSession& session, GridId grid, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // Mirrors the session grid again: new rows reset the model, the same
+    // shape only reports the changed texts (an open editor stays open).
+    void Refresh();
+
+    GridId grid() const { return grid_; }
+    SizingSession& session() const { return session_; }
+    // The catalogue item of a model row, -1 when the grid has no row map.
+    int ItemAt(int row) const;
+    // A value cell whose text is no number (or blank): marked, and its
+    // tooltip says why.
+    bool IsBadValue(int row, int column) const;
+    bool IsEditableGrid() const { return grid_ == GridId::Par1 || grid_ == GridId::All; }
+
+private:
+    const TextGrid& Grid() const { return session_.Grid(grid_); }
+
+    SizingSession& session_;
+    GridId grid_;
+    int rows_ = 0;
+    int columns_ = 0;
+};
+
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+signals:
+    // Up (-1) or Down (+1) in a value editor: the view moves the editor.
+    void moveRequested(const QModelIndex& from, int rows) const;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+};
+
+}  // namespace harvel::ui

@@ -1,0 +1,714 @@
+#include "ui/Harvel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "files/SessionFiles.h"
+#include "ui/Captions.h"
+#include "ui/GridModel.h"
+#include "ui/Harvel_About.h"
+#include "ui/Harvel_Inertia.h"
+#include "ui/MechanismPage.h"
+#include "ui/ProfileView.h"
+#include "ui/SessionNotifier.h"
+
+namespace harvel::ui {
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString JoinLines(const std::vector<std::string>& lines) {
+    QString text;
+    for (const std::string& line : lines) {
+        text += Q(line);
+        text += '\n';
+    }
+    return text;
+}
+
+// The eight languages of the language list, as built in.
+const char* const kLanguageNames[kLanguageCount] = {
+    "1. English", "2. 繁體中文", "3. 簡体中文", "4. Türkçe", "5. 한국의", "6. ไทย", "7. Deutsch", "8. 日本語",
+};
+
+QWidget* Page(const char* name, QWidget* parent = nullptr) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(name);
+    return page;
+}
+
+QFont MemoFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    return font;
+}
+
+QPlainTextEdit* Memo(const char* name) {
+    auto* memo = new QPlainTextEdit;
+    memo->setObjectName(name);
+    memo->setReadOnly(true);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setFont(MemoFont());
+    return memo;
+}
+
+}  // namespace
+
+THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, UserDialogs* dialogs,
+                     QWidget* parent)
+    : QMainWindow(parent),
+      dataFolder_(dataFolder),
+      settingsFolder_(settingsFolder),
+      tables_(dataFolder.toStdString()),
+      qtDialogs_(this),
+      dialogs_(dialogs != nullptr ? dialogs : &qtDialogs_) {
+    setObjectName("Harvel_F");
+    setWindowTitle("選型工具");
+
+    // Settings and language first, so the first texts are already the user's.
+    Settings settings(settingsFolder_.toStdString());
+    settings.Load();
+    tables_.LanguageIndex = settings.ReadLanguageIndex();
+    tables_.LoadLanguageTables();
+
+    session_ = std::make_unique<SizingSession>(tables_, *dialogs_, canvas_);
+    notifier_ = new SessionNotifier(*session_, this);
+
+    BuildLayout();
+    connect(notifier_, &SessionNotifier::changed, this, &THarvel_F::Refresh);
+
+    // The dialogs of the whole run, in their order of creation.
+    inertia_ = new THarvel_Inertia_F(&tables_, dataFolder_, dialogs, this);
+    about_ = new THarvel_About_F(this);
+
+    FormActivate();
+    Refresh(Changed::Everything);
+}
+
+THarvel_F::~THarvel_F() {
+    // The notifier goes with the window; the session must not call it after.
+    session_->SetObserver(nullptr);
+}
+
+// ---------------------------------------------------------------- layout
+
+void THarvel_F::BuildLayout() {
+    BuildToolBar();
+
+    splitter1_ = new QSplitter(Qt::Horizontal, this);
+    splitter1_->setObjectName("Splitter1");
+    splitter1_->setChildrenCollapsible(false);
+    QWidget* left = BuildLeftPanel();
+    QWidget* right = BuildRightPanel();
+    splitter1_->addWidget(left);
+    splitter1_->addWidget(right);
+    splitter1_->setStretchFactor(0, 0);
+    splitter1_->setStretchFactor(1, 1);
+    setCentralWidget(splitter1_);
+
+    // Ctrl+D, the diagnostics switch.
+    actDebug_ = new QAction(this);
+    actDebug_->setObjectName("actDebug");
+    actDebug_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    actDebug_->setShortcutContext(Qt::WindowShortcut);
+    addAction(actDebug_);
+    connect(actDebug_, &QAction::triggered, this, [this] { session_->ToggleDiagnostics(); });
+}
+
+void THarvel_F::BuildToolBar() {
+    auto* bar = new QToolBar(this);
+    bar->setObjectName("ToolBar1");
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addToolBar(Qt::TopToolBarArea, bar);
+
+    auto action = [this, bar](const char* name, const QString& text, QStyle::StandardPixmap icon,
+                              const QKeySequence& shortcut) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(name);
+        if (icon != QStyle::SP_CustomBase) {
+            a->setIcon(style()->standardIcon(icon));
+        }
+        if (!shortcut.isEmpty()) {
+            a->setShortcut(shortcut);
+        }
+        bar->addAction(a);
+        return a;
+    };
+
+    tbOpen_ = action("tbOpen", "Open", QStyle::SP_DialogOpenButton, QKeySequence::Open);
+    tbSave_ = action("tbSave", "Save", QStyle::SP_DialogSaveButton, QKeySequence::Save);
+    tbSaveRlt_ = action("tbSaveRlt", "Save Result", QStyle::SP_FileDialogDetailedView,
+                        QKeySequence(Qt::CTRL | Qt::Key_R));
+    bar->addSeparator()->setObjectName("ToolButton5");
+    tbSI_ = action("tbSI", "SI", QStyle::SP_CustomBase, QKeySequence(Qt::CTRL | Qt::Key_1));
+    tbMI_ = action("tbMI", "MI", QStyle::SP_CustomBase, QKeySequence(Qt::CTRL | Qt::Key_2));
+    auto* units = new QActionGroup(this);
+    for (QAction* a : {tbSI_, tbMI_}) {
+        a->setCheckable(true);
+        units->addAction(a);
+    }
+    tbSI_->setChecked(true);
+    bar->addSeparator()->setObjectName("ToolButton10");
+    tbAbout_ = action("tbAbout", "About", QStyle::SP_MessageBoxInformation, QKeySequence::HelpContents);
+    // The guide and a spare button of the layout; nothing shows them.
+    for (const char* hidden : {"ToolButton8", "ToolButton9"}) {
+        QAction* a = action(hidden, hidden, QStyle::SP_CustomBase, {});
+        a->setVisible(false);
+    }
+    bar->addSeparator()->setObjectName("ToolButton1");
+
+    cbLag_ = new QComboBox(bar);
+    cbLag_->setObjectName("cbLag");
+    for (const char* name : kLanguageNames) {
+        cbLag_->addItem(QString::fromUtf8(name));
+    }
+    cbLag_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbLag_->setCurrentIndex(
+        tables_.LanguageIndex >= 0 && tables_.LanguageIndex < kLanguageCount ? tables_.LanguageIndex : -1);
+    bar->addWidget(cbLag_);
+
+    connect(tbSI_, &QAction::triggered, this, [this] { SetUnitSystem(UnitSystem::SI); });
+    connect(tbMI_, &QAction::triggered, this, [this] { SetUnitSystem(UnitSystem::MI); });
+    connect(tbAbout_, &QAction::triggered, this, &THarvel_F::tbAboutClick);
+    connect(tbOpen_, &QAction::triggered, this, [this] {
+        CommitOpenEditor();
+        if (OpenProject(*session_)) {
+            FormActivate();
+        }
+    });
+    connect(tbSave_, &QAction::triggered, this, [this] {
+        CommitOpenEditor();
+        SaveProject(*session_);
+    });
+    connect(tbSaveRlt_, &QAction::triggered, this, [this] {
+        CommitOpenEditor();
+        const int matchCount = std::max(0, session_->sgMotorRlt.RowCount() - 1);
+        SaveResultReport(*session_, ReportSelection::Everything(matchCount));
+    });
+    connect(cbLag_, &QComboBox::currentIndexChanged, this, &THarvel_F::cbLagChange);
+}
+
+QWidget* THarvel_F::BuildLeftPanel() {
+    auto* panel = Page("Panel1");
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* group = new QGroupBox(panel);
+    group->setObjectName("GroupBox1");
+    auto* groupLayout = new QHBoxLayout(group);
+    stModeName_ = new QLabel(group);
+    stModeName_->setObjectName("stModeName");
+    stModeName_->setAlignment(Qt::AlignCenter);
+    stModeName_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    stModeName_->setWordWrap(true);
+    QFont bold = stModeName_->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    stModeName_->setFont(bold);
+    groupLayout->addWidget(stModeName_, 1);
+    cbModel_ = new QComboBox(group);
+    cbModel_->setObjectName("cbModel");
+    for (Mechanism m : kAllMechanisms) {
+        cbModel_->addItem(Q(std::string(InfoOf(m).nameDefault)));
+    }
+    cbModel_->hide();
+    layout->addWidget(group);
+
+    auto* panel5 = Page("Panel5");
+    auto* panel5Layout = new QVBoxLayout(panel5);
+    panel5Layout->setContentsMargins(0, 0, 0, 0);
+    pcModPic_ = new QTabWidget(panel5);
+    pcModPic_->setObjectName("pcModPic");
+    for (Mechanism m : kAllMechanisms) {
+        const int number = InfoOf(m).number;
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QString("tsModPic%1").arg(number));
+        auto* sheetLayout = new QVBoxLayout(sheet);
+        sheetLayout->setContentsMargins(2, 2, 2, 2);
+        auto* page = new MechanismPage(IndexOf(m), dataFolder_, sheet);
+        page->setObjectName(QString("imgMod%1").arg(number));
+        sheetLayout->addWidget(page);
+        connect(page, &MechanismPage::hotSpotClicked, this, &THarvel_F::HotSpotClick);
+        pages_.push_back(page);
+        pcModPic_->addTab(sheet, QString::number(number));
+    }
+    connect(pcModPic_, &QTabWidget::currentChanged, this, &THarvel_F::pcModPicChange);
+    panel5Layout->addWidget(pcModPic_, 3);
+
+    stRlt_ = new QLabel("Graph", panel5);
+    stRlt_->setObjectName("stRlt");
+    stRlt_->setWordWrap(true);
+    QFont statusFont = stRlt_->font();
+    statusFont.setBold(true);
+    stRlt_->setFont(statusFont);
+    panel5Layout->addWidget(stRlt_);
+    imgFig_ = new ProfileView(*session_, panel5);
+    imgFig_->setObjectName("imgFig");
+    panel5Layout->addWidget(imgFig_, 2);
+    layout->addWidget(panel5, 1);
+
+    // About a third of the screen for the pictures, as the layout's 372
+    // pixels are on a small screen; the splitter lets the user move it.
+    panel->setMinimumWidth(fontMetrics().averageCharWidth() * 34);
+    return panel;
+}
+
+QTableView* THarvel_F::MakeGridView(GridModel* model, const char* name, bool editable) {
+    auto* view = new QTableView;
+    view->setObjectName(name);
+    view->setModel(model);
+    view->verticalHeader()->hide();
+    view->setAlternatingRowColors(true);
+    view->setWordWrap(false);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
+    if (editable) {
+        view->setItemDelegate(delegate_);
+        view->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                              QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+    } else {
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+    }
+    return view;
+}
+
+QWidget* THarvel_F::BuildRightPanel() {
+    auto* panel = Page("Panel2");
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter2 = new QSplitter(Qt::Vertical, panel);
+    splitter2->setObjectName("Splitter2");
+    splitter2->setChildrenCollapsible(false);
+    layout->addWidget(splitter2);
+
+    delegate_ = new GridDelegate(this);
+    par1Model_ = new GridModel(*session_, GridId::Par1, this);
+    allModel_ = new GridModel(*session_, GridId::All, this);
+    par3Model_ = new GridModel(*session_, GridId::Par3, this);
+    motorModel_ = new GridModel(*session_, GridId::Motor, this);
+    densityModel_ = new GridModel(*session_, GridId::Density, this);
+    matchModel_ = new GridModel(*session_, GridId::MotorRlt, this);
+
+    // ---- Parameter pages
+    pageControl2_ = new QTabWidget(splitter2);
+    pageControl2_->setObjectName("PageControl2");
+    pageControl2_->setUsesScrollButtons(true);
+    auto gridPage = [](const char* name, QTableView* view) {
+        QWidget* page = Page(name);
+        auto* l = new QVBoxLayout(page);
+        l->setContentsMargins(2, 2, 2, 2);
+        l->addWidget(view);
+        return page;
+    };
+    sgPar1_ = MakeGridView(par1Model_, "sgPar1", true);
+    sgAll_ = MakeGridView(allModel_, "sgAll", true);
+    sgMotor_ = MakeGridView(motorModel_, "sgMotor", false);
+    sgDensity_ = MakeGridView(densityModel_, "sgDensity", false);
+    sgDensity_->horizontalHeader()->hide();
+    for (QTableView* view : {sgPar1_, sgAll_}) {
+        connect(delegate_, &GridDelegate::moveRequested, view, [this, view](const QModelIndex&, int rows) {
+            if (view->isVisible() && view->indexWidget(view->currentIndex()) == nullptr) {
+                MoveEditor(view, rows);
+            }
+        });
+    }
+
+    pageControl2_->addTab(gridPage("tsPar1", sgPar1_), "使用者輸入參數");
+    tsPar2_ = gridPage("tsPar2", sgAll_);
+    pageControl2_->addTab(tsPar2_, "非使用者輸入參數");
+    pageControl2_->addTab(Page("tsPar3x"), "計算結果");
+    pageControl2_->addTab(gridPage("tsMotor", sgMotor_), "馬達規格表");
+
+    QWidget* density = gridPage("tsDensity", sgDensity_);
+    auto* strip = new QHBoxLayout;
+    bbReplace_ = new QPushButton("Replace", density);
+    bbReplace_->setObjectName("bbReplace");
+    bbReplace_->setEnabled(false);
+    strip->addStretch();
+    strip->addWidget(bbReplace_);
+    static_cast<QVBoxLayout*>(density->layout())->addLayout(strip);
+    pageControl2_->addTab(density, "密度表");
+    connect(bbReplace_, &QPushButton::clicked, this, &THarvel_F::bbReplaceClick);
+    connect(sgDensity_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { bbReplace_->setEnabled(current.isValid()); });
+
+    pageControl2_->addTab(Page("TabSheet11"), "摩擦係數表");
+
+    QWidget* properties = Page("TabSheet1");
+    auto* form = new QVBoxLayout(properties);
+    auto* rangeRow = new QHBoxLayout;
+    cbAssignMrange_ = new QCheckBox("assign inertia range : ", properties);
+    cbAssignMrange_->setObjectName("cbAssignMrange");
+    edMinM_ = new QLineEdit("0", properties);
+    edMinM_->setObjectName("edMinM");
+    auto* tilde = new QLabel("~", properties);
+    tilde->setObjectName("Label1");
+    edMaxM_ = new QLineEdit("35", properties);
+    edMaxM_->setObjectName("edMaxM");
+    for (QLineEdit* edit : {edMinM_, edMaxM_}) {
+        edit->setMaximumWidth(fontMetrics().averageCharWidth() * 10);
+        connect(edit, &QLineEdit::textEdited, this, &THarvel_F::SyncProperties);
+    }
+    rangeRow->addWidget(cbAssignMrange_);
+    rangeRow->addWidget(edMinM_);
+    rangeRow->addWidget(tilde);
+    rangeRow->addWidget(edMaxM_);
+    rangeRow->addStretch();
+    form->addLayout(rangeRow);
+    cbShowNoMatchM_ = new QCheckBox("Show m=JL/JM whih is not match", properties);
+    cbShowNoMatchM_->setObjectName("cbShowNoMatchM");
+    form->addWidget(cbShowNoMatchM_);
+    form->addStretch();
+    connect(cbAssignMrange_, &QCheckBox::toggled, this, &THarvel_F::SyncProperties);
+    connect(cbShowNoMatchM_, &QCheckBox::toggled, this, &THarvel_F::SyncProperties);
+    pageControl2_->addTab(properties, "Properties");
+
+    // ---- Calculate and the result pages
+    auto* lower = new QWidget(splitter2);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    auto* panel6 = Page("Panel6");
+    auto* panel6Layout = new QHBoxLayout(panel6);
+    panel6Layout->setContentsMargins(2, 2, 2, 2);
+    bbCalculate_ = new QPushButton("Calculate", panel6);
+    bbCalculate_->setObjectName("bbCalculate");
+    bbCalculate_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    bbCalculate_->setToolTip("F9, Ctrl+Return");
+    QFont calcFont = bbCalculate_->font();
+    calcFont.setBold(true);
+    bbCalculate_->setFont(calcFont);
+    panel6Layout->addWidget(bbCalculate_);
+    panel6Layout->addStretch();
+    lowerLayout->addWidget(panel6);
+    connect(bbCalculate_, &QPushButton::clicked, this, &THarvel_F::bbCalculateClick);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                    QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &THarvel_F::bbCalculateClick);
+    }
+
+    pageControl1_ = new QTabWidget(lower);
+    pageControl1_->setObjectName("PageControl1");
+    pageControl1_->setUsesScrollButtons(true);
+    moRlt_ = Memo("moRlt");
+    QWidget* calculation = Page("tsCalculation");
+    (new QVBoxLayout(calculation))->addWidget(moRlt_);
+    calculation->layout()->setContentsMargins(2, 2, 2, 2);
+    pageControl1_->addTab(calculation, "Calculate Process");
+
+    sgPar3_ = MakeGridView(par3Model_, "sgPar3", false);
+    pageControl1_->addTab(gridPage("tsPar3", sgPar3_), "Calculate Result");
+
+    QWidget* matches = Page("tsMatch");
+    auto* matchesLayout = new QVBoxLayout(matches);
+    matchesLayout->setContentsMargins(2, 2, 2, 2);
+    auto* title = new QLabel("Double click to view detail result", matches);
+    title->setObjectName("stClkRlt");
+    title->setWordWrap(true);
+    matchesLayout->addWidget(title);
+    sgMotorRlt_ = MakeGridView(matchModel_, "sgMotorRlt", false);
+    matchesLayout->addWidget(sgMotorRlt_);
+    connect(sgMotorRlt_, &QTableView::activated, this,
+            [this](const QModelIndex& index) { OpenMatchDetail(index.row() + 1); });
+    pageControl1_->addTab(matches, "Suggest Matches");
+
+    meSingleRlt_ = Memo("meSingleRlt");
+    tsSingleRlt_ = Page("tsSingleRlt");
+    (new QVBoxLayout(tsSingleRlt_))->addWidget(meSingleRlt_);
+    tsSingleRlt_->layout()->setContentsMargins(2, 2, 2, 2);
+    pageControl1_->addTab(tsSingleRlt_, "Detail Result");
+
+    pageControl1_->addTab(Page("TabSheet2"), "Graph");
+    pageControl1_->addTab(Page("TabSheet3"), "TabSheet3");
+    QWidget* diagnostics = Page("TabSheet4");
+    memo2_ = Memo("Memo2");
+    (new QVBoxLayout(diagnostics))->addWidget(memo2_);
+    pageControl1_->addTab(diagnostics, "TabSheet4");
+    pageControl1_->addTab(Page("TabSheet6"), "TabSheet6");
+    lowerLayout->addWidget(pageControl1_, 1);
+
+    // The tabs nothing shows, and those shown on demand.
+    for (const char* name : {"TabSheet2", "TabSheet3", "TabSheet4", "tsPar3x", "tsPar2", "tsSingleRlt",
+                             "TabSheet6", "TabSheet11"}) {
+        for (QTabWidget* tabs : {pageControl1_, pageControl2_}) {
+            if (QWidget* page = tabs->findChild<QWidget*>(name)) {
+                SetTabShown(tabs, page, false);
+            }
+        }
+    }
+    pageControl2_->setCurrentIndex(0);
+    splitter2->setStretchFactor(0, 3);
+    splitter2->setStretchFactor(1, 2);
+    return panel;
+}
+
+void THarvel_F::SetTabShown(QTabWidget* tabs, QWidget* page, bool shown) {
+    const int index = tabs->indexOf(page);
+    if (index >= 0) {
+        tabs->setTabVisible(index, shown);
+    }
+}
+
+// ---------------------------------------------------------------- activation and views
+
+void THarvel_F::FormActivate() {
+    session_->Activate();
+    ApplyWindowTexts();
+}
+
+void THarvel_F::ApplyWindowTexts() {
+    try {
+        ApplyCaptions(this, tables_);
+    } catch (const std::exception& e) {
+        session_->AddDiagnosticLine(std::string(e.what()) + ":THarvel_F");
+    }
+    setWindowTitle(windowTitle().section(" " + ProgramVersion(), 0, 0) + " " + ProgramVersion());
+    sgMotorRlt_->setToolTip(
+        Q(tables_.GetMessageText("Harvel_F", 24, "Double click to look the detail result of this item")));
+    for (MechanismPage* page : pages_) {
+        page->ApplyHints(tables_);
+    }
+    inertia_->setUserDialogs(dialogs_ == &qtDialogs_ ? nullptr : dialogs_);
+    qtDialogs_.setCaption(windowTitle());
+    Refresh(Changed::Everything);
+}
+
+void THarvel_F::Refresh(unsigned changes) {
+    SizingSession& s = *session_;
+    if ((changes & Changed::InputGrids) != 0) {
+        par1Model_->Refresh();
+        allModel_->Refresh();
+        for (QTableView* view : {sgPar1_, sgAll_}) {
+            view->resizeColumnToContents(0);
+            view->resizeColumnToContents(2);
+            view->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+            view->setColumnWidth(1, std::max(view->columnWidth(1), fontMetrics().averageCharWidth() * 16));
+        }
+    }
+    if ((changes & Changed::ResultGrid) != 0) {
+        par3Model_->Refresh();
+        sgPar3_->resizeColumnsToContents();
+        sgPar3_->horizontalHeader()->setStretchLastSection(true);
+    }
+    if ((changes & Changed::MotorTable) != 0) {
+        motorModel_->Refresh();
+        sgMotor_->resizeColumnsToContents();
+    }
+    if ((changes & Changed::DensityTable) != 0) {
+        densityModel_->Refresh();
+        sgDensity_->resizeColumnsToContents();
+    }
+    if ((changes & Changed::Matches) != 0) {
+        matchModel_->Refresh();
+        sgMotorRlt_->resizeColumnsToContents();
+        sgMotorRlt_->horizontalHeader()->setStretchLastSection(true);
+    }
+    if ((changes & Changed::Memo) != 0) {
+        moRlt_->setPlainText(JoinLines(s.moRlt));
+    }
+    if ((changes & Changed::Detail) != 0) {
+        meSingleRlt_->setPlainText(JoinLines(s.meSingleRlt));
+        SetTabShown(pageControl1_, tsSingleRlt_, s.detailTabVisible);
+    }
+    if ((changes & (Changed::Status | Changed::Texts)) != 0 && !s.statusText.empty()) {
+        stRlt_->setText(Q(s.statusText));
+    }
+    if ((changes & Changed::Profile) != 0) {
+        imgFig_->update();
+    }
+    if ((changes & (Changed::Texts | Changed::Mechanism)) != 0) {
+        stModeName_->setText(Q(s.stModeName));
+        const QSignalBlocker blocker(pcModPic_);
+        pcModPic_->setCurrentIndex(s.mechanismIndex());
+        cbModel_->setCurrentIndex(s.mechanismIndex());
+    }
+    if ((changes & Changed::UnitSystem) != 0) {
+        tbSI_->setChecked(s.unitSystem() == UnitSystem::SI);
+        tbMI_->setChecked(s.unitSystem() == UnitSystem::MI);
+    }
+    if ((changes & Changed::Diagnostics) != 0) {
+        SetTabShown(pageControl2_, tsPar2_, s.DiagnosticsOn());
+    }
+    if ((changes & Changed::LowerPage) != 0 && changes != Changed::Everything) {
+        ShowLowerPage(s.lowerPage);
+    }
+    memo2_->setPlainText(JoinLines(s.diagnosticMemo));
+}
+
+void THarvel_F::ShowLowerPage(int page) {
+    const char* names[] = {"tsCalculation", "tsPar3", "tsMatch", "tsSingleRlt"};
+    if (page >= 0 && page < 4) {
+        if (QWidget* widget = pageControl1_->findChild<QWidget*>(names[page])) {
+            pageControl1_->setCurrentWidget(widget);
+        }
+    }
+}
+
+void THarvel_F::SyncProperties() {
+    session_->cbAssignMrange = cbAssignMrange_->isChecked();
+    session_->edMinM = edMinM_->text().toStdString();
+    session_->edMaxM = edMaxM_->text().toStdString();
+    session_->cbShowNoMatchM = cbShowNoMatchM_->isChecked();
+}
+
+// ---------------------------------------------------------------- events
+
+void THarvel_F::CommitOpenEditor() {
+    // Closing the editor hands its text to the session first.
+    for (QTableView* view : {sgPar1_, sgAll_}) {
+        if (QWidget* editor = view->indexWidget(view->currentIndex())) {
+            emit delegate_->commitData(editor);
+            emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+}
+
+void THarvel_F::MoveEditor(QTableView* view, int rows) {
+    const QModelIndex current = view->currentIndex();
+    const int row = current.row() + rows;
+    if (!current.isValid() || row < 0 || row >= view->model()->rowCount()) {
+        return;
+    }
+    if (QWidget* editor = view->indexWidget(current)) {
+        emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    const QModelIndex next = view->model()->index(row, current.column());
+    view->setCurrentIndex(next);
+    view->scrollTo(next);
+}
+
+void THarvel_F::bbCalculateClick() {
+    CommitOpenEditor();
+    SyncProperties();
+    session_->bbCalculateClick();
+    if (!session_->inputCheckPassed) {
+        SelectFirstBadCell();
+    }
+}
+
+void THarvel_F::SelectFirstBadCell() {
+    for (QTableView* view : {sgPar1_, sgAll_}) {
+        auto* model = static_cast<GridModel*>(view->model());
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const int item = model->ItemAt(row);
+            if (item >= 0 && session_->items[static_cast<size_t>(item)].iErCode == -1) {
+                if (QWidget* page = view->parentWidget(); page != nullptr) {
+                    SetTabShown(pageControl2_, page, true);
+                    pageControl2_->setCurrentWidget(page);
+                }
+                const QSignalBlocker blocker(view);
+                view->setCurrentIndex(model->index(row, 1));
+                view->scrollTo(model->index(row, 1));
+                view->setFocus();
+                return;
+            }
+        }
+    }
+}
+
+void THarvel_F::pcModPicChange(int page) {
+    const std::optional<Mechanism> mechanism = MechanismFromIndex(page);
+    if (!mechanism || *mechanism == session_->mechanism()) {
+        return;
+    }
+    CommitOpenEditor();
+    session_->SelectMechanism(*mechanism);
+}
+
+void THarvel_F::SetUnitSystem(UnitSystem unitSystem) {
+    CommitOpenEditor();
+    session_->SetUnitSystem(unitSystem);
+}
+
+void THarvel_F::cbLagChange(int languageIndex) {
+    if (languageIndex < 0) {
+        return;
+    }
+    CommitOpenEditor();
+    session_->ChangeLanguage(languageIndex);
+    ApplyWindowTexts();
+}
+
+void THarvel_F::HotSpotClick(int tag) {
+    const std::optional<InertiaTarget> target = InertiaTargetOfTag(tag);
+    if (!target) {
+        return;
+    }
+    CommitOpenEditor();
+    inertia_->setWindowTitle(
+        Q(tables_.GetMessageText("Harvel_F", 91, "慣量計算:") + std::string(NameOf(*target))));
+    const bool accepted = inertia_->exec() == QDialog::Accepted;
+    if (accepted) {
+        session_->StoreInertia(*target, inertia_->Result());
+    }
+    FormActivate();
+}
+
+void THarvel_F::OpenMatchDetail(int gridRow) {
+    session_->OpenMatchDetail(gridRow);
+}
+
+void THarvel_F::bbReplaceClick() {
+    const QModelIndex current = sgDensity_->currentIndex();
+    if (!current.isValid()) {
+        return;
+    }
+    CommitOpenEditor();
+    session_->ReplaceDensity(current.row() + 1);
+}
+
+void THarvel_F::tbAboutClick() {
+    about_->exec();
+    FormActivate();
+}
+
+void THarvel_F::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!activatedOnce_) {
+        activatedOnce_ = true;
+        const int width = std::max(splitter1_->width(), 1);
+        splitter1_->setSizes({width * 32 / 100, width * 68 / 100});
+    }
+}
+
+void THarvel_F::closeEvent(QCloseEvent* event) {
+    CommitOpenEditor();
+    Settings settings(settingsFolder_.toStdString());
+    std::string error;
+    if (!settings.WriteLanguageIndex(tables_.LanguageIndex, &error)) {
+        session_->AddDiagnosticLine("Harvel Form Close Failed!");
+    }
+    event->accept();
+}
+
+}  // namespace harvel::ui

@@ -1,0 +1,151 @@
+#pragma once
+// THarvel_F, the main window. It owns the sizing session and lays out its
+// views: the tool bar, the mechanism drawings with their hot spots and the
+// motion profile on the left, the parameter pages, Calculate and the result
+// pages on the right. Every user event goes to one session operation; the
+// session's notifier says what changed and the window refreshes exactly
+// those views. Geometry comes from Qt layouts and font metrics, so every
+// language and screen scale fits.
+//
+// The window's activation (captions, looked-up texts, grids, hot-spot hints)
+// runs at start, after every modal dialog and after a language change.
+
+#include <QMainWindow>
+#include <memory>
+
+#include "engine/SizingSession.h"
+#include "text/LanguageTables.h"
+#include "ui/QtDialogs.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTableView;
+
+namespace harvel::ui {
+
+class GridDelegate;
+class GridModel;
+class MechanismPage;
+class ProfileView;
+class SessionNotifier;
+class THarvel_About_F;
+class THarvel_Inertia_F;
+
+class THarvel_F : public QMainWindow {
+    Q_OBJECT
+public:
+    // `dataFolder` holds the language tables and icons/; `settingsFolder`
+    // the settings file. `dialogs` replaces the message boxes and file
+    // dialogs (tests record them); null for real dialogs.
+    THarvel_F(const QString& dataFolder, const QString& settingsFolder, UserDialogs* dialogs = nullptr,
+              QWidget* parent = nullptr);
+    ~THarvel_F() override;
+
+    SizingSession& session() { return *session_; }
+    LanguageTables& tables() { return tables_; }
+    THarvel_Inertia_F* inertiaDialog() const { return inertia_; }
+    THarvel_About_F* aboutDialog() const { return about_; }
+
+    // The activation: captions, looked-up texts, grids, tables, hints.
+    void FormActivate();
+
+    // The events, callable by tests as a user would trigger them.
+    void bbCalculateClick();
+    void pcModPicChange(int page);
+    void cbLagChange(int languageIndex);
+    void HotSpotClick(int tag);
+    void OpenMatchDetail(int gridRow);
+    void bbReplaceClick();
+    void tbAboutClick();
+    void SetUnitSystem(UnitSystem unitSystem);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildLayout();
+    void BuildToolBar();
+    QWidget* BuildLeftPanel();
+    QWidget* BuildRightPanel();
+    QTableView* MakeGridView(GridModel* model, const char* name, bool editable);
+    void ApplyWindowTexts();
+    void Refresh(unsigned changes);
+    void ShowLowerPage(int page);
+    void SelectFirstBadCell();
+    void CommitOpenEditor();
+    void MoveEditor(QTableView* view, int rows);
+    void SyncProperties();
+    void SetTabShown(QTabWidget* tabs, QWidget* page, bool shown);
+
+    QString dataFolder_;
+    QString settingsFolder_;
+    LanguageTables tables_;
+    QtDialogs qtDialogs_;
+    UserDialogs* dialogs_;
+    RecordingCanvas canvas_;  // the session's own drawing calls; the view repaints on demand
+    std::unique_ptr<SizingSession> session_;
+    SessionNotifier* notifier_ = nullptr;
+    bool activatedOnce_ = false;
+
+    // Tool bar
+    QAction* tbOpen_ = nullptr;
+    QAction* tbSave_ = nullptr;
+    QAction* tbSaveRlt_ = nullptr;
+    QAction* tbSI_ = nullptr;
+    QAction* tbMI_ = nullptr;
+    QAction* tbAbout_ = nullptr;
+    QAction* actDebug_ = nullptr;
+    QComboBox* cbLag_ = nullptr;
+
+    // Left panel
+    QLabel* stModeName_ = nullptr;
+    QComboBox* cbModel_ = nullptr;
+    QTabWidget* pcModPic_ = nullptr;
+    std::vector<MechanismPage*> pages_;
+    QLabel* stRlt_ = nullptr;
+    ProfileView* imgFig_ = nullptr;
+
+    // Right panel
+    QSplitter* splitter1_ = nullptr;
+    QTabWidget* pageControl2_ = nullptr;
+    QTabWidget* pageControl1_ = nullptr;
+    QWidget* tsPar2_ = nullptr;
+    QWidget* tsSingleRlt_ = nullptr;
+    QTableView* sgPar1_ = nullptr;
+    QTableView* sgAll_ = nullptr;
+    QTableView* sgPar3_ = nullptr;
+    QTableView* sgMotor_ = nullptr;
+    QTableView* sgDensity_ = nullptr;
+    QTableView* sgMotorRlt_ = nullptr;
+    GridModel* par1Model_ = nullptr;
+    GridModel* allModel_ = nullptr;
+    GridModel* par3Model_ = nullptr;
+    GridModel* motorModel_ = nullptr;
+    GridModel* densityModel_ = nullptr;
+    GridModel* matchModel_ = nullptr;
+    GridDelegate* delegate_ = nullptr;
+    QPushButton* bbReplace_ = nullptr;
+    QPushButton* bbCalculate_ = nullptr;
+    QCheckBox* cbAssignMrange_ = nullptr;
+    QLineEdit* edMinM_ = nullptr;
+    QLineEdit* edMaxM_ = nullptr;
+    QCheckBox* cbShowNoMatchM_ = nullptr;
+    QPlainTextEdit* moRlt_ = nullptr;
+    QPlainTextEdit* meSingleRlt_ = nullptr;
+    QPlainTextEdit* memo2_ = nullptr;
+
+    // Dialogs created at start and kept for the whole run.
+    THarvel_Inertia_F* inertia_ = nullptr;
+    THarvel_About_F* about_ = nullptr;
+};
+
+}  // namespace harvel::ui

@@ -1,0 +1,52 @@
+// Harvel, the servo motor and drive sizing tool: the main window on the
+// language tables and pictures of the program's folder.
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <QScreen>
+#include <cstdio>
+
+#include "files/SessionFiles.h"
+#include "ui/Harvel.h"
+#include "ui/Harvel_About.h"
+#include "ui/Harvel_Inertia.h"
+#include "ui/ProgramFolders.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Harvel");
+    QApplication::setApplicationVersion(harvel::ui::ProgramVersion());
+    QApplication::setDesktopFileName("harvel");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Sizes a servo motor and its drive for one machine axis.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument("project", "A project file (.vzt) to open at start.", "[project.vzt]");
+    parser.process(app);
+
+    try {
+        harvel::ui::THarvel_F window(harvel::ui::DataFolder(), harvel::ui::SettingsFolder());
+        if (!window.inertiaDialog()->StartedOk()) {
+            return 1;
+        }
+        // The whole screen also where no window manager maximises it.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            window.setGeometry(screen->availableGeometry());
+        }
+        window.showMaximized();
+        if (!parser.positionalArguments().isEmpty()) {
+            if (harvel::OpenProjectFile(window.session(),
+                                        parser.positionalArguments().front().toStdString())) {
+                window.FormActivate();
+            }
+        }
+        return QApplication::exec();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, "Harvel", QString::fromStdString(e.what()));
+    } catch (...) {
+        QMessageBox::critical(nullptr, "Harvel", QString());
+    }
+    return 1;
+}
