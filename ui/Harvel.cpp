@@ -110,8 +110,10 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
 }
 
 THarvel_F::~THarvel_F() {
-    // The notifier goes with the window; the session must not call it after.
-    session_->SetObserver(nullptr);
+    // The views and the notifier read the session: they go before it does
+    // (the members die before QObject deletes the children).
+    delete notifier_;
+    delete takeCentralWidget();
 }
 
 // ---------------------------------------------------------------- layout
@@ -289,7 +291,11 @@ QTableView* THarvel_F::MakeGridView(GridModel* model, const char* name, bool edi
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
     if (editable) {
-        view->setItemDelegate(delegate_);
+        // One delegate per view: its editors commit to this view only.
+        auto* delegate = new GridDelegate(view);
+        view->setItemDelegate(delegate);
+        connect(delegate, &GridDelegate::moveRequested, this,
+                [this, view](const QModelIndex&, int rows) { MoveEditor(view, rows); });
         view->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                               QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
@@ -311,7 +317,6 @@ QWidget* THarvel_F::BuildRightPanel() {
     splitter2->setChildrenCollapsible(false);
     layout->addWidget(splitter2);
 
-    delegate_ = new GridDelegate(this);
     par1Model_ = new GridModel(*session_, GridId::Par1, this);
     allModel_ = new GridModel(*session_, GridId::All, this);
     par3Model_ = new GridModel(*session_, GridId::Par3, this);
@@ -335,13 +340,6 @@ QWidget* THarvel_F::BuildRightPanel() {
     sgMotor_ = MakeGridView(motorModel_, "sgMotor", false);
     sgDensity_ = MakeGridView(densityModel_, "sgDensity", false);
     sgDensity_->horizontalHeader()->hide();
-    for (QTableView* view : {sgPar1_, sgAll_}) {
-        connect(delegate_, &GridDelegate::moveRequested, view, [this, view](const QModelIndex&, int rows) {
-            if (view->isVisible() && view->indexWidget(view->currentIndex()) == nullptr) {
-                MoveEditor(view, rows);
-            }
-        });
-    }
 
     pageControl2_->addTab(gridPage("tsPar1", sgPar1_), "使用者輸入參數");
     tsPar2_ = gridPage("tsPar2", sgAll_);
@@ -359,8 +357,9 @@ QWidget* THarvel_F::BuildRightPanel() {
     static_cast<QVBoxLayout*>(density->layout())->addLayout(strip);
     pageControl2_->addTab(density, "密度表");
     connect(bbReplace_, &QPushButton::clicked, this, &THarvel_F::bbReplaceClick);
-    connect(sgDensity_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { bbReplace_->setEnabled(current.isValid()); });
+    // Replace needs a material: enabled while a row of the table is selected.
+    connect(sgDensity_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { bbReplace_->setEnabled(sgDensity_->selectionModel()->hasSelection()); });
 
     pageControl2_->addTab(Page("TabSheet11"), "摩擦係數表");
 
@@ -438,6 +437,9 @@ QWidget* THarvel_F::BuildRightPanel() {
     matchesLayout->addWidget(title);
     sgMotorRlt_ = MakeGridView(matchModel_, "sgMotorRlt", false);
     matchesLayout->addWidget(sgMotorRlt_);
+    // A double-click, or Enter on the selected row.
+    connect(sgMotorRlt_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { OpenMatchDetail(index.row() + 1); });
     connect(sgMotorRlt_, &QTableView::activated, this,
             [this](const QModelIndex& index) { OpenMatchDetail(index.row() + 1); });
     pageControl1_->addTab(matches, "Suggest Matches");
@@ -587,8 +589,8 @@ void THarvel_F::CommitOpenEditor() {
     // Closing the editor hands its text to the session first.
     for (QTableView* view : {sgPar1_, sgAll_}) {
         if (QWidget* editor = view->indexWidget(view->currentIndex())) {
-            emit delegate_->commitData(editor);
-            emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            emit view->itemDelegate()->commitData(editor);
+            emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
 }
@@ -600,7 +602,7 @@ void THarvel_F::MoveEditor(QTableView* view, int rows) {
         return;
     }
     if (QWidget* editor = view->indexWidget(current)) {
-        emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     const QModelIndex next = view->model()->index(row, current.column());
     view->setCurrentIndex(next);
@@ -679,10 +681,11 @@ void THarvel_F::OpenMatchDetail(int gridRow) {
 }
 
 void THarvel_F::bbReplaceClick() {
-    const QModelIndex current = sgDensity_->currentIndex();
-    if (!current.isValid()) {
+    const QModelIndexList rows = sgDensity_->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
         return;
     }
+    const QModelIndex current = rows.front();
     CommitOpenEditor();
     session_->ReplaceDensity(current.row() + 1);
 }

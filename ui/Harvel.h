@@ -132,7 +132,6 @@ private:
     GridModel* motorModel_ = nullptr;
     GridModel* densityModel_ = nullptr;
     GridModel* matchModel_ = nullptr;
-    GridDelegate* delegate_ = nullptr;
     QPushButton* bbReplace_ = nullptr;
     QPushButton* bbCalculate_ = nullptr;
     QCheckBox* cbAssignMrange_ = nullptr;

@@ -1,0 +1,293 @@
+// The main window driven as a user drives it: real widgets, real key and
+// mouse events, offscreen. The shipped language tables and drawings are read
+// from the build's program folder; the settings file lives in a folder of the
+// test's own.
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <clocale>
+#include <memory>
+
+#include "engine/UserDialogs.h"
+#include "model/DensityTable.h"
+#include "model/MotorCatalogue.h"
+#include "ui/Harvel.h"
+#include "ui/Harvel_Inertia.h"
+#include "ui/MechanismPage.h"
+
+using namespace harvel;
+using namespace harvel::ui;
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> settings_;
+    std::unique_ptr<THarvel_F> window_;
+    RecordingDialogs dialogs_;
+
+    template <typename T>
+    T* Find(const char* name) {
+        T* found = window_->findChild<T*>(name);
+        if (found == nullptr) {
+            qFatal("no %s", name);
+        }
+        return found;
+    }
+
+    void Start() {
+        window_ = std::make_unique<THarvel_F>(HARVEL_PROGRAM_DIR, settings_->path(), &dialogs_);
+        window_->resize(1366, 768);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    SizingSession& S() { return window_->session(); }
+
+    QTableView* Par1() { return Find<QTableView>("sgPar1"); }
+
+    int RowOf(int item) { return S().sgPar1.RowOfItem(item) - 1; }
+
+    // Clicks a cell of a grid view, as a user selects it.
+    void Click(QTableView* view, int row, int column) {
+        const QModelIndex index = view->model()->index(row, column);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    }
+
+    QLineEdit* ValueEditor(QTableView* view) {
+        auto* edit = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+        if (edit == nullptr) {
+            if (auto* combo = qobject_cast<QComboBox*>(view->indexWidget(view->currentIndex()))) {
+                edit = combo->lineEdit();
+            }
+        }
+        return edit;
+    }
+
+    // Opens the value cell of `item` and types `text` over it, key by key.
+    void Type(int item, const QString& text) {
+        Click(Par1(), RowOf(item), 1);
+        QLineEdit* edit = ValueEditor(Par1());
+        QVERIFY(edit != nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    bool TabShown(const char* tabs, const char* page) {
+        auto* widget = Find<QTabWidget>(tabs);
+        return widget->isTabVisible(widget->indexOf(Find<QWidget>(page)));
+    }
+
+private slots:
+    void initTestCase() { std::setlocale(LC_ALL, "C"); }
+
+    void init() {
+        settings_ = std::make_unique<QTemporaryDir>();
+        dialogs_ = RecordingDialogs();
+        Start();
+    }
+
+    void cleanup() { window_.reset(); }
+
+    void startsInEnglishWithTheBallScrewInSi() {
+        QCOMPARE(S().tables().LanguageIndex, 0);
+        QCOMPARE(S().mechanism(), Mechanism::BallScrew);
+        QCOMPARE(S().unitSystem(), UnitSystem::SI);
+        QVERIFY(Find<QAction>("tbSI")->isChecked());
+        QCOMPARE(Find<QComboBox>("cbLag")->currentIndex(), 0);
+        QCOMPARE(Find<QLabel>("stModeName")->text(), Q(S().tables().GetMessageText("Harvel_F", 1, "")));
+        // 18 inputs of the ball screw, the hidden tabs hidden.
+        QCOMPARE(Par1()->model()->rowCount(), 18);
+        for (const char* page : {"tsPar2", "tsPar3x", "TabSheet11"}) {
+            QVERIFY2(!TabShown("PageControl2", page), page);
+        }
+        for (const char* page : {"tsSingleRlt", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet6"}) {
+            QVERIFY2(!TabShown("PageControl1", page), page);
+        }
+        QCOMPARE(Find<QAction>("tbOpen")->shortcut(), QKeySequence(QKeySequence::Open));
+        QCOMPARE(Find<QAction>("tbSave")->shortcut(), QKeySequence(QKeySequence::Save));
+        QVERIFY(!Find<QAction>("ToolButton8")->isVisible());
+        // The abbreviations of items 0 and 1 come from the Δ symbol.
+        QCOMPARE(Q(S().items[P::DeltaS].Abbr), QStringLiteral("ΔS"));
+    }
+
+    void typingUpdatesTheValueAsTheUserTypes() {
+        Type(P::V, "12");
+        // Still editing: the value already follows.
+        QVERIFY(ValueEditor(Par1()) != nullptr);
+        QCOMPARE(S().items[P::V].dV, 12.0);
+        QTest::keyClick(ValueEditor(Par1()), Qt::Key_Backspace);
+        QCOMPARE(S().items[P::V].dV, 1.0);
+
+        // A text that is not a number marks the cell and says why; the value stays.
+        QTest::keyClicks(ValueEditor(Par1()), "x");
+        QCOMPARE(S().items[P::V].dV, 1.0);
+        const QModelIndex cell = Par1()->model()->index(RowOf(P::V), 1);
+        QVERIFY(cell.data(Qt::BackgroundRole).isValid());
+        QVERIFY(cell.data(Qt::ToolTipRole).toString().contains("1x"));
+
+        // Down moves the editor to the next row.
+        QTest::keyClick(ValueEditor(Par1()), Qt::Key_Down);
+        QCOMPARE(Par1()->currentIndex().row(), RowOf(P::V) + 1);
+        QVERIFY(ValueEditor(Par1()) != nullptr);
+        QTest::keyClick(ValueEditor(Par1()), Qt::Key_Up);
+        QCOMPARE(Par1()->currentIndex().row(), RowOf(P::V));
+    }
+
+    void calculateWithABadCellSelectsItAndListsNoMatch() {
+        Type(P::tA, "0,3");
+        QTest::mouseClick(Find<QPushButton>("bbCalculate"), Qt::LeftButton);
+        QVERIFY(!S().inputCheckPassed);
+        QCOMPARE(S().sgMotorRlt.RowCount(), 1);
+        QCOMPARE(Par1()->currentIndex().row(), RowOf(P::tA));
+        QCOMPARE(Par1()->currentIndex().column(), 1);
+        QVERIFY(Find<QPlainTextEdit>("moRlt")->toPlainText().contains("tA"));
+    }
+
+    void unitChoiceAndUnitSystems() {
+        Click(Par1(), RowOf(P::V), 2);
+        auto* combo = qobject_cast<QComboBox*>(Par1()->indexWidget(Par1()->currentIndex()));
+        QVERIFY(combo != nullptr);
+        const int choice = combo->findText("cm/sec");
+        QVERIFY(choice >= 0);
+        combo->setCurrentIndex(choice);
+        emit combo->activated(choice);
+        QCOMPARE(Q(S().items[P::V].asNowUnit), QStringLiteral("cm/sec"));
+        QCOMPARE(S().items[P::V].dV, 10.0);  // relabelled, not converted
+
+        Find<QAction>("tbMI")->trigger();
+        QCOMPARE(Par1()->model()->index(RowOf(P::V), 2).data().toString(), QStringLiteral("(ft/min)"));
+        QCOMPARE(Par1()->model()->index(RowOf(P::S), 1).data().toString(), QStringLiteral("200"));
+        QCOMPARE(Find<QTableView>("sgMotor")->model()->headerData(4, Qt::Horizontal).toString(),
+                 Q(S().tables().GetMessageText("Harvel_F", 19, "Ttyp 額定扭矩(lb.ft)")));
+        Find<QAction>("tbSI")->trigger();
+        QCOMPARE(Par1()->model()->index(RowOf(P::V), 2).data().toString(), QStringLiteral("(m/min)"));
+        QCOMPARE(S().items[P::S].dV, 200.0);
+        // The motor table shows the catalogue's SI numbers again (first motor's rated torque).
+        QCOMPARE(Find<QTableView>("sgMotor")->model()->index(0, 4).data().toString(),
+                 QStringLiteral("0.318"));
+    }
+
+    void pictureCalculateAndTheThirdMatchsDetail() {
+        auto* pictures = Find<QTabWidget>("pcModPic");
+        pictures->setCurrentIndex(4);
+        QCOMPARE(S().mechanism(), Mechanism::WheelCart);
+        QCOMPARE(Find<QLabel>("stModeName")->text(), Q(S().tables().GetMessageText("Harvel_F", 5, "自走車")));
+        pictures->setCurrentIndex(0);
+        QCOMPARE(Par1()->model()->rowCount(), 18);
+
+        QTest::mouseClick(Find<QPushButton>("bbCalculate"), Qt::LeftButton);
+        QVERIFY(S().inputCheckPassed);
+        auto* matches = Find<QTableView>("sgMotorRlt");
+        QVERIFY(matches->model()->rowCount() >= 3);
+        QVERIFY(Find<QLabel>("stRlt")->text().contains(QString::number(matches->model()->rowCount())));
+        QVERIFY(!Find<QPlainTextEdit>("moRlt")->toPlainText().isEmpty());
+
+        // The third match, on the page of the matches.
+        Find<QTabWidget>("PageControl1")->setCurrentWidget(Find<QWidget>("tsMatch"));
+        const QString model = matches->model()->index(2, 1).data().toString();
+        const QRect third = matches->visualRect(matches->model()->index(2, 1));
+        QTest::mouseClick(matches->viewport(), Qt::LeftButton, {}, third.center());
+        QTest::mouseDClick(matches->viewport(), Qt::LeftButton, {}, third.center());
+        QVERIFY(TabShown("PageControl1", "tsSingleRlt"));
+        QCOMPARE(Find<QTabWidget>("PageControl1")->currentWidget(), Find<QWidget>("tsSingleRlt"));
+        const QStringList lines = Find<QPlainTextEdit>("meSingleRlt")->toPlainText().split('\n');
+        QCOMPARE(lines.front(), model);
+        // Its own lines follow the report: the final checks name the model.
+        QVERIFY(lines.mid(1 + static_cast<int>(S().vsReport.size())).contains(model));
+    }
+
+    void replaceDensityFromTheTable() {
+        Type(P::Rho, "1");
+        QCOMPARE(S().items[P::Rho].dV, 1.0);
+        auto* pages = Find<QTabWidget>("PageControl2");
+        pages->setCurrentWidget(Find<QWidget>("tsDensity"));
+        auto* density = Find<QTableView>("sgDensity");
+        QVERIFY(!Find<QPushButton>("bbReplace")->isEnabled());
+        Click(density, 11, 1);  // iron, 7870 kg/m³
+        QTest::mouseClick(Find<QPushButton>("bbReplace"), Qt::LeftButton);
+        QCOMPARE(S().items[P::Rho].dV, 7870.0);
+        QCOMPARE(Par1()->model()->index(RowOf(P::Rho), 1).data().toString(), QStringLiteral("7870"));
+    }
+
+    void hotSpotStoresTheCalculatorsInertia() {
+        // The calculator opens with its defaults: a solid cylinder, m = 3,
+        // R0 = 6, I = m R0² / 2 = 54 kg·m².
+        for (UnitSystem system : {UnitSystem::SI, UnitSystem::MI}) {
+            window_->SetUnitSystem(system);
+            auto* spot = Find<HotSpot>("img1_JR");
+            QTimer::singleShot(0, this, [this] {
+                THarvel_Inertia_F* dialog = window_->inertiaDialog();
+                QVERIFY(dialog->isVisible());
+                QVERIFY(dialog->windowTitle().endsWith("JR"));
+                QTest::mouseClick(dialog->findChild<QPushButton*>("bbReplace"), Qt::LeftButton);
+            });
+            QTest::mouseClick(spot, Qt::LeftButton);
+            const double expected = system == UnitSystem::SI ? 54 : 54 * 23.7303337;
+            QVERIFY(std::abs(S().items[P::JR].dV - expected) < 1e-9 * expected);
+            QCOMPARE(Par1()->model()->index(RowOf(P::JR), 1).data().toString(),
+                     Q(S().sgPar1.Cell(1, RowOf(P::JR) + 1)));
+        }
+        // Cancel changes nothing; the gearbox spot does nothing.
+        const double before = S().items[P::JS].dV;
+        QTimer::singleShot(0, this, [this] {
+            QTest::mouseClick(window_->inertiaDialog()->findChild<QPushButton*>("bbCancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Find<HotSpot>("img1_JS"), Qt::LeftButton);
+        QCOMPARE(S().items[P::JS].dV, before);
+        QVERIFY(!Find<HotSpot>("Image45")->isEnabled());
+    }
+
+    void languageChangeDiagnosticsAndClose() {
+        auto* languages = Find<QComboBox>("cbLag");
+        languages->setCurrentIndex(6);
+        QCOMPARE(S().tables().LanguageIndex, 6);
+        const QString german = Q(S().tables().ComponentCaption("Harvel_F", "tbOpen", "Open"));
+        QVERIFY(german != "Open");
+        QCOMPARE(Find<QAction>("tbOpen")->text(), german);
+        QCOMPARE(Find<QLabel>("stModeName")->text(), Q(S().tables().GetMessageText("Harvel_F", 1, "")));
+        QCOMPARE(languages->currentIndex(), 6);
+
+        QApplication::setActiveWindow(window_.get());
+        QTest::keyClick(window_.get(), Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(S().DiagnosticsOn());
+        QVERIFY(TabShown("PageControl2", "tsPar2"));
+        QTest::keyClick(window_.get(), Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(!S().DiagnosticsOn());
+        QVERIFY(!TabShown("PageControl2", "tsPar2"));
+
+        window_->close();
+        QFile settings(settings_->filePath("Harvel.ini"));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(settings.readAll());
+        QVERIFY2(text.contains("Lag=6"), qPrintable(text));
+
+        // The next start reads it.
+        Start();
+        QCOMPARE(S().tables().LanguageIndex, 6);
+        QCOMPARE(Find<QComboBox>("cbLag")->currentIndex(), 6);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
