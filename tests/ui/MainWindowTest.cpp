@@ -3,6 +3,7 @@
 // from the build's program folder; the settings file lives in a folder of the
 // test's own.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -256,6 +257,53 @@ private slots:
         QTest::mouseClick(Find<HotSpot>("img1_JS"), Qt::LeftButton);
         QCOMPARE(S().items[P::JS].dV, before);
         QVERIFY(!Find<HotSpot>("Image45")->isEnabled());
+    }
+
+    // Every text of the main window that the caption pass relabels has an
+    // entry in every shipped language.
+    void everyCaptionIsInEveryLanguage() {
+        // Texts that are the same in every language or that the window sets
+        // itself: the mechanism's name, the "~" between the range bounds, the
+        // unit systems, the picture page numbers, and developer pages and
+        // buttons that nothing shows.
+        const QStringList untranslated = {"stModeName", "Label1",    "tbSI",      "tbMI",      "ToolButton9",
+                                          "TabSheet3",  "TabSheet4", "TabSheet6", "tsModPic1", "tsModPic2",
+                                          "tsModPic3",  "tsModPic4", "tsModPic5", "tsModPic6", "tsModPic7"};
+        QStringList names;
+        for (QLabel* label : window_->findChildren<QLabel*>()) {
+            if (label->window() == window_.get() && !label->objectName().isEmpty() &&
+                !label->text().isEmpty())
+                names << label->objectName();
+        }
+        for (QAbstractButton* button : window_->findChildren<QAbstractButton*>()) {
+            if (button->window() == window_.get() && !button->objectName().isEmpty() &&
+                !button->text().isEmpty())
+                names << button->objectName();
+        }
+        for (QAction* action : window_->findChildren<QAction*>()) {
+            if (!action->objectName().isEmpty() && !action->isSeparator() && !action->text().isEmpty())
+                names << action->objectName();
+        }
+        for (QTabWidget* tabs : window_->findChildren<QTabWidget*>()) {
+            if (tabs->window() != window_.get())
+                continue;
+            for (int i = 0; i < tabs->count(); ++i)
+                names << tabs->widget(i)->objectName();
+        }
+        names.removeDuplicates();
+        QVERIFY(names.contains("bbCalculate") && names.contains("tbOpen") && names.contains("tsMatch"));
+        for (int language = 0; language < kLanguageCount; ++language) {
+            LanguageTables tables(HARVEL_PROGRAM_DIR);
+            tables.LanguageIndex = language;
+            tables.LoadLanguageTables();
+            QVERIFY(tables.WindowCaption("Harvel_F", "\x01") != "\x01");
+            for (const QString& name : names) {
+                if (untranslated.contains(name))
+                    continue;
+                QVERIFY2(tables.ComponentCaption("Harvel_F", name.toStdString(), "\x01") != "\x01",
+                         qPrintable(QString("%1 in language %2").arg(name).arg(language)));
+            }
+        }
     }
 
     void languageChangeDiagnosticsAndClose() {
