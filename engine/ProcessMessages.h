@@ -22,4 +22,10 @@ inline constexpr int kMsgElevatorDown = 303;
 // summed: text 304 + the motor's table index counted from 0.
 inline constexpr int kMsgElevatorRegenerationError = 304;
 
+// The headings of the value, unit and description columns of the parameter
+// grids (defaults "Value", "Unit", "Description").
+inline constexpr int kValueHeading = 305;
+inline constexpr int kUnitHeading = 306;
+inline constexpr int kDescriptionHeading = 307;
+
 }  // namespace harvel

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/ProcessMessages.h"
 #include "engine/SizingSession.h"
 #include "model/DensityTable.h"
 #include "model/MotorCatalogue.h"
@@ -131,9 +132,9 @@ std::string SizingSession::ValueWithUnit(int item) const {
 void SizingSession::SetupOneGridHeader(TextGrid& grid) {
     grid.SetSize(4, 2);
     grid.ClearRows(0);
-    grid.SetCell(1, 0, "Value");
-    grid.SetCell(2, 0, "Unit");
-    grid.SetCell(3, 0, "Description");
+    grid.SetCell(1, 0, Msg(kValueHeading, "Value"));
+    grid.SetCell(2, 0, Msg(kUnitHeading, "Unit"));
+    grid.SetCell(3, 0, Msg(kDescriptionHeading, "Description"));
     grid.fixedRows = 1;
     grid.rowMap.assign(2, -1);
 }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -524,7 +525,7 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::MotorTable) != 0) {
         motorModel_->Refresh();
-        sgMotor_->resizeColumnsToContents();
+        FitColumns(sgMotor_);
     }
     if ((changes & Changed::DensityTable) != 0) {
         densityModel_->Refresh();
@@ -532,8 +533,7 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::Matches) != 0) {
         matchModel_->Refresh();
-        sgMotorRlt_->resizeColumnsToContents();
-        sgMotorRlt_->horizontalHeader()->setStretchLastSection(true);
+        FitColumns(sgMotorRlt_);
     }
     if ((changes & Changed::Memo) != 0) {
         moRlt_->setPlainText(JoinLines(s.moRlt));
@@ -565,6 +565,37 @@ void THarvel_F::Refresh(unsigned changes) {
         ShowLowerPage(s.lowerPage);
     }
     memo2_->setPlainText(JoinLines(s.diagnosticMemo));
+}
+
+void THarvel_F::FitColumns(QTableView* view) {
+    // Each column as wide as its numbers and the longest word of its
+    // heading; long headings wrap onto a second line instead of pushing the
+    // table wider than the page.
+    QHeaderView* header = view->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int padding = metrics.averageCharWidth() * 2;
+    int headingLines = 1;
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        const QString heading = view->model()->headerData(c, Qt::Horizontal).toString();
+        int widestWord = 0;
+        for (const QString& word : heading.split(QRegularExpression("\\s"), Qt::SkipEmptyParts)) {
+            widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
+        }
+        int widestCell = 0;
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            widestCell =
+                std::max(widestCell,
+                         view->fontMetrics().horizontalAdvance(view->model()->index(r, c).data().toString()));
+        }
+        const int width = std::max({widestCell + padding, widestWord + padding,
+                                    std::min(metrics.horizontalAdvance(heading) + padding, 12 * padding)});
+        header->resizeSection(c, width);
+        headingLines = std::max(
+            headingLines, (metrics.horizontalAdvance(heading) + width - 1) / std::max(width - padding, 1));
+    }
+    header->setStretchLastSection(true);
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | int(Qt::TextWordWrap)));
+    header->setMinimumHeight(metrics.height() * std::min(headingLines, 3) + metrics.height() / 2);
 }
 
 void THarvel_F::ShowLowerPage(int page) {
@@ -657,6 +688,10 @@ void THarvel_F::cbLagChange(int languageIndex) {
         return;
     }
     CommitOpenEditor();
+    {
+        const QSignalBlocker blocker(cbLag_);
+        cbLag_->setCurrentIndex(languageIndex < kLanguageCount ? languageIndex : -1);
+    }
     session_->ChangeLanguage(languageIndex);
     ApplyWindowTexts();
 }

@@ -80,6 +80,7 @@ private:
     void ApplyWindowTexts();
     void Refresh(unsigned changes);
     void ShowLowerPage(int page);
+    void FitColumns(QTableView* view);
     void SelectFirstBadCell();
     void CommitOpenEditor();
     void MoveEditor(QTableView* view, int rows);

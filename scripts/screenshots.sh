@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Screenshots of the main window under Xvfb, for looking at it as a user does:
+# every mechanism after Calculate, in English, Traditional Chinese, German and
+# Thai, SI and MI, at 1366x768 and 1920x1080, and at 1366x768 with twice the
+# scale. Usage: bash scripts/screenshots.sh [output folder] (default build/screenshots)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${1:-build/screenshots}"
+tool=build/bin/harvel_screenshots
+if [ ! -x "$tool" ]; then
+  cmake --build build -j2 --target harvel_screenshots
+fi
+shoot() {  # screen size, scale, arguments of the tool
+  local screen="$1" scale="$2"
+  shift 2
+  QT_SCALE_FACTOR="$scale" xvfb-run -a -s "-screen 0 ${screen}x24" "$tool" "$@"
+}
+shoot 1366x768 1 "$out" 1366x768 0,1,6,5 SI,MI 1,2,3,4,5,6,7 matches
+shoot 1920x1080 1 "$out" 1920x1080 0,1,6,5 SI,MI 1,2,3,4,5,6,7 matches
+shoot 2732x1536 2 "$out" 1366x768 0,5 SI 1,7 process
+echo "screenshots in $out"

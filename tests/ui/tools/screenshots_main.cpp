@@ -1,0 +1,102 @@
+// Takes screenshots of the main window as a user sees it: every mechanism
+// opened from its example project and calculated, in the chosen languages
+// and unit systems, at the window size given. The pictures go to the output
+// folder as <size>-<scale>-<language>-<unit>-<mechanism>.png.
+//
+//   harvel_screenshots OUT WIDTHxHEIGHT LANGUAGES UNITS [MECHANISMS] [PAGE]
+//   e.g. harvel_screenshots shots 1366x768 0,1,6,5 SI,MI 1,2,3,4,5,6,7 matches
+//
+// PAGE picks the result page shown: process, result, matches or detail (the
+// first match's detail). Run it under Xvfb (scripts/screenshots.sh does).
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdio>
+
+#include "files/SessionFiles.h"
+#include "ui/Harvel.h"
+
+using namespace harvel;
+
+namespace {
+
+const char* const kExamples[] = {"ballscrew", "rackpinion", "rollfeed", "rotarytable",
+                                 "wheelcart", "conveyor",   "elevator"};
+
+QList<int> Numbers(const QString& list) {
+    QList<int> numbers;
+    for (const QString& part : list.split(',', Qt::SkipEmptyParts)) {
+        numbers << part.toInt();
+    }
+    return numbers;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 5) {
+        std::fprintf(stderr,
+                     "usage: harvel_screenshots OUT WIDTHxHEIGHT LANGUAGES UNITS [MECHANISMS] [PAGE]\n");
+        return 2;
+    }
+    const QString out = args[1];
+    const QStringList size = args[2].split('x');
+    const QList<int> languages = Numbers(args[3]);
+    const QStringList units = args[4].split(',');
+    const QList<int> mechanisms = Numbers(args.size() > 5 ? args[5] : "1,2,3,4,5,6,7");
+    const QString page = args.size() > 6 ? args[6] : "matches";
+    QDir().mkpath(out);
+    const QString scale =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR") : "1";
+
+    RecordingDialogs dialogs;  // boxes are recorded, not shown
+    QDir settings = QDir::temp();
+    const QString settingsFolder = settings.filePath("harvel-screenshots");
+    QDir().mkpath(settingsFolder);
+
+    ui::THarvel_F window(QString(HARVEL_PROGRAM_DIR), settingsFolder, &dialogs);
+    window.resize(size.value(0).toInt(), size.value(1).toInt());
+    window.show();
+    for (int language : languages) {
+        window.cbLagChange(language);
+        for (const QString& unit : units) {
+            for (int number : mechanisms) {
+                if (number < 1 || number > 7) {
+                    continue;
+                }
+                OpenProjectFile(
+                    window.session(),
+                    QString(HARVEL_SOURCE_DIR "/examples/%1.vzt").arg(kExamples[number - 1]).toStdString());
+                window.SetUnitSystem(unit == "MI" ? UnitSystem::MI : UnitSystem::SI);
+                window.FormActivate();
+                window.bbCalculateClick();
+                auto* lower = window.findChild<QTabWidget*>("PageControl1");
+                const char* pageName = page == "process"  ? "tsCalculation"
+                                       : page == "result" ? "tsPar3"
+                                                          : "tsMatch";
+                if (page == "detail") {
+                    window.OpenMatchDetail(1);
+                } else {
+                    lower->setCurrentWidget(lower->findChild<QWidget*>(pageName));
+                }
+                for (int i = 0; i < 5; ++i) {
+                    QApplication::processEvents();
+                }
+                const QString name = QString("%1/%2-x%3-lang%4-%5-m%6-%7.png")
+                                         .arg(out, args[2], scale)
+                                         .arg(language)
+                                         .arg(unit)
+                                         .arg(number)
+                                         .arg(page);
+                window.grab().save(name);
+                std::printf("%s\n", qPrintable(name));
+            }
+        }
+    }
+    return 0;
+}
