@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/CliRun.h"
+#include "text/DataFolder.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ std::string ProgramFolder(const char* argv0) {
 int main(int argc, char** argv) {
     try {
         std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-        return harvel::RunCli(arguments, ProgramFolder(argc > 0 ? argv[0] : nullptr), std::cout, std::cerr);
+        // The tables lie beside the program, or in the installation's share folder.
+        const std::string dataFolder = harvel::FindDataFolder(ProgramFolder(argc > 0 ? argv[0] : nullptr));
+        return harvel::RunCli(arguments, dataFolder, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "harvel-cli: " << e.what() << '\n';
         return harvel::kExitRefused;

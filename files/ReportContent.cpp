@@ -2,8 +2,6 @@
 
 namespace harvel {
 
-ReportContentChoice::ReportContentChoice(int matchesGroupTop) : matchesTop_(matchesGroupTop) {}
-
 void ReportContentChoice::Activate(const GridRows& matchRows) {
     captions_.clear();
     for (std::size_t r = 1; r < matchRows.size(); ++r) {
@@ -53,39 +51,8 @@ void ReportContentChoice::SetMatchChecked(Group group, int index, bool checked) 
 void ReportContentChoice::ClickExpander(Group group) {
     GroupState& own = State(group);
     GroupState& other = State(group == kMatchesGroup ? kDetailsGroup : kMatchesGroup);
-    const bool matchesWasExpanded = matches_.height > kCollapsedHeight;
-
-    if (own.height > kCollapsedHeight) {
-        own.height = kCollapsedHeight;
-        own.expander = kExpandText;
-    } else {
-        own.height = kCollapsedHeight + kMatchRowHeight * MatchCount();
-        own.expander = kCollapseText;
-    }
-    if (other.height > kCollapsedHeight) {
-        other.height = kCollapsedHeight;
-        other.expander = kExpandText;
-    }
-
-    const int bottom = GroupTop(kDetailsGroup) + details_.height;
-    if (bottom < kSmallestScrollRange + 1) {
-        scrollRange_ = kSmallestScrollRange;
-    } else {
-        const int perMatch = (group == kDetailsGroup && matchesWasExpanded) ? 16 : 8;
-        scrollRange_ = bottom + perMatch * MatchCount();
-    }
-}
-
-int ReportContentChoice::GroupTop(Group group) const {
-    return group == kMatchesGroup ? matchesTop_ : matchesTop_ + matches_.height;
-}
-
-int ReportContentChoice::GroupHeight(Group group) const {
-    return State(group).height;
-}
-
-const char* ReportContentChoice::ExpanderText(Group group) const {
-    return State(group).expander;
+    own.expanded = !own.expanded;
+    other.expanded = false;
 }
 
 ReportSelection ReportContentChoice::Selection() const {

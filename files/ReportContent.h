@@ -2,12 +2,13 @@
 // The choices of the report content dialog, without the dialog: the five
 // section boxes, one box per match in the suggested-matches group and in the
 // details group, the rules that tie the "all" boxes to the per-match boxes,
-// and the geometry of the two expandable groups and the scroll range. The
-// window only shows this state and forwards clicks to it.
+// and which of the two groups lists its per-match boxes. The window only
+// shows this state and forwards clicks to it; where the groups lie and how
+// far the dialog scrolls is the window's business.
 //
-// The section boxes, the group heights and the expanders carry over from one
-// report to the next; the per-match boxes are built afresh, all checked, on
-// every activation.
+// The section boxes and the expanded group carry over from one report to the
+// next; the per-match boxes are built afresh, all checked, on every
+// activation. At most one of the two groups is expanded at a time.
 
 #include <array>
 #include <string>
@@ -19,20 +20,11 @@ namespace harvel {
 
 class ReportContentChoice {
 public:
-    // The two groups that hold per-match boxes.
+    // The two groups that hold per-match boxes, numbered as their "all" boxes.
     enum Group { kMatchesGroup = 4, kDetailsGroup = 5 };
 
-    static constexpr int kCollapsedHeight = 20;
-    static constexpr int kMatchRowHeight = 18;
-    static constexpr int kMatchBoxLeft = 15;
-    static constexpr int kMatchBoxWidth = 160;
-    static constexpr int kSmallestScrollRange = 313;
     static constexpr const char* kExpandText = " +";
     static constexpr const char* kCollapseText = " - ";
-
-    // `matchesGroupTop`: where the suggested-matches group lies in the
-    // dialog; the details group always lies directly under it.
-    explicit ReportContentChoice(int matchesGroupTop = 136);
 
     // The dialog's activation: one box per data row of the matches grid
     // (captions "<series>  <model>"), all checked; then the matches group's
@@ -54,35 +46,28 @@ public:
     void SetMatchChecked(Group group, int index, bool checked);
 
     // The expander of a group: expands it (collapsing the other) or
-    // collapses it, moves the details group under the matches group and sets
-    // the scroll range.
+    // collapses it.
     void ClickExpander(Group group);
 
-    int GroupTop(Group group) const;
-    int GroupHeight(Group group) const;
-    const char* ExpanderText(Group group) const;
-    // Top of a per-match box inside its group.
-    static int MatchBoxTop(int index) { return kCollapsedHeight + kMatchRowHeight * index; }
-    int ScrollRange() const { return scrollRange_; }
+    bool Expanded(Group group) const { return State(group).expanded; }
+    // " - " while the group is expanded, " +" while it is collapsed.
+    const char* ExpanderText(Group group) const { return Expanded(group) ? kCollapseText : kExpandText; }
 
     // The chosen content, for the report writer.
     ReportSelection Selection() const;
 
 private:
     struct GroupState {
-        int height = kCollapsedHeight;
-        const char* expander = kExpandText;
+        bool expanded = false;
         std::vector<bool> boxes;
     };
     GroupState& State(Group group) { return group == kMatchesGroup ? matches_ : details_; }
     const GroupState& State(Group group) const { return group == kMatchesGroup ? matches_ : details_; }
 
-    int matchesTop_;
     std::array<bool, 5> sections_{true, true, true, true, true};
     std::vector<std::string> captions_;
     GroupState matches_;
     GroupState details_;
-    int scrollRange_ = kSmallestScrollRange;
 };
 
 }  // namespace harvel

@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev
   clang clang-format libclang-rt-14-dev
   fonts-noto-cjk
+  desktop-file-utils shared-mime-info
 )
 
 missing=()

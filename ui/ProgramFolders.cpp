@@ -2,21 +2,47 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include "text/DataFolder.h"
+#include "text/LanguageTables.h"
 
 namespace harvel::ui {
 
+QString DataFolderFor(const QString& programFolder) {
+    return QFile::decodeName(FindDataFolder(QFile::encodeName(programFolder).toStdString()).c_str());
+}
+
 QString DataFolder() {
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    if (QFileInfo::exists(programFolder + "/HarvelCaption.ini")) {
+    return DataFolderFor(QCoreApplication::applicationDirPath());
+}
+
+bool FolderIsWritable(const QString& folder) {
+    if (!QFileInfo(folder).isDir()) {
+        return false;
+    }
+    QTemporaryFile probe(QDir(folder).filePath(".harvel-write-test-XXXXXX"));
+    return probe.open();  // removed again when `probe` goes
+}
+
+QString UserSettingsFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath("Harvel");
+}
+
+QString SettingsFolderFor(const QString& programFolder, const QString& userFolder) {
+    const QFileInfo besideProgram(QDir(programFolder).filePath(Settings::kFileName));
+    if (besideProgram.exists() || FolderIsWritable(programFolder)) {
         return programFolder;
     }
-    const QString shared = QDir::cleanPath(programFolder + "/../share/harvel");
-    return QFileInfo::exists(shared) ? shared : programFolder;
+    QDir().mkpath(userFolder);
+    return userFolder;
 }
 
 QString SettingsFolder() {
-    return QCoreApplication::applicationDirPath();
+    return SettingsFolderFor(QCoreApplication::applicationDirPath(), UserSettingsFolder());
 }
 
 }  // namespace harvel::ui

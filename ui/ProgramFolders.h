@@ -1,6 +1,11 @@
 #pragma once
 // Where the program finds what it reads at run time and where it keeps its
 // settings.
+//
+// A freshly built program, or a copied folder, has its tables, pictures and
+// "Harvel.ini" beside it. An installed one reads the tables and pictures from
+// the installation's share folder and keeps its settings in the user's
+// configuration folder, since it may not write beside itself.
 
 #include <QString>
 
@@ -8,10 +13,25 @@ namespace harvel::ui {
 
 // The folder with the language tables and icons/: the program's own folder
 // when the tables lie beside it (a build tree), else the installation's
-// share folder.
+// share folder (<prefix>/share/harvel beside <prefix>/bin).
 QString DataFolder();
 
-// The folder of the settings file "Harvel.ini".
+// The folder of the settings file "Harvel.ini": the program's folder when a
+// "Harvel.ini" lies there or the folder can be written, else the user's
+// configuration folder (made when missing).
 QString SettingsFolder();
+
+// The same two choices for a program in `programFolder`, and with
+// `userFolder` as the user's configuration folder.
+QString DataFolderFor(const QString& programFolder);
+QString SettingsFolderFor(const QString& programFolder, const QString& userFolder);
+
+// The user's configuration folder for Harvel (<configuration>/Harvel), the
+// same for every Harvel program.
+QString UserSettingsFolder();
+
+// True when a file can be created in `folder` (tried, not guessed from the
+// permission bits, so a read-only file system counts too).
+bool FolderIsWritable(const QString& folder);
 
 }  // namespace harvel::ui

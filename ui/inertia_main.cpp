@@ -1,22 +1,23 @@
 // Opens the inertia calculator on its own, with the language tables and
-// pictures of the program's folder.
+// pictures of the program's data folder and the language of its settings.
 
 #include <QApplication>
 
 #include "text/LanguageTables.h"
 #include "ui/Harvel_Inertia.h"
+#include "ui/ProgramFolders.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+    const QString dataFolder = harvel::ui::DataFolder();
 
-    harvel::Settings settings(folder);
+    harvel::Settings settings(harvel::ui::SettingsFolder().toStdString());
     settings.Load();
-    harvel::LanguageTables texts(folder);
+    harvel::LanguageTables texts(dataFolder.toStdString());
     texts.LanguageIndex = settings.ReadLanguageIndex();
     texts.LoadLanguageTables();
 
-    harvel::ui::THarvel_Inertia_F dialog(&texts, QCoreApplication::applicationDirPath());
+    harvel::ui::THarvel_Inertia_F dialog(&texts, dataFolder);
     if (!dialog.StartedOk()) {
         return 1;
     }

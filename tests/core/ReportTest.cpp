@@ -162,52 +162,40 @@ TEST(Report, PadsByBytesAndEndsEveryLineWithCrLf) {
 }
 
 TEST(ReportContent, OpensWithTheDetailsGroupExpanded) {
-    ReportContentChoice choice(136);
+    ReportContentChoice choice;
     GridRows rows = {
         {"Servo", "Motor"}, {"Kelvo-R", "QM-101"}, {"Kelvo-T", "QM-102"}, {"Kelvo-RT", "QM-103"}};
     choice.Activate(rows);
     using C = ReportContentChoice;
     EXPECT_EQ(choice.MatchCount(), 3);
     EXPECT_EQ(choice.MatchCaption(2), "Kelvo-RT  QM-103");
-    EXPECT_EQ(choice.GroupHeight(C::kMatchesGroup), 20);
+    EXPECT_FALSE(choice.Expanded(C::kMatchesGroup));
     EXPECT_STREQ(choice.ExpanderText(C::kMatchesGroup), " +");
-    EXPECT_EQ(choice.GroupHeight(C::kDetailsGroup), 20 + 18 * 3);
+    EXPECT_TRUE(choice.Expanded(C::kDetailsGroup));
     EXPECT_STREQ(choice.ExpanderText(C::kDetailsGroup), " - ");
-    EXPECT_EQ(choice.GroupTop(C::kDetailsGroup), 156);
-    EXPECT_EQ(C::MatchBoxTop(2), 56);
-    EXPECT_EQ(choice.ScrollRange(), 313);  // bottom 230 is below 314
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(choice.MatchChecked(C::kMatchesGroup, i));
         EXPECT_TRUE(choice.MatchChecked(C::kDetailsGroup, i));
     }
 
-    // Expanding the matches group collapses the details group under it.
+    // Expanding the matches group collapses the details group.
     choice.ClickExpander(C::kMatchesGroup);
-    EXPECT_EQ(choice.GroupHeight(C::kMatchesGroup), 74);
+    EXPECT_TRUE(choice.Expanded(C::kMatchesGroup));
     EXPECT_STREQ(choice.ExpanderText(C::kMatchesGroup), " - ");
-    EXPECT_EQ(choice.GroupHeight(C::kDetailsGroup), 20);
+    EXPECT_FALSE(choice.Expanded(C::kDetailsGroup));
     EXPECT_STREQ(choice.ExpanderText(C::kDetailsGroup), " +");
-    EXPECT_EQ(choice.GroupTop(C::kDetailsGroup), 210);
+    // A second click collapses it; both are closed then.
     choice.ClickExpander(C::kMatchesGroup);
-    EXPECT_EQ(choice.GroupHeight(C::kMatchesGroup), 20);
-    EXPECT_EQ(choice.GroupTop(C::kDetailsGroup), 156);
-}
+    EXPECT_FALSE(choice.Expanded(C::kMatchesGroup));
+    EXPECT_FALSE(choice.Expanded(C::kDetailsGroup));
 
-TEST(ReportContent, ScrollRangeGrowsWithManyMatches) {
-    using C = ReportContentChoice;
-    GridRows rows(1 + 12, {"Kelvo-R", "QM"});
-    C choice(136);
-    choice.Activate(rows);
-    // Details expanded after the matches group was: bottom 156 + 236 = 392,
-    // plus 16 per match.
-    EXPECT_EQ(choice.GroupTop(C::kDetailsGroup) + choice.GroupHeight(C::kDetailsGroup), 392);
-    EXPECT_EQ(choice.ScrollRange(), 392 + 16 * 12);
-    choice.ClickExpander(C::kMatchesGroup);  // matches 236 high, details 20 under it
-    EXPECT_EQ(choice.ScrollRange(), 136 + 236 + 20 + 8 * 12);
-    choice.ClickExpander(C::kMatchesGroup);  // both collapsed: 176
-    EXPECT_EQ(choice.ScrollRange(), 313);
-    choice.ClickExpander(C::kDetailsGroup);  // matches was collapsed: 8 per match
-    EXPECT_EQ(choice.ScrollRange(), 392 + 8 * 12);
+    // Whatever was left open, the next activation opens on the details again.
+    for (C::Group left : {C::kMatchesGroup, C::kDetailsGroup}) {
+        choice.ClickExpander(left);
+        choice.Activate(rows);
+        EXPECT_FALSE(choice.Expanded(C::kMatchesGroup));
+        EXPECT_TRUE(choice.Expanded(C::kDetailsGroup));
+    }
 }
 
 TEST(ReportContent, AllBoxesAndMatchBoxesFollowEachOther) {
@@ -246,14 +234,21 @@ TEST(ReportContent, AllBoxesAndMatchBoxesFollowEachOther) {
     EXPECT_EQ(s.matches, std::vector<bool>{true});
 }
 
-TEST(ReportContent, WithoutMatchesBothGroupsStayCollapsed) {
+TEST(ReportContent, WithoutMatchesNothingIsChosenPerMatch) {
     using C = ReportContentChoice;
     C choice;
     choice.Activate({{"Servo", "Motor"}});
     EXPECT_EQ(choice.MatchCount(), 0);
-    EXPECT_EQ(choice.GroupHeight(C::kMatchesGroup), 20);
-    EXPECT_EQ(choice.GroupHeight(C::kDetailsGroup), 20);
-    EXPECT_EQ(choice.ScrollRange(), 313);
+    // Never both expanded, even with nothing to list.
+    EXPECT_FALSE(choice.Expanded(C::kMatchesGroup) && choice.Expanded(C::kDetailsGroup));
+    const ReportSelection s = choice.Selection();
+    EXPECT_TRUE(s.matches.empty());
+    EXPECT_TRUE(s.details.empty());
+    EXPECT_TRUE(s.allMatches);
+    // Out-of-range clicks are ignored.
+    choice.SetMatchChecked(C::kMatchesGroup, 0, false);
+    choice.SetSectionChecked(6, false);
+    EXPECT_TRUE(choice.SectionChecked(4));
 }
 
 }  // namespace

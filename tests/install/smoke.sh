@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The installed tree on its own: installs the build into a temporary prefix,
+# checks the files are where the programs and the desktop look for them, and
+# runs the installed programs, which must find their tables in share/harvel.
+#
+# Usage: smoke.sh BUILD_DIR EXAMPLES_DIR WITH_WINDOWS(1|0)
+set -euo pipefail
+
+build=$1
+examples=$2
+windows=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+# The programs may write settings: keep them inside the test's folder.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+fail() {
+  echo "install smoke test: $*" >&2
+  exit 1
+}
+need() {
+  for path in "$@"; do
+    [ -f "$prefix/$path" ] || fail "not installed: $path"
+  done
+}
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
+  cat "$work/install.log" >&2
+  fail "cmake --install failed"
+}
+
+# The programs, and what they read at run time.
+need bin/harvel-cli
+[ -x "$prefix/bin/harvel-cli" ] || fail "bin/harvel-cli is not executable"
+need share/harvel/HarvelCaption.ini share/harvel/HarvelMessage.ini
+for n in 3 4 5 6 7; do
+  need "share/harvel/HarvelCaption_$n.ini" "share/harvel/HarvelMessage_$n.ini"
+done
+[ ! -e "$prefix/share/harvel/Harvel.ini" ] || fail "a settings file was installed"
+[ ! -e "$prefix/bin/HarvelCaption.ini" ] || fail "tables were installed beside the programs"
+
+# The command line in German finds the German tables in share/harvel: its
+# status line is the table's text 58, not the built-in one.
+table_status=$(sed -n 's/^58\.6=//p' "$prefix/share/harvel/HarvelMessage_6.ini" | tr -d '\r')
+[ -n "$table_status" ] || fail "no German status text in the installed message table"
+"$prefix/bin/harvel-cli" "$examples/ballscrew.vzt" --language 6 >"$work/cli.txt" ||
+  fail "installed harvel-cli failed on ballscrew.vzt"
+status=$(head -n 1 "$work/cli.txt")
+case "$status" in
+  "$table_status"*) ;;
+  *) fail "status line \"$status\" is not from the installed German table (\"$table_status\")" ;;
+esac
+if LC_ALL=C.UTF-8 grep -qP '[\x{3000}-\x{9fff}]' "$work/cli.txt"; then
+  fail "built-in Chinese texts in the German output: $(LC_ALL=C.UTF-8 grep -P '[\x{3000}-\x{9fff}]' "$work/cli.txt" | head -n 2)"
+fi
+# The same program without its tables falls back to the built-in texts, so
+# the check above does tell the two apart.
+mkdir -p "$work/alone"
+cp "$prefix/bin/harvel-cli" "$work/alone/"
+"$work/alone/harvel-cli" "$examples/ballscrew.vzt" --language 6 >"$work/alone.txt" || true
+case "$(head -n 1 "$work/alone.txt")" in
+  "$table_status"*) fail "harvel-cli found tables it should not see" ;;
+esac
+
+if [ "$windows" != 1 ]; then
+  echo "install smoke test: passed (command line only)"
+  exit 0
+fi
+
+need bin/harvel-inertia
+for n in 1 2 3 4 5 6 7; do
+  need "share/harvel/icons/Inertia00$n.jpg" "share/harvel/icons/Mechanism$n.svg"
+done
+
+# The desktop: entry, icon, project file type.
+need share/applications/harvel.desktop share/mime/packages/harvel.xml
+need share/icons/hicolor/scalable/apps/harvel.svg
+for size in 16 22 24 32 48 64 128 256; do
+  png="share/icons/hicolor/${size}x${size}/apps/harvel.png"
+  need "$png"
+  [ "$(head -c 8 "$prefix/$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is not a PNG"
+done
+desktop-file-validate "$prefix/share/applications/harvel.desktop" || fail "desktop-file-validate refused the entry"
+grep -qx 'Exec=harvel %f' "$prefix/share/applications/harvel.desktop" || fail "the entry does not open files"
+grep -qx 'MimeType=application/x-harvel-project;' "$prefix/share/applications/harvel.desktop" ||
+  fail "the entry does not name the project file type"
+# The file type compiles into a MIME database that maps *.vzt to it.
+export XDG_DATA_DIRS="$prefix/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+update-mime-database "$prefix/share/mime" || fail "update-mime-database refused share/mime/packages/harvel.xml"
+grep -q '^[0-9]*:application/x-harvel-project:\*\.vzt' "$prefix/share/mime/globs2" ||
+  fail "*.vzt is not mapped to application/x-harvel-project"
+
+# The window program, once it is built.
+if [ -e "$prefix/bin/harvel" ]; then
+  QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/harvel" --version >"$work/version.txt" 2>&1 ||
+    fail "installed harvel --version failed: $(cat "$work/version.txt")"
+  echo "installed harvel: $(head -n 1 "$work/version.txt")"
+fi
+
+echo "install smoke test: passed"

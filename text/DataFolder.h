@@ -1,0 +1,19 @@
+#pragma once
+// Where a program finds the files it reads at run time: the language tables
+// and icons/. A freshly built program has them beside it; an installed one
+// finds them in the installation's share folder.
+
+#include <string>
+
+namespace harvel {
+
+// The share folder relative to the folder of the installed programs
+// ("../share/harvel" for the usual bin/ and share/ of one prefix).
+const char* RelativeDataFolder();
+
+// For a program in `programFolder`: that folder when the caption table
+// "HarvelCaption.ini" lies in it, else the share folder beside it when the
+// table lies there, else `programFolder` itself (the built-in texts show).
+std::string FindDataFolder(const std::string& programFolder);
+
+}  // namespace harvel
