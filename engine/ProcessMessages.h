@@ -28,4 +28,10 @@ inline constexpr int kValueHeading = 305;
 inline constexpr int kUnitHeading = 306;
 inline constexpr int kDescriptionHeading = 307;
 
+// The main window's own questions and notes: unsaved changes, the name of a
+// project never saved, where a report was written.
+inline constexpr int kMsgUnsavedChanges = 308;
+inline constexpr int kMsgUntitled = 309;
+inline constexpr int kMsgReportSavedAs = 310;
+
 }  // namespace harvel

@@ -87,6 +87,7 @@ SizingSession::SizingSession(LanguageTables& tables, UserDialogs& dialogs, Profi
     SetupGrids(mechanism_);
     SetUnitSystem(UnitSystem::SI);
     WriteMatchHeadings();
+    modified = false;  // a new project
 }
 
 void SizingSession::Notify(Changes changes) {
@@ -97,6 +98,17 @@ void SizingSession::Notify(Changes changes) {
 
 void SizingSession::Announce(Changes changes) {
     Notify(changes);
+}
+
+Changes SizingSession::MarkModified() {
+    modified = true;
+    return Changed::Project;
+}
+
+void SizingSession::SetProjectFile(const std::string& path) {
+    projectPath = path;
+    modified = false;
+    Notify(Changed::Project);
 }
 
 TextGrid& SizingSession::Grid(GridId id) {
@@ -287,15 +299,15 @@ void SizingSession::SetUnitSystem(UnitSystem unitSystem) {
     SetupGrids(mechanism_);
     FillMotorTable();
     WriteMatchHeadings();
-    Notify(Changed::UnitSystem | Changed::Grids | Changed::MotorTable | Changed::DensityTable |
-           Changed::Matches);
+    Notify(Changed::UnitSystem | Changed::Grids | Changed::MotorTable | Changed::DensityTable | Changed::Matches |
+           MarkModified());
 }
 
 void SizingSession::SelectMechanism(Mechanism mechanism) {
     mechanism_ = mechanism;
     stModeName = Msg(InfoOf(mechanism).number, InfoOf(mechanism).nameDefault);
     SetupGrids(mechanism);
-    Notify(Changed::Mechanism | Changed::Texts | Changed::Grids);
+    Notify(Changed::Mechanism | Changed::Texts | Changed::Grids | MarkModified());
 }
 
 void SizingSession::ApplyLookedUpTexts() {
@@ -344,16 +356,16 @@ bool SizingSession::TypeValue(GridId id, int row, const std::string& text) {
     }
     grid.SetCell(1, row, text);
     if (TrimBlanks(text).empty()) {
-        Notify(Changed::InputGrids);
+        Notify(Changed::InputGrids | MarkModified());
         return false;
     }
     const std::optional<double> number = ParseNumber(text);
     if (!number) {
-        Notify(Changed::InputGrids);
+        Notify(Changed::InputGrids | MarkModified());
         return false;
     }
     items[static_cast<size_t>(j)].dV = *number;
-    Notify(Changed::InputGrids);
+    Notify(Changed::InputGrids | MarkModified());
     return true;
 }
 
@@ -368,7 +380,7 @@ void SizingSession::ChooseUnit(GridId id, int row, const std::string& unitText) 
     }
     grid.SetCell(2, row, unitText);
     items[static_cast<size_t>(j)].asNowUnit = StripUnitParentheses(unitText);
-    Notify(Changed::InputGrids);
+    Notify(Changed::InputGrids | MarkModified());
 }
 
 bool SizingSession::PickDensity(int choiceIndex) {
@@ -377,7 +389,7 @@ bool SizingSession::PickDensity(int choiceIndex) {
         return false;
     }
     sgPar1.SetCell(1, row, sgDensity.Cell(1, choiceIndex + 1));
-    Notify(Changed::InputGrids);
+    Notify(Changed::InputGrids | MarkModified());
     return true;
 }
 
@@ -404,7 +416,7 @@ void SizingSession::StoreInertia(InertiaTarget target, double kgm2) {
     const double base = unitSystem_ == UnitSystem::MI ? kgm2 * kInertiaSItoMI : kgm2;
     Value(item) = InShownUnit(item, base);
     SetupGrids(mechanism_);
-    Notify(Changed::Grids);
+    Notify(Changed::Grids | MarkModified());
 }
 
 bool SizingSession::ReplaceDensity(int densityRow) {
@@ -420,7 +432,7 @@ bool SizingSession::ReplaceDensity(int densityRow) {
         if (row > 0) {
             Value(P::Rho) = InShownUnit(P::Rho, base);
             grid->SetCell(1, row, FormatNumber(Value(P::Rho)));
-            Notify(Changed::InputGrids);
+            Notify(Changed::InputGrids | MarkModified());
             return true;
         }
     }

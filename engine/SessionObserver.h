@@ -29,6 +29,7 @@ enum : unsigned {
     UnitSystem = 1u << 11,   // SI or MI
     Diagnostics = 1u << 12,  // the diagnostics switch
     LowerPage = 1u << 13,    // the result page to show
+    Project = 1u << 14,      // the project's file or whether it has unsaved changes
     Grids = InputGrids | ResultGrid,
     Results = ResultGrid | MotorTable | Memo | Matches | Detail | Status | Profile | LowerPage,
     Everything = ~0u,

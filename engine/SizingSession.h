@@ -145,6 +145,12 @@ public:
     std::string stModeName;  // name of the current mechanism
     std::string statusText;  // stRlt
 
+    // ---- The project on screen
+    std::string projectPath;  // the file it was opened from or saved to; empty for a new one
+    bool modified = false;    // changed by the user since it was opened or saved
+    // Opening or saving: the project is `path` and has no unsaved changes.
+    void SetProjectFile(const std::string& path);
+
     // ---- "Properties" page
     bool cbAssignMrange = false;
     std::string edMinM = "0";
@@ -238,6 +244,8 @@ private:
     void RelabelRotaryItems(Mechanism mechanism);
     bool CalculateNow();
     void Notify(Changes changes);
+    // Notes an edit of the project; returns the change bit to announce.
+    Changes MarkModified();
     // The value of `kgm2`-like quantity `base` (in the base unit of the
     // current unit system) as the item's shown unit counts it.
     double InShownUnit(int item, double base) const;

@@ -21,6 +21,10 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
     // A question box with Yes and No; true for Yes.
     virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
+    // Unsaved changes before they would be lost: save them, drop them, or
+    // stay where the user was.
+    enum class SaveChoice { Save, Discard, Cancel };
+    virtual SaveChoice AskSaveChanges(const std::string& text) = 0;
     // File dialogs; nullopt when the person cancels. `filter` lists the
     // offered patterns ("Harvel files (*.vzt)|*.vzt"), `defaultExt` is added
     // to a name typed without one.
@@ -31,7 +35,7 @@ public:
 };
 
 // Records every message and question; answers questions and file choices from
-// queues filled beforehand (No and cancel once a queue is empty).
+// queues filled beforehand (No and Cancel once a queue is empty).
 class RecordingDialogs : public UserDialogs {
 public:
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
@@ -46,6 +50,16 @@ public:
         return answer;
     }
 
+    SaveChoice AskSaveChanges(const std::string& text) override {
+        questions.push_back(text);
+        if (saveAnswers.empty()) {
+            return SaveChoice::Cancel;
+        }
+        const SaveChoice answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+
     std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override {
         return NextFile();
     }
@@ -56,6 +70,7 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> questions;  // caption, line break, text
     std::deque<bool> yesNoAnswers;
+    std::deque<SaveChoice> saveAnswers;
     std::deque<std::optional<std::string>> fileAnswers;
 
 private:

@@ -72,6 +72,7 @@ bool SaveProject(SizingSession& session) {
         session.dialogs().ShowMessage(error);
         return false;
     }
+    session.SetProjectFile(*path);
     return true;
 }
 
@@ -101,6 +102,7 @@ bool OpenProjectFile(SizingSession& session, const std::string& path) {
         return false;
     }
     ApplyProject(session, *read.candidate);
+    session.SetProjectFile(path);
     return true;
 }
 

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFormLayout>
@@ -29,7 +32,9 @@
 #include "files/SessionFiles.h"
 #include "ui/Captions.h"
 #include "ui/GridModel.h"
+#include "engine/ProcessMessages.h"
 #include "ui/Harvel_About.h"
+#include "ui/Harvel_Actions.h"
 #include "ui/Harvel_Inertia.h"
 #include "ui/MechanismPage.h"
 #include "ui/ProfileView.h"
@@ -105,6 +110,7 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
     // The dialogs of the whole run, in their order of creation.
     inertia_ = new THarvel_Inertia_F(&tables_, dataFolder_, dialogs, this);
     about_ = new THarvel_About_F(this);
+    actions_ = new THarvel_Actions_F(&tables_, this);
 
     FormActivate();
     Refresh(Changed::Everything);
@@ -198,21 +204,9 @@ void THarvel_F::BuildToolBar() {
     connect(tbSI_, &QAction::triggered, this, [this] { SetUnitSystem(UnitSystem::SI); });
     connect(tbMI_, &QAction::triggered, this, [this] { SetUnitSystem(UnitSystem::MI); });
     connect(tbAbout_, &QAction::triggered, this, &THarvel_F::tbAboutClick);
-    connect(tbOpen_, &QAction::triggered, this, [this] {
-        CommitOpenEditor();
-        if (OpenProject(*session_)) {
-            FormActivate();
-        }
-    });
-    connect(tbSave_, &QAction::triggered, this, [this] {
-        CommitOpenEditor();
-        SaveProject(*session_);
-    });
-    connect(tbSaveRlt_, &QAction::triggered, this, [this] {
-        CommitOpenEditor();
-        const int matchCount = std::max(0, session_->sgMotorRlt.RowCount() - 1);
-        SaveResultReport(*session_, ReportSelection::Everything(matchCount));
-    });
+    connect(tbOpen_, &QAction::triggered, this, &THarvel_F::tbOpenClick);
+    connect(tbSave_, &QAction::triggered, this, &THarvel_F::tbSaveClick);
+    connect(tbSaveRlt_, &QAction::triggered, this, &THarvel_F::tbSaveRltClick);
     connect(cbLag_, &QComboBox::currentIndexChanged, this, &THarvel_F::cbLagChange);
 }
 
@@ -495,7 +489,7 @@ void THarvel_F::ApplyWindowTexts() {
     } catch (const std::exception& e) {
         session_->AddDiagnosticLine(std::string(e.what()) + ":THarvel_F");
     }
-    setWindowTitle(windowTitle().section(" " + ProgramVersion(), 0, 0) + " " + ProgramVersion());
+    ShowTitle();
     sgMotorRlt_->setToolTip(
         Q(tables_.GetMessageText("Harvel_F", 24, "Double click to look the detail result of this item")));
     for (MechanismPage* page : pages_) {
@@ -563,6 +557,9 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::LowerPage) != 0 && changes != Changed::Everything) {
         ShowLowerPage(s.lowerPage);
+    }
+    if ((changes & Changed::Project) != 0) {
+        ShowTitle();
     }
     memo2_->setPlainText(JoinLines(s.diagnosticMemo));
 }
@@ -638,6 +635,69 @@ void THarvel_F::MoveEditor(QTableView* view, int rows) {
     const QModelIndex next = view->model()->index(row, current.column());
     view->setCurrentIndex(next);
     view->scrollTo(next);
+}
+
+bool THarvel_F::MayDropChanges() {
+    if (!session_->modified) {
+        return true;
+    }
+    switch (dialogs_->AskSaveChanges(
+        tables_.GetMessageText("Harvel_F", kMsgUnsavedChanges, "The project has unsaved changes. Save them?"))) {
+        case UserDialogs::SaveChoice::Save:
+            return SaveProject(*session_);
+        case UserDialogs::SaveChoice::Discard:
+            return true;
+        case UserDialogs::SaveChoice::Cancel:
+            break;
+    }
+    return false;
+}
+
+void THarvel_F::tbOpenClick() {
+    CommitOpenEditor();
+    if (MayDropChanges() && OpenProject(*session_)) {
+        FormActivate();
+    }
+}
+
+bool THarvel_F::OpenFile(const QString& path) {
+    CommitOpenEditor();
+    if (!OpenProjectFile(*session_, path.toStdString())) {
+        return false;
+    }
+    FormActivate();
+    return true;
+}
+
+void THarvel_F::tbSaveClick() {
+    CommitOpenEditor();
+    SaveProject(*session_);
+}
+
+void THarvel_F::tbSaveRltClick() {
+    CommitOpenEditor();
+    actions_->Activate(ReportSourceOf(*session_).matchRows);
+    const bool accepted = actions_->exec() == QDialog::Accepted;
+    FormActivate();
+    if (!accepted) {
+        return;
+    }
+    SaveResultReport(*session_, actions_->Selection(), [this](const std::string& path) {
+        // The report in the desktop's viewer; where there is none, its place.
+        if (!openReports_ || !QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)))) {
+            dialogs_->ShowMessage(
+                tables_.GetMessageText("Harvel_F", kMsgReportSavedAs, "The report was saved as:") + "\n" + path);
+        }
+    });
+}
+
+void THarvel_F::ShowTitle() {
+    const QString caption = Q(tables_.WindowCaption("Harvel_F", "選型工具"));
+    const QString file = session_->projectPath.empty()
+                             ? Q(tables_.GetMessageText("Harvel_F", kMsgUntitled, "Untitled"))
+                             : QFileInfo(Q(session_->projectPath)).fileName();
+    setWindowTitle(QString("%1[*] - %2 %3").arg(file, caption, ProgramVersion()));
+    setWindowModified(session_->modified);
 }
 
 void THarvel_F::bbCalculateClick() {
@@ -741,6 +801,10 @@ void THarvel_F::showEvent(QShowEvent* event) {
 
 void THarvel_F::closeEvent(QCloseEvent* event) {
     CommitOpenEditor();
+    if (!MayDropChanges()) {
+        event->ignore();
+        return;
+    }
     Settings settings(settingsFolder_.toStdString());
     std::string error;
     if (!settings.WriteLanguageIndex(tables_.LanguageIndex, &error)) {

@@ -37,6 +37,7 @@ class MechanismPage;
 class ProfileView;
 class SessionNotifier;
 class THarvel_About_F;
+class THarvel_Actions_F;
 class THarvel_Inertia_F;
 
 class THarvel_F : public QMainWindow {
@@ -66,6 +67,16 @@ public:
     void bbReplaceClick();
     void tbAboutClick();
     void SetUnitSystem(UnitSystem unitSystem);
+    void tbOpenClick();
+    void tbSaveClick();
+    void tbSaveRltClick();
+    // Opens `path` as Open does after the file choice; false (after its
+    // message) when the file cannot be opened.
+    bool OpenFile(const QString& path);
+    THarvel_Actions_F* actionsDialog() const { return actions_; }
+    // Whether a written report is handed to the desktop's viewer (tests
+    // turn it off).
+    void setOpenReports(bool open) { openReports_ = open; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -86,6 +97,9 @@ private:
     void MoveEditor(QTableView* view, int rows);
     void SyncProperties();
     void SetTabShown(QTabWidget* tabs, QWidget* page, bool shown);
+    // Unsaved changes: asks to save them; false when the user stays.
+    bool MayDropChanges();
+    void ShowTitle();
 
     QString dataFolder_;
     QString settingsFolder_;
@@ -146,6 +160,8 @@ private:
     // Dialogs created at start and kept for the whole run.
     THarvel_Inertia_F* inertia_ = nullptr;
     THarvel_About_F* about_ = nullptr;
+    THarvel_Actions_F* actions_ = nullptr;
+    bool openReports_ = true;
 };
 
 }  // namespace harvel::ui

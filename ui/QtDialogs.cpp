@@ -16,6 +16,19 @@ bool QtDialogs::AskYesNo(const std::string& caption, const std::string& text) {
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
+UserDialogs::SaveChoice QtDialogs::AskSaveChanges(const std::string& text) {
+    switch (QMessageBox::warning(parent_, caption_, QString::fromStdString(text),
+                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                 QMessageBox::Save)) {
+        case QMessageBox::Save:
+            return SaveChoice::Save;
+        case QMessageBox::Discard:
+            return SaveChoice::Discard;
+        default:
+            return SaveChoice::Cancel;
+    }
+}
+
 QString QtDialogs::QtFilter(const std::string& filter) {
     // Pairs of "description|patterns"; Qt shows the description, which
     // already names its patterns.

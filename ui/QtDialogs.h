@@ -20,6 +20,7 @@ public:
 
     void ShowMessage(const std::string& text) override;
     bool AskYesNo(const std::string& caption, const std::string& text) override;
+    SaveChoice AskSaveChanges(const std::string& text) override;
     std::optional<std::string> ChooseOpenFile(const std::string& filter,
                                               const std::string& defaultExt) override;
     std::optional<std::string> ChooseSaveFile(const std::string& filter,

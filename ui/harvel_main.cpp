@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <cstdio>
 
-#include "files/SessionFiles.h"
 #include "ui/Harvel.h"
 #include "ui/Harvel_About.h"
 #include "ui/Harvel_Inertia.h"
@@ -37,10 +36,7 @@ int main(int argc, char* argv[]) {
         }
         window.showMaximized();
         if (!parser.positionalArguments().isEmpty()) {
-            if (harvel::OpenProjectFile(window.session(),
-                                        parser.positionalArguments().front().toStdString())) {
-                window.FormActivate();
-            }
+            window.OpenFile(parser.positionalArguments().front());
         }
         return QApplication::exec();
     } catch (const std::exception& e) {

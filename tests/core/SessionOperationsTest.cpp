@@ -35,13 +35,15 @@ bool Has(Changes changes, Changes bits) {
 TEST(SessionOperations, EachOperationTellsWhatItChanged) {
     Operations o;
     SizingSession& s = o.session;
+    EXPECT_FALSE(s.modified);  // a new project has nothing to save
 
     s.SelectMechanism(Mechanism::RotaryTable);
     EXPECT_TRUE(Has(o.observer.Last(), Changed::Mechanism | Changed::Grids | Changed::Texts));
     s.SetUnitSystem(UnitSystem::MI);
     EXPECT_TRUE(Has(o.observer.Last(), Changed::UnitSystem | Changed::InputGrids | Changed::MotorTable));
     s.TypeValue(GridId::Par1, o.Row(P::tA), "0.3");
-    EXPECT_EQ(o.observer.Last(), Changed::InputGrids);
+    EXPECT_EQ(o.observer.Last(), Changed::InputGrids | Changed::Project);
+    EXPECT_TRUE(s.modified);
     ASSERT_TRUE(s.bbCalculateClick());
     EXPECT_TRUE(
         Has(o.observer.Last(), Changed::Memo | Changed::Matches | Changed::Status | Changed::Profile));
