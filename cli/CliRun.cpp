@@ -214,6 +214,20 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
     WriteGrid(json, "sgMotorRlt", session.sgMotorRlt);
     json.EndObject();
 
+    // The catalogue row of each match, looked up as the report and the
+    // detail view do.
+    json.Key("matchRows");
+    json.BeginArray();
+    for (int r = 1; r < session.sgMotorRlt.RowCount(); ++r) {
+        const int row = session.MatchMotorRow(r);
+        if (row >= 0) {
+            json.Integer(row);
+        } else {
+            json.Null();
+        }
+    }
+    json.EndArray();
+
     json.Key("items");
     json.BeginArray();
     for (const CSIZEITEM& item : session.items) {

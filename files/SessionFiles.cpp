@@ -110,9 +110,9 @@ ReportSource ReportSourceOf(const SizingSession& session) {
     source.memo = session.moRlt;
     source.resultRows = RowsOf(session.sgPar3);
     source.matchRows = RowsOf(session.sgMotorRlt);
-    // The session keeps an entry for the heading row too.
-    if (session.matchMotorRows.size() > 1) {
-        source.matchMotorRows.assign(session.matchMotorRows.begin() + 1, session.matchMotorRows.end());
+    // The same lookup as the detail view: grid row r at index r - 1.
+    for (int r = 1; r < session.sgMotorRlt.RowCount(); ++r) {
+        source.matchMotorRows.push_back(session.MatchMotorRow(r));
     }
     source.reportLines = session.vsReport;
     source.motors = &session.motors;

@@ -322,6 +322,19 @@ void ExpectEveryField(const Json& json, int mechanism) {
     }
     EXPECT_EQ(motors.items[0]["model"].text, "QM-101");
 
+    // One catalogue row per match, naming the motor of that grid row.
+    const Json& matchRows = json["matchRows"];
+    const std::vector<Json>& matchGrid = grids["sgMotorRlt"].items;
+    ASSERT_EQ(matchRows.type, Json::Array);
+    ASSERT_EQ(matchRows.items.size(), matchGrid.size() - 1);
+    for (std::size_t r = 1; r < matchGrid.size(); ++r) {
+        const Json& row = matchRows.items[r - 1];
+        ASSERT_EQ(row.type, Json::Number);
+        const Json& motor = motors.items.at(static_cast<std::size_t>(row.number));
+        EXPECT_EQ(motor["drive"].text, matchGrid[r].items[0].text);
+        EXPECT_EQ(motor["model"].text, matchGrid[r].items[1].text);
+    }
+
     ASSERT_EQ(json["profile"].type, Json::Array);
     for (const Json& polyline : json["profile"].items) {
         ASSERT_EQ(polyline.items.size(), 4u);
@@ -489,7 +502,15 @@ TEST(Cli, ReportHoldsEverySectionAndMatch) {
         ++details;
     }
     const CliRun json = RunWith({Example("ballscrew.vzt"), "--json", "-"});
-    EXPECT_EQ(details + 1, JsonReader(json.out).Read()->operator[]("grids")["sgMotorRlt"].items.size());
+    const std::vector<Json>& rows = JsonReader(json.out).Read()->operator[]("grids")["sgMotorRlt"].items;
+    EXPECT_EQ(details + 1, rows.size());
+    // The blocks follow the grid: the first one is the first match's motor.
+    std::size_t at = 0;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        at = report.find("*******************[   " + rows[r].items[1].text + "   ]***", at);
+        ASSERT_NE(at, std::string::npos) << "row " << r;
+        ++at;
+    }
 
     // An output that cannot be written: exit 2 with the file named.
     const CliRun failed = RunWith({Example("ballscrew.vzt"), "--json", folder.File("no/out.json")});

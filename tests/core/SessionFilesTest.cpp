@@ -314,20 +314,32 @@ TEST(SessionFiles, ResultReportOfABallScrewRun) {
     const std::string report = f.files.Read("result.txt");
     EXPECT_TRUE(report.starts_with("滾珠導螺桿傳動裝置\r\n\r\n\r\n"));
     EXPECT_EQ(report, BuildReport(ReportSourceOf(s), selection));
-    // Two detail blocks, each for the motor listed in its row.
+    // Two detail blocks, in row order, each for the motor listed in its row:
+    // the catalogue motor of that row's drive series and model.
+    auto motorOfRow = [&s](int r) -> const CMOTORSPC& {
+        for (const CMOTORSPC& m : s.motors) {
+            if (m.asDrive == s.sgMotorRlt.Cell(0, r) && m.asModel == s.sgMotorRlt.Cell(1, r)) {
+                return m;
+            }
+        }
+        ADD_FAILURE() << "no motor for row " << r;
+        return s.motors[0];
+    };
+    std::string blocks;
     for (int r : {1, 3}) {
-        const CMOTORSPC& motor = s.motors[s.matchMotorRows[r]];
-        EXPECT_NE(report.find("*******************[   " + motor.asModel + "   ]*******************\r\n" +
-                              s.vsReport.front() + "\r\n"),
-                  std::string::npos);
-        EXPECT_NE(report.find(motor.vsDetail.back() + "\r\n"), std::string::npos);
+        const CMOTORSPC& motor = motorOfRow(r);
+        ASSERT_FALSE(motor.vsDetail.empty());
+        blocks += "\r\n" + std::string(69, '*') + "\r\n*******************[   " + motor.asModel +
+                  "   ]*******************\r\n";
+        for (const std::string& line : s.vsReport) {
+            blocks += line + "\r\n";
+        }
+        for (const std::string& line : motor.vsDetail) {
+            blocks += line + "\r\n";
+        }
     }
-    std::size_t blocks = 0;
-    for (std::size_t at = 0; (at = report.find(std::string(69, '*') + "\r\n", at)) != std::string::npos;
-         ++at) {
-        ++blocks;
-    }
-    EXPECT_EQ(blocks, 2u);
+    EXPECT_TRUE(report.ends_with(blocks));
+    EXPECT_NE(s.sgMotorRlt.Cell(1, 1), s.sgMotorRlt.Cell(1, 2));
 }
 
 TEST(SessionFiles, ReportOverwriteAndWriteFailure) {
