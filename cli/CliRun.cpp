@@ -121,6 +121,32 @@ bool WriteOutput(const std::string& path, const std::string& bytes, std::ostream
     return true;
 }
 
+// Outputs refused before anything is read or written: a folder or a file
+// this user may not write, an output that is the project itself, or both
+// outputs one file (compared as files, whatever the path texts).
+std::string RefusedOutputs(const CliOptions& options) {
+    std::vector<std::pair<const char*, std::string>> outputs;
+    if (options.reportPath && *options.reportPath != "-") {
+        outputs.emplace_back("--report", *options.reportPath);
+    }
+    if (options.jsonPath && *options.jsonPath != "-") {
+        outputs.emplace_back("--json", *options.jsonPath);
+    }
+    for (const auto& [option, path] : outputs) {
+        if (SameFile(path, options.project)) {
+            return std::string(option) + " \"" + path + "\" is the project file itself";
+        }
+        if (std::string refusal = OutputRefusal(path); !refusal.empty()) {
+            return refusal;
+        }
+    }
+    if (outputs.size() == 2 && SameFile(outputs[0].second, outputs[1].second)) {
+        return "--report \"" + outputs[0].second + "\" and --json \"" + outputs[1].second +
+               "\" are the same file";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::size_t DisplayWidth(std::string_view text) {
@@ -308,6 +334,11 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
     if (options.help) {
         out << CliUsage();
         return kExitSucceeded;
+    }
+
+    if (const std::string refusal = RefusedOutputs(options); !refusal.empty()) {
+        err << "harvel-cli: " << refusal << '\n';
+        return kExitRefused;
     }
 
     LanguageTables tables(programFolder);

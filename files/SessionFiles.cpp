@@ -14,8 +14,15 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(path, ignored);
 }
 
-// The overwrite question for an existing file; true to go on.
-bool MayWrite(SizingSession& session, const std::string& path) {
+// A target that cannot take the file at all (a folder, a file this user may
+// not write) is refused at once with the write failure, before any question;
+// otherwise the overwrite question for an existing file. True to go on.
+bool MayWrite(SizingSession& session, const std::string& path, std::string_view failurePrefix = {}) {
+    const std::string refusal = OutputRefusal(path);
+    if (!refusal.empty()) {
+        session.dialogs().ShowMessage(std::string(failurePrefix) + refusal);
+        return false;
+    }
     if (!Exists(path)) {
         return true;
     }
@@ -128,7 +135,7 @@ std::optional<std::string> SaveResultReport(SizingSession& session, const Report
                                             const std::function<void(const std::string&)>& openReport) {
     const std::optional<std::string> path =
         session.dialogs().ChooseSaveFile(std::string(kReportFileFilter), std::string(kReportFileExtension));
-    if (!path || !MayWrite(session, *path)) {
+    if (!path || !MayWrite(session, *path, std::string(kWriteFileFailed) + "\n")) {
         return std::nullopt;
     }
     std::string error;

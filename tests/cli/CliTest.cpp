@@ -518,6 +518,50 @@ TEST(Cli, ReportHoldsEverySectionAndMatch) {
     EXPECT_NE(failed.err.find("no/out.json"), std::string::npos) << failed.err;
 }
 
+TEST(Cli, OutputsNeverDestroyTheProjectOrEachOther) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    fs::copy_file(Example("ballscrew.vzt"), folder.File("p.vzt"));
+    const std::string project = folder.Read("p.vzt");
+    fs::create_directory(folder.File("sub"));
+    fs::create_symlink("p.vzt", folder.File("link.vzt"));
+    folder.Write("readonly.json", "keep");
+    fs::permissions(folder.File("readonly.json"), fs::perms(0444));
+
+    struct Case {
+        std::vector<std::string> outputs;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--report", folder.File("sub/../p.vzt")}, "is the project file itself"},
+        {{"--json", folder.File("link.vzt")}, "is the project file itself"},
+        {{"--json", folder.File("o"), "--report", folder.File("sub/../o")}, "are the same file"},
+        {{"--json", folder.File("sub")}, "it is a folder"},
+        {{"--report", folder.File("readonly.json")}, "the file is read-only for this user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::vector<std::string> arguments = {folder.File("p.vzt")};
+        arguments.insert(arguments.end(), c.outputs.begin(), c.outputs.end());
+        const CliRun run = RunWith(arguments);
+        EXPECT_EQ(run.status, kExitRefused);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("message:"), std::string::npos) << "refused before opening: " << run.err;
+    }
+    EXPECT_EQ(folder.Read("p.vzt"), project);
+    EXPECT_TRUE(fs::is_symlink(folder.File("link.vzt")));
+    EXPECT_EQ(folder.Read("readonly.json"), "keep");
+    EXPECT_FALSE(fs::exists(folder.File("o")));
+    EXPECT_TRUE(fs::is_empty(folder.File("sub")));
+
+    // Through a link: the file it points to is written, the link stays.
+    fs::create_symlink("sub/out.json", folder.File("out.json"));
+    const CliRun linked = RunWith({folder.File("p.vzt"), "--json", folder.File("out.json")});
+    EXPECT_EQ(linked.status, kExitSucceeded) << linked.err;
+    EXPECT_TRUE(fs::is_symlink(folder.File("out.json")));
+    EXPECT_TRUE(JsonReader(folder.Read("sub/out.json")).Read().has_value());
+}
+
 TEST(Cli, LanguageTablesComeFromTheProgramFolderOnlyWhenAsked) {
     TempFolder program;
     program.Write("HarvelMessage.ini", "[Harvel_F]\r\n58.1=Matches:\r\n59.1=sets\r\n");

@@ -359,5 +359,40 @@ TEST(SessionFiles, ReportOverwriteAndWriteFailure) {
     EXPECT_NE(f.dialogs().messages[0].find(path), std::string::npos);
 }
 
+TEST(SessionFiles, AFolderOrAReadOnlyTargetIsRefusedBeforeAnyQuestion) {
+    Fixture f;
+    std::filesystem::create_directory(f.files.File("reports"));
+    f.dialogs().fileAnswers.push_back(f.files.File("reports"));
+    EXPECT_FALSE(SaveResultReport(f.session(), ReportSelection::Everything(0)));
+    EXPECT_TRUE(f.dialogs().questions.empty());
+    ASSERT_EQ(f.dialogs().messages.size(), 1u);
+    EXPECT_TRUE(f.dialogs().messages[0].starts_with("Write File Failed !\nCannot write \"" +
+                                                    f.files.File("reports") + "\": it is a folder"))
+        << f.dialogs().messages[0];
+    EXPECT_TRUE(std::filesystem::is_directory(f.files.File("reports")));
+
+    // A read-only project: never replaced, whoever runs the program.
+    f.dialogs().messages.clear();
+    f.files.Write("axis.vzt", "[File]\r\nFileCode=0x6930\r\n");
+    std::filesystem::permissions(f.files.File("axis.vzt"), std::filesystem::perms(0444));
+    EXPECT_FALSE(f.Save("axis.vzt"));
+    EXPECT_TRUE(f.dialogs().questions.empty());
+    ASSERT_EQ(f.dialogs().messages.size(), 1u);
+    EXPECT_NE(f.dialogs().messages[0].find("read-only"), std::string::npos) << f.dialogs().messages[0];
+    EXPECT_EQ(f.files.Read("axis.vzt"), "[File]\r\nFileCode=0x6930\r\n");
+}
+
+TEST(SessionFiles, SavingThroughALinkWritesTheFileItPointsTo) {
+    Fixture f;
+    std::filesystem::create_directory(f.files.File("projects"));
+    f.files.Write("projects/axis.vzt", "[Notes]\r\nBy=me\r\n");
+    std::filesystem::create_symlink("projects/axis.vzt", f.files.File("link.vzt"));
+    ASSERT_TRUE(f.Save("link.vzt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(f.files.File("link.vzt")));
+    const std::string bytes = f.files.Read("projects/axis.vzt");
+    EXPECT_TRUE(bytes.starts_with("[Notes]\r\nBy=me\r\n")) << bytes;
+    EXPECT_NE(bytes.find("[File]\r\nFileCode=0x6930\r\n"), std::string::npos) << bytes;
+}
+
 }  // namespace
 }  // namespace harvel
