@@ -87,26 +87,35 @@ bool OpenProject(SizingSession& session) {
     return path && OpenProjectFile(session, *path);
 }
 
-bool OpenProjectFile(SizingSession& session, const std::string& path) {
+bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allEntriesLoaded) {
     if (!Exists(path)) {
         // Not looked up: number 32 of the tables names platinum in the density table.
         session.dialogs().ShowMessage("File not Existed !\n" + path);
         return false;
     }
-    IniFile ini;
-    std::error_code ignored;
-    // Only a plain file: a folder, a device or a pipe is no project (and a
-    // pipe or a device could block or never end).
-    if (!std::filesystem::is_regular_file(path, ignored) || !ini.LoadFromFile(path)) {
+    // Only a plain file of a project's size: a folder, a device or a pipe is
+    // no project (and a pipe or a device could block or never end).
+    std::string bytes;
+    const ReadStatus status = ReadRegularFile(path, bytes, kMaxProjectFileBytes);
+    if (status == ReadStatus::TooLarge) {
+        session.dialogs().ShowMessage(std::string(kProjectFileTooLarge) + "\n" + path);
+        return false;
+    }
+    if (status != ReadStatus::Read) {
         session.dialogs().ShowMessage("Cannot read the file\n" + path);
         return false;
     }
+    IniFile ini;
+    ini.LoadFromBytes(bytes);
     const ProjectReadResult read = ReadProjectFile(ini, session.items);
     if (!read.candidate) {
         session.dialogs().ShowMessage(read.error);
         return false;
     }
     ApplyProject(session, *read.candidate);
+    if (allEntriesLoaded != nullptr) {
+        *allEntriesLoaded = read.candidate->AllEntriesLoaded();
+    }
     return true;
 }
 

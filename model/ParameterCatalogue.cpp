@@ -173,4 +173,21 @@ ItemLabels BuiltInLabels(int itemIndex) {
     return {r.name, r.unitsSI, r.unitsMI};
 }
 
+std::string_view UnitListFor(int itemIndex, int mechanismIndex, int unitSystem) {
+    constexpr int kRotaryTable = 3;
+    if (itemIndex < 0 || itemIndex >= kParameterCount || (unitSystem != kUnitSI && unitSystem != kUnitMI)) {
+        return {};
+    }
+    if (mechanismIndex == kRotaryTable) {
+        if (itemIndex == 0 || itemIndex == P::S) {  // item 0: travel per motor revolution
+            return "[deg]";
+        }
+        if (itemIndex == P::V) {
+            return "[deg/min]";
+        }
+    }
+    const Row& r = kRows[itemIndex];
+    return unitSystem == kUnitSI ? r.unitsSI : r.unitsMI;
+}
+
 }  // namespace harvel
