@@ -6,6 +6,7 @@
 #include "cli/CliArguments.h"
 #include "cli/JsonWriter.h"
 #include "files/SessionFiles.h"
+#include "model/NumberText.h"
 #include "text/AtomicFile.h"
 #include "text/IniFile.h"
 
@@ -390,13 +391,18 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
     const bool succeeded = session.bbCalculateClick();
     printMessages(0);
     // The input check reports a rejected cell only in the process text; say
-    // which value was refused.
+    // which value was refused and why.
     for (const TextGrid* grid : {&session.sgPar1, &session.sgAll}) {
         for (int row = 1; row < grid->RowCount(); ++row) {
             const int item = grid->ItemAt(row);
             if (item >= 0 && session.items[static_cast<size_t>(item)].iErCode == -1) {
+                const std::optional<ValueRange> range = InputRange(item);
                 err << "harvel-cli: " << session.items[static_cast<size_t>(item)].Abbr << " = \""
-                    << grid->Cell(1, row) << "\" is not a number\n";
+                    << grid->Cell(1, row) << "\" "
+                    << (ParseNumber(grid->Cell(1, row)) && range
+                            ? "is outside the allowed range " + range->Text()
+                            : std::string("is not a number"))
+                    << '\n';
             }
         }
     }

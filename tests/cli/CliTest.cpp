@@ -403,6 +403,13 @@ TEST(Cli, SetAndUnitEditAVariantAsAUserWould) {
     EXPECT_EQ(c["items"].items[P::tA]["iErCode"].number, -1);
     EXPECT_EQ(c["status"].text, "Suggest Maches : Total  0 Sets");
     EXPECT_NE(bad.err.find("tA = \"0,2\" is not a number"), std::string::npos) << bad.err;
+
+    // An impossible number fails it too, and the reason names the range.
+    const CliRun impossible = RunWith({Example("ballscrew.vzt"), "--set", "ML=-25", "--set", "η=1.5"});
+    EXPECT_EQ(impossible.status, kExitCalculationFailed);
+    EXPECT_NE(impossible.err.find("ML = \"-25\" is outside the allowed range 0 or more"), std::string::npos)
+        << impossible.err;
+    EXPECT_NE(impossible.err.find("η = \"1.5\" is outside the allowed range 0 to 1"), std::string::npos);
 }
 
 TEST(Cli, PropertiesAndDiagnostics) {
