@@ -367,10 +367,26 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         }
     };
 
-    if (!OpenProjectFile(session, options.project)) {
+    bool allEntriesLoaded = true;
+    if (!OpenProjectFile(session, options.project, &allEntriesLoaded)) {
         err << "harvel-cli: cannot open \"" << options.project << "\"\n";
         printMessages(0);
         return kExitRefused;
+    }
+    if (options.strict) {
+        std::string refusal;
+        if (!allEntriesLoaded) {
+            refusal = "an entry of \"" + options.project + "\" fell back to its default";
+        } else if (options.assignRange &&
+                   (!ParseNumber(options.minRatio) || !ParseNumber(options.maxRatio))) {
+            refusal = "--assign-range \"" + options.minRatio + "\" \"" + options.maxRatio +
+                      "\": a bound is not a number";
+        }
+        if (!refusal.empty()) {
+            err << "harvel-cli: --strict: " << refusal << '\n';
+            printMessages(0);
+            return kExitRefused;
+        }
     }
     for (const CliEdit& edit : options.edits) {
         const std::string error = ApplyEdit(session, edit);

@@ -8,6 +8,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -231,6 +233,11 @@ CliRun RunWith(std::vector<std::string> arguments, const std::string& programFol
 
 std::string Example(const std::string& name) {
     return std::string(HARVEL_SOURCE_DIR) + "/examples/" + name;
+}
+
+std::string ReadExample(const std::string& name) {
+    std::ifstream in(Example(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct ExampleProject {
@@ -569,6 +576,62 @@ TEST(Cli, OutputsNeverDestroyTheProjectOrEachOther) {
     EXPECT_TRUE(JsonReader(folder.Read("sub/out.json")).Read().has_value());
 }
 
+TEST(Cli, StrictRefusesAProjectThatDidNotLoadAsWritten) {
+    TempFolder folder;
+    const std::string clean = ReadExample("ballscrew.vzt");
+    auto variant = [&](const std::string& name, const std::string& from, const std::string& to) {
+        std::string text = clean;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        folder.Write(name, text.replace(at, from.size(), to));
+        return folder.File(name);
+    };
+    const std::string unknownUnit = variant("unit.vzt", "S=400[(mm)]", "S=400[MM]");
+    const std::string notANumber = variant("number.vzt", "tA=0.1[(sec)]", "tA=fast[(sec)]");
+    const std::string missing = variant("missing.vzt", "ML=50[(kg)]\r\n", "");
+
+    // A clean project runs as without --strict.
+    const CliRun plain = RunWith({Example("ballscrew.vzt")});
+    const CliRun strict = RunWith({Example("ballscrew.vzt"), "--strict"});
+    EXPECT_EQ(strict.status, kExitSucceeded) << strict.err;
+    EXPECT_EQ(strict.out, plain.out);
+
+    for (const std::string& project : {unknownUnit, notANumber, missing}) {
+        SCOPED_TRACE(project);
+        const CliRun lenient = RunWith({project});
+        EXPECT_EQ(lenient.status, kExitSucceeded) << lenient.err;
+        EXPECT_NE(lenient.err.find("Load failed! => use default!"), std::string::npos) << lenient.err;
+        const CliRun refused = RunWith({project, "--strict", "--json", folder.File("out.json")});
+        EXPECT_EQ(refused.status, kExitRefused);
+        EXPECT_NE(refused.err.find("--strict: an entry of"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("Load failed! => use default!"), std::string::npos) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(folder.File("out.json")));  // nothing calculated or written
+    }
+    // The unit "MM" is not "mm": without --strict the default stroke is used, not 400 m.
+    const Json json = *JsonReader(RunWith({unknownUnit, "--json", "-"}).out).Read();
+    EXPECT_EQ(json["items"].items[P::S]["dV_O"].number, 200);
+    EXPECT_EQ(json["items"].items[P::S]["unit"].text, "(mm)");
+
+    const CliRun badBound = RunWith({Example("ballscrew.vzt"), "--assign-range", "0", "x", "--strict"});
+    EXPECT_EQ(badBound.status, kExitRefused);
+    EXPECT_NE(badBound.err.find("a bound is not a number"), std::string::npos) << badBound.err;
+    const CliRun goodBounds = RunWith({Example("ballscrew.vzt"), "--assign-range", " 0", "35 ", "--strict"});
+    EXPECT_EQ(goodBounds.status, kExitSucceeded) << goodBounds.err;
+}
+
+TEST(Cli, AProjectFileOverOneMebibyteIsRefused) {
+    TempFolder folder;
+    // A real project with a long comment section: 1 MiB exactly still opens.
+    std::string text = ReadExample("ballscrew.vzt") + "[Notes]\r\n";
+    text += std::string(1024 * 1024 - text.size(), ';');
+    folder.Write("limit.vzt", text);
+    EXPECT_EQ(RunWith({folder.File("limit.vzt")}).status, kExitSucceeded);
+    folder.Write("large.vzt", text + ";");
+    const CliRun run = RunWith({folder.File("large.vzt")});
+    EXPECT_EQ(run.status, kExitRefused);
+    EXPECT_NE(run.err.find("larger than 1 MiB"), std::string::npos) << run.err;
+}
+
 TEST(Cli, LanguageTablesComeFromTheProgramFolderOnlyWhenAsked) {
     TempFolder program;
     program.Write("HarvelMessage.ini", "[Harvel_F]\r\n58.1=Matches:\r\n59.1=sets\r\n");
@@ -586,7 +649,7 @@ TEST(Cli, HelpExplainsTheCommandLine) {
     EXPECT_TRUE(run.out.starts_with("Usage: harvel-cli PROJECT.vzt"));
     for (const char* option :
          {"--set ABBR=TEXT", "--unit ABBR=UNIT", "--assign-range MIN MAX", "--show-no-match", "--debug",
-          "--language N", "--report OUT.txt", "--json OUT.json", "Exit status"}) {
+          "--language N", "--strict", "--report OUT.txt", "--json OUT.json", "Exit status"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }
