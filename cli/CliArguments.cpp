@@ -49,6 +49,8 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
             options.showNoMatch = true;
         } else if (argument == "--debug") {
             options.debug = true;
+        } else if (argument == "--strict") {
+            options.strict = true;
         } else if (argument == "--language") {
             std::string text;
             if (!value(text)) {
@@ -101,6 +103,10 @@ Options:
   --debug                diagnostics on: per-motor lines reach the process text
   --language N           texts of language N (0-7), from the table files in the
                          program's folder; built-in texts without this option
+  --strict               refuse (exit 2, nothing calculated) a project in which
+                         an entry fell back to its default (missing, not a
+                         number, or a unit the parameter does not have), and
+                         an --assign-range bound that is not a number
   --report OUT.txt       write the result report (every section, every match)
   --json OUT.json        write the session state as JSON ("-": standard output)
   -h, --help             show this help
@@ -110,7 +116,9 @@ or the grid of other parameters lists for the project's mechanism.
 Without --report and --json the status and the suggested matches are printed.
 
 Exit status: 0 the calculation succeeded, 1 it failed, 2 the project cannot be
-opened or is refused, an argument is bad, or an output cannot be written.
+opened or is refused (also by --strict), an argument is bad, or an output
+cannot be written (a folder, a read-only file, the project itself, or both
+outputs one file are refused before anything is calculated).
 Reasons and the program's messages go to standard error.
 )";
 }

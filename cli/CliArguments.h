@@ -3,7 +3,7 @@
 //
 //   harvel-cli PROJECT.vzt [--set ABBR=TEXT]... [--unit ABBR=UNIT]...
 //              [--assign-range MIN MAX] [--show-no-match] [--debug]
-//              [--language N] [--report OUT.txt] [--json OUT.json]
+//              [--language N] [--strict] [--report OUT.txt] [--json OUT.json]
 //
 // Whether an abbreviation, a grid or a unit exists is checked later against
 // the opened project; here only the shape of the arguments is.
@@ -30,6 +30,7 @@ struct CliOptions {
     std::string maxRatio;
     bool showNoMatch = false;
     bool debug = false;
+    bool strict = false;  // refuse a project that did not load exactly as written
     std::optional<int> language;
     std::optional<std::string> reportPath;  // "-": standard output
     std::optional<std::string> jsonPath;    // "-": standard output

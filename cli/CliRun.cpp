@@ -6,6 +6,7 @@
 #include "cli/CliArguments.h"
 #include "cli/JsonWriter.h"
 #include "files/SessionFiles.h"
+#include "model/NumberText.h"
 #include "text/AtomicFile.h"
 #include "text/IniFile.h"
 
@@ -119,6 +120,32 @@ bool WriteOutput(const std::string& path, const std::string& bytes, std::ostream
     return true;
 }
 
+// Outputs refused before anything is read or written: a folder or a file
+// this user may not write, an output that is the project itself, or both
+// outputs one file (compared as files, whatever the path texts).
+std::string RefusedOutputs(const CliOptions& options) {
+    std::vector<std::pair<const char*, std::string>> outputs;
+    if (options.reportPath && *options.reportPath != "-") {
+        outputs.emplace_back("--report", *options.reportPath);
+    }
+    if (options.jsonPath && *options.jsonPath != "-") {
+        outputs.emplace_back("--json", *options.jsonPath);
+    }
+    for (const auto& [option, path] : outputs) {
+        if (SameFile(path, options.project)) {
+            return std::string(option) + " \"" + path + "\" is the project file itself";
+        }
+        if (std::string refusal = OutputRefusal(path); !refusal.empty()) {
+            return refusal;
+        }
+    }
+    if (outputs.size() == 2 && SameFile(outputs[0].second, outputs[1].second)) {
+        return "--report \"" + outputs[0].second + "\" and --json \"" + outputs[1].second +
+               "\" are the same file";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::size_t DisplayWidth(std::string_view text) {
@@ -212,6 +239,20 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
     WriteGrid(json, "sgMotorRlt", session.sgMotorRlt);
     json.EndObject();
 
+    // The catalogue row of each match, looked up as the report and the
+    // detail view do.
+    json.Key("matchRows");
+    json.BeginArray();
+    for (int r = 1; r < session.sgMotorRlt.RowCount(); ++r) {
+        const int row = session.MatchMotorRow(r);
+        if (row >= 0) {
+            json.Integer(row);
+        } else {
+            json.Null();
+        }
+    }
+    json.EndArray();
+
     json.Key("items");
     json.BeginArray();
     for (const CSIZEITEM& item : session.items) {
@@ -294,6 +335,11 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         return kExitSucceeded;
     }
 
+    if (const std::string refusal = RefusedOutputs(options); !refusal.empty()) {
+        err << "harvel-cli: " << refusal << '\n';
+        return kExitRefused;
+    }
+
     LanguageTables tables(programFolder);
     if (options.language) {
         tables.LanguageIndex = *options.language;
@@ -319,10 +365,26 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         }
     };
 
-    if (!OpenProjectFile(session, options.project)) {
+    bool allEntriesLoaded = true;
+    if (!OpenProjectFile(session, options.project, &allEntriesLoaded)) {
         err << "harvel-cli: cannot open \"" << options.project << "\"\n";
         printMessages(0);
         return kExitRefused;
+    }
+    if (options.strict) {
+        std::string refusal;
+        if (!allEntriesLoaded) {
+            refusal = "an entry of \"" + options.project + "\" fell back to its default";
+        } else if (options.assignRange &&
+                   (!ParseNumber(options.minRatio) || !ParseNumber(options.maxRatio))) {
+            refusal = "--assign-range \"" + options.minRatio + "\" \"" + options.maxRatio +
+                      "\": a bound is not a number";
+        }
+        if (!refusal.empty()) {
+            err << "harvel-cli: --strict: " << refusal << '\n';
+            printMessages(0);
+            return kExitRefused;
+        }
     }
     for (const CliEdit& edit : options.edits) {
         const std::string error = ApplyEdit(session, edit);
@@ -343,13 +405,18 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
     const bool succeeded = session.bbCalculateClick();
     printMessages(0);
     // The input check reports a rejected cell only in the process text; say
-    // which value was refused.
+    // which value was refused and why.
     for (const TextGrid* grid : {&session.sgPar1, &session.sgAll}) {
         for (int row = 1; row < grid->RowCount(); ++row) {
             const int item = grid->ItemAt(row);
             if (item >= 0 && session.items[static_cast<size_t>(item)].iErCode == -1) {
+                const std::optional<ValueRange> range = InputRange(item);
                 err << "harvel-cli: " << session.items[static_cast<size_t>(item)].Abbr << " = \""
-                    << grid->Cell(1, row) << "\" is not a number\n";
+                    << grid->Cell(1, row) << "\" "
+                    << (ParseNumber(grid->Cell(1, row)) && range
+                            ? "is outside the allowed range " + range->Text()
+                            : std::string("is not a number"))
+                    << '\n';
             }
         }
     }

@@ -28,11 +28,4 @@ const MechanismInfo& InfoOf(Mechanism mechanism) {
     return kInfo[static_cast<std::size_t>(IndexOf(mechanism))];
 }
 
-std::optional<Mechanism> MechanismFromIndex(long long index) {
-    if (index < 0 || index >= kMechanismCount) {
-        return std::nullopt;
-    }
-    return kInfo[static_cast<std::size_t>(index)].mechanism;
-}
-
 }  // namespace harvel

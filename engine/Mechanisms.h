@@ -9,17 +9,10 @@
 #include <string_view>
 
 #include "engine/MechanismVariant.h"
+#include "model/Mechanism.h"
 #include "model/ParameterCatalogue.h"
 
 namespace harvel {
-
-// In the order of the picture pages; the value is the mechanism index 0-6.
-enum class Mechanism : int { BallScrew, RackAndPinion, RollFeed, RotaryTable, WheelCart, Conveyor, Elevator };
-
-inline constexpr std::array<Mechanism, kMechanismCount> kAllMechanisms = {
-    Mechanism::BallScrew, Mechanism::RackAndPinion, Mechanism::RollFeed, Mechanism::RotaryTable,
-    Mechanism::WheelCart, Mechanism::Conveyor,      Mechanism::Elevator,
-};
 
 struct MechanismInfo {
     Mechanism mechanism;
@@ -31,13 +24,6 @@ struct MechanismInfo {
 };
 
 const MechanismInfo& InfoOf(Mechanism mechanism);
-
-inline int IndexOf(Mechanism mechanism) {
-    return static_cast<int>(mechanism);
-}
-
-// The mechanism stored as index `index` (0-6); nullopt for any other number.
-std::optional<Mechanism> MechanismFromIndex(long long index);
 
 // The calculations, one source file each.
 const MechanismCalculation& BallScrewCalculation();      // BallScrew.cpp

@@ -25,13 +25,20 @@ bool SizingSession::CheckInput() {
             }
             CSIZEITEM& item = items[static_cast<size_t>(j)];
             const std::string& text = grid.Cell(1, r);
-            if (const std::optional<double> number = ParseNumber(text)) {
+            const std::optional<double> number = ParseNumber(text);
+            if (number) {
                 item.dV = *number;
+            }
+            // A number outside what the quantity can be (a negative mass, an
+            // efficiency above 1) is refused like a text that is no number.
+            const std::optional<ValueRange> range = InputRange(j);
+            if (number && (!range || range->Contains(*number))) {
                 item.iErCode = 1;
             } else {
                 item.iErCode = -1;
                 ++errors;
-                AddProcessLine(kMemo, item.Abbr + "  " + Msg(92, "Input Error!") + " => " + text);
+                AddProcessLine(kMemo, item.Abbr + "  " + Msg(92, "Input Error!") + " => " + text +
+                                          (number ? "  (allowed: " + range->Text() + ")" : std::string()));
             }
         }
     };

@@ -22,6 +22,34 @@ std::string Quoted(std::string_view value) {
     return "\"" + std::string(value.substr(0, cut)) + "...\"";
 }
 
+// Whether `unit` names one of the units of `unitList`, as the program
+// writes it: bare ("cm") or in parentheses ("(mm)"). No unit at all is the
+// base unit and always accepted.
+bool IsUnitOf(std::string_view unit, std::string_view unitList) {
+    if (unit.empty()) {
+        return true;
+    }
+    if (unit.size() >= 2 && unit.front() == '(' && unit.back() == ')') {
+        unit = unit.substr(1, unit.size() - 2);
+    }
+    CSIZEITEM probe;
+    probe.asUnit = std::string(unitList);
+    for (const std::string& choice : probe.UnitChoices()) {
+        if (choice == unit) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The unit an item shows after SetUnitType: "(" first unit ")", none for "[]".
+std::string ShownFirstUnit(std::string_view unitList) {
+    CSIZEITEM probe;
+    probe.asUnit = std::string(unitList);
+    const std::vector<std::string> choices = probe.UnitChoices();
+    return choices.empty() || choices.front().empty() ? std::string() : "(" + choices.front() + ")";
+}
+
 }  // namespace
 
 EntryParts SplitProjectEntry(std::string_view entry) {
@@ -79,9 +107,18 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
         const std::string text(TrimBlanks(ini.ReadString(kProjectSection, item.Abbr, "")));
         const EntryParts parts = SplitProjectEntry(text);
         ProjectEntry& entry = candidate.entries[static_cast<std::size_t>(i)];
-        entry.unit = parts.unit;
-        if (!TrimBlanks(parts.numberText).empty()) {
-            entry.value = ParseNumber(parts.numberText);
+        const std::string_view units = UnitListFor(i, candidate.mechanism, candidate.unitSystem);
+        if (IsUnitOf(parts.unit, units)) {
+            entry.unit = parts.unit;
+            if (!TrimBlanks(parts.numberText).empty()) {
+                entry.value = ParsePortableNumber(parts.numberText);
+            }
+        } else {
+            // A unit the item does not have in this unit system would be
+            // taken as the base unit: the entry keeps its default instead,
+            // shown in the item's first unit.
+            entry.unitUnknown = true;
+            entry.unit = ShownFirstUnit(units);
         }
         if (!entry.value) {
             candidate.loadFailures += item.Name;
@@ -94,7 +131,7 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
 }
 
 std::string ProjectEntryText(const CSIZEITEM& item) {
-    return FormatNumber(item.dV) + "[" + item.asNowUnit + "]";
+    return FormatPortableNumber(item.dV) + "[" + item.asNowUnit + "]";
 }
 
 void PutProject(IniFile& ini, const ParameterItems& items, Mechanism mechanism, UnitSystem unitSystem) {

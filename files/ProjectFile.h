@@ -11,6 +11,7 @@
 // new content is completely on disk.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ inline constexpr std::string_view kProjectFileVersion = "0x101";
 inline constexpr std::string_view kProjectFileFilter = "*.vzt|*.vzt|ALL|*.*";
 inline constexpr std::string_view kProjectFileExtension = "vzt";
 
+// Real projects are about 1 KB; anything above this is refused unread.
+inline constexpr std::uintmax_t kMaxProjectFileBytes = 1024 * 1024;
+inline constexpr std::string_view kProjectFileTooLarge = "The file is larger than 1 MiB: not a project file!";
+
 // Fixed texts of the reader (not taken from the language tables).
 inline constexpr std::string_view kUnknownFileFormat = "Unknown file format!";
 inline constexpr std::string_view kUnknownModeType = "Unknow Mode Type!";
@@ -36,10 +41,14 @@ inline constexpr std::string_view kLoadFailedSuffix = " Load failed! => use defa
 
 // One parameter entry as read: the number, or nullopt when the entry was
 // missing, empty or not a number (the item then takes its default), and the
-// unit between the brackets (empty when there were none).
+// unit between the brackets (empty when there were none). A unit that is not
+// one of the item's units in the file's unit system (and mechanism) is not
+// taken: the entry then has no value and the item's first unit, shown as
+// SetUnitType shows it.
 struct ProjectEntry {
     std::optional<double> value;
     std::string unit;
+    bool unitUnknown = false;
 };
 
 // A parsed and validated project, not yet applied to anything.
@@ -49,8 +58,12 @@ struct ProjectCandidate {
     std::string fileVersion;  // kept as read, never compared
     std::array<ProjectEntry, kParameterCount> entries;
     // One "<Name> Load failed! => use default! \n" per entry without a
-    // usable number, in item order; empty when every entry loaded.
+    // usable number or with an unknown unit, in item order; empty when every
+    // entry loaded.
     std::string loadFailures;
+
+    // Whether every entry loaded as written (none fell back to its default).
+    bool AllEntriesLoaded() const { return loadFailures.empty(); }
 };
 
 struct ProjectReadResult {
@@ -73,7 +86,8 @@ EntryParts SplitProjectEntry(std::string_view entry);
 // items' current names.
 ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& items);
 
-// The entry text of one item: its value with up to 15 significant digits,
+// The entry text of one item: its value with up to 15 significant digits
+// and a decimal point whatever the locale (a point or a comma is read back),
 // then "[", its shown unit and "]".
 std::string ProjectEntryText(const CSIZEITEM& item);
 

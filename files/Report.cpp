@@ -67,29 +67,18 @@ bool Checked(const std::vector<bool>& flags, std::size_t dataRow) {
     return dataRow >= 1 && dataRow - 1 < flags.size() && flags[dataRow - 1];
 }
 
-// The motor of a data row: the catalogue row the run recorded for it, else
-// the first motor whose model is the row's column 1.
+// The motor of a data row: the catalogue row the run recorded for it. A row
+// without one names no motor (never looked up by its model name: two series
+// share model names).
 const CMOTORSPC* MotorOfRow(const ReportSource& source, std::size_t dataRow) {
-    if (source.motors == nullptr) {
+    if (source.motors == nullptr || dataRow < 1 || dataRow - 1 >= source.matchMotorRows.size()) {
         return nullptr;
     }
-    const MotorCatalogue& motors = *source.motors;
-    if (dataRow - 1 < source.matchMotorRows.size()) {
-        const int index = source.matchMotorRows[dataRow - 1];
-        if (index >= 0 && index < kMotorCount) {
-            return &motors[static_cast<std::size_t>(index)];
-        }
-    }
-    const auto& row = source.matchRows[dataRow];
-    if (row.size() < 2) {
+    const int index = source.matchMotorRows[dataRow - 1];
+    if (index < 0 || index >= kMotorCount) {
         return nullptr;
     }
-    for (const CMOTORSPC& motor : motors) {
-        if (motor.asModel == row[1]) {
-            return &motor;
-        }
-    }
-    return nullptr;
+    return &(*source.motors)[static_cast<std::size_t>(index)];
 }
 
 }  // namespace

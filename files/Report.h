@@ -7,7 +7,8 @@
 // for the window, the command line and the tests. Every line ends with CR LF;
 // padded fields count UTF-8 bytes and never cut a longer text. A match's
 // motor is found by the catalogue row recorded for its grid row, so two
-// series that share a model name still get their own detail lines.
+// series that share a model name still get their own detail lines; a row
+// without a recorded catalogue row has no detail block.
 
 #include <string>
 #include <string_view>
@@ -51,6 +52,7 @@ struct ReportSource {
     GridRows resultRows;                   // sgPar3
     GridRows matchRows;                    // sgMotorRlt
     std::vector<int> matchMotorRows;       // catalogue row of each data row of matchRows
+                                           // (grid row r at index r - 1; -1: no motor)
     std::vector<std::string> reportLines;  // vsReport
     const MotorCatalogue* motors = nullptr;
     ReportTitles titles;

@@ -14,8 +14,15 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(path, ignored);
 }
 
-// The overwrite question for an existing file; true to go on.
-bool MayWrite(SizingSession& session, const std::string& path) {
+// A target that cannot take the file at all (a folder, a file this user may
+// not write) is refused at once with the write failure, before any question;
+// otherwise the overwrite question for an existing file. True to go on.
+bool MayWrite(SizingSession& session, const std::string& path, std::string_view failurePrefix = {}) {
+    const std::string refusal = OutputRefusal(path);
+    if (!refusal.empty()) {
+        session.dialogs().ShowMessage(std::string(failurePrefix) + refusal);
+        return false;
+    }
     if (!Exists(path)) {
         return true;
     }
@@ -82,20 +89,26 @@ bool OpenProject(SizingSession& session) {
     return path && OpenProjectFile(session, *path);
 }
 
-bool OpenProjectFile(SizingSession& session, const std::string& path) {
+bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allEntriesLoaded) {
     if (!Exists(path)) {
         // Not looked up: number 32 of the tables names platinum in the density table.
         session.dialogs().ShowMessage("File not Existed !\n" + path);
         return false;
     }
-    IniFile ini;
-    std::error_code ignored;
-    // Only a plain file: a folder, a device or a pipe is no project (and a
-    // pipe or a device could block or never end).
-    if (!std::filesystem::is_regular_file(path, ignored) || !ini.LoadFromFile(path)) {
+    // Only a plain file of a project's size: a folder, a device or a pipe is
+    // no project (and a pipe or a device could block or never end).
+    std::string bytes;
+    const ReadStatus status = ReadRegularFile(path, bytes, kMaxProjectFileBytes);
+    if (status == ReadStatus::TooLarge) {
+        session.dialogs().ShowMessage(std::string(kProjectFileTooLarge) + "\n" + path);
+        return false;
+    }
+    if (status != ReadStatus::Read) {
         session.dialogs().ShowMessage("Cannot read the file\n" + path);
         return false;
     }
+    IniFile ini;
+    ini.LoadFromBytes(bytes);
     const ProjectReadResult read = ReadProjectFile(ini, session.items);
     if (!read.candidate) {
         session.dialogs().ShowMessage(read.error);
@@ -103,6 +116,9 @@ bool OpenProjectFile(SizingSession& session, const std::string& path) {
     }
     ApplyProject(session, *read.candidate);
     session.SetProjectFile(path);
+    if (allEntriesLoaded != nullptr) {
+        *allEntriesLoaded = read.candidate->AllEntriesLoaded();
+    }
     return true;
 }
 
@@ -113,9 +129,9 @@ ReportSource ReportSourceOf(const SizingSession& session) {
     source.memo = session.moRlt;
     source.resultRows = RowsOf(session.sgPar3);
     source.matchRows = RowsOf(session.sgMotorRlt);
-    // The session keeps an entry for the heading row too.
-    if (session.matchMotorRows.size() > 1) {
-        source.matchMotorRows.assign(session.matchMotorRows.begin() + 1, session.matchMotorRows.end());
+    // The same lookup as the detail view: grid row r at index r - 1.
+    for (int r = 1; r < session.sgMotorRlt.RowCount(); ++r) {
+        source.matchMotorRows.push_back(session.MatchMotorRow(r));
     }
     source.reportLines = session.vsReport;
     source.motors = &session.motors;
@@ -131,7 +147,7 @@ std::optional<std::string> SaveResultReport(SizingSession& session, const Report
                                             const std::function<void(const std::string&)>& openReport) {
     const std::optional<std::string> path =
         session.dialogs().ChooseSaveFile(std::string(kReportFileFilter), std::string(kReportFileExtension));
-    if (!path || !MayWrite(session, *path)) {
+    if (!path || !MayWrite(session, *path, std::string(kWriteFileFailed) + "\n")) {
         return std::nullopt;
     }
     std::string error;

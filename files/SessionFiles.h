@@ -30,10 +30,12 @@ bool OpenProject(SizingSession& session);
 
 // Opens `path` as Open does after the file choice: the mechanism, unit
 // system, density table, motors, every item's value and unit, the grids, and
-// the previous results cleared. A missing, unreadable or refused file shows
-// its message and changes nothing; entries without a number take their
-// default and are listed in one message.
-bool OpenProjectFile(SizingSession& session, const std::string& path);
+// the previous results cleared. A missing, unreadable or refused file, or
+// one larger than kMaxProjectFileBytes, shows its message and changes
+// nothing; entries without a number or with an unknown unit take their
+// default and are listed in one message. `allEntriesLoaded`, when given,
+// tells whether no entry fell back to its default.
+bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allEntriesLoaded = nullptr);
 
 // Applies a project read and validated by ReadProjectFile (the part of Open
 // after the checks); the collected load failures are shown in one message.

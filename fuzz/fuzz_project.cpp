@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < kParameterCount; ++i) {
         const auto& a = candidate.entries[static_cast<std::size_t>(i)];
         const auto& b = again.candidate->entries[static_cast<std::size_t>(i)];
-        const std::optional<double> expected = ParseNumber(FormatNumber(items[i].dV));
+        const std::optional<double> expected = ParsePortableNumber(FormatPortableNumber(items[i].dV));
         Check(b.value == expected);
         Check(b.unit == a.unit);
     }

@@ -34,7 +34,9 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-std::string FormatNumber(double value) {
+namespace {
+
+std::string FormatWith(double value, char separator) {
     if (std::isnan(value)) {
         return "NAN";
     }
@@ -64,7 +66,6 @@ std::string FormatNumber(double value) {
         exponent = firstNonZero == std::string::npos ? "0" : exponent.substr(firstNonZero);
         text = mantissa + "E" + (negative ? "-" : "") + exponent;
     }
-    const char separator = LocaleDecimalSeparator();
     if (separator != '.') {
         for (char& c : text) {
             if (c == '.') {
@@ -75,13 +76,25 @@ std::string FormatNumber(double value) {
     return text;
 }
 
+}  // namespace
+
+std::string FormatNumber(double value) {
+    return FormatWith(value, LocaleDecimalSeparator());
+}
+
+std::string FormatPortableNumber(double value) {
+    return FormatWith(value, '.');
+}
+
 std::string FormatInteger(long long value) {
     return std::to_string(value);
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
+namespace {
+
+// `separator` or `otherSeparator` (the same character when only one is allowed).
+std::optional<double> ParseWith(std::string_view text, char separator, char otherSeparator) {
     text = TrimBlanks(text);
-    const char separator = LocaleDecimalSeparator();
 
     // Validate the whole text: [sign] digits [sep digits] [(e|E) [sign] digits],
     // with at least one digit in the mantissa. Copy it with a '.' separator
@@ -100,7 +113,7 @@ std::optional<double> ParseNumber(std::string_view text) {
         plain.push_back(text[i++]);
         ++mantissaDigits;
     }
-    if (i < text.size() && text[i] == separator) {
+    if (i < text.size() && (text[i] == separator || text[i] == otherSeparator)) {
         plain.push_back('.');
         ++i;
         while (i < text.size() && IsDigit(text[i])) {
@@ -140,6 +153,17 @@ std::optional<double> ParseNumber(std::string_view text) {
         return std::nullopt;  // out of range ("1e999") is not a usable number
     }
     return value;
+}
+
+}  // namespace
+
+std::optional<double> ParseNumber(std::string_view text) {
+    const char separator = LocaleDecimalSeparator();
+    return ParseWith(text, separator, separator);
+}
+
+std::optional<double> ParsePortableNumber(std::string_view text) {
+    return ParseWith(text, '.', ',');
 }
 
 std::optional<long long> ParseInteger(std::string_view text) {

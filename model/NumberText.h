@@ -22,6 +22,12 @@ std::string FormatInteger(long long value);
 
 std::optional<double> ParseNumber(std::string_view text);
 
+// The same forms for files that must read the same in every locale (the
+// project file): written with a decimal point whatever the locale, read with
+// a point or a comma.
+std::string FormatPortableNumber(double value);
+std::optional<double> ParsePortableNumber(std::string_view text);
+
 // Integer text (blanks trimmed, optional sign, digits only).
 std::optional<long long> ParseInteger(std::string_view text);
 

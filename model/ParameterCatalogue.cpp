@@ -1,6 +1,9 @@
 #include "model/ParameterCatalogue.h"
 
 #include <initializer_list>
+#include <limits>
+
+#include "model/NumberText.h"
 
 namespace harvel {
 
@@ -106,6 +109,33 @@ const Row kRows[kParameterCount] = {
     {Mech({6}), kNone, "WRN", 2, kPure, kPure, "滾筒數量"},
 };
 
+// What a user may enter. Nothing physical of these can be negative: masses
+// and the density, lengths, diameters and distances, the stroke, the speed,
+// the times, the pressing force of the rollers, the inertias entered, the
+// friction coefficient, the ratios and the counts; the efficiencies lie
+// between 0 and 1. A value of exactly 0 stays allowed: where a calculation
+// cannot take it (η = 0, tA = 0) it takes its own error path. F and θ have no
+// bound (an assisting force, a falling conveyor); results are never checked.
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+struct RangeRow {
+    const char* abbr;
+    ValueRange range;
+};
+constexpr ValueRange kNotNegative{0, kNoLimit};
+constexpr ValueRange kFraction{0, 1};
+const RangeRow kInputRanges[] = {
+    {"1/RN", kNotNegative}, {"1/RM", kNotNegative}, {"V", kNotNegative},   {"S", kNotNegative},
+    {"FP", kNotNegative},   {"ρ", kNotNegative},    {"μ", kNotNegative},   {"η", kFraction},
+    {"ηm", kFraction},      {"tA", kNotNegative},   {"tD", kNotNegative},  {"tS", kNotNegative},
+    {"ML", kNotNegative},   {"MT", kNotNegative},   {"MC", kNotNegative},  {"MW", kNotNegative},
+    {"MB", kNotNegative},   {"PB", kNotNegative},   {"LS", kNotNegative},  {"LG", kNotNegative},
+    {"LB", kNotNegative},   {"DB", kNotNegative},   {"DG", kNotNegative},  {"DI", kNotNegative},
+    {"DF", kNotNegative},   {"DT", kNotNegative},   {"DO", kNotNegative},  {"DP", kNotNegative},
+    {"DR", kNotNegative},   {"DS", kNotNegative},   {"DL", kNotNegative},  {"JM", kNotNegative},
+    {"JRO", kNotNegative},  {"JR", kNotNegative},   {"JC", kNotNegative},  {"JS", kNotNegative},
+    {"JLI", kNotNegative},  {"WN", kNotNegative},   {"WRN", kNotNegative},
+};
+
 struct InertiaRow {
     const char* abbr;
     const char* name;
@@ -171,6 +201,40 @@ int FindItemByAbbr(const ParameterItems& items, std::string_view abbr) {
 ItemLabels BuiltInLabels(int itemIndex) {
     const Row& r = kRows[itemIndex];
     return {r.name, r.unitsSI, r.unitsMI};
+}
+
+std::string ValueRange::Text() const {
+    return FormatNumber(min) + (max == kNoLimit ? " or more" : " to " + FormatNumber(max));
+}
+
+std::optional<ValueRange> InputRange(int itemIndex) {
+    if (itemIndex < 0 || itemIndex >= kParameterCount) {
+        return std::nullopt;
+    }
+    const std::string_view abbr = kRows[itemIndex].abbr;
+    for (const RangeRow& r : kInputRanges) {
+        if (abbr == r.abbr) {
+            return r.range;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view UnitListFor(int itemIndex, Mechanism mechanism, UnitSystem unitSystem) {
+    if (itemIndex < 0 || itemIndex >= kParameterCount ||
+        (unitSystem != UnitSystem::SI && unitSystem != UnitSystem::MI)) {
+        return {};
+    }
+    if (mechanism == Mechanism::RotaryTable) {
+        if (itemIndex == P::DeltaS || itemIndex == P::S) {
+            return "[deg]";
+        }
+        if (itemIndex == P::V) {
+            return "[deg/min]";
+        }
+    }
+    const Row& r = kRows[itemIndex];
+    return unitSystem == UnitSystem::SI ? r.unitsSI : r.unitsMI;
 }
 
 }  // namespace harvel

@@ -4,15 +4,17 @@
 // the project file addresses them by abbreviation.
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "model/Mechanism.h"
 #include "model/SizeItem.h"
 
 namespace harvel {
 
 inline constexpr int kParameterCount = 62;
 inline constexpr int kInertiaItemCount = 15;
-inline constexpr int kMechanismCount = 7;
 
 using ParameterItems = std::array<CSIZEITEM, kParameterCount>;
 using InertiaItems = std::array<CSIZEITEM, kInertiaItemCount>;
@@ -107,5 +109,27 @@ struct ItemLabels {
     std::string_view unitsMI;
 };
 ItemLabels BuiltInLabels(int itemIndex);
+
+// The values an entered item may take, both bounds included.
+struct ValueRange {
+    double min;
+    double max;  // infinity: no upper bound
+
+    bool Contains(double value) const { return value >= min && value <= max; }
+    // "0 to 1", "0 or more".
+    std::string Text() const;
+};
+
+// The range of item `itemIndex` when the user enters it (in the input grid
+// or the grid of other parameters); nullopt for an item without bounds (the
+// external force F and the rise angle θ may be negative, and calculation
+// results are not checked). The ranges are data beside the catalogue.
+std::optional<ValueRange> InputRange(int itemIndex);
+
+// The unit list of an item in unit system `unitSystem` (1 SI, 2 MI; empty
+// for any other) while mechanism `mechanismIndex` is chosen: the catalogue's
+// lists, except that the rotary table (index 3) shows items 0 and 5 in
+// "[deg]" and item 4 in "[deg/min]" in both systems.
+std::string_view UnitListFor(int itemIndex, Mechanism mechanism, UnitSystem unitSystem);
 
 }  // namespace harvel

@@ -1,15 +1,47 @@
 #pragma once
-// Writing a whole file so that it is either completely there or not changed
-// at all: the bytes go to a temporary file in the target's folder, which then
-// replaces the target.
+// The one way the program writes a whole file (the settings file, a project,
+// the result report, the outputs of the command line), so that a failed write
+// never destroys what was there:
+//
+// - a regular file: the bytes go to a temporary file with a short name in the
+//   target's folder, which then replaces the target and takes its permission
+//   bits; when the folder may not be written (no temporary file can be made
+//   there) but the file may, the file is written in place;
+// - a symbolic link: the file it points to is written as above, in that
+//   file's folder, and the link stays;
+// - a device or a FIFO: written straight into it, no temporary file (a FIFO
+//   that no program reads is refused rather than waited for);
+// - a folder, a socket, or a file this user may not write by its permission
+//   bits and owner: refused, whoever the user is (also the superuser), so a
+//   read-only file is never replaced behind the user's back.
+//
+// Also reading: the program reads settings, tables and projects only from
+// regular files, so a FIFO or a device under such a name cannot hang it.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace harvel {
 
-// On failure returns false, removes the temporary file, leaves any previous
-// file as it was and, when `error` is given, says which file and why.
+// Why `path` cannot take an output at all (a folder, a socket, a file this
+// user may not write), checked before any overwrite question is asked, as
+// the same text a failed write gives; empty when writing may be tried.
+// Links are followed.
+std::string OutputRefusal(const std::string& path);
+
+// On failure returns false, leaves any previous file as it was, leaves no
+// temporary file and, when `error` is given, says which file and why
+// ("Cannot write \"<path>\": <reason>").
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// Whether two paths name the same file: compared by device and inode (links
+// followed), and for a file not yet there by its folder and its name.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Reading a whole regular file.
+enum class ReadStatus { Read, Missing, NotARegularFile, TooLarge, Failed };
+ReadStatus ReadRegularFile(const std::string& path, std::string& bytes,
+                           std::uintmax_t maxBytes = UINTMAX_MAX);
 
 }  // namespace harvel

@@ -162,17 +162,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 bool IniFile::LoadFromFile(const std::string& path) {
     LoadFromBytes({});
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
     std::string bytes;
-    char buffer[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, count);
-    const bool failed = std::ferror(file) != 0;  // e.g. the path is a folder
-    std::fclose(file);
-    if (failed)
+    if (ReadRegularFile(path, bytes) != ReadStatus::Read)
         return false;
     LoadFromBytes(bytes);
     return true;

@@ -29,8 +29,9 @@ public:
 
     IniFile() = default;
 
-    // Reads `path` whole. A missing or unreadable file leaves an empty ini
-    // and returns false.
+    // Reads `path` whole. A missing or unreadable file, or one that is not a
+    // regular file (a folder, a FIFO, a device), leaves an empty ini and
+    // returns false.
     bool LoadFromFile(const std::string& path);
 
     // Parses raw file bytes (with or without a byte-order mark).

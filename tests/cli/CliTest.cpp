@@ -8,6 +8,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -233,6 +235,11 @@ std::string Example(const std::string& name) {
     return std::string(HARVEL_SOURCE_DIR) + "/examples/" + name;
 }
 
+std::string ReadExample(const std::string& name) {
+    std::ifstream in(Example(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct ExampleProject {
     const char* file;
     int mechanism;
@@ -322,6 +329,19 @@ void ExpectEveryField(const Json& json, int mechanism) {
     }
     EXPECT_EQ(motors.items[0]["model"].text, "QM-101");
 
+    // One catalogue row per match, naming the motor of that grid row.
+    const Json& matchRows = json["matchRows"];
+    const std::vector<Json>& matchGrid = grids["sgMotorRlt"].items;
+    ASSERT_EQ(matchRows.type, Json::Array);
+    ASSERT_EQ(matchRows.items.size(), matchGrid.size() - 1);
+    for (std::size_t r = 1; r < matchGrid.size(); ++r) {
+        const Json& row = matchRows.items[r - 1];
+        ASSERT_EQ(row.type, Json::Number);
+        const Json& motor = motors.items.at(static_cast<std::size_t>(row.number));
+        EXPECT_EQ(motor["drive"].text, matchGrid[r].items[0].text);
+        EXPECT_EQ(motor["model"].text, matchGrid[r].items[1].text);
+    }
+
     ASSERT_EQ(json["profile"].type, Json::Array);
     for (const Json& polyline : json["profile"].items) {
         ASSERT_EQ(polyline.items.size(), 4u);
@@ -390,6 +410,13 @@ TEST(Cli, SetAndUnitEditAVariantAsAUserWould) {
     EXPECT_EQ(c["items"].items[P::tA]["iErCode"].number, -1);
     EXPECT_EQ(c["status"].text, "Suggest Maches : Total  0 Sets");
     EXPECT_NE(bad.err.find("tA = \"0,2\" is not a number"), std::string::npos) << bad.err;
+
+    // An impossible number fails it too, and the reason names the range.
+    const CliRun impossible = RunWith({Example("ballscrew.vzt"), "--set", "ML=-25", "--set", "η=1.5"});
+    EXPECT_EQ(impossible.status, kExitCalculationFailed);
+    EXPECT_NE(impossible.err.find("ML = \"-25\" is outside the allowed range 0 or more"), std::string::npos)
+        << impossible.err;
+    EXPECT_NE(impossible.err.find("η = \"1.5\" is outside the allowed range 0 to 1"), std::string::npos);
 }
 
 TEST(Cli, PropertiesAndDiagnostics) {
@@ -489,12 +516,120 @@ TEST(Cli, ReportHoldsEverySectionAndMatch) {
         ++details;
     }
     const CliRun json = RunWith({Example("ballscrew.vzt"), "--json", "-"});
-    EXPECT_EQ(details + 1, JsonReader(json.out).Read()->operator[]("grids")["sgMotorRlt"].items.size());
+    const std::vector<Json>& rows = JsonReader(json.out).Read()->operator[]("grids")["sgMotorRlt"].items;
+    EXPECT_EQ(details + 1, rows.size());
+    // The blocks follow the grid: the first one is the first match's motor.
+    std::size_t at = 0;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        at = report.find("*******************[   " + rows[r].items[1].text + "   ]***", at);
+        ASSERT_NE(at, std::string::npos) << "row " << r;
+        ++at;
+    }
 
     // An output that cannot be written: exit 2 with the file named.
     const CliRun failed = RunWith({Example("ballscrew.vzt"), "--json", folder.File("no/out.json")});
     EXPECT_EQ(failed.status, kExitRefused);
     EXPECT_NE(failed.err.find("no/out.json"), std::string::npos) << failed.err;
+}
+
+TEST(Cli, OutputsNeverDestroyTheProjectOrEachOther) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    fs::copy_file(Example("ballscrew.vzt"), folder.File("p.vzt"));
+    const std::string project = folder.Read("p.vzt");
+    fs::create_directory(folder.File("sub"));
+    fs::create_symlink("p.vzt", folder.File("link.vzt"));
+    folder.Write("readonly.json", "keep");
+    fs::permissions(folder.File("readonly.json"), fs::perms(0444));
+
+    struct Case {
+        std::vector<std::string> outputs;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--report", folder.File("sub/../p.vzt")}, "is the project file itself"},
+        {{"--json", folder.File("link.vzt")}, "is the project file itself"},
+        {{"--json", folder.File("o"), "--report", folder.File("sub/../o")}, "are the same file"},
+        {{"--json", folder.File("sub")}, "it is a folder"},
+        {{"--report", folder.File("readonly.json")}, "the file is read-only for this user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::vector<std::string> arguments = {folder.File("p.vzt")};
+        arguments.insert(arguments.end(), c.outputs.begin(), c.outputs.end());
+        const CliRun run = RunWith(arguments);
+        EXPECT_EQ(run.status, kExitRefused);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("message:"), std::string::npos) << "refused before opening: " << run.err;
+    }
+    EXPECT_EQ(folder.Read("p.vzt"), project);
+    EXPECT_TRUE(fs::is_symlink(folder.File("link.vzt")));
+    EXPECT_EQ(folder.Read("readonly.json"), "keep");
+    EXPECT_FALSE(fs::exists(folder.File("o")));
+    EXPECT_TRUE(fs::is_empty(folder.File("sub")));
+
+    // Through a link: the file it points to is written, the link stays.
+    fs::create_symlink("sub/out.json", folder.File("out.json"));
+    const CliRun linked = RunWith({folder.File("p.vzt"), "--json", folder.File("out.json")});
+    EXPECT_EQ(linked.status, kExitSucceeded) << linked.err;
+    EXPECT_TRUE(fs::is_symlink(folder.File("out.json")));
+    EXPECT_TRUE(JsonReader(folder.Read("sub/out.json")).Read().has_value());
+}
+
+TEST(Cli, StrictRefusesAProjectThatDidNotLoadAsWritten) {
+    TempFolder folder;
+    const std::string clean = ReadExample("ballscrew.vzt");
+    auto variant = [&](const std::string& name, const std::string& from, const std::string& to) {
+        std::string text = clean;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        folder.Write(name, text.replace(at, from.size(), to));
+        return folder.File(name);
+    };
+    const std::string unknownUnit = variant("unit.vzt", "S=400[(mm)]", "S=400[MM]");
+    const std::string notANumber = variant("number.vzt", "tA=0.1[(sec)]", "tA=fast[(sec)]");
+    const std::string missing = variant("missing.vzt", "ML=50[(kg)]\r\n", "");
+
+    // A clean project runs as without --strict.
+    const CliRun plain = RunWith({Example("ballscrew.vzt")});
+    const CliRun strict = RunWith({Example("ballscrew.vzt"), "--strict"});
+    EXPECT_EQ(strict.status, kExitSucceeded) << strict.err;
+    EXPECT_EQ(strict.out, plain.out);
+
+    for (const std::string& project : {unknownUnit, notANumber, missing}) {
+        SCOPED_TRACE(project);
+        const CliRun lenient = RunWith({project});
+        EXPECT_EQ(lenient.status, kExitSucceeded) << lenient.err;
+        EXPECT_NE(lenient.err.find("Load failed! => use default!"), std::string::npos) << lenient.err;
+        const CliRun refused = RunWith({project, "--strict", "--json", folder.File("out.json")});
+        EXPECT_EQ(refused.status, kExitRefused);
+        EXPECT_NE(refused.err.find("--strict: an entry of"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("Load failed! => use default!"), std::string::npos) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(folder.File("out.json")));  // nothing calculated or written
+    }
+    // The unit "MM" is not "mm": without --strict the default stroke is used, not 400 m.
+    const Json json = *JsonReader(RunWith({unknownUnit, "--json", "-"}).out).Read();
+    EXPECT_EQ(json["items"].items[P::S]["dV_O"].number, 200);
+    EXPECT_EQ(json["items"].items[P::S]["unit"].text, "(mm)");
+
+    const CliRun badBound = RunWith({Example("ballscrew.vzt"), "--assign-range", "0", "x", "--strict"});
+    EXPECT_EQ(badBound.status, kExitRefused);
+    EXPECT_NE(badBound.err.find("a bound is not a number"), std::string::npos) << badBound.err;
+    const CliRun goodBounds = RunWith({Example("ballscrew.vzt"), "--assign-range", " 0", "35 ", "--strict"});
+    EXPECT_EQ(goodBounds.status, kExitSucceeded) << goodBounds.err;
+}
+
+TEST(Cli, AProjectFileOverOneMebibyteIsRefused) {
+    TempFolder folder;
+    // A real project with a long comment section: 1 MiB exactly still opens.
+    std::string text = ReadExample("ballscrew.vzt") + "[Notes]\r\n";
+    text += std::string(1024 * 1024 - text.size(), ';');
+    folder.Write("limit.vzt", text);
+    EXPECT_EQ(RunWith({folder.File("limit.vzt")}).status, kExitSucceeded);
+    folder.Write("large.vzt", text + ";");
+    const CliRun run = RunWith({folder.File("large.vzt")});
+    EXPECT_EQ(run.status, kExitRefused);
+    EXPECT_NE(run.err.find("larger than 1 MiB"), std::string::npos) << run.err;
 }
 
 TEST(Cli, LanguageTablesComeFromTheProgramFolderOnlyWhenAsked) {
@@ -514,7 +649,7 @@ TEST(Cli, HelpExplainsTheCommandLine) {
     EXPECT_TRUE(run.out.starts_with("Usage: harvel-cli PROJECT.vzt"));
     for (const char* option :
          {"--set ABBR=TEXT", "--unit ABBR=UNIT", "--assign-range MIN MAX", "--show-no-match", "--debug",
-          "--language N", "--report OUT.txt", "--json OUT.json", "Exit status"}) {
+          "--language N", "--strict", "--report OUT.txt", "--json OUT.json", "Exit status"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "TempFolder.h"
 
 namespace harvel {
@@ -147,6 +151,35 @@ TEST(Settings, WritingKeepsOtherEntries) {
     Settings nowhere(folder.File("missing-folder"));
     EXPECT_FALSE(nowhere.WriteLanguageIndex(1, &error));
     EXPECT_NE(error.find("missing-folder/Harvel.ini"), std::string::npos) << error;
+}
+
+TEST(LanguageTables, OnlyRegularFilesAreRead) {
+    // A FIFO under a table's or the settings file's name would block a plain
+    // read until some program writes into it.
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.File("HarvelMessage.ini").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(folder.File("Harvel.ini").c_str(), 0600), 0);
+    LanguageTables tables(folder.path());
+    tables.LoadLanguageTables();
+    EXPECT_EQ(tables.GetMessageText("Harvel_F", 94, "Click to calculate"), "Click to calculate");
+    Settings settings(folder.path());
+    settings.Load();
+    EXPECT_EQ(settings.ReadLanguageIndex(), 0);
+    // Nor is a FIFO that nobody reads waited for when the choice is written.
+    std::string error;
+    EXPECT_FALSE(settings.WriteLanguageIndex(2, &error));
+    EXPECT_NE(error.find("Harvel.ini"), std::string::npos) << error;
+}
+
+TEST(Settings, AReadOnlySettingsFileIsNotReplaced) {
+    TempFolder folder;
+    folder.Write("Harvel.ini", "[ALL]\r\nLag=1\r\n");
+    std::filesystem::permissions(folder.File("Harvel.ini"), std::filesystem::perms(0444));
+    Settings settings(folder.path());
+    std::string error;
+    EXPECT_FALSE(settings.WriteLanguageIndex(4, &error));
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_EQ(folder.Read("Harvel.ini"), "[ALL]\r\nLag=1\r\n");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "TempFolder.h"
 #include "model/NumberText.h"
 
@@ -62,16 +64,16 @@ TEST(ProjectFile, QuotesOnlyTheStartOfAVeryLongBadValue) {
 TEST(ProjectFile, ReadsModeUnitSystemValuesAndUnits) {
     const ProjectReadResult result = Read(
         "[File]\nFileCode=0x6930\nFileVer=0x101\nMode= 3 \nUnitType=2\n"
-        "S=20[cm]\nV=12.5[(ft/min)]\n1/RN=1[]\nJL=0.0009738[(kg*m^2)]\ntA=6.18E-5[(sec)]\n");
+        "S=20[deg]\nV=12.5[(deg/min)]\n1/RN=1[]\nJL=0.0009738[(lb*ft^2)]\ntA=6.18E-5[(sec)]\n");
     ASSERT_TRUE(result.candidate) << result.error;
     const ProjectCandidate& c = *result.candidate;
     EXPECT_EQ(c.mechanism, Mechanism::RotaryTable);
     EXPECT_EQ(c.unitSystem, UnitSystem::MI);
     EXPECT_EQ(c.fileVersion, "0x101");
     EXPECT_EQ(c.entries[P::S].value, 20);
-    EXPECT_EQ(c.entries[P::S].unit, "cm");
+    EXPECT_EQ(c.entries[P::S].unit, "deg");
     EXPECT_EQ(c.entries[P::V].value, 12.5);
-    EXPECT_EQ(c.entries[P::V].unit, "(ft/min)");
+    EXPECT_EQ(c.entries[P::V].unit, "(deg/min)");
     EXPECT_EQ(c.entries[P::RN].value, 1);
     EXPECT_EQ(c.entries[P::RN].unit, "");
     EXPECT_EQ(c.entries[P::JL].value, 0.0009738);
@@ -110,6 +112,75 @@ TEST(ProjectFile, BadOrMissingEntriesFallBackToDefaultWithOneLineEach) {
     }
     EXPECT_EQ(lines, static_cast<std::size_t>(kParameterCount - 1));
     EXPECT_TRUE(c.loadFailures.starts_with("馬達旋轉一圈螺桿前進距離 Load failed!"));
+}
+
+TEST(ProjectFile, AnEntryWithAUnitTheItemDoesNotHaveKeepsItsDefault) {
+    // Read as the base unit, "S=400[MM]" would be a stroke of 400 m.
+    struct Case {
+        const char* header;  // mechanism and unit system
+        const char* entry;
+        int item;
+        const char* shownUnit;  // the item's first unit of that system
+    };
+    const Case cases[] = {
+        {"Mode=0\nUnitType=1\n", "S=400[MM]", P::S, "(mm)"},
+        {"Mode=0\nUnitType=1\n", "S=400[parsec]", P::S, "(mm)"},
+        {"Mode=0\nUnitType=1\n", "S=400[((mm))]", P::S, "(mm)"},
+        {"Mode=0\nUnitType=2\n", "S=4[cm]", P::S, "(inch)"},  // an SI unit in an MI file
+        {"Mode=0\nUnitType=1\n", "V=10[ft/min]", P::V, "(m/min)"},
+        {"Mode=0\nUnitType=1\n", "1/RN=3[mm]", P::RN, ""},
+        {"Mode=3\nUnitType=1\n", "S=90[mm]", P::S, "(deg)"},  // the rotary table turns
+        {"Mode=0\nUnitType=1\n", "S=90[deg]", P::S, "(mm)"},
+        {"Mode=0\nUnitType=1\n", "tA=abc[fortnight]", P::tA, "(sec)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const ProjectReadResult result =
+            Read(std::string("[File]\nFileCode=0x6930\n") + c.header + c.entry + "\n");
+        ASSERT_TRUE(result.candidate) << result.error;
+        const ProjectEntry& entry = result.candidate->entries[static_cast<std::size_t>(c.item)];
+        EXPECT_FALSE(entry.value);
+        EXPECT_TRUE(entry.unitUnknown);
+        EXPECT_EQ(entry.unit, c.shownUnit);
+        const std::string name = MakeParameterCatalogue()[static_cast<std::size_t>(c.item)].Name;
+        EXPECT_NE(result.candidate->loadFailures.find(name + std::string(kLoadFailedSuffix)),
+                  std::string::npos);
+        EXPECT_FALSE(result.candidate->AllEntriesLoaded());
+    }
+    // Every unit of a list, bare or in parentheses, and no unit at all, are taken.
+    const ProjectReadResult good = Read(std::string(kHeader) + "S=40[cm]\nV=1[(cm/sec)]\ntA=2[min]\nML=3\n");
+    for (int item : {P::S, P::V, P::tA, P::ML}) {
+        EXPECT_TRUE(good.candidate->entries[static_cast<std::size_t>(item)].value) << item;
+        EXPECT_FALSE(good.candidate->entries[static_cast<std::size_t>(item)].unitUnknown) << item;
+    }
+}
+
+TEST(ProjectFile, NumbersAreWrittenWithAPointAndReadWithAPointOrAComma) {
+    const ProjectReadResult read =
+        Read(std::string(kHeader) + "tA=0,1[(sec)]\ntD=0.2[(sec)]\nS=1,5E2[(mm)]\n");
+    const ProjectCandidate& c = *read.candidate;
+    EXPECT_EQ(c.entries[P::tA].value, 0.1);
+    EXPECT_EQ(c.entries[P::tD].value, 0.2);
+    EXPECT_EQ(c.entries[P::S].value, 150);
+    EXPECT_EQ(c.loadFailures.find("馬達加速時間"), std::string::npos);
+    EXPECT_FALSE(Read(std::string(kHeader) + "tA=1,000.5[(sec)]\n").candidate->entries[P::tA].value);
+
+    // Saved while the locale writes a decimal comma: still a point in the file.
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no de_DE locale";
+    }
+    ParameterItems items = MakeParameterCatalogue();
+    items[P::tA].dV = 0.1;
+    items[P::JL].dV = 6.18E-5;
+    const std::string tA = ProjectEntryText(items[P::tA]);
+    const std::string JL = ProjectEntryText(items[P::JL]);
+    const std::string shown = FormatNumber(0.1);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(shown, "0,1");  // the locale is in force
+    EXPECT_EQ(tA, "0.1[sec]");
+    EXPECT_EQ(JL, "6.18E-5[kg*m^2]");
 }
 
 TEST(ProjectFile, FindsSectionAndKeysWhateverTheirCase) {

@@ -130,16 +130,24 @@ TEST(Report, MatchSectionsFollowTheirAllBoxAndTheirMatchBoxes) {
     EXPECT_EQ(repeats, 2u);
 }
 
-TEST(Report, WithoutARecordedRowTheMotorIsFoundByModel) {
+TEST(Report, ARowWithoutARecordedMotorHasNoDetailBlock) {
     BallScrewRun run;
-    run.source.matchMotorRows.clear();
     ReportSelection s = ReportSelection::Everything(3);
     s.inputs = s.process = s.results = false;
-    s.details = {false, false, true};
-    const std::string report = BuildReport(run.source, s);
-    // Row 3 names "QM-101": the first motor of that model in catalogue order.
-    EXPECT_NE(report.find("(X) from the first series"), std::string::npos);
-    EXPECT_EQ(report.find("m=3.2"), std::string::npos);
+    // Row 3 names "QM-101" but records no catalogue row (a cleared row), and
+    // a list shorter than the grid records nothing for its last rows: never
+    // looked up by model name, which would find the first series' motor.
+    for (const std::vector<int>& recorded : {std::vector<int>{0, 1, -1}, std::vector<int>{0, 1}}) {
+        run.source.matchMotorRows = recorded;
+        const std::string report = BuildReport(run.source, s);
+        EXPECT_EQ(report.find("m=3.2"), std::string::npos);
+        std::size_t blocks = 0;
+        for (std::size_t at = 0; (at = report.find(std::string(69, '*'), at)) != std::string::npos; ++at) {
+            ++blocks;
+        }
+        EXPECT_EQ(blocks, 2u);
+        EXPECT_TRUE(report.ends_with("   QM-102 => (V)\r\n")) << report;
+    }
 }
 
 TEST(Report, PadsByBytesAndEndsEveryLineWithCrLf) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +113,68 @@ TEST(Run, OtherParametersAreCheckedForSyntaxOnly) {
     ASSERT_TRUE(s.bbCalculateClick());
     EXPECT_EQ(s.items[P::JM].dV, 0.000108);  // the calculation's value, not the typed one
     EXPECT_EQ(s.sgAll.Cell(1, row), "0.000108");
+}
+
+TEST(Run, ImpossibleValuesAreRefusedWithTheirRange) {
+    // What cannot be negative: masses and the density, lengths, diameters
+    // and distances, inertias a user enters, stroke, speed, times, the
+    // pressing force, friction, efficiencies, ratios and counts.
+    const std::vector<std::string> notNegative = {
+        "ML", "MT", "MC", "MW", "MB", "ρ",  "PB", "LS", "LG",  "LB",   "DB",   "DG", "DI",
+        "DO", "DP", "DR", "DS", "DT", "DF", "DL", "JM", "JRO", "JR",   "JC",   "JS", "JLI",
+        "S",  "V",  "tA", "tD", "tS", "FP", "μ",  "η",  "ηm",  "1/RN", "1/RM", "WN", "WRN"};
+    const std::vector<std::string> fractions = {"η", "ηm"};
+    auto listed = [](const std::vector<std::string>& list, const std::string& abbr) {
+        return std::find(list.begin(), list.end(), abbr) != list.end();
+    };
+    std::vector<std::string> seen;
+    for (Mechanism mechanism : kAllMechanisms) {
+        SessionHarness h;
+        SizingSession& s = h.session;
+        s.SelectMechanism(mechanism);
+        for (GridId id : {GridId::Par1, GridId::All}) {
+            TextGrid* grid = &s.Grid(id);
+            for (int row = 1; row < grid->RowCount(); ++row) {
+                const int item = grid->ItemAt(row);
+                const std::string abbr = s.items[static_cast<std::size_t>(item)].Abbr;
+                const std::string before = grid->Cell(1, row);
+                for (const char* text : {"-1", "-0.001", "1.5", "0"}) {
+                    SCOPED_TRACE(std::to_string(IndexOf(mechanism)) + " " + abbr + " = " + text);
+                    const double value = std::stod(text);
+                    const bool refused =
+                        (value < 0 && listed(notNegative, abbr)) || (value > 1 && listed(fractions, abbr));
+                    s.moRlt.clear();
+                    s.TypeValue(id, row, text);
+                    EXPECT_EQ(s.CheckInput(), !refused);
+                    EXPECT_EQ(s.items[static_cast<std::size_t>(item)].iErCode, refused ? -1 : 1);
+                    if (refused) {
+                        const std::string range = listed(fractions, abbr) ? "0 to 1" : "0 or more";
+                        EXPECT_TRUE(
+                            Has(s.moRlt, abbr + "  Input Error! => " + text + "  (allowed: " + range + ")"));
+                        seen.push_back(abbr);
+                    }
+                }
+                s.TypeValue(id, row, before);
+            }
+        }
+    }
+    for (const std::string& abbr : notNegative) {
+        EXPECT_TRUE(listed(seen, abbr)) << abbr << " was never refused";
+    }
+}
+
+TEST(Run, NegativeForceAndAngleStillCalculate) {
+    // An assisting force on the ball screw, a falling conveyor.
+    SessionHarness ballScrew;
+    ballScrew.Type(P::F, "-10");
+    EXPECT_TRUE(ballScrew.session.bbCalculateClick());
+    EXPECT_EQ(ballScrew.session.items[P::F].iErCode, 1);
+    SessionHarness conveyor;
+    conveyor.session.SelectMechanism(Mechanism::Conveyor);
+    conveyor.Type(P::Theta, "-5");
+    EXPECT_TRUE(conveyor.session.CheckInput());
+    // Exactly 0 passes the check; ArithmeticFaultsTakeTheErrorPath follows
+    // η = 0, tA = 0 and the others to the mechanism's error box.
 }
 
 TEST(Run, UnitsAreNormalisedRowByRow) {
@@ -230,37 +294,43 @@ TEST(Run, NoMotorFastEnough) {
 }
 
 TEST(Run, MotorWithoutRmsTorqueIsRejected) {
-    // A negative acceleration time makes the sum under the root negative
-    // for the larger motors only.
+    // An acceleration time so short that the square of the peak torque TA
+    // leaves the double range for the motors with the larger inertias only:
+    // their RMS torque cannot be evaluated. (A negative time, which would
+    // make the sum under the root negative, is refused by the input check.)
     SessionHarness h;
     SizingSession& s = h.session;
-    h.Type(P::tA, "-0.01");
-    h.Type(P::F, "1000");
+    h.Type(P::tA, "1E-154");
     ASSERT_TRUE(s.bbCalculateClick());
-    std::vector<int> failed;
+    const double JL = s.items[P::JL].dV;
+    const double N = s.items[P::NV].dV;
+    const double TL = s.items[P::TL].dV;
+    const double largestSquarable = std::sqrt(std::numeric_limits<double>::max());
+    int failedCount = 0;
+    int evaluatedCount = 0;
     for (int i = 0; i < kMotorCount; ++i) {
         const CMOTORSPC& m = s.motors[static_cast<size_t>(i)];
         const std::string line = "    " + m.asModel + " Trms Calculation Error!";
-        if (Has(m.vsDetail, line)) {
-            failed.push_back(i);
+        const bool failed = Has(m.vsDetail, line);
+        const bool evaluated =
+            failed || std::any_of(m.vsDetail.begin(), m.vsDetail.end(), [&](const auto& l) {
+                return l.starts_with("    " + m.asModel + " Trms =");
+            });
+        if (!evaluated) {
+            continue;
+        }
+        ++evaluatedCount;
+        const double TA = (m.dJM + JL) * 0.1047 * N / 1E-154 + TL;
+        EXPECT_EQ(failed, TA > largestSquarable) << m.asModel;
+        if (failed) {
+            ++failedCount;
             EXPECT_EQ(m.nPass, 0);
             EXPECT_TRUE(Has(s.vsReport, line));
             EXPECT_TRUE(Has(s.moRlt, line));
         }
     }
-    // Reference: ballscrew_reference.py formulas with tA = -0.01 s, F = 1000 N.
-    std::vector<int> expected;
-    for (auto [from, to] : {std::pair{5, 10}, {18, 26}, {34, 43}, {51, 62}, {64, 70}, {80, 89}}) {
-        for (int i = from; i <= to; ++i) {
-            expected.push_back(i);
-        }
-    }
-    EXPECT_EQ(failed, expected);
-    ASSERT_GT(s.sgMotorRlt.RowCount(), 1);
-    EXPECT_EQ(s.matchMotorRows[0], 2);
-    for (int row : s.matchMotorRows) {
-        EXPECT_FALSE(std::binary_search(failed.begin(), failed.end(), row));
-    }
+    EXPECT_GT(failedCount, 0);
+    EXPECT_LT(failedCount, evaluatedCount);
 }
 
 class Screening : public ::testing::Test {

@@ -316,20 +316,32 @@ TEST(SessionFiles, ResultReportOfABallScrewRun) {
     const std::string report = f.files.Read("result.txt");
     EXPECT_TRUE(report.starts_with("滾珠導螺桿傳動裝置\r\n\r\n\r\n"));
     EXPECT_EQ(report, BuildReport(ReportSourceOf(s), selection));
-    // Two detail blocks, each for the motor listed in its row.
+    // Two detail blocks, in row order, each for the motor listed in its row:
+    // the catalogue motor of that row's drive series and model.
+    auto motorOfRow = [&s](int r) -> const CMOTORSPC& {
+        for (const CMOTORSPC& m : s.motors) {
+            if (m.asDrive == s.sgMotorRlt.Cell(0, r) && m.asModel == s.sgMotorRlt.Cell(1, r)) {
+                return m;
+            }
+        }
+        ADD_FAILURE() << "no motor for row " << r;
+        return s.motors[0];
+    };
+    std::string blocks;
     for (int r : {1, 3}) {
-        const CMOTORSPC& motor = s.motors[s.matchMotorRows[r]];
-        EXPECT_NE(report.find("*******************[   " + motor.asModel + "   ]*******************\r\n" +
-                              s.vsReport.front() + "\r\n"),
-                  std::string::npos);
-        EXPECT_NE(report.find(motor.vsDetail.back() + "\r\n"), std::string::npos);
+        const CMOTORSPC& motor = motorOfRow(r);
+        ASSERT_FALSE(motor.vsDetail.empty());
+        blocks += "\r\n" + std::string(69, '*') + "\r\n*******************[   " + motor.asModel +
+                  "   ]*******************\r\n";
+        for (const std::string& line : s.vsReport) {
+            blocks += line + "\r\n";
+        }
+        for (const std::string& line : motor.vsDetail) {
+            blocks += line + "\r\n";
+        }
     }
-    std::size_t blocks = 0;
-    for (std::size_t at = 0; (at = report.find(std::string(69, '*') + "\r\n", at)) != std::string::npos;
-         ++at) {
-        ++blocks;
-    }
-    EXPECT_EQ(blocks, 2u);
+    EXPECT_TRUE(report.ends_with(blocks));
+    EXPECT_NE(s.sgMotorRlt.Cell(1, 1), s.sgMotorRlt.Cell(1, 2));
 }
 
 TEST(SessionFiles, ReportOverwriteAndWriteFailure) {
@@ -347,6 +359,41 @@ TEST(SessionFiles, ReportOverwriteAndWriteFailure) {
     ASSERT_EQ(f.dialogs().messages.size(), 1u);
     EXPECT_TRUE(f.dialogs().messages[0].starts_with("Write File Failed !\n"));
     EXPECT_NE(f.dialogs().messages[0].find(path), std::string::npos);
+}
+
+TEST(SessionFiles, AFolderOrAReadOnlyTargetIsRefusedBeforeAnyQuestion) {
+    Fixture f;
+    std::filesystem::create_directory(f.files.File("reports"));
+    f.dialogs().fileAnswers.push_back(f.files.File("reports"));
+    EXPECT_FALSE(SaveResultReport(f.session(), ReportSelection::Everything(0)));
+    EXPECT_TRUE(f.dialogs().questions.empty());
+    ASSERT_EQ(f.dialogs().messages.size(), 1u);
+    EXPECT_TRUE(f.dialogs().messages[0].starts_with("Write File Failed !\nCannot write \"" +
+                                                    f.files.File("reports") + "\": it is a folder"))
+        << f.dialogs().messages[0];
+    EXPECT_TRUE(std::filesystem::is_directory(f.files.File("reports")));
+
+    // A read-only project: never replaced, whoever runs the program.
+    f.dialogs().messages.clear();
+    f.files.Write("axis.vzt", "[File]\r\nFileCode=0x6930\r\n");
+    std::filesystem::permissions(f.files.File("axis.vzt"), std::filesystem::perms(0444));
+    EXPECT_FALSE(f.Save("axis.vzt"));
+    EXPECT_TRUE(f.dialogs().questions.empty());
+    ASSERT_EQ(f.dialogs().messages.size(), 1u);
+    EXPECT_NE(f.dialogs().messages[0].find("read-only"), std::string::npos) << f.dialogs().messages[0];
+    EXPECT_EQ(f.files.Read("axis.vzt"), "[File]\r\nFileCode=0x6930\r\n");
+}
+
+TEST(SessionFiles, SavingThroughALinkWritesTheFileItPointsTo) {
+    Fixture f;
+    std::filesystem::create_directory(f.files.File("projects"));
+    f.files.Write("projects/axis.vzt", "[Notes]\r\nBy=me\r\n");
+    std::filesystem::create_symlink("projects/axis.vzt", f.files.File("link.vzt"));
+    ASSERT_TRUE(f.Save("link.vzt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(f.files.File("link.vzt")));
+    const std::string bytes = f.files.Read("projects/axis.vzt");
+    EXPECT_TRUE(bytes.starts_with("[Notes]\r\nBy=me\r\n")) << bytes;
+    EXPECT_NE(bytes.find("[File]\r\nFileCode=0x6930\r\n"), std::string::npos) << bytes;
 }
 
 }  // namespace
