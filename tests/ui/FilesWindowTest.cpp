@@ -1,0 +1,178 @@
+// Projects and reports through the main window: Open, Save and Save Result
+// with their questions, the unsaved-changes mark, and failures that leave the
+// project on screen as it was. Files are chosen by recorded answers in place
+// of the file dialogs; everything else is the real window.
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <clocale>
+#include <memory>
+
+#include "engine/UserDialogs.h"
+#include "ui/Harvel.h"
+#include "ui/Harvel_Actions.h"
+
+using namespace harvel;
+using namespace harvel::ui;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class FilesWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<THarvel_F> window_;
+    RecordingDialogs dialogs_;
+
+    QString File(const char* name) const { return folder_->filePath(name); }
+    SizingSession& S() { return window_->session(); }
+
+    void Start() {
+        window_ = std::make_unique<THarvel_F>(HARVEL_PROGRAM_DIR, folder_->path(), &dialogs_);
+        window_->setOpenReports(false);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    void Answer(const QString& path) { dialogs_.fileAnswers.push_back(path.toStdString()); }
+
+    // The value cell of an input as the grid shows it.
+    std::string Shown(int item) { return S().sgPar1.Cell(1, S().sgPar1.RowOfItem(item)); }
+
+private slots:
+    void initTestCase() { std::setlocale(LC_ALL, "C"); }
+
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(QFile::copy(HARVEL_SOURCE_DIR "/examples/wheelcart.vzt", File("cart.vzt")));
+        dialogs_ = RecordingDialogs();
+        Start();
+    }
+
+    void cleanup() {
+        dialogs_.saveAnswers.push_back(UserDialogs::SaveChoice::Discard);
+        window_.reset();
+    }
+
+    void openChangeSaveAsAndReopen() {
+        Answer(File("cart.vzt"));
+        window_->tbOpenClick();
+        QCOMPARE(S().mechanism(), Mechanism::WheelCart);
+        QVERIFY(window_->windowTitle().startsWith("cart.vzt"));
+        QVERIFY(!window_->isWindowModified());
+
+        S().TypeValue(GridId::Par1, S().sgPar1.RowOfItem(P::ML), "123.5");
+        QVERIFY(window_->isWindowModified());
+
+        Answer(File("cart2.vzt"));
+        window_->tbSaveClick();
+        QVERIFY(QFile::exists(File("cart2.vzt")));
+        QVERIFY(!window_->isWindowModified());
+        QVERIFY(window_->windowTitle().startsWith("cart2.vzt"));
+        QVERIFY(dialogs_.messages.empty());
+
+        window_.reset();
+        Start();
+        QVERIFY(window_->OpenFile(File("cart2.vzt")));
+        QCOMPARE(S().items[P::ML].dV, 123.5);
+        QCOMPARE(Shown(P::ML), std::string("123.5"));
+    }
+
+    void overwriteQuestionBothWays() {
+        const QByteArray before = ReadAll(File("cart.vzt"));
+        S().TypeValue(GridId::Par1, S().sgPar1.RowOfItem(P::ML), "77");
+
+        dialogs_.yesNoAnswers.push_back(false);
+        Answer(File("cart.vzt"));
+        window_->tbSaveClick();
+        QCOMPARE(dialogs_.questions.size(), size_t(1));
+        QCOMPARE(ReadAll(File("cart.vzt")), before);
+        QVERIFY(window_->isWindowModified());
+
+        dialogs_.yesNoAnswers.push_back(true);
+        Answer(File("cart.vzt"));
+        window_->tbSaveClick();
+        QVERIFY(ReadAll(File("cart.vzt")) != before);
+        QVERIFY(ReadAll(File("cart.vzt")).contains("ML=77["));
+        QVERIFY(!window_->isWindowModified());
+    }
+
+    void failuresNameTheFileAndLeaveTheProject() {
+        S().TypeValue(GridId::Par1, S().sgPar1.RowOfItem(P::ML), "42");
+        // A missing project.
+        QVERIFY(!window_->OpenFile(File("missing.vzt")));
+        QCOMPARE(dialogs_.messages.size(), size_t(1));
+        QVERIFY(QString::fromStdString(dialogs_.messages.back()).contains("missing.vzt"));
+        QCOMPARE(S().items[P::ML].dV, 42.0);
+        QCOMPARE(S().mechanism(), Mechanism::BallScrew);
+
+        // A folder nobody may write into (even root cannot create files in /proc).
+        Answer("/proc/harvel-test.vzt");
+        window_->tbSaveClick();
+        QCOMPARE(dialogs_.messages.size(), size_t(2));
+        QVERIFY(QString::fromStdString(dialogs_.messages.back()).contains("harvel-test.vzt"));
+        QVERIFY(window_->isWindowModified());
+        QCOMPARE(S().items[P::ML].dV, 42.0);
+    }
+
+    void reportWithTwoChosenDetails() {
+        window_->bbCalculateClick();
+        const int matches = S().sgMotorRlt.RowCount() - 1;
+        QVERIFY(matches >= 3);
+        Answer(File("report.txt"));
+        // In the content dialog: only the details of matches 1 and 3.
+        QTimer::singleShot(0, this, [this, matches] {
+            THarvel_Actions_F* dialog = window_->actionsDialog();
+            QVERIFY(dialog->isVisible());
+            for (int row = 1; row <= matches; ++row) {
+                auto* box = dialog->findChild<QCheckBox*>(QString("MatchBox5_%1").arg(row));
+                QVERIFY(box != nullptr);
+                if (row != 1 && row != 3) {
+                    box->click();
+                }
+            }
+            dialog->findChild<QPushButton*>("BitBtn5")->click();
+        });
+        window_->tbSaveRltClick();
+        const QString report = QString::fromUtf8(ReadAll(File("report.txt")));
+        QVERIFY(!report.isEmpty());
+        // Exactly the blocks of the first and third match, in that order.
+        QStringList blocks;
+        for (const QString& line : report.split("\r\n")) {
+            if (line.startsWith("*******************[")) {
+                blocks << line.section("[", 1).section("]", 0, 0).trimmed();
+            }
+        }
+        const QStringList expected = {QString::fromStdString(S().sgMotorRlt.Cell(1, 1)),
+                                      QString::fromStdString(S().sgMotorRlt.Cell(1, 3))};
+        QCOMPARE(blocks, expected);
+        // The program says where the report went when no viewer opens it.
+        QVERIFY(QString::fromStdString(dialogs_.messages.front()).contains("report.txt"));
+    }
+
+    void closeAsksAboutUnsavedChanges() {
+        S().TypeValue(GridId::Par1, S().sgPar1.RowOfItem(P::ML), "9");
+        dialogs_.saveAnswers.push_back(UserDialogs::SaveChoice::Cancel);
+        QVERIFY(!window_->close());
+        QVERIFY(window_->isVisible());
+        dialogs_.saveAnswers.push_back(UserDialogs::SaveChoice::Discard);
+        QVERIFY(window_->close());
+        QCOMPARE(dialogs_.questions.size(), size_t(2));
+    }
+};
+
+QTEST_MAIN(FilesWindowTest)
+#include "FilesWindowTest.moc"
