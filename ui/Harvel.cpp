@@ -5,10 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
-#include <QComboBox>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -27,12 +26,14 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <cstdio>
 
+#include "engine/ProcessMessages.h"
 #include "files/SessionFiles.h"
 #include "ui/Captions.h"
 #include "ui/GridModel.h"
-#include "engine/ProcessMessages.h"
 #include "ui/Harvel_About.h"
 #include "ui/Harvel_Actions.h"
 #include "ui/Harvel_Inertia.h"
@@ -641,8 +642,8 @@ bool THarvel_F::MayDropChanges() {
     if (!session_->modified) {
         return true;
     }
-    switch (dialogs_->AskSaveChanges(
-        tables_.GetMessageText("Harvel_F", kMsgUnsavedChanges, "The project has unsaved changes. Save them?"))) {
+    switch (dialogs_->AskSaveChanges(tables_.GetMessageText("Harvel_F", kMsgUnsavedChanges,
+                                                            "The project has unsaved changes. Save them?"))) {
         case UserDialogs::SaveChoice::Save:
             return SaveProject(*session_);
         case UserDialogs::SaveChoice::Discard:
@@ -686,7 +687,8 @@ void THarvel_F::tbSaveRltClick() {
         // The report in the desktop's viewer; where there is none, its place.
         if (!openReports_ || !QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)))) {
             dialogs_->ShowMessage(
-                tables_.GetMessageText("Harvel_F", kMsgReportSavedAs, "The report was saved as:") + "\n" + path);
+                tables_.GetMessageText("Harvel_F", kMsgReportSavedAs, "The report was saved as:") + "\n" +
+                path);
         }
     });
 }
@@ -811,6 +813,27 @@ void THarvel_F::closeEvent(QCloseEvent* event) {
         session_->AddDiagnosticLine("Harvel Form Close Failed!");
     }
     event->accept();
+}
+
+int PrintInstallationCheck(THarvel_F& window) {
+    const LanguageTables& tables = window.tables();
+    const bool tablesFound = !tables.captions().Sections().empty() && !tables.messages().Sections().empty();
+    int drawings = 0;
+    const QList<MechanismPage*> pages = window.findChildren<MechanismPage*>();
+    for (const MechanismPage* page : pages) {
+        drawings += page->drawingLoaded() ? 1 : 0;
+    }
+    const bool pictureFound = window.inertiaDialog()->StartedOk();
+    auto* calculate = window.findChild<QPushButton*>("bbCalculate");
+    std::printf("data folder: %s\n", qPrintable(window.dataFolder()));
+    std::printf("language: %d\n", tables.LanguageIndex);
+    std::printf("tables: %s\n", tablesFound ? "found" : "missing");
+    std::printf("drawings: %d of %d\n", drawings, static_cast<int>(pages.size()));
+    std::printf("calculator picture: %s\n", pictureFound ? "found" : "missing");
+    std::printf("mechanism: %s\n", window.session().stModeName.c_str());
+    std::printf("title: %s\n", qPrintable(window.windowTitle()));
+    std::printf("calculate: %s\n", qPrintable(calculate != nullptr ? calculate->text() : QString()));
+    return tablesFound && pictureFound && drawings == kMechanismCount ? 0 : 1;
 }
 
 }  // namespace harvel::ui

@@ -51,6 +51,7 @@ public:
     ~THarvel_F() override;
 
     SizingSession& session() { return *session_; }
+    const QString& dataFolder() const { return dataFolder_; }
     LanguageTables& tables() { return tables_; }
     THarvel_Inertia_F* inertiaDialog() const { return inertia_; }
     THarvel_About_F* aboutDialog() const { return about_; }
@@ -163,5 +164,11 @@ private:
     THarvel_Actions_F* actions_ = nullptr;
     bool openReports_ = true;
 };
+
+// For the installation check: prints to standard output the data folder, the
+// language, the window's title and caption of Calculate, and whether the
+// tables, the mechanism drawings and the calculator's first picture were
+// found. Returns 0 when everything was found, 1 otherwise.
+int PrintInstallationCheck(THarvel_F& window);
 
 }  // namespace harvel::ui

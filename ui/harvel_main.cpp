@@ -23,6 +23,11 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument("project", "A project file (.vzt) to open at start.", "[project.vzt]");
+    const QCommandLineOption check(
+        "check",
+        "Start without showing the window, open the project, say which folder, tables and pictures "
+        "were found, and end (0 when everything was found).");
+    parser.addOption(check);
     parser.process(app);
 
     try {
@@ -34,9 +39,14 @@ int main(int argc, char* argv[]) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             window.setGeometry(screen->availableGeometry());
         }
-        window.showMaximized();
+        if (!parser.isSet(check)) {
+            window.showMaximized();
+        }
         if (!parser.positionalArguments().isEmpty()) {
             window.OpenFile(parser.positionalArguments().front());
+        }
+        if (parser.isSet(check)) {
+            return harvel::ui::PrintInstallationCheck(window);
         }
         return QApplication::exec();
     } catch (const std::exception& e) {

@@ -99,6 +99,14 @@ if [ -e "$prefix/bin/harvel" ]; then
   QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/harvel" --version >"$work/version.txt" 2>&1 ||
     fail "installed harvel --version failed: $(cat "$work/version.txt")"
   echo "installed harvel: $(head -n 1 "$work/version.txt")"
+  # Started on an example in English: the tables and pictures of share/harvel
+  # are found, and the window shows no built-in Chinese text.
+  QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/harvel" --check "$examples/ballscrew.vzt" >"$work/check.txt" 2>&1 || fail "installed harvel --check failed: $(cat "$work/check.txt")"
+  cat "$work/check.txt"
+  grep -qx "data folder: $prefix/share/harvel" "$work/check.txt" || fail "harvel did not read share/harvel"
+  grep -qx "drawings: 7 of 7" "$work/check.txt" || fail "the mechanism drawings were not all found"
+  grep -qx "mechanism: Ball Screw Drive" "$work/check.txt" || fail "the mechanism name is not the English table's"
+  if grep -P '[\x{4E00}-\x{9FFF}]' "$work/check.txt"; then fail "built-in Chinese text in an English start"; fi
 fi
 
 echo "install smoke test: passed"
