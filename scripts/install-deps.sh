@@ -7,9 +7,9 @@ packages=(
   cmake ninja-build g++ pkg-config locales
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-dev
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   clang clang-format libclang-rt-14-dev
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-thai-tlwg
   desktop-file-utils shared-mime-info
 )
 
