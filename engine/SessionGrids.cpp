@@ -323,7 +323,6 @@ void SizingSession::Activate() {
     ApplyLookedUpTexts();
     stModeName = Msg(InfoOf(mechanism_).number, InfoOf(mechanism_).nameDefault);
     SetupGrids(mechanism_);
-    RefreshGridValues();
     FillMotorTable();
     FillDensityTable();
     WriteMatchHeadings();

@@ -56,6 +56,19 @@ TEST(SessionOperations, EachOperationTellsWhatItChanged) {
     EXPECT_EQ(o.observer.calls.size(), 1u);
 }
 
+// Activation after a run shows the values as they are now, not the values
+// typed before that run (a project opened since, an edit since).
+TEST(SessionOperations, ActivationKeepsTheCurrentValues) {
+    Operations o;
+    SizingSession& s = o.session;
+    s.TypeValue(GridId::Par1, o.Row(P::tA), "0.3");
+    ASSERT_TRUE(s.bbCalculateClick());
+    s.TypeValue(GridId::Par1, o.Row(P::tA), "0.5");
+    s.Activate();
+    EXPECT_EQ(s.items[P::tA].dV, 0.5);
+    EXPECT_EQ(s.sgPar1.Cell(1, o.Row(P::tA)), "0.5");
+}
+
 TEST(SessionOperations, DetailOfAMatchShowsTheMotorListedInItsRow) {
     Operations o;
     SizingSession& s = o.session;

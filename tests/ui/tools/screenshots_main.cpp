@@ -72,7 +72,10 @@ int main(int argc, char* argv[]) {
                 OpenProjectFile(
                     window.session(),
                     QString(HARVEL_SOURCE_DIR "/examples/%1.vzt").arg(kExamples[number - 1]).toStdString());
-                window.SetUnitSystem(unit == "MI" ? UnitSystem::MI : UnitSystem::SI);
+                const UnitSystem system = unit == "MI" ? UnitSystem::MI : UnitSystem::SI;
+                if (window.session().unitSystem() != system) {
+                    window.SetUnitSystem(system);
+                }
                 window.FormActivate();
                 window.bbCalculateClick();
                 auto* lower = window.findChild<QTabWidget*>("PageControl1");
