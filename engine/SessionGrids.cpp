@@ -299,8 +299,8 @@ void SizingSession::SetUnitSystem(UnitSystem unitSystem) {
     SetupGrids(mechanism_);
     FillMotorTable();
     WriteMatchHeadings();
-    Notify(Changed::UnitSystem | Changed::Grids | Changed::MotorTable | Changed::DensityTable | Changed::Matches |
-           MarkModified());
+    Notify(Changed::UnitSystem | Changed::Grids | Changed::MotorTable | Changed::DensityTable |
+           Changed::Matches | MarkModified());
 }
 
 void SizingSession::SelectMechanism(Mechanism mechanism) {
