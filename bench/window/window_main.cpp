@@ -1,0 +1,213 @@
+// Times what a user waits for in the shown main window: a Calculate click
+// until the window shows the results (every mechanism, from its example
+// project), and a language change to German and back with the shipped
+// tables. Each step is timed twice:
+//  - as the event loop runs it: the step, then the event loop until it has
+//    painted what the step changed and flushed it to the screen (the passes
+//    that follow one another without a pause count too);
+//  - with a synchronous repaint of the whole window after the step and the
+//    layout work it posted: an upper bound that also repaints what did not
+//    change.
+//
+//   harvel_bench_window SETTINGS_FOLDER [ROUNDS]
+//
+// Prints one line per measurement: name, first time, median and slowest of
+// the rounds after the first, then the medians of its parts (the step itself,
+// the posted layout work, the painting), in microseconds. The names of the
+// whole-window measurements end in "_whole".
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "engine/UserDialogs.h"
+#include "ui/Harvel.h"
+
+namespace {
+
+using harvel::ui::THarvel_F;
+
+const char* const kExamples[] = {"ballscrew", "rackpinion", "rollfeed", "rotarytable",
+                                 "wheelcart", "conveyor",   "elevator"};
+
+// Notes every Paint event of a widget of the watched window.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* window) : window_(window) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_) {
+            painted = true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+// The times of one step in microseconds: the whole and its parts.
+struct Sample {
+    long long total = 0;
+    long long step = 0;
+    long long layout = 0;
+    long long paint = 0;
+};
+
+enum class Repaint { EventLoop, Whole };
+
+Sample TimedStep(THarvel_F& window, PaintWatch& watch, Repaint repaint, const std::function<void()>& step) {
+    Sample sample;
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    const long long stepped = timer.nsecsElapsed();
+    long long laidOut = stepped;
+    long long done = stepped;
+    if (repaint == Repaint::Whole) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        laidOut = timer.nsecsElapsed();
+        window.repaint();
+        done = timer.nsecsElapsed();
+        // What is left (deferred updates, timers) runs outside the timing.
+        QCoreApplication::processEvents();
+    } else {
+        // Until the first paint, then on while each round of the event loop
+        // paints again.
+        watch.painted = false;
+        while (!watch.painted && timer.elapsed() < 2000) {
+            QCoreApplication::processEvents();
+        }
+        done = timer.nsecsElapsed();
+        do {
+            watch.painted = false;
+            QCoreApplication::processEvents();
+            if (watch.painted) {
+                done = timer.nsecsElapsed();
+            }
+        } while (watch.painted);
+    }
+    sample.total = done / 1000;
+    sample.step = stepped / 1000;
+    sample.layout = (laidOut - stepped) / 1000;
+    sample.paint = (done - laidOut) / 1000;
+    return sample;
+}
+
+long long Median(std::vector<Sample> samples, long long Sample::*part) {
+    std::sort(samples.begin(), samples.end(),
+              [part](const Sample& a, const Sample& b) { return a.*part < b.*part; });
+    return samples[samples.size() / 2].*part;
+}
+
+struct Figures {
+    long long first = 0;
+    long long median = 0;
+    long long slowest = 0;
+    long long step = 0;
+    long long layout = 0;
+    long long paint = 0;
+};
+
+// The first sample apart, the rest by their medians.
+Figures Summarise(const std::vector<Sample>& samples) {
+    Figures f;
+    f.first = samples.front().total;
+    const std::vector<Sample> rest(samples.begin() + 1, samples.end());
+    f.median = Median(rest, &Sample::total);
+    f.slowest = std::max_element(rest.begin(), rest.end(), [](const Sample& a, const Sample& b) {
+                    return a.total < b.total;
+                })->total;
+    f.step = Median(rest, &Sample::step);
+    f.layout = Median(rest, &Sample::layout);
+    f.paint = Median(rest, &Sample::paint);
+    return f;
+}
+
+Figures Measure(THarvel_F& window, PaintWatch& watch, Repaint repaint, int rounds,
+                const std::function<void()>& step) {
+    std::vector<Sample> samples;
+    for (int i = 0; i <= rounds; ++i) {
+        samples.push_back(TimedStep(window, watch, repaint, step));
+    }
+    return Summarise(samples);
+}
+
+void Print(const char* name, const Figures& f) {
+    std::printf("%s %lld %lld %lld %lld %lld %lld\n", name, f.first, f.median, f.slowest, f.step, f.layout,
+                f.paint);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: harvel_bench_window SETTINGS_FOLDER [ROUNDS]\n");
+        return 2;
+    }
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 21;
+
+    harvel::RecordingDialogs dialogs;
+    THarvel_F window(QString(HARVEL_PROGRAM_DIR), QString::fromLocal8Bit(argv[1]), &dialogs);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        window.setGeometry(screen->availableGeometry());
+    }
+    window.showMaximized();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "the main window was not shown\n");
+        return 1;
+    }
+    QTest::qWait(100);
+    PaintWatch watch(&window);
+
+    // Calculate on each mechanism's example project.
+    for (const char* example : kExamples) {
+        if (!window.OpenFile(QString(HARVEL_SOURCE_DIR "/examples/%1.vzt").arg(example))) {
+            std::fprintf(stderr, "cannot open the %s example\n", example);
+            return 1;
+        }
+        QTest::qWait(20);
+        const auto calculate = [&window] { window.bbCalculateClick(); };
+        const QByteArray name = QByteArray("calculate_") + example;
+        Print(name.constData(), Measure(window, watch, Repaint::EventLoop, rounds, calculate));
+        Print(name + "_whole", Measure(window, watch, Repaint::Whole, rounds, calculate));
+    }
+    if (!dialogs.messages.empty()) {
+        std::fprintf(stderr, "unexpected message: %s\n", dialogs.messages.front().c_str());
+        return 1;
+    }
+
+    // The language change, to German and back to English.
+    QTest::qWait(20);
+    for (const Repaint repaint : {Repaint::EventLoop, Repaint::Whole}) {
+        std::vector<Sample> there;
+        std::vector<Sample> back;
+        for (int i = 0; i <= rounds; ++i) {
+            there.push_back(TimedStep(window, watch, repaint, [&window] { window.cbLagChange(6); }));
+            back.push_back(TimedStep(window, watch, repaint, [&window] { window.cbLagChange(0); }));
+        }
+        const char* suffix = repaint == Repaint::Whole ? "_whole" : "";
+        Print(QByteArray("language_german").append(suffix).constData(), Summarise(there));
+        Print(QByteArray("language_english").append(suffix).constData(), Summarise(back));
+    }
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak_rss_kib %ld\n", usage.ru_maxrss);
+    return 0;
+}
