@@ -44,16 +44,17 @@ export LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# One start-up: prints the launch-to-paint and main-to-paint times and the
-# time until the program has exited, in microseconds.
+# One start-up: prints the launch-to-paint and main-to-paint times, the time
+# until the program has exited and the processor time until the first paint,
+# in microseconds.
 startup() {
   local start end out
   start=${EPOCHREALTIME/./}
   out="$(HARVEL_BENCH_LAUNCH_US=$start "$@")"
   end=${EPOCHREALTIME/./}
   awk -v exit_us=$((end - start)) '
-    $1 == "launch_to_paint_us" { l = $2 } $1 == "main_to_paint_us" { m = $2 }
-    END { if (l == "" || m == "") exit 1; print l, m, exit_us }' <<<"$out"
+    $1 == "launch_to_paint_us" { l = $2 } $1 == "main_to_paint_us" { m = $2 } $1 == "cpu_to_paint_us" { c = $2 }
+    END { if (l == "" || m == "" || c == "") exit 1; print l, m, exit_us, c }' <<<"$out"
 }
 
 # One start-up under /usr/bin/time: the peak resident memory in KiB.
@@ -87,6 +88,8 @@ bare_main_paint=$(column "$work/bare.txt" 2)
 main_main_paint=$(column "$work/main.txt" 2)
 bare_exit=$(column "$work/bare.txt" 3)
 main_exit=$(column "$work/main.txt" 3)
+bare_cpu=$(column "$work/bare.txt" 4)
+main_cpu=$(column "$work/main.txt" 4)
 bare_rss=$(median <"$work/bare.rss")
 main_rss=$(median <"$work/main.rss")
 
@@ -94,7 +97,7 @@ main_rss=$(median <"$work/main.rss")
 
 awk -v platform="$HARVEL_UI_BENCH_INNER" -v runs="$runs" \
   -v bp="$bare_paint" -v mp="$main_paint" -v bmp="$bare_main_paint" -v mmp="$main_main_paint" \
-  -v be="$bare_exit" -v me="$main_exit" -v br="$bare_rss" -v mr="$main_rss" '
+  -v be="$bare_exit" -v me="$main_exit" -v br="$bare_rss" -v mr="$main_rss" -v bc="$bare_cpu" -v mc="$main_cpu" '
   function ms(us) { return sprintf("%.1f", us / 1000) }
   function mib(kib) { return sprintf("%.1f", kib / 1024) }
   function verdict(ok) { if (!ok) missed++; return ok ? "met" : "MISSED" }
@@ -102,8 +105,9 @@ awk -v platform="$HARVEL_UI_BENCH_INNER" -v runs="$runs" \
     printf "%-46s %9s %9s %7s %9s  %s\n", name, harvel, bare, ratio, target, ok == "" ? "" : verdict(ok == 1)
   }
   function median_of(name) { split(line[name], f, " "); return f[3] }
-  NF == 7 { line[$1] = $0; order[++count] = $1 }
-  $1 ~ /^calculate_/ && $1 !~ /_whole$/ && NF == 7 && $3 > worst { worst = $3; wname = $1 }
+  function cpu_of(name) { split(line[name], f, " "); return f[8] }
+  NF == 8 { line[$1] = $0; order[++count] = $1 }
+  $1 ~ /^calculate_/ && $1 !~ /_whole$/ && NF == 8 && $3 > worst { worst = $3; wname = $1 }
   $1 == "peak_rss_kib" { window_rss = $2 }
   END {
     mech = wname
@@ -115,22 +119,27 @@ awk -v platform="$HARVEL_UI_BENCH_INNER" -v runs="$runs" \
     row("(a) start-up to first paint (ms)", ms(mp), ms(bp), sprintf("%.2fx", mp / bp), "<= 1.5x", mp <= 1.5 * bp)
     row("    main() to first paint (ms)", ms(mmp), ms(bmp), sprintf("%.2fx", mmp / bmp), "", "")
     row("    launch to exit (ms)", ms(me), ms(be), sprintf("%.2fx", me / be), "", "")
+    row("    processor time to first paint (ms)", ms(mc), ms(bc), sprintf("%.2fx", mc / bc), "", "")
     row("(b) Calculate to repainted results (ms)", ms(worst), "", "", "< 16 ms", worst < 16000)
     row("    slowest mechanism: " mech, "", "", "", "", "")
+    row("    processor time (ms)", ms(cpu_of(wname)), "", "", "", "")
     row("    whole window repainted (ms)", ms(median_of(wname "_whole")), "", "", "", "")
     row("(c) language change to German (ms)", ms(de), "", "", "< 100 ms", de < 100000)
     row("    and back to English (ms)", ms(en), "", "", "< 100 ms", en < 100000)
+    row("    processor time, German (ms)", ms(cpu_of("language_german")), "", "", "", "")
     row("    whole window repainted, German (ms)", ms(median_of("language_german_whole")), "", "", "", "")
     row("    whole window repainted, English (ms)", ms(median_of("language_english_whole")), "", "", "", "")
     row("(d) peak memory at start-up (MiB)", mib(mr), mib(br), sprintf("%.2fx", mr / br), "<= 2x", mr <= 2 * br)
     row("    after the Calculate and language runs (MiB)", mib(window_rss), "", "", "", "")
     printf "\nSteps in ms: the first run, the median and the slowest of the others, and the\n"
-    printf "medians of the step itself, the layout work it posted and the painting; \"whole\"\n"
-    printf "repaints the whole window, the others let the event loop paint what changed\n"
-    printf "  %-28s %8s %8s %8s %8s %8s %8s\n", "", "first", "median", "slowest", "step", "layout", "paint"
+    printf "medians of the step itself, the layout work it posted, the painting and the\n"
+    printf "processor time; \"whole\" repaints the whole window, the others let the event\n"
+    printf "loop paint what changed, \"paint_\" repaints one widget alone\n"
+    printf "  %-28s %8s %8s %8s %8s %8s %8s %8s\n", "", "first", "median", "slowest", "step", "layout", "paint", "cpu"
     for (i = 1; i <= count; i++) {
       split(line[order[i]], f, " ")
-      printf "  %-28s %8s %8s %8s %8s %8s %8s\n", order[i], ms(f[2]), ms(f[3]), ms(f[4]), ms(f[5]), ms(f[6]), ms(f[7])
+      printf "  %-28s %8s %8s %8s %8s %8s %8s %8s\n", order[i], ms(f[2]), ms(f[3]), ms(f[4]), ms(f[5]), ms(f[6]), \
+        ms(f[7]), ms(f[8])
     }
     if (missed) printf "\n%d target(s) missed\n", missed
   }' "$work/window.txt"

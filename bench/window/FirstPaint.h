@@ -3,13 +3,16 @@
 // that launches the program puts the launch time (microseconds since the
 // epoch, taken just before the program is started) in
 // HARVEL_BENCH_LAUNCH_US; the program prints the time from there, and from
-// its own main(), to the end of the window's first paint and then quits.
+// its own main(), to the end of the window's first paint, and the processor
+// time the process has used until then (which other loads on the machine
+// hardly change), and then quits.
 //
 // The first Paint event of the window starts the one repaint pass that paints
 // the window and all its children and flushes them to the screen; a
 // zero-time timer started there fires after that pass, so the time taken then
 // covers the whole first picture.
 
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -52,6 +55,11 @@ private:
             std::printf("launch_to_paint_us %lld\n", now - launched);
         }
         std::printf("main_to_paint_us %lld\n", now - mainEntered_);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("cpu_to_paint_us %lld\n",
+                    static_cast<long long>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 +
+                        usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
         std::fflush(stdout);
         QCoreApplication::quit();
     }

@@ -1,6 +1,7 @@
 // Times what a user waits for in the shown main window: a Calculate click
 // until the window shows the results (every mechanism, from its example
-// project), and a language change to German and back with the shipped
+// project, with an input edited before each Calculate so that the results
+// change), and a language change to German and back with the shipped
 // tables. Each step is timed twice:
 //  - as the event loop runs it: the step, then the event loop until it has
 //    painted what the step changed and flushed it to the screen (the passes
@@ -13,15 +14,20 @@
 //
 // Prints one line per measurement: name, first time, median and slowest of
 // the rounds after the first, then the medians of its parts (the step itself,
-// the posted layout work, the painting), in microseconds. The names of the
-// whole-window measurements end in "_whole".
+// the posted layout work, the painting) and of the processor time the
+// process used (which other loads on the machine hardly change), in
+// microseconds. The names of the
+// whole-window measurements end in "_whole"; those named "paint_" are the
+// repaint of one widget alone, to show where the painting goes.
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +35,7 @@
 #include <vector>
 
 #include "engine/UserDialogs.h"
+#include "model/ParameterCatalogue.h"
 #include "ui/Harvel.h"
 
 namespace {
@@ -65,23 +72,33 @@ struct Sample {
     long long step = 0;
     long long layout = 0;
     long long paint = 0;
+    long long cpu = 0;
 };
+
+long long ProcessCpuMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
 
 enum class Repaint { EventLoop, Whole };
 
 Sample TimedStep(THarvel_F& window, PaintWatch& watch, Repaint repaint, const std::function<void()>& step) {
     Sample sample;
+    const long long cpuStart = ProcessCpuMicros();
     QElapsedTimer timer;
     timer.start();
     step();
     const long long stepped = timer.nsecsElapsed();
     long long laidOut = stepped;
     long long done = stepped;
+    long long cpuDone = 0;
     if (repaint == Repaint::Whole) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         laidOut = timer.nsecsElapsed();
         window.repaint();
         done = timer.nsecsElapsed();
+        cpuDone = ProcessCpuMicros();
         // What is left (deferred updates, timers) runs outside the timing.
         QCoreApplication::processEvents();
     } else {
@@ -92,14 +109,17 @@ Sample TimedStep(THarvel_F& window, PaintWatch& watch, Repaint repaint, const st
             QCoreApplication::processEvents();
         }
         done = timer.nsecsElapsed();
+        cpuDone = ProcessCpuMicros();
         do {
             watch.painted = false;
             QCoreApplication::processEvents();
             if (watch.painted) {
                 done = timer.nsecsElapsed();
+                cpuDone = ProcessCpuMicros();
             }
         } while (watch.painted);
     }
+    sample.cpu = cpuDone - cpuStart;
     sample.total = done / 1000;
     sample.step = stepped / 1000;
     sample.layout = (laidOut - stepped) / 1000;
@@ -120,6 +140,7 @@ struct Figures {
     long long step = 0;
     long long layout = 0;
     long long paint = 0;
+    long long cpu = 0;
 };
 
 // The first sample apart, the rest by their medians.
@@ -134,21 +155,51 @@ Figures Summarise(const std::vector<Sample>& samples) {
     f.step = Median(rest, &Sample::step);
     f.layout = Median(rest, &Sample::layout);
     f.paint = Median(rest, &Sample::paint);
+    f.cpu = Median(rest, &Sample::cpu);
     return f;
 }
 
+// Runs the event loop until it paints no more.
+void Settle(PaintWatch& watch) {
+    do {
+        watch.painted = false;
+        QCoreApplication::processEvents();
+    } while (watch.painted);
+}
+
+// `prepare`, when given, runs before each step, untimed, with the round's number.
 Figures Measure(THarvel_F& window, PaintWatch& watch, Repaint repaint, int rounds,
-                const std::function<void()>& step) {
+                const std::function<void()>& step, const std::function<void(int)>& prepare = {}) {
     std::vector<Sample> samples;
     for (int i = 0; i <= rounds; ++i) {
+        if (prepare) {
+            prepare(i);
+            Settle(watch);
+        }
         samples.push_back(TimedStep(window, watch, repaint, step));
     }
     return Summarise(samples);
 }
 
+// As a user edits an input before Calculate: the acceleration time, a little
+// longer in odd rounds, so that every Calculate shows new results.
+std::function<void(int)> EditAccelerationTime(THarvel_F& window) {
+    harvel::SizingSession& session = window.session();
+    const int row = session.sgPar1.RowOfItem(harvel::P::tA);
+    if (row <= 0) {
+        return {};
+    }
+    const std::string original = session.sgPar1.Cell(1, row);
+    const std::string longer =
+        QString::number(QString::fromStdString(original).toDouble() * 1.05).toStdString();
+    return [&session, row, original, longer](int round) {
+        session.TypeValue(harvel::GridId::Par1, row, round % 2 == 1 ? longer : original);
+    };
+}
+
 void Print(const char* name, const Figures& f) {
-    std::printf("%s %lld %lld %lld %lld %lld %lld\n", name, f.first, f.median, f.slowest, f.step, f.layout,
-                f.paint);
+    std::printf("%s %lld %lld %lld %lld %lld %lld %lld\n", name, f.first, f.median, f.slowest, f.step,
+                f.layout, f.paint, f.cpu);
     std::fflush(stdout);
 }
 
@@ -184,8 +235,13 @@ int main(int argc, char* argv[]) {
         QTest::qWait(20);
         const auto calculate = [&window] { window.bbCalculateClick(); };
         const QByteArray name = QByteArray("calculate_") + example;
-        Print(name.constData(), Measure(window, watch, Repaint::EventLoop, rounds, calculate));
-        Print(name + "_whole", Measure(window, watch, Repaint::Whole, rounds, calculate));
+        const auto edit = EditAccelerationTime(window);
+        if (!edit) {
+            std::fprintf(stderr, "the %s example has no acceleration time\n", example);
+            return 1;
+        }
+        Print(name.constData(), Measure(window, watch, Repaint::EventLoop, rounds, calculate, edit));
+        Print(name + "_whole", Measure(window, watch, Repaint::Whole, rounds, calculate, edit));
     }
     if (!dialogs.messages.empty()) {
         std::fprintf(stderr, "unexpected message: %s\n", dialogs.messages.front().c_str());
@@ -204,6 +260,39 @@ int main(int argc, char* argv[]) {
         const char* suffix = repaint == Repaint::Whole ? "_whole" : "";
         Print(QByteArray("language_german").append(suffix).constData(), Summarise(there));
         Print(QByteArray("language_english").append(suffix).constData(), Summarise(back));
+    }
+
+    // Where the painting goes: each shown view of the window repainted alone
+    // (the window as after the last step, with results).
+    window.bbCalculateClick();
+    QTest::qWait(20);
+    QList<QWidget*> views;
+    for (QTableView* view : window.findChildren<QTableView*>()) {
+        views << view->viewport();
+    }
+    for (const char* name : {"imgFig", "pcModPic", "ToolBar1"}) {
+        if (auto* widget = window.findChild<QWidget*>(name)) {
+            views << widget;
+        }
+    }
+    for (QWidget* view : views) {
+        if (!view->isVisible()) {
+            continue;
+        }
+        const QString name = view->objectName() == "qt_scrollarea_viewport" ? view->parent()->objectName()
+                                                                            : view->objectName();
+        std::vector<Sample> samples;
+        for (int i = 0; i <= rounds; ++i) {
+            const long long cpuStart = ProcessCpuMicros();
+            QElapsedTimer timer;
+            timer.start();
+            view->repaint();
+            Sample sample;
+            sample.total = sample.paint = timer.nsecsElapsed() / 1000;
+            sample.cpu = ProcessCpuMicros() - cpuStart;
+            samples.push_back(sample);
+        }
+        Print(("paint_" + name).toUtf8().constData(), Summarise(samples));
     }
 
     rusage usage{};
