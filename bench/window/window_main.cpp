@@ -242,6 +242,11 @@ int main(int argc, char* argv[]) {
         }
         Print(name.constData(), Measure(window, watch, Repaint::EventLoop, rounds, calculate, edit));
         Print(name + "_whole", Measure(window, watch, Repaint::Whole, rounds, calculate, edit));
+        // Timings of a refused or empty Calculate would say nothing.
+        if (!window.session().inputCheckPassed || window.session().sgMotorRlt.RowCount() < 2) {
+            std::fprintf(stderr, "Calculate on the %s example found no matches\n", example);
+            return 1;
+        }
     }
     if (!dialogs.messages.empty()) {
         std::fprintf(stderr, "unexpected message: %s\n", dialogs.messages.front().c_str());
