@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/UserDialogs.h"
@@ -182,7 +183,8 @@ Figures Measure(THarvel_F& window, PaintWatch& watch, Repaint repaint, int round
 }
 
 // As a user edits an input before Calculate: the acceleration time, a little
-// longer in odd rounds, so that every Calculate shows new results.
+// shorter in odd rounds (so that the motion still fits its cycle), so that
+// every Calculate shows new results.
 std::function<void(int)> EditAccelerationTime(THarvel_F& window) {
     harvel::SizingSession& session = window.session();
     const int row = session.sgPar1.RowOfItem(harvel::P::tA);
@@ -190,10 +192,10 @@ std::function<void(int)> EditAccelerationTime(THarvel_F& window) {
         return {};
     }
     const std::string original = session.sgPar1.Cell(1, row);
-    const std::string longer =
-        QString::number(QString::fromStdString(original).toDouble() * 1.05).toStdString();
-    return [&session, row, original, longer](int round) {
-        session.TypeValue(harvel::GridId::Par1, row, round % 2 == 1 ? longer : original);
+    const std::string shorter =
+        QString::number(QString::fromStdString(original).toDouble() * 0.95).toStdString();
+    return [&session, row, original, shorter](int round) {
+        session.TypeValue(harvel::GridId::Par1, row, round % 2 == 1 ? shorter : original);
     };
 }
 
@@ -213,27 +215,40 @@ int main(int argc, char* argv[]) {
     }
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 21;
 
+    // Calculate on each mechanism's example project, each in a window of its
+    // own as when the program starts with that project.
     harvel::RecordingDialogs dialogs;
-    THarvel_F window(QString(HARVEL_PROGRAM_DIR), QString::fromLocal8Bit(argv[1]), &dialogs);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        window.setGeometry(screen->availableGeometry());
-    }
-    window.showMaximized();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::fprintf(stderr, "the main window was not shown\n");
-        return 1;
-    }
-    QTest::qWait(100);
-    PaintWatch watch(&window);
-
-    // Calculate on each mechanism's example project.
+    std::unique_ptr<THarvel_F> shown;
+    std::unique_ptr<PaintWatch> watching;
     for (const char* example : kExamples) {
+        watching.reset();
+        shown.reset();
+        shown = std::make_unique<THarvel_F>(QString(HARVEL_PROGRAM_DIR), QString::fromLocal8Bit(argv[1]),
+                                            &dialogs);
+        THarvel_F& window = *shown;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            window.setGeometry(screen->availableGeometry());
+        }
+        window.showMaximized();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            std::fprintf(stderr, "the main window was not shown\n");
+            return 1;
+        }
+        watching = std::make_unique<PaintWatch>(&window);
+        PaintWatch& watch = *watching;
         if (!window.OpenFile(QString(HARVEL_SOURCE_DIR "/examples/%1.vzt").arg(example))) {
             std::fprintf(stderr, "cannot open the %s example\n", example);
             return 1;
         }
-        QTest::qWait(20);
-        const auto calculate = [&window] { window.bbCalculateClick(); };
+        QTest::qWait(50);
+        // Timings of a refused or empty Calculate would say nothing.
+        int failed = 0;
+        const auto calculate = [&window, &failed] {
+            window.bbCalculateClick();
+            if (!window.session().inputCheckPassed || window.session().sgMotorRlt.RowCount() < 2) {
+                ++failed;
+            }
+        };
         const QByteArray name = QByteArray("calculate_") + example;
         const auto edit = EditAccelerationTime(window);
         if (!edit) {
@@ -242,9 +257,8 @@ int main(int argc, char* argv[]) {
         }
         Print(name.constData(), Measure(window, watch, Repaint::EventLoop, rounds, calculate, edit));
         Print(name + "_whole", Measure(window, watch, Repaint::Whole, rounds, calculate, edit));
-        // Timings of a refused or empty Calculate would say nothing.
-        if (!window.session().inputCheckPassed || window.session().sgMotorRlt.RowCount() < 2) {
-            std::fprintf(stderr, "Calculate on the %s example found no matches\n", example);
+        if (failed > 0) {
+            std::fprintf(stderr, "%d Calculates on the %s example found no matches\n", failed, example);
             return 1;
         }
     }
@@ -252,6 +266,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "unexpected message: %s\n", dialogs.messages.front().c_str());
         return 1;
     }
+    THarvel_F& window = *shown;
+    PaintWatch& watch = *watching;
 
     // The language change, to German and back to English.
     QTest::qWait(20);
