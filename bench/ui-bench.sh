@@ -42,6 +42,13 @@ mkdir -p "$work/settings" "$work/runtime"
 chmod 700 "$work/runtime"
 export LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
 
+# The programs' own warnings go to a log, shown when one of them fails.
+failed() {
+  echo "$1 failed:" >&2
+  tail -n 20 "$work/programs.log" >&2
+  exit 1
+}
+
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # One start-up: prints the launch-to-paint and main-to-paint times, the time
@@ -50,7 +57,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 startup() {
   local start end out
   start=${EPOCHREALTIME/./}
-  out="$(HARVEL_BENCH_LAUNCH_US=$start "$@")"
+  out="$(HARVEL_BENCH_LAUNCH_US=$start "$@" 2>>"$work/programs.log")" || failed "$1"
   end=${EPOCHREALTIME/./}
   awk -v exit_us=$((end - start)) '
     $1 == "launch_to_paint_us" { l = $2 } $1 == "main_to_paint_us" { m = $2 } $1 == "cpu_to_paint_us" { c = $2 }
@@ -59,7 +66,7 @@ startup() {
 
 # One start-up under /usr/bin/time: the peak resident memory in KiB.
 peak() {
-  /usr/bin/time -f '%M' -o "$work/rss" "$@" >/dev/null
+  /usr/bin/time -f '%M' -o "$work/rss" "$@" >/dev/null 2>>"$work/programs.log" || failed "$1"
   cat "$work/rss"
 }
 
@@ -93,7 +100,8 @@ main_cpu=$(column "$work/main.txt" 4)
 bare_rss=$(median <"$work/bare.rss")
 main_rss=$(median <"$work/main.rss")
 
-"$bin/harvel_bench_window" "$work/settings" "$runs" >"$work/window.txt"
+"$bin/harvel_bench_window" "$work/settings" "$runs" >"$work/window.txt" 2>>"$work/programs.log" ||
+  failed "$bin/harvel_bench_window"
 
 awk -v platform="$HARVEL_UI_BENCH_INNER" -v runs="$runs" \
   -v bp="$bare_paint" -v mp="$main_paint" -v bmp="$bare_main_paint" -v mmp="$main_main_paint" \
