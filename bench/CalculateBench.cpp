@@ -32,7 +32,7 @@ void TypeAll(SizingSession& s, const std::vector<Typed>& typed) {
     }
 }
 
-void RunCalculate(benchmark::State& state, int mechanismIndex, int unitSystem,
+void RunCalculate(benchmark::State& state, Mechanism mechanism, UnitSystem unitSystem,
                   const std::vector<Typed>& typed) {
     std::setlocale(LC_ALL, "C");
     LanguageTables tables;
@@ -40,7 +40,7 @@ void RunCalculate(benchmark::State& state, int mechanismIndex, int unitSystem,
     NullCanvas canvas;
     SizingSession session(tables, dialogs, canvas);
     session.SetUnitSystem(unitSystem);
-    session.SelectMechanism(mechanismIndex);
+    session.SelectMechanism(mechanism);
     TypeAll(session, typed);
     bool ok = true;
     for (auto _ : state) {
@@ -55,7 +55,7 @@ void RunCalculate(benchmark::State& state, int mechanismIndex, int unitSystem,
 
 // A 20 mm lead screw carrying 210 kg at 1 m/s (the SI axis of the tests).
 void BM_CalculateBallScrewSI(benchmark::State& state) {
-    RunCalculate(state, 0, UnitSystem::SI,
+    RunCalculate(state, Mechanism::BallScrew, UnitSystem::SI,
                  {{P::PB, "20", ""},
                   {P::V, "1", "m/sec"},
                   {P::S, "100", "cm"},
@@ -90,7 +90,7 @@ BENCHMARK(BM_CalculateBallScrewDiagnostics)->Unit(benchmark::kMicrosecond);
 
 // An imperial ball screw (the MI axis of the tests).
 void BM_CalculateBallScrewMI(benchmark::State& state) {
-    RunCalculate(state, 0, UnitSystem::MI,
+    RunCalculate(state, Mechanism::BallScrew, UnitSystem::MI,
                  {{P::PB, "0.5", ""},
                   {P::V, "150", ""},
                   {P::S, "20", ""},

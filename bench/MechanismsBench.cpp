@@ -20,7 +20,7 @@ struct Input {
     const char* text;  // in the first unit of the item's list
 };
 
-void Calculate(benchmark::State& state, int mechanismIndex, int unitSystem,
+void Calculate(benchmark::State& state, Mechanism mechanism, UnitSystem unitSystem,
                const std::vector<Input>& inputs) {
     std::setlocale(LC_ALL, "C");
     LanguageTables tables;
@@ -28,7 +28,7 @@ void Calculate(benchmark::State& state, int mechanismIndex, int unitSystem,
     NullCanvas canvas;
     SizingSession session(tables, dialogs, canvas);
     session.SetUnitSystem(unitSystem);
-    session.SelectMechanism(mechanismIndex);
+    session.SelectMechanism(mechanism);
     for (const Input& in : inputs) {
         session.TypeValue(GridId::Par1, session.sgPar1.RowOfItem(in.item), in.text);
     }
@@ -44,7 +44,7 @@ void Calculate(benchmark::State& state, int mechanismIndex, int unitSystem,
 }
 
 void BM_CalculateRackAndPinionSI(benchmark::State& state) {
-    Calculate(state, 1, UnitSystem::SI,
+    Calculate(state, Mechanism::RackAndPinion, UnitSystem::SI,
               {{P::DG, "60"},
                {P::LG, "40"},
                {P::Rho, "7870"},
@@ -64,7 +64,7 @@ void BM_CalculateRackAndPinionSI(benchmark::State& state) {
 BENCHMARK(BM_CalculateRackAndPinionSI)->Unit(benchmark::kMicrosecond);
 
 void BM_CalculateRackAndPinionMI(benchmark::State& state) {
-    Calculate(state, 1, UnitSystem::MI,
+    Calculate(state, Mechanism::RackAndPinion, UnitSystem::MI,
               {{P::DG, "2.5"},
                {P::LG, "1.5"},
                {P::Rho, "0.284"},
@@ -84,7 +84,7 @@ void BM_CalculateRackAndPinionMI(benchmark::State& state) {
 BENCHMARK(BM_CalculateRackAndPinionMI)->Unit(benchmark::kMicrosecond);
 
 void BM_CalculateRollFeedSI(benchmark::State& state) {
-    Calculate(state, 2, UnitSystem::SI,
+    Calculate(state, Mechanism::RollFeed, UnitSystem::SI,
               {{P::DR, "80"},
                {P::RN, "0.2"},
                {P::V, "60"},
@@ -104,7 +104,7 @@ void BM_CalculateRollFeedSI(benchmark::State& state) {
 BENCHMARK(BM_CalculateRollFeedSI)->Unit(benchmark::kMicrosecond);
 
 void BM_CalculateRotaryTableSI(benchmark::State& state) {
-    Calculate(state, 3, UnitSystem::SI,
+    Calculate(state, Mechanism::RotaryTable, UnitSystem::SI,
               {{P::RN, "0.02"},
                {P::V, "18000"},
                {P::S, "90"},
@@ -128,7 +128,7 @@ void BM_CalculateRotaryTableSI(benchmark::State& state) {
 BENCHMARK(BM_CalculateRotaryTableSI)->Unit(benchmark::kMicrosecond);
 
 void BM_CalculateWheelCartSI(benchmark::State& state) {
-    Calculate(state, 4, UnitSystem::SI,
+    Calculate(state, Mechanism::WheelCart, UnitSystem::SI,
               {{P::RN, "0.05"},
                {P::V, "60"},
                {P::S, "5000"},
@@ -150,7 +150,7 @@ void BM_CalculateWheelCartSI(benchmark::State& state) {
 BENCHMARK(BM_CalculateWheelCartSI)->Unit(benchmark::kMicrosecond);
 
 void BM_CalculateConveyorSI(benchmark::State& state) {
-    Calculate(state, 5, UnitSystem::SI,
+    Calculate(state, Mechanism::Conveyor, UnitSystem::SI,
               {{P::RN, "0.1"},
                {P::V, "60"},
                {P::S, "2000"},
@@ -171,7 +171,7 @@ void BM_CalculateConveyorSI(benchmark::State& state) {
 BENCHMARK(BM_CalculateConveyorSI)->Unit(benchmark::kMicrosecond);
 
 void BM_CalculateElevatorSI(benchmark::State& state) {
-    Calculate(state, 6, UnitSystem::SI,
+    Calculate(state, Mechanism::Elevator, UnitSystem::SI,
               {{P::PB, "10"},
                {P::RN, "1"},
                {P::V, "15"},
@@ -193,7 +193,7 @@ void BM_CalculateElevatorSI(benchmark::State& state) {
 BENCHMARK(BM_CalculateElevatorSI)->Unit(benchmark::kMicrosecond);
 
 void BM_CalculateElevatorMI(benchmark::State& state) {
-    Calculate(state, 6, UnitSystem::MI,
+    Calculate(state, Mechanism::Elevator, UnitSystem::MI,
               {{P::PB, "0.4"},
                {P::RN, "1"},
                {P::V, "50"},

@@ -11,6 +11,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   fonts-noto-cjk fonts-thai-tlwg
   desktop-file-utils shared-mime-info
+  xvfb xauth time
 )
 
 missing=()

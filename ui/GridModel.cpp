@@ -26,6 +26,18 @@ GridModel::GridModel(SizingSession& session, GridId grid, QObject* parent)
     : QAbstractTableModel(parent), session_(session), grid_(grid) {
     rows_ = std::max(0, Grid().RowCount() - 1);
     columns_ = Grid().ColCount();
+    RememberShown();
+}
+
+void GridModel::RememberShown() {
+    shownItems_.resize(static_cast<size_t>(rows_) + 1);
+    shownTexts_.resize(static_cast<size_t>(rows_ + 1) * static_cast<size_t>(columns_));
+    for (int row = 0; row <= rows_; ++row) {
+        shownItems_[static_cast<size_t>(row)] = Grid().ItemAt(row);
+        for (int column = 0; column < columns_; ++column) {
+            shownTexts_[static_cast<size_t>(row * columns_ + column)] = Grid().Cell(column, row);
+        }
+    }
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
@@ -133,14 +145,38 @@ void GridModel::Refresh() {
         beginResetModel();
         rows_ = rows;
         columns_ = columns;
+        RememberShown();
         endResetModel();
         return;
     }
-    if (columns_ > 0) {
+    // Everything a cell shows follows from its text and its row's item: the
+    // views repaint only the rows where one of them changed.
+    const auto rowChanged = [this](int row) {
+        if (shownItems_[static_cast<size_t>(row)] != Grid().ItemAt(row)) {
+            return true;
+        }
+        for (int column = 0; column < columns_; ++column) {
+            if (shownTexts_[static_cast<size_t>(row * columns_ + column)] != Grid().Cell(column, row)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const bool headingsChanged = columns_ > 0 && rowChanged(0);
+    int first = -1;
+    int last = -1;
+    for (int row = 1; row <= rows_ && columns_ > 0; ++row) {
+        if (rowChanged(row)) {
+            first = first < 0 ? row : first;
+            last = row;
+        }
+    }
+    RememberShown();
+    if (headingsChanged) {
         emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
     }
-    if (rows_ > 0 && columns_ > 0) {
-        emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+    if (first > 0) {
+        emit dataChanged(index(first - 1, 0), index(last - 1, columns_ - 1));
     }
 }
 

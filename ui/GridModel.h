@@ -44,11 +44,15 @@ public:
 
 private:
     const TextGrid& Grid() const { return session_.Grid(grid_); }
+    // Notes what the views show now: each row's item and texts, headings first.
+    void RememberShown();
 
     SizingSession& session_;
     GridId grid_;
     int rows_ = 0;
     int columns_ = 0;
+    std::vector<int> shownItems_;
+    std::vector<std::string> shownTexts_;  // row by row
 };
 
 class GridDelegate : public QStyledItemDelegate {

@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/ProcessMessages.h"
@@ -113,8 +115,7 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
     about_ = new THarvel_About_F(this);
     actions_ = new THarvel_Actions_F(&tables_, this);
 
-    FormActivate();
-    Refresh(Changed::Everything);
+    FormActivate();  // refreshes every view
 }
 
 THarvel_F::~THarvel_F() {
@@ -572,18 +573,36 @@ void THarvel_F::FitColumns(QTableView* view) {
     QHeaderView* header = view->horizontalHeader();
     const QFontMetrics metrics(header->font());
     const int padding = metrics.averageCharWidth() * 2;
+    // Measuring text is slow and the cells are mostly numbers: where the
+    // font's digits are all equally wide, a cell is as wide as its text with
+    // every digit a 0, so each shape of number is measured once.
+    const QFontMetrics cellMetrics = view->fontMetrics();
+    bool evenDigits = true;
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+        evenDigits = evenDigits && cellMetrics.horizontalAdvance(QChar(digit)) ==
+                                       cellMetrics.horizontalAdvance(QChar(u'0'));
+    }
+    QHash<QString, int> measured;
+    static const QRegularExpression blank("\\s");
     int headingLines = 1;
     for (int c = 0; c < view->model()->columnCount(); ++c) {
         const QString heading = view->model()->headerData(c, Qt::Horizontal).toString();
         int widestWord = 0;
-        for (const QString& word : heading.split(QRegularExpression("\\s"), Qt::SkipEmptyParts)) {
+        for (const QString& word : heading.split(blank, Qt::SkipEmptyParts)) {
             widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
         }
         int widestCell = 0;
         for (int r = 0; r < view->model()->rowCount(); ++r) {
-            widestCell =
-                std::max(widestCell,
-                         view->fontMetrics().horizontalAdvance(view->model()->index(r, c).data().toString()));
+            QString text = view->model()->index(r, c).data().toString();
+            if (evenDigits) {
+                std::replace_if(
+                    text.begin(), text.end(), [](QChar ch) { return ch >= u'1' && ch <= u'9'; }, QChar(u'0'));
+            }
+            auto known = measured.constFind(text);
+            if (known == measured.cend()) {
+                known = measured.insert(text, cellMetrics.horizontalAdvance(text));
+            }
+            widestCell = std::max(widestCell, *known);
         }
         const int width = std::max({widestCell + padding, widestWord + padding,
                                     std::min(metrics.horizontalAdvance(heading) + padding, 12 * padding)});

@@ -188,9 +188,6 @@ MechanismPage::MechanismPage(int mechanismIndex, const QString& programFolder, Q
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    if (QFileInfo(file_).isFile()) {
-        renderer_->load(file_);
-    }
     renderer_->setAspectRatioMode(Qt::KeepAspectRatio);
 
     const int number = mechanismIndex + 1;
@@ -222,7 +219,18 @@ QSizeF MechanismPage::DrawingSize() {
     return {kDrawingWidth, kDrawingHeight};
 }
 
+void MechanismPage::LoadDrawing() const {
+    if (!loadTried_) {
+        loadTried_ = true;
+        if (QFileInfo(file_).isFile()) {
+            renderer_->load(file_);
+            renderer_->setAspectRatioMode(Qt::KeepAspectRatio);
+        }
+    }
+}
+
 bool MechanismPage::drawingLoaded() const {
+    LoadDrawing();
     return renderer_->isValid();
 }
 
@@ -275,7 +283,7 @@ void MechanismPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF target = drawingRect();
     painter.fillRect(target, Qt::white);
-    if (renderer_->isValid()) {
+    if (drawingLoaded()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         renderer_->render(&painter, target);

@@ -111,10 +111,14 @@ protected:
 
 private:
     void PlaceSpots();
+    // Reads the drawing when it is first needed: most pages are never shown
+    // in a run, and reading all seven slows the start.
+    void LoadDrawing() const;
 
     int mechanismIndex_;
     QString file_;
     std::unique_ptr<QSvgRenderer> renderer_;
+    mutable bool loadTried_ = false;
     std::vector<std::pair<HotSpot*, QRectF>> spots_;
 };
 
