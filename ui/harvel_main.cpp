@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 #include <cstdio>
@@ -17,6 +18,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Harvel");
     QApplication::setApplicationVersion(harvel::ui::ProgramVersion());
     QApplication::setDesktopFileName("harvel");
+    // The installed theme's icon, else the one beside the program.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme("harvel", QIcon(harvel::ui::DataFolder() + "/icons/harvel.svg")));
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Sizes a servo motor and its drive for one machine axis.");
