@@ -499,7 +499,9 @@ void THarvel_F::ApplyWindowTexts() {
     }
     inertia_->setUserDialogs(dialogs_ == &qtDialogs_ ? nullptr : dialogs_);
     qtDialogs_.setCaption(windowTitle());
-    Refresh(Changed::Everything);
+    // The session's activation has refreshed the grids and tables already;
+    // the caption pass may have put the title back over the status text.
+    Refresh(Changed::Status | Changed::Texts);
 }
 
 void THarvel_F::Refresh(unsigned changes) {
