@@ -146,6 +146,44 @@ std::string RefusedOutputs(const CliOptions& options) {
     return {};
 }
 
+// A fraction, or null when its limit was not judged or when it is not
+// finite (a positive regenerative power on a drive without a resistor).
+void FractionMember(JsonWriter& json, std::string_view name, const LimitUse& use) {
+    json.Key(name);
+    if (use.judged) {
+        json.Number(use.Fraction());
+    } else {
+        json.Null();
+    }
+}
+
+void WriteUtilisation(JsonWriter& json, const MotorUtilisation& u) {
+    static constexpr std::pair<Limit, std::string_view> kNames[] = {{Limit::PeakTorque, "peakTorque"},
+                                                                    {Limit::RmsTorque, "rmsTorque"},
+                                                                    {Limit::Speed, "speed"},
+                                                                    {Limit::InertiaRatio, "inertiaRatio"},
+                                                                    {Limit::Regeneration, "regeneration"}};
+    json.Key("utilisation");
+    json.BeginObject();
+    for (const auto& [limit, name] : kNames) {
+        FractionMember(json, name, u.Use(limit));
+    }
+    json.Key("smallestMargin");
+    if (const std::optional<double> margin = u.SmallestMargin()) {
+        json.Number(*margin);
+    } else {
+        json.Null();
+    }
+    json.Key("governing");
+    if (const std::optional<Limit> governing = u.Governing()) {
+        json.String(kNames[static_cast<int>(*governing)].second);
+    } else {
+        json.Null();
+    }
+    json.Member("peak", u.peakName);
+    json.EndObject();
+}
+
 }  // namespace
 
 std::size_t DisplayWidth(std::string_view text) {
@@ -299,6 +337,7 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
         json.Member("dEDU", m.dEDU);
         json.Member("dEDD", m.dEDD);
         json.Member("dEDE", m.dEDE);
+        WriteUtilisation(json, session.utilisation[row]);
         json.Member("vsDetail", m.vsDetail);
         json.EndObject();
     }

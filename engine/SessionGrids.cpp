@@ -401,6 +401,7 @@ void SizingSession::ClearResults() {
     for (int& row : matchMotorRows) {
         row = -1;
     }
+    utilisation.fill(MotorUtilisation{});
     sgPar3.ClearColumn(1, 1);
     Notify(Changed::Profile | Changed::Memo | Changed::Detail | Changed::Matches | Changed::ResultGrid);
 }

@@ -43,6 +43,7 @@ bool SizingSession::bbCalculateClick() {
     for (CMOTORSPC& motor : motors) {
         motor.ResetForRun();
     }
+    utilisation.fill(MotorUtilisation{});
     detailTabVisible = false;
     inputCheckPassed = false;
 
@@ -60,6 +61,7 @@ bool SizingSession::bbCalculateClick() {
     int matchCount = 0;
     if (succeeded) {
         RefreshGridValues();
+        RecordUtilisation();
         FinalChecks(InfoOf(mechanism_).calculation().variant.fourPeakTorques);
         matchCount = ListSuggestedMatches();
         FillMotorTable();
@@ -104,6 +106,20 @@ void SizingSession::WriteMatchHeadings() {
     sgMotorRlt.SetCell(5, 0, Msg(21, "電容儲存能量(J)"));
     sgMotorRlt.SetCell(6, 0, Msg(22, "Memo"));
     matchMotorRows.resize(static_cast<size_t>(sgMotorRlt.RowCount() - 1), -1);
+}
+
+void SizingSession::RecordUtilisation() {
+    for (int i = 0; i < kMotorCount; ++i) {
+        utilisation[static_cast<size_t>(i)] = UtilisationOf(*this, i);
+    }
+}
+
+const MotorUtilisation* SizingSession::MatchUtilisation(int gridRow) const {
+    const int motor = MatchMotorRow(gridRow);
+    if (motor < 0 || motor >= kMotorCount) {
+        return nullptr;
+    }
+    return &utilisation[static_cast<size_t>(motor)];
 }
 
 void SizingSession::FinalChecks(bool fourPeakTorques) {

@@ -18,6 +18,7 @@
 // escape. The public grids and catalogues are there for the calculations and
 // for reading; the windows change them only through operations.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@
 #include "engine/SessionObserver.h"
 #include "engine/TextGrid.h"
 #include "engine/UserDialogs.h"
+#include "engine/Utilisation.h"
 #include "model/MotorCatalogue.h"
 #include "model/ParameterCatalogue.h"
 #include "text/LanguageTables.h"
@@ -171,6 +173,13 @@ public:
     // The detail view and the report find a match's motor by it.
     std::vector<int> matchMotorRows;
 
+    // How much of its limits each motor uses in the last run (none judged
+    // before a run, after a failed one and after ClearResults).
+    std::array<MotorUtilisation, kMotorCount> utilisation;
+    // The utilisation of the match in grid row `gridRow`; null for a row
+    // that lists no match.
+    const MotorUtilisation* MatchUtilisation(int gridRow) const;
+
     // ---- Texts of a run
     std::vector<std::string> moRlt;           // process memo
     std::vector<std::string> vsReport;        // report lines of the last run
@@ -208,6 +217,8 @@ public:
 
     // ---- Closing steps of a run
     void WriteMatchHeadings();
+    // Notes every motor's utilisation, before the final checks reject any.
+    void RecordUtilisation();
     // The final per-motor checks on the candidates left by the calculation.
     void FinalChecks(bool fourPeakTorques);
     // Lists the matches into sgMotorRlt (at most three per series); returns

@@ -340,6 +340,21 @@ void ExpectEveryField(const Json& json, int mechanism) {
         const Json& motor = motors.items.at(static_cast<std::size_t>(row.number));
         EXPECT_EQ(motor["drive"].text, matchGrid[r].items[0].text);
         EXPECT_EQ(motor["model"].text, matchGrid[r].items[1].text);
+        // A match passed every check, so it has its torques, its speed and
+        // its inertia ratio inside their limits; only the regeneration may
+        // be beyond the drive's resistor (null: a drive without one).
+        const Json& use = motor["utilisation"];
+        ASSERT_EQ(use.type, Json::Object);
+        for (const char* key : {"peakTorque", "rmsTorque", "speed", "inertiaRatio"}) {
+            ASSERT_EQ(use[key].type, Json::Number) << key;
+            EXPECT_GE(use[key].number, 0) << key;
+            EXPECT_LT(use[key].number, 1.0 + 1e-12) << key;
+        }
+        EXPECT_TRUE(IsNumberOrNull(use["regeneration"]));
+        EXPECT_EQ(use["regeneration"].type == Json::Null,
+                  motor["bNeedRes"].boolean && use["smallestMargin"].type == Json::Null);
+        EXPECT_EQ(use["governing"].type, Json::String);
+        EXPECT_EQ(use["peak"].type, Json::String);
     }
 
     ASSERT_EQ(json["profile"].type, Json::Array);

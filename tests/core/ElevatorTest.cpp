@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "MechanismCase.h"
 
 using namespace harvel;
 using harvel::test::HasLine;
 using harvel::test::MechanismCase;
+using harvel::test::Near;
 using harvel::test::Typed;
 
 namespace {
@@ -398,4 +401,56 @@ TEST(Elevator, ErrorPathsListNoMatch) {
     EXPECT_EQ(c.dialogs.messages,
               std::vector<std::string>{error + "'ten' is not a valid floating point value"});
     c.ExpectNoMatches();
+}
+
+// The elevator's utilisation counts the largest of its four peak torques;
+// its chart holds them with TUP, |TDN| and Trms at the mean speed of both
+// strokes (tests/reference/utilisation.py).
+TEST(Elevator, UtilisationAndChartOfFourPeakTorques) {
+    MechanismCase c;
+    c.Load(kElevator, UnitSystem::SI, kLiftSI);
+    ASSERT_TRUE(c.Run());
+
+    const MotorUtilisation& r = c.session.utilisation[2];  // QM-103, Kelvo-R
+    EXPECT_EQ(r.peakName, "TMAU");
+    EXPECT_TRUE(Near(r.Use(Limit::PeakTorque).Fraction(), 0.3538676743943452));
+    EXPECT_TRUE(Near(r.Use(Limit::RmsTorque).Fraction(), 0.635949806032403));
+    EXPECT_TRUE(Near(r.Use(Limit::Speed).Fraction(), 0.3));
+    EXPECT_TRUE(Near(r.Use(Limit::InertiaRatio).Fraction(), 0.7609805011100437));
+    EXPECT_TRUE(Near(r.Use(Limit::Regeneration).Fraction(), 1.1171030444858034));
+    EXPECT_EQ(r.Governing(), Limit::Regeneration);
+
+    const TorqueSpeedChart& chart = r.chart;
+    EXPECT_EQ(chart.torqueUnit, "N.m");
+    EXPECT_DOUBLE_EQ(chart.tmax, 3.82);
+    EXPECT_DOUBLE_EQ(chart.ttyp, 1.27);
+    EXPECT_DOUBLE_EQ(chart.nmax, 5000);
+    // 400 W at 1.27 N.m: 314.96 rad/s.
+    EXPECT_TRUE(Near(chart.ratedSpeed, 400 / 1.27 * 60 / (2 * std::numbers::pi)));
+    struct Point {
+        const char* name;
+        double speed, torque;
+    };
+    const Point expected[] = {
+        {"TMAU", 1500, 1.3517745161863985},
+        {"TMAD", 1500, 0.4678969998309384},
+        {"|TMDU|", 1500, 0.22484087590576557},
+        {"|TMDD|", 1500, 1.1087183922612256},
+        {"TUP", 1500, 0.9098357580086684},
+        {"|TDN|", 1500, 0.6667796340834956},
+        {"Trms", 1114.0583554376658, 0.8076562536611519},
+    };
+    ASSERT_EQ(chart.points.size(), std::size(expected));
+    for (size_t k = 0; k < std::size(expected); ++k) {
+        EXPECT_EQ(chart.points[k].name, expected[k].name);
+        EXPECT_TRUE(Near(chart.points[k].speed, expected[k].speed)) << expected[k].name;
+        EXPECT_TRUE(Near(chart.points[k].torque, expected[k].torque)) << expected[k].name;
+        EXPECT_EQ(chart.points[k].rms, k + 1 == std::size(expected));
+    }
+
+    // A drive without a built-in resistor cannot take any regenerative power.
+    const MotorUtilisation& t = c.session.utilisation[29];  // QM-114, Kelvo-T
+    EXPECT_TRUE(std::isinf(t.Use(Limit::Regeneration).Fraction()));
+    EXPECT_EQ(t.Governing(), Limit::Regeneration);
+    EXPECT_EQ(MarginPercentText(*t.SmallestMargin()), "-∞ %");
 }

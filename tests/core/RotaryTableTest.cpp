@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <optional>
 
 #include "MechanismCase.h"
 
@@ -178,4 +179,83 @@ TEST(RotaryTable, ErrorPathsListNoMatch) {
     c.Load(kRotaryTable, UnitSystem::SI, kIndexerSI, {{P::tA, "0"}});
     EXPECT_FALSE(c.Run());
     EXPECT_EQ(c.dialogs.messages, std::vector<std::string>{error});
+}
+
+// How much of each limit the motors use, against tests/reference/utilisation.py
+// for the indexer with 0.05 s ramps: one motor beyond each limit.
+TEST(RotaryTable, UtilisationOfEachLimit) {
+    MechanismCase c;
+    c.Load(kRotaryTable, UnitSystem::SI, kIndexerSI, {{P::tA, "0.05"}, {P::tD, "0.05"}});
+    ASSERT_TRUE(c.Run());
+
+    struct Expected {
+        int row;
+        const char* why;
+        std::optional<double> peak, rms;
+        double speed, ratio;
+        std::optional<double> regeneration;
+        Limit governing;
+    };
+    const Expected cases[] = {
+        {0, "inertia ratio 26 of 15", {}, {}, 0.5, 26.235099479609595, {}, Limit::InertiaRatio},
+        {24, "NV 2500 rpm of 2000", {}, {}, 1.25, 0.09633451461300953, {}, Limit::Speed},
+        {23, "peak torque", 1.2217102874827093, 0.9805074623652209, 0.8333333333333334, 0.014323075239095321,
+         4.379201251985007, Limit::Regeneration},
+        {18, "RMS torque (and peak)", 1.4682499631815111, 1.1724405991721072, 0.8333333333333334,
+         0.09633451461300953, 1.2746271149550923, Limit::PeakTorque},
+        {8, "regeneration, a match", 0.5040576621571916, 0.40350503047080455, 0.8333333333333334,
+         0.08953958866760955, 1.0810565204465457, Limit::Regeneration},
+        {3, "a match with 5 % left", 0.9498679799412876, 0.7563587810640793, 0.5, 0.728752763322489,
+         0.6079137879999639, Limit::PeakTorque},
+    };
+    for (const Expected& e : cases) {
+        SCOPED_TRACE(std::string("motor row ") + std::to_string(e.row) + ": " + e.why);
+        const MotorUtilisation& u = c.session.utilisation[static_cast<size_t>(e.row)];
+        auto check = [&](Limit limit, std::optional<double> expected) {
+            const LimitUse& use = u.Use(limit);
+            ASSERT_EQ(use.judged, expected.has_value()) << SymbolsOf(limit).demand;
+            if (expected) {
+                EXPECT_TRUE(Near(use.Fraction(), *expected)) << SymbolsOf(limit).demand;
+            }
+        };
+        check(Limit::PeakTorque, e.peak);
+        check(Limit::RmsTorque, e.rms);
+        check(Limit::Speed, e.speed);
+        check(Limit::InertiaRatio, e.ratio);
+        check(Limit::Regeneration, e.regeneration);
+        EXPECT_EQ(u.Governing(), e.governing);
+        ASSERT_TRUE(u.SmallestMargin().has_value());
+        EXPECT_TRUE(Near(*u.SmallestMargin(), 1 - u.Use(e.governing).Fraction()));
+    }
+    // The match with 5 % left is red in the matches grid.
+    EXPECT_EQ(BandOf(*c.session.utilisation[3].SmallestMargin()), MarginBand::Red);
+    EXPECT_EQ(c.session.MatchUtilisation(1), &c.session.utilisation[3]);
+
+    // An assigned range judges the ratio against its upper bound; a bound
+    // that is no number leaves the ratio unjudged.
+    c.session.cbAssignMrange = true;
+    c.session.edMaxM = "787.0529843882879";  // twice its ratio of 393.5
+    ASSERT_TRUE(c.Run());
+    EXPECT_TRUE(Near(c.session.utilisation[0].Use(Limit::InertiaRatio).Fraction(), 0.5));
+    c.session.edMaxM = "many";
+    c.Run();
+    EXPECT_FALSE(c.session.utilisation[0].Use(Limit::InertiaRatio).judged);
+    EXPECT_TRUE(c.session.utilisation[0].Use(Limit::Speed).judged);
+}
+
+TEST(RotaryTable, NoUtilisationAfterAFailedRunOrAClear) {
+    MechanismCase c;
+    c.Load(kRotaryTable, UnitSystem::SI, kIndexerSI);
+    ASSERT_TRUE(c.Run());
+    ASSERT_TRUE(c.session.utilisation[3].SmallestMargin().has_value());
+    c.session.ClearResults();
+    EXPECT_FALSE(c.session.utilisation[3].SmallestMargin().has_value());
+    EXPECT_EQ(c.session.MatchUtilisation(1), nullptr);
+
+    ASSERT_TRUE(c.Run());
+    c.Type(P::Eta, "0");
+    EXPECT_FALSE(c.Run());
+    for (const MotorUtilisation& u : c.session.utilisation) {
+        EXPECT_FALSE(u.Governing().has_value());
+    }
 }

@@ -1,0 +1,187 @@
+#include "engine/Utilisation.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/EngineConstants.h"
+#include "engine/SizingSession.h"
+#include "model/NumberText.h"
+
+namespace harvel {
+
+LimitSymbols SymbolsOf(Limit limit) {
+    switch (limit) {
+        case Limit::PeakTorque:
+            return {"|T|", "Tmax"};
+        case Limit::RmsTorque:
+            return {"Trms", "Ttyp"};
+        case Limit::Speed:
+            return {"NV", "Nmax"};
+        case Limit::InertiaRatio:
+            return {"JL/JM", "max m"};
+        case Limit::Regeneration:
+            return {"Pr", "Pbr"};
+    }
+    return {"", ""};
+}
+
+double LimitUse::Fraction() const {
+    if (demand <= 0) {
+        return 0;
+    }
+    if (bound <= 0) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return demand / bound;
+}
+
+std::optional<Limit> MotorUtilisation::Governing() const {
+    std::optional<Limit> governing;
+    double smallest = 0;
+    for (Limit limit : kAllLimits) {
+        const LimitUse& use = Use(limit);
+        if (use.judged && (!governing || use.Margin() < smallest)) {
+            governing = limit;
+            smallest = use.Margin();
+        }
+    }
+    return governing;
+}
+
+std::optional<double> MotorUtilisation::SmallestMargin() const {
+    const std::optional<Limit> governing = Governing();
+    if (!governing) {
+        return std::nullopt;
+    }
+    return Use(*governing).Margin();
+}
+
+MarginBand BandOf(double margin) {
+    if (margin >= 0.30) {
+        return MarginBand::Green;
+    }
+    if (margin >= 0.10) {
+        return MarginBand::Amber;
+    }
+    return MarginBand::Red;
+}
+
+std::string MarginPercentText(double margin) {
+    if (std::isnan(margin)) {
+        return "";
+    }
+    if (std::isinf(margin)) {
+        return margin < 0 ? "-∞ %" : "∞ %";
+    }
+    // Rounded down, so the text never shows more headroom than there is and
+    // agrees with the colour band.
+    const double percent = std::floor(margin * 100.0);
+    if (std::fabs(percent) > 1e9) {
+        return margin < 0 ? "< -1e9 %" : "> 1e9 %";
+    }
+    return FormatInteger(static_cast<long long>(percent)) + " %";
+}
+
+double DerivedRatedSpeed(double watts, double ttypNm) {
+    if (!(ttypNm > 0) || !(watts > 0)) {
+        return 0;
+    }
+    // P = T·ω, ω in rad/s; 60 / 2π turns it into revolutions per minute.
+    return watts / ttypNm * 60.0 / (2.0 * kPi);
+}
+
+namespace {
+
+bool IsFinite(double x) {
+    return std::isfinite(x);
+}
+
+// The inertia-ratio bound the screening judged by: the assigned range's
+// upper bound, or the built-in default. None when the bound is no number.
+std::optional<double> RatioBoundInForce(const SizingSession& s) {
+    if (!s.cbAssignMrange) {
+        return kDefaultMaxRatio;
+    }
+    return ParseNumber(s.edMaxM);
+}
+
+// Fraction of the cycle's time-weighted speed: the mean speed over tP.
+double MeanSpeed(const SizingSession& s) {
+    const double strokes = s.mechanism() == Mechanism::Elevator ? 2.0 : 1.0;
+    const double tP = s.Value(P::tP);
+    if (!(tP > 0)) {
+        return 0;
+    }
+    const double moving = s.Value(P::tA) / 2 + s.Value(P::tE) + s.Value(P::tD) / 2;
+    return strokes * s.Value(P::NV) * moving / tP;
+}
+
+}  // namespace
+
+MotorUtilisation UtilisationOf(const SizingSession& s, int motor) {
+    MotorUtilisation u;
+    if (motor < 0 || motor >= kMotorCount) {
+        return u;
+    }
+    const CMOTORSPC& m = s.motors[static_cast<std::size_t>(motor)];
+    const double nv = s.Value(P::NV);
+
+    u.Use(Limit::Speed) = {IsFinite(nv), nv, m.dNmax};
+    if (const std::optional<double> maxM = RatioBoundInForce(s)) {
+        u.Use(Limit::InertiaRatio) = {IsFinite(m.dM), m.dM, *maxM};
+    }
+
+    TorqueSpeedChart& chart = u.chart;
+    chart.ttyp = m.dTtyp;
+    chart.tmax = m.dTmax;
+    chart.nmax = m.dNmax;
+    chart.ratedSpeed = DerivedRatedSpeed(m.nWatt, m.dTtyp_SI);
+    const std::string& unit = m.asNowUnit;
+    chart.torqueUnit = unit.size() > 2 ? unit.substr(1, unit.size() - 2) : unit;
+    if (m.nPass != 1) {
+        return u;
+    }
+
+    // The candidates' torques and energies are worked out; the peak that
+    // counts is the largest in size.
+    struct Peak {
+        const char* name;
+        double torque;
+    };
+    const bool elevator = s.mechanism() == Mechanism::Elevator;
+    std::vector<Peak> peaks;
+    if (elevator) {
+        peaks = {{"TMAU", m.dTMAU}, {"TMAD", m.dTMAD}, {"TMDU", m.dTMDU}, {"TMDD", m.dTMDD}};
+    } else {
+        peaks = {{"TA", m.dTA}, {"TD", m.dTD}};
+    }
+    const Peak* largest = &peaks.front();
+    for (const Peak& peak : peaks) {
+        if (std::fabs(peak.torque) > std::fabs(largest->torque)) {
+            largest = &peak;
+        }
+    }
+    u.peakName = largest->name;
+    const double peakTorque = std::fabs(largest->torque);
+    u.Use(Limit::PeakTorque) = {IsFinite(peakTorque), peakTorque, m.dTmax};
+    u.Use(Limit::RmsTorque) = {IsFinite(m.dTrms), m.dTrms, m.dTtyp};
+    u.Use(Limit::Regeneration) = {IsFinite(m.dPr), m.dPr, m.dPbr};
+
+    for (const Peak& peak : peaks) {
+        const std::string name = peak.torque < 0 ? "|" + std::string(peak.name) + "|" : peak.name;
+        chart.points.push_back({name, nv, std::fabs(peak.torque), false});
+    }
+    if (elevator) {
+        const double up = s.Value(P::TUP);
+        const double down = s.Value(P::TDN);
+        chart.points.push_back({up < 0 ? "|TUP|" : "TUP", nv, std::fabs(up), false});
+        chart.points.push_back({down < 0 ? "|TDN|" : "TDN", nv, std::fabs(down), false});
+    } else {
+        const double tl = s.Value(P::TL);
+        chart.points.push_back({tl < 0 ? "|TL|" : "TL", nv, std::fabs(tl), false});
+    }
+    chart.points.push_back({"Trms", MeanSpeed(s), m.dTrms, true});
+    return u;
+}
+
+}  // namespace harvel

@@ -1,0 +1,100 @@
+#pragma once
+// How much of each limit of a motor and its drive the axis uses: the peak
+// torque against Tmax, the RMS torque against Ttyp, the speed against Nmax,
+// the inertia ratio against the upper bound in force and the regenerative
+// power against the drive's built-in resistor. Each is a fraction of its
+// limit (1 is the limit itself); the margin is what is left (1 - fraction),
+// and the smallest margin of a motor is its headroom at a glance.
+//
+// The figures are those of the last calculation run; the session records
+// them for every motor before the final checks (SizingSession::utilisation).
+// A motor rejected early has only the limits judged before it was rejected.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/MotorCatalogue.h"
+
+namespace harvel {
+
+class SizingSession;
+
+enum class Limit { PeakTorque, RmsTorque, Speed, InertiaRatio, Regeneration };
+inline constexpr int kLimitCount = 5;
+inline constexpr std::array<Limit, kLimitCount> kAllLimits = {
+    Limit::PeakTorque, Limit::RmsTorque, Limit::Speed, Limit::InertiaRatio, Limit::Regeneration};
+
+// The symbols of a limit's demand and its bound, as the calculation text
+// writes them ("Trms", "Ttyp").
+struct LimitSymbols {
+    const char* demand;
+    const char* bound;
+};
+LimitSymbols SymbolsOf(Limit limit);
+
+struct LimitUse {
+    bool judged = false;  // the run worked out both figures
+    double demand = 0;    // |T| peak, Trms, NV, JL/JM or Pr
+    double bound = 0;     // Tmax, Ttyp, Nmax, max m or the resistor's power
+
+    // demand / bound. A demand of 0 or less uses nothing; a positive demand
+    // on a bound of 0 or less (a drive without a built-in resistor) uses
+    // infinitely much.
+    double Fraction() const;
+    double Margin() const { return 1.0 - Fraction(); }
+};
+
+// The motor's torque–speed field and the axis's operating points on it, in
+// the torque unit of the unit system and rpm.
+struct OperatingPoint {
+    std::string name;  // "TA", "|TD|", "TL", "Trms", ...
+    double speed = 0;
+    double torque = 0;
+    bool rms = false;  // the RMS point, at the cycle's mean speed
+};
+
+struct TorqueSpeedChart {
+    double ttyp = 0;
+    double tmax = 0;
+    double nmax = 0;
+    double ratedSpeed = 0;   // derived, rpm
+    std::string torqueUnit;  // "N.m" or "lb.ft"
+    std::vector<OperatingPoint> points;
+};
+
+struct MotorUtilisation {
+    std::array<LimitUse, kLimitCount> uses{};
+    std::string peakName;  // the largest peak torque: "TA", "TD", "TMAU", ...
+    TorqueSpeedChart chart;
+
+    const LimitUse& Use(Limit limit) const { return uses[static_cast<std::size_t>(limit)]; }
+    LimitUse& Use(Limit limit) { return uses[static_cast<std::size_t>(limit)]; }
+    // The judged limit with the smallest margin (the first of equals).
+    std::optional<Limit> Governing() const;
+    // Its margin; none when no limit was judged. May be -infinity.
+    std::optional<double> SmallestMargin() const;
+};
+
+// The colour band of a margin: green from 30 %, amber from 10 %, red below.
+enum class MarginBand { Green, Amber, Red };
+MarginBand BandOf(double margin);
+
+// A margin as a whole percentage ("42 %", "-7 %", "-∞ %").
+std::string MarginPercentText(double margin);
+
+// The rated speed in rpm of `watts` at rated torque `ttypNm` (N·m), as
+// P = T·ω gives it; 0 when the torque is 0.
+double DerivedRatedSpeed(double watts, double ttypNm);
+
+// The utilisation of motor `motor` after the run's screening and torque
+// sections, before the final checks. Speed is judged for every motor; the
+// inertia ratio for every motor when the upper bound is a number; the
+// torques and the regeneration for the motors still candidates, which alone
+// get the chart's operating points: the peak and load torques at NV (the
+// elevator's four peak torques, TUP and |TDN|) and Trms at the mean speed
+// of the cycle.
+MotorUtilisation UtilisationOf(const SizingSession& session, int motor);
+
+}  // namespace harvel
