@@ -34,4 +34,26 @@ inline constexpr int kMsgUnsavedChanges = 308;
 inline constexpr int kMsgUntitled = 309;
 inline constexpr int kMsgReportSavedAs = 310;
 
+// The utilisation of a match: the margin column and its tooltip, the names
+// of the five limits, the bars' and the torque-speed chart's words, and the
+// page numbers of the PDF report.
+inline constexpr int kMsgMargin = 311;
+inline constexpr int kMsgPeakTorque = 312;
+inline constexpr int kMsgRmsTorque = 313;
+inline constexpr int kMsgSpeed = 314;
+inline constexpr int kMsgInertiaRatio = 315;
+inline constexpr int kMsgRegeneration = 316;
+inline constexpr int kMsgTorqueSpeedChart = 317;
+inline constexpr int kMsgContinuousLimit = 318;
+inline constexpr int kMsgPeakLimit = 319;
+inline constexpr int kMsgTorque = 320;
+inline constexpr int kMsgRatedSpeedDerived = 321;
+inline constexpr int kMsgRmsAtMeanSpeed = 322;
+inline constexpr int kMsgNoResistor = 323;
+inline constexpr int kMsgNotJudged = 324;
+inline constexpr int kMsgUtilisation = 325;
+inline constexpr int kMsgMarginTooltip = 326;
+inline constexpr int kMsgOperatingPoints = 327;
+inline constexpr int kMsgPage = 328;
+
 }  // namespace harvel

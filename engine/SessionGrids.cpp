@@ -402,6 +402,7 @@ void SizingSession::ClearResults() {
         row = -1;
     }
     utilisation.fill(MotorUtilisation{});
+    detailMotor = -1;
     sgPar3.ClearColumn(1, 1);
     Notify(Changed::Profile | Changed::Memo | Changed::Detail | Changed::Matches | Changed::ResultGrid);
 }

@@ -45,6 +45,7 @@ bool SizingSession::bbCalculateClick() {
     }
     utilisation.fill(MotorUtilisation{});
     detailTabVisible = false;
+    detailMotor = -1;
     inputCheckPassed = false;
 
     bool succeeded = false;
@@ -87,6 +88,7 @@ bool SizingSession::OpenMatchDetail(int gridRow) {
     meSingleRlt.insert(meSingleRlt.end(), vsReport.begin(), vsReport.end());
     meSingleRlt.insert(meSingleRlt.end(), m.vsDetail.begin(), m.vsDetail.end());
     detailTabVisible = true;
+    detailMotor = motor;
     lowerPage = kPageDetail;
     Notify(Changed::Detail | Changed::LowerPage);
     return true;

@@ -144,6 +144,7 @@ public:
     bool gridsReady = false;
     int lowerPage = kPageCalculation;
     bool detailTabVisible = false;
+    int detailMotor = -1;    // catalogue row of the match the detail shows; -1 for none
     std::string stModeName;  // name of the current mechanism
     std::string statusText;  // stRlt
 

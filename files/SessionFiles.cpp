@@ -143,15 +143,21 @@ ReportSource ReportSourceOf(const SizingSession& session) {
     return source;
 }
 
-std::optional<std::string> SaveResultReport(SizingSession& session, const ReportSelection& selection,
-                                            const std::function<void(const std::string&)>& openReport) {
+std::optional<std::string> SaveResultFile(SizingSession& session, const ResultFileKind& kind,
+                                          const std::function<std::optional<std::string>()>& build,
+                                          const std::function<void(const std::string&)>& openReport) {
     const std::optional<std::string> path =
-        session.dialogs().ChooseSaveFile(std::string(kReportFileFilter), std::string(kReportFileExtension));
+        session.dialogs().ChooseSaveFile(std::string(kind.filter), std::string(kind.extension));
     if (!path || !MayWrite(session, *path, std::string(kWriteFileFailed) + "\n")) {
         return std::nullopt;
     }
+    const std::optional<std::string> bytes = build();
+    if (!bytes) {
+        session.dialogs().ShowMessage(std::string(kWriteFileFailed) + "\n" + *path);
+        return std::nullopt;
+    }
     std::string error;
-    if (!WriteFileAtomically(*path, BuildReport(ReportSourceOf(session), selection), &error)) {
+    if (!WriteFileAtomically(*path, *bytes, &error)) {
         session.dialogs().ShowMessage(std::string(kWriteFileFailed) + "\n" + error);
         return std::nullopt;
     }
@@ -160,6 +166,14 @@ std::optional<std::string> SaveResultReport(SizingSession& session, const Report
     }
     session.dialogs().ShowMessage(session.Msg(89, "Save File OK!"));
     return path;
+}
+
+std::optional<std::string> SaveResultReport(SizingSession& session, const ReportSelection& selection,
+                                            const std::function<void(const std::string&)>& openReport) {
+    return SaveResultFile(
+        session, ResultFileKind{kReportFileFilter, kReportFileExtension},
+        [&]() -> std::optional<std::string> { return BuildReport(ReportSourceOf(session), selection); },
+        openReport);
 }
 
 }  // namespace harvel

@@ -50,4 +50,18 @@ ReportSource ReportSourceOf(const SizingSession& session);
 std::optional<std::string> SaveResultReport(SizingSession& session, const ReportSelection& selection,
                                             const std::function<void(const std::string&)>& openReport = {});
 
+// The file a result is written to: its file dialog filter and extension.
+struct ResultFileKind {
+    std::string_view filter;
+    std::string_view extension;
+};
+inline constexpr ResultFileKind kPdfReportFile{"*.pdf|*.pdf|ALL|*.*", "pdf"};
+
+// The steps of SaveResultReport for any result file: the file choice, the
+// overwrite question, `build` (the file's bytes; none when it cannot be
+// made, which is reported), the write, `openReport` and the success message.
+std::optional<std::string> SaveResultFile(SizingSession& session, const ResultFileKind& kind,
+                                          const std::function<std::optional<std::string>()>& build,
+                                          const std::function<void(const std::string&)>& openReport = {});
+
 }  // namespace harvel

@@ -6,8 +6,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <limits>
 
+#include "engine/ProcessMessages.h"
 #include "model/NumberText.h"
+#include "ui/QtText.h"
+#include "ui/UtilisationPainter.h"
 
 namespace harvel::ui {
 
@@ -15,10 +19,6 @@ namespace {
 
 constexpr int kValueColumn = 1;
 constexpr int kUnitColumn = 2;
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 }  // namespace
 
@@ -178,6 +178,80 @@ void GridModel::Refresh() {
     if (first > 0) {
         emit dataChanged(index(first - 1, 0), index(last - 1, columns_ - 1));
     }
+}
+
+// ---- Matches
+
+MatchModel::MatchModel(SizingSession& session, const LanguageTables& tables, QObject* parent)
+    : GridModel(session, GridId::MotorRlt, parent), tables_(tables) {}
+
+int MatchModel::columnCount(const QModelIndex& parent) const {
+    const int columns = GridModel::columnCount(parent);
+    return columns > 0 ? columns + 1 : 0;
+}
+
+QVariant MatchModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) {
+        return {};
+    }
+    if (index.column() != marginColumn()) {
+        if (role == kSortRole) {
+            const QString text = GridModel::data(index, Qt::DisplayRole).toString();
+            const std::optional<double> number = ParseNumber(text.toStdString());
+            return number ? QVariant(*number) : QVariant(text);
+        }
+        return GridModel::data(index, role);
+    }
+    const MotorUtilisation* u = session().MatchUtilisation(index.row() + 1);
+    const std::optional<Limit> governing = u != nullptr ? u->Governing() : std::nullopt;
+    switch (role) {
+        case Qt::DisplayRole:
+            return u != nullptr ? MarginCellText(*u) : QString();
+        case kSortRole:
+            // A match without a judged limit sorts first, as if it had none left.
+            if (!governing) {
+                return -std::numeric_limits<double>::max();
+            }
+            return u->Use(*governing).Margin();
+        case Qt::BackgroundRole:
+            if (governing) {
+                return BandTint(BandOf(u->Use(*governing).Margin()));
+            }
+            return {};
+        case Qt::ForegroundRole:
+            return governing ? QVariant(QColor(Qt::black)) : QVariant();
+        case Qt::ToolTipRole:
+            return u != nullptr ? MarginDetailText(*u, UtilisationTexts::From(tables_)) : QString();
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return {};
+    }
+}
+
+QVariant MatchModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && section == marginColumn()) {
+        if (role == Qt::DisplayRole) {
+            return Q(tables_.GetMessageText("Harvel_F", kMsgMargin, "Margin"));
+        }
+        if (role == Qt::ToolTipRole) {
+            return Q(
+                tables_.GetMessageText("Harvel_F", kMsgMarginTooltip,
+                                       "Smallest margin left to the limits of the motor and drive, and the "
+                                       "limit that sets it. Green: 30 % or more; amber: 10 to 30 %; red: "
+                                       "under 10 %."));
+        }
+    }
+    return GridModel::headerData(section, orientation, role);
+}
+
+void MatchModel::Refresh() {
+    const int columns = columnCount();
+    GridModel::Refresh();
+    if (columns == columnCount() && rowCount() > 0) {
+        emit dataChanged(index(0, marginColumn()), index(rowCount() - 1, marginColumn()));
+    }
+    emit headerDataChanged(Qt::Horizontal, marginColumn(), marginColumn());
 }
 
 // ---- Editors

@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 
 #include "engine/SizingSession.h"
+#include "text/LanguageTables.h"
 
 namespace harvel::ui {
 
@@ -31,7 +32,7 @@ public:
 
     // Mirrors the session grid again: new rows reset the model, the same
     // shape only reports the changed texts (an open editor stays open).
-    void Refresh();
+    virtual void Refresh();
 
     GridId grid() const { return grid_; }
     SizingSession& session() const { return session_; }
@@ -53,6 +54,29 @@ private:
     int columns_ = 0;
     std::vector<int> shownItems_;
     std::vector<std::string> shownTexts_;  // row by row
+};
+
+// The suggested matches (sgMotorRlt) with one more column: the smallest
+// margin of each match, coloured by its band, its limits in the tooltip.
+// Every column sorts by kSortRole: numbers as numbers, the margin by its
+// value.
+class MatchModel : public GridModel {
+    Q_OBJECT
+public:
+    static constexpr int kSortRole = Qt::UserRole;
+
+    MatchModel(SizingSession& session, const LanguageTables& tables, QObject* parent = nullptr);
+
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The margins change with every run, even where the grid's texts stay.
+    void Refresh() override;
+
+    int marginColumn() const { return GridModel::columnCount(); }
+
+private:
+    const LanguageTables& tables_;
 };
 
 class GridDelegate : public QStyledItemDelegate {

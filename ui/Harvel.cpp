@@ -41,15 +41,12 @@
 #include "ui/Harvel_Inertia.h"
 #include "ui/MechanismPage.h"
 #include "ui/ProfileView.h"
+#include "ui/QtText.h"
 #include "ui/SessionNotifier.h"
 
 namespace harvel::ui {
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString JoinLines(const std::vector<std::string>& lines) {
     QString text;

@@ -17,16 +17,13 @@
 
 #include "text/LanguageTables.h"
 #include "ui/Captions.h"
+#include "ui/QtText.h"
 
 namespace harvel::ui {
 
 namespace {
 
 using Choice = ReportContentChoice;
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // The built-in captions of the five section boxes.
 const char* const kSectionCaptions[5] = {"輸入參數", "計算過程", "計算結果", "全部建議選配",

@@ -23,6 +23,7 @@
 #include "ui/Captions.h"
 #include "ui/JpegImage.h"
 #include "ui/PictureBox.h"
+#include "ui/QtText.h"
 
 namespace harvel::ui {
 
@@ -40,10 +41,6 @@ constexpr int kMaterialListOpenWidth = 200;
 
 const QColor kFixedColumnColour(0xee, 0xf1, 0xf5);
 const QColor kNotANumberColour(0xff, 0xc4, 0xc4);
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 int ToTableRow(int gridRow) {
     return gridRow - 1;

@@ -71,23 +71,39 @@ int ProfileView::heightForWidth(int width) const {
     return width * ProfileCanvas::kHeight / ProfileCanvas::kWidth;
 }
 
-QRectF ProfileView::frameRect() const {
-    const double scale =
-        std::min(width() / double(ProfileCanvas::kWidth), height() / double(ProfileCanvas::kHeight));
+namespace {
+
+QRectF FitFrame(const QRectF& target) {
+    const double scale = std::min(target.width() / double(ProfileCanvas::kWidth),
+                                  target.height() / double(ProfileCanvas::kHeight));
     const QSizeF size(ProfileCanvas::kWidth * scale, ProfileCanvas::kHeight * scale);
-    return {QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size};
+    return {QPointF(target.left() + (target.width() - size.width()) / 2,
+                    target.top() + (target.height() - size.height()) / 2),
+            size};
 }
 
-void ProfileView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+}  // namespace
+
+void PaintProfileDiagram(QPainter& painter, const QRectF& target, const SizingSession& session) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF frame = frameRect();
+    const QRectF frame = FitFrame(target);
     painter.translate(frame.topLeft());
     painter.scale(frame.width() / ProfileCanvas::kWidth, frame.height() / ProfileCanvas::kHeight);
     painter.setClipRect(QRectF(0, 0, ProfileCanvas::kWidth, ProfileCanvas::kHeight));
     PainterCanvas canvas(painter);
-    session_.PaintProfile(canvas);
+    session.PaintProfile(canvas);
+    painter.restore();
+}
+
+QRectF ProfileView::frameRect() const {
+    return FitFrame(QRectF(rect()));
+}
+
+void ProfileView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintProfileDiagram(painter, QRectF(rect()), session_);
 }
 
 }  // namespace harvel::ui

@@ -10,7 +10,14 @@ namespace harvel {
 class SizingSession;
 }
 
+class QPainter;
+class QRectF;
+
 namespace harvel::ui {
+
+// Paints the session's motion profile into `target` (aspect ratio kept,
+// centred), as the view and the PDF report show it.
+void PaintProfileDiagram(QPainter& painter, const QRectF& target, const SizingSession& session);
 
 class ProfileView : public QWidget {
     Q_OBJECT
