@@ -190,17 +190,21 @@ int MatchModel::columnCount(const QModelIndex& parent) const {
     return columns > 0 ? columns + 1 : 0;
 }
 
+QModelIndex MatchModel::GridIndex(const QModelIndex& index) const {
+    return GridModel::index(index.row(), index.column() < kMarginColumn ? index.column() : index.column() - 1);
+}
+
 QVariant MatchModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) {
         return {};
     }
-    if (index.column() != marginColumn()) {
+    if (index.column() != kMarginColumn) {
         if (role == kSortRole) {
-            const QString text = GridModel::data(index, Qt::DisplayRole).toString();
+            const QString text = GridModel::data(GridIndex(index), Qt::DisplayRole).toString();
             const std::optional<double> number = ParseNumber(text.toStdString());
             return number ? QVariant(*number) : QVariant(text);
         }
-        return GridModel::data(index, role);
+        return GridModel::data(GridIndex(index), role);
     }
     const MotorUtilisation* u = session().MatchUtilisation(index.row() + 1);
     const std::optional<Limit> governing = u != nullptr ? u->Governing() : std::nullopt;
@@ -230,28 +234,34 @@ QVariant MatchModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant MatchModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && section == marginColumn()) {
+    if (orientation != Qt::Horizontal) {
+        return GridModel::headerData(section, orientation, role);
+    }
+    if (section == kMarginColumn && columnCount() > 0) {
         if (role == Qt::DisplayRole) {
             return Q(tables_.GetMessageText("Harvel_F", kMsgMargin, "Margin"));
         }
         if (role == Qt::ToolTipRole) {
-            return Q(
-                tables_.GetMessageText("Harvel_F", kMsgMarginTooltip,
-                                       "Smallest margin left to the limits of the motor and drive, and the "
-                                       "limit that sets it. Green: 30 % or more; amber: 10 to 30 %; red: "
-                                       "under 10 %."));
+            return Q(tables_.GetMessageText("Harvel_F", kMsgMarginTooltip,
+                                            "Smallest margin left to the limits of the motor and drive, and the "
+                                            "limit that sets it. Green: 30 % or more; amber: 10 to 30 %; red: "
+                                            "under 10 %."));
         }
+        return {};
     }
-    return GridModel::headerData(section, orientation, role);
+    return GridModel::headerData(section < kMarginColumn ? section : section - 1, orientation, role);
 }
 
 void MatchModel::Refresh() {
     const int columns = columnCount();
     GridModel::Refresh();
+    // The margins change with every run, even where the texts stay.
     if (columns == columnCount() && rowCount() > 0) {
-        emit dataChanged(index(0, marginColumn()), index(rowCount() - 1, marginColumn()));
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     }
-    emit headerDataChanged(Qt::Horizontal, marginColumn(), marginColumn());
+    if (columnCount() > 0) {
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
 }
 
 // ---- Editors

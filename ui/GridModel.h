@@ -56,10 +56,10 @@ private:
     std::vector<std::string> shownTexts_;  // row by row
 };
 
-// The suggested matches (sgMotorRlt) with one more column: the smallest
-// margin of each match, coloured by its band, its limits in the tooltip.
-// Every column sorts by kSortRole: numbers as numbers, the margin by its
-// value.
+// The suggested matches (sgMotorRlt) with one more column after the motor:
+// the smallest margin of each match, coloured by its band, its limits in the
+// tooltip. Every column sorts by kSortRole: numbers as numbers, the margin
+// by its value.
 class MatchModel : public GridModel {
     Q_OBJECT
 public:
@@ -73,9 +73,12 @@ public:
     // The margins change with every run, even where the grid's texts stay.
     void Refresh() override;
 
-    int marginColumn() const { return GridModel::columnCount(); }
+    static constexpr int kMarginColumn = 2;
 
 private:
+    // The session grid's column shown in `column` (not the margin column).
+    QModelIndex GridIndex(const QModelIndex& index) const;
+
     const LanguageTables& tables_;
 };
 

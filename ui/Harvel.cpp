@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -40,9 +41,11 @@
 #include "ui/Harvel_Actions.h"
 #include "ui/Harvel_Inertia.h"
 #include "ui/MechanismPage.h"
+#include "ui/PdfReport.h"
 #include "ui/ProfileView.h"
 #include "ui/QtText.h"
 #include "ui/SessionNotifier.h"
+#include "ui/UtilisationView.h"
 
 namespace harvel::ui {
 
@@ -172,6 +175,8 @@ void THarvel_F::BuildToolBar() {
     tbSave_ = action("tbSave", "Save", QStyle::SP_DialogSaveButton, QKeySequence::Save);
     tbSaveRlt_ = action("tbSaveRlt", "Save Result", QStyle::SP_FileDialogDetailedView,
                         QKeySequence(Qt::CTRL | Qt::Key_R));
+    tbSavePdf_ = action("tbSavePdf", "Save Result as PDF", QStyle::SP_FileDialogContentsView,
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     bar->addSeparator()->setObjectName("ToolButton5");
     tbSI_ = action("tbSI", "SI", QStyle::SP_CustomBase, QKeySequence(Qt::CTRL | Qt::Key_1));
     tbMI_ = action("tbMI", "MI", QStyle::SP_CustomBase, QKeySequence(Qt::CTRL | Qt::Key_2));
@@ -206,6 +211,7 @@ void THarvel_F::BuildToolBar() {
     connect(tbOpen_, &QAction::triggered, this, &THarvel_F::tbOpenClick);
     connect(tbSave_, &QAction::triggered, this, &THarvel_F::tbSaveClick);
     connect(tbSaveRlt_, &QAction::triggered, this, &THarvel_F::tbSaveRltClick);
+    connect(tbSavePdf_, &QAction::triggered, this, &THarvel_F::tbSavePdfClick);
     connect(cbLag_, &QComboBox::currentIndexChanged, this, &THarvel_F::cbLagChange);
 }
 
@@ -274,7 +280,7 @@ QWidget* THarvel_F::BuildLeftPanel() {
     return panel;
 }
 
-QTableView* THarvel_F::MakeGridView(GridModel* model, const char* name, bool editable) {
+QTableView* THarvel_F::MakeGridView(QAbstractItemModel* model, const char* name, bool editable) {
     auto* view = new QTableView;
     view->setObjectName(name);
     view->setModel(model);
@@ -316,7 +322,10 @@ QWidget* THarvel_F::BuildRightPanel() {
     par3Model_ = new GridModel(*session_, GridId::Par3, this);
     motorModel_ = new GridModel(*session_, GridId::Motor, this);
     densityModel_ = new GridModel(*session_, GridId::Density, this);
-    matchModel_ = new GridModel(*session_, GridId::MotorRlt, this);
+    matchModel_ = new MatchModel(*session_, tables_, this);
+    matchProxy_ = new QSortFilterProxyModel(this);
+    matchProxy_->setSourceModel(matchModel_);
+    matchProxy_->setSortRole(MatchModel::kSortRole);
 
     // ---- Parameter pages
     pageControl2_ = new QTabWidget(splitter2);
@@ -429,18 +438,32 @@ QWidget* THarvel_F::BuildRightPanel() {
     title->setObjectName("stClkRlt");
     title->setWordWrap(true);
     matchesLayout->addWidget(title);
-    sgMotorRlt_ = MakeGridView(matchModel_, "sgMotorRlt", false);
+    sgMotorRlt_ = MakeGridView(matchProxy_, "sgMotorRlt", false);
+    // Sorted by a click on a heading; until then in the order of the listing.
+    sgMotorRlt_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    sgMotorRlt_->setSortingEnabled(true);
+    sgMotorRlt_->horizontalHeader()->setSortIndicatorShown(true);
     matchesLayout->addWidget(sgMotorRlt_);
     // A double-click, or Enter on the selected row.
     connect(sgMotorRlt_, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& index) { OpenMatchDetail(index.row() + 1); });
+            [this](const QModelIndex& index) { OpenMatchDetail(MatchGridRow(index)); });
     connect(sgMotorRlt_, &QTableView::activated, this,
-            [this](const QModelIndex& index) { OpenMatchDetail(index.row() + 1); });
+            [this](const QModelIndex& index) { OpenMatchDetail(MatchGridRow(index)); });
     pageControl1_->addTab(matches, "Suggest Matches");
 
+    // The detail: the match's utilisation above its calculation text.
     meSingleRlt_ = Memo("meSingleRlt");
     tsSingleRlt_ = Page("tsSingleRlt");
-    (new QVBoxLayout(tsSingleRlt_))->addWidget(meSingleRlt_);
+    auto* detailSplitter = new QSplitter(Qt::Vertical, tsSingleRlt_);
+    detailSplitter->setObjectName("DetailSplitter");
+    detailSplitter->setChildrenCollapsible(false);
+    utilisationView_ = new UtilisationView(detailSplitter);
+    utilisationView_->setObjectName("utilisationView");
+    detailSplitter->addWidget(utilisationView_);
+    detailSplitter->addWidget(meSingleRlt_);
+    detailSplitter->setStretchFactor(0, 3);
+    detailSplitter->setStretchFactor(1, 2);
+    (new QVBoxLayout(tsSingleRlt_))->addWidget(detailSplitter);
     tsSingleRlt_->layout()->setContentsMargins(2, 2, 2, 2);
     pageControl1_->addTab(tsSingleRlt_, "Detail Result");
 
@@ -494,6 +517,7 @@ void THarvel_F::ApplyWindowTexts() {
     for (MechanismPage* page : pages_) {
         page->ApplyHints(tables_);
     }
+    utilisationView_->SetTexts(UtilisationTexts::From(tables_));
     inertia_->setUserDialogs(dialogs_ == &qtDialogs_ ? nullptr : dialogs_);
     qtDialogs_.setCaption(windowTitle());
     // The session's activation has refreshed the grids and tables already;
@@ -535,6 +559,9 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::Detail) != 0) {
         meSingleRlt_->setPlainText(JoinLines(s.meSingleRlt));
+        utilisationView_->Show(s.detailMotor >= 0 && s.detailMotor < kMotorCount
+                                   ? &s.utilisation[static_cast<size_t>(s.detailMotor)]
+                                   : nullptr);
         SetTabShown(pageControl1_, tsSingleRlt_, s.detailTabVisible);
     }
     if ((changes & (Changed::Status | Changed::Texts)) != 0 && !s.statusText.empty()) {
@@ -693,22 +720,40 @@ void THarvel_F::tbSaveClick() {
     SaveProject(*session_);
 }
 
-void THarvel_F::tbSaveRltClick() {
+bool THarvel_F::ChooseReportContent() {
     CommitOpenEditor();
     actions_->Activate(ReportSourceOf(*session_).matchRows);
     const bool accepted = actions_->exec() == QDialog::Accepted;
     FormActivate();
-    if (!accepted) {
+    return accepted;
+}
+
+void THarvel_F::ShowWrittenReport(const std::string& path) {
+    if (!openReports_ || !QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)))) {
+        dialogs_->ShowMessage(
+            tables_.GetMessageText("Harvel_F", kMsgReportSavedAs, "The report was saved as:") + "\n" + path);
+    }
+}
+
+void THarvel_F::tbSaveRltClick() {
+    if (ChooseReportContent()) {
+        SaveResultReport(*session_, actions_->Selection(),
+                         [this](const std::string& path) { ShowWrittenReport(path); });
+    }
+}
+
+void THarvel_F::tbSavePdfClick() {
+    if (!ChooseReportContent()) {
         return;
     }
-    SaveResultReport(*session_, actions_->Selection(), [this](const std::string& path) {
-        // The report in the desktop's viewer; where there is none, its place.
-        if (!openReports_ || !QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)))) {
-            dialogs_->ShowMessage(
-                tables_.GetMessageText("Harvel_F", kMsgReportSavedAs, "The report was saved as:") + "\n" +
-                path);
-        }
-    });
+    const ReportSelection selection = actions_->Selection();
+    SaveResultFile(
+        *session_, kPdfReportFile, [&] { return BuildPdfReport(*session_, selection, tables_); },
+        [this](const std::string& path) { ShowWrittenReport(path); });
+}
+
+int THarvel_F::MatchGridRow(const QModelIndex& index) const {
+    return index.isValid() ? matchProxy_->mapToSource(index).row() + 1 : -1;
 }
 
 void THarvel_F::ShowTitle() {

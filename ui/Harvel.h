@@ -17,14 +17,17 @@
 #include "text/LanguageTables.h"
 #include "ui/QtDialogs.h"
 
+class QAbstractItemModel;
 class QAction;
 class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPlainTextEdit;
 class QPushButton;
+class QSortFilterProxyModel;
 class QSplitter;
 class QTabWidget;
 class QTableView;
@@ -33,6 +36,8 @@ namespace harvel::ui {
 
 class GridDelegate;
 class GridModel;
+class MatchModel;
+class UtilisationView;
 class MechanismPage;
 class ProfileView;
 class SessionNotifier;
@@ -71,6 +76,7 @@ public:
     void tbOpenClick();
     void tbSaveClick();
     void tbSaveRltClick();
+    void tbSavePdfClick();
     // Opens `path` as Open does after the file choice; false (after its
     // message) when the file cannot be opened.
     bool OpenFile(const QString& path);
@@ -88,7 +94,13 @@ private:
     void BuildToolBar();
     QWidget* BuildLeftPanel();
     QWidget* BuildRightPanel();
-    QTableView* MakeGridView(GridModel* model, const char* name, bool editable);
+    QTableView* MakeGridView(QAbstractItemModel* model, const char* name, bool editable);
+    // The grid row of the session for a row of the (sortable) matches view.
+    int MatchGridRow(const QModelIndex& index) const;
+    // The content dialog; false when it was cancelled.
+    bool ChooseReportContent();
+    // The viewer for a written report; where there is none, its place.
+    void ShowWrittenReport(const std::string& path);
     void ApplyWindowTexts();
     void Refresh(unsigned changes);
     void ShowLowerPage(int page);
@@ -116,6 +128,7 @@ private:
     QAction* tbOpen_ = nullptr;
     QAction* tbSave_ = nullptr;
     QAction* tbSaveRlt_ = nullptr;
+    QAction* tbSavePdf_ = nullptr;
     QAction* tbSI_ = nullptr;
     QAction* tbMI_ = nullptr;
     QAction* tbAbout_ = nullptr;
@@ -147,7 +160,9 @@ private:
     GridModel* par3Model_ = nullptr;
     GridModel* motorModel_ = nullptr;
     GridModel* densityModel_ = nullptr;
-    GridModel* matchModel_ = nullptr;
+    MatchModel* matchModel_ = nullptr;
+    QSortFilterProxyModel* matchProxy_ = nullptr;
+    UtilisationView* utilisationView_ = nullptr;
     QPushButton* bbReplace_ = nullptr;
     QPushButton* bbCalculate_ = nullptr;
     QCheckBox* cbAssignMrange_ = nullptr;

@@ -76,59 +76,32 @@ QString FiguresText(Limit limit, const MotorUtilisation& u, const UtilisationTex
     return demand + " " + Short(use.demand) + " / " + symbols.bound + " " + Short(use.bound) + unit;
 }
 
-// 1, 2, 2.5 or 5 times a power of ten, about a fifth of `range`.
-double NiceStep(double range) {
-    if (!(range > 0) || !std::isfinite(range)) {
+// The smallest step of 1, 2, 2.5 or 5 times a power of ten that reaches
+// `top` in at most `ticks` steps.
+double NiceStep(double top, double ticks) {
+    if (!(top > 0) || !std::isfinite(top) || !(ticks >= 1)) {
         return 1;
     }
-    const double rough = range / 5;
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    for (double factor : {1.0, 2.0, 2.5, 5.0, 10.0}) {
-        if (factor * power >= rough) {
-            return factor * power;
+    double power = std::pow(10.0, std::floor(std::log10(top / ticks)) - 1);
+    for (int decade = 0; decade < 4; ++decade, power *= 10) {
+        for (double factor : {1.0, 2.0, 2.5, 5.0}) {
+            if (std::ceil(top / (factor * power) - 1e-9) <= ticks) {
+                return factor * power;
+            }
         }
     }
-    return 10 * power;
+    return power;
 }
 
-struct LegendEntry {
-    enum Kind { Continuous, Peak, Rated, Point, Rms } kind;
-    QString text;
-};
-
-std::vector<LegendEntry> LegendOf(const TorqueSpeedChart& chart, const UtilisationTexts& texts) {
-    std::vector<LegendEntry> entries = {{LegendEntry::Continuous, texts.continuous + " (Ttyp)"},
-                                        {LegendEntry::Peak, texts.peak + " (Tmax)"}};
-    if (chart.ratedSpeed > 0) {
-        entries.push_back({LegendEntry::Rated, "Nr: " + texts.ratedSpeed});
+// A tick's value with as many decimals as its step needs.
+QString TickText(double value, double step) {
+    int decimals = 0;
+    while (decimals < 6 &&
+           std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) >
+               1e-6 * std::pow(10.0, decimals)) {
+        ++decimals;
     }
-    if (!chart.points.empty()) {
-        entries.push_back({LegendEntry::Point, texts.operatingPoints});
-        entries.push_back({LegendEntry::Rms, texts.rmsAtMeanSpeed});
-    }
-    return entries;
-}
-
-// Lays the legend out in rows across `width`: each entry's top-left corner.
-std::vector<QPointF> FlowLegend(const std::vector<LegendEntry>& entries, const QFontMetricsF& metrics,
-                                qreal width, qreal* height) {
-    const qreal swatch = metrics.height() * 1.6;
-    const qreal gap = metrics.height();
-    const qreal row = metrics.height() * 1.3;
-    std::vector<QPointF> at;
-    qreal x = 0;
-    qreal y = 0;
-    for (const LegendEntry& entry : entries) {
-        const qreal w = swatch + metrics.horizontalAdvance(entry.text);
-        if (x > 0 && x + w > width) {
-            x = 0;
-            y += row;
-        }
-        at.emplace_back(x, y);
-        x += w + gap;
-    }
-    *height = entries.empty() ? 0 : y + row;
-    return at;
+    return QString::number(value, 'f', decimals);
 }
 
 void DrawMarker(QPainter& p, const QPointF& centre, qreal radius, bool rms) {
@@ -218,68 +191,111 @@ QString MarginDetailText(const MotorUtilisation& u, const UtilisationTexts& text
     return lines.join('\n');
 }
 
+namespace {
+
+// Where a bar row's parts go: on one line (name, bar, percentage, figures)
+// where the width takes them, else on two (name and percentage above the
+// bar and the figures).
+struct BarsGeometry {
+    bool stacked = false;
+    qreal heading = 0;  // height of the heading line
+    qreal row = 0;      // height of one limit's row
+    qreal labelWidth = 0;
+    qreal percentWidth = 0;
+    qreal barWidth = 0;
+};
+
+BarsGeometry BarsGeometryOf(const QFontMetricsF& m, qreal width, const MotorUtilisation& u,
+                            const UtilisationTexts& texts) {
+    BarsGeometry g;
+    const qreal pad = m.averageCharWidth();
+    g.heading = m.height() * 1.6;
+    for (const QString& name : texts.limits) {
+        g.labelWidth = std::max(g.labelWidth, m.horizontalAdvance(name) + pad);
+    }
+    g.percentWidth = m.horizontalAdvance("0000 %") + pad;
+    qreal figuresWidth = 0;
+    for (Limit limit : kAllLimits) {
+        figuresWidth = std::max(figuresWidth, m.horizontalAdvance(FiguresText(limit, u, texts)));
+    }
+    const qreal rest = width - g.labelWidth - g.percentWidth - figuresWidth - 2 * pad;
+    g.stacked = rest < pad * 5;
+    if (g.stacked) {
+        g.row = m.height() * 2.05;
+        g.labelWidth = std::max(width - g.percentWidth, pad);
+        g.barWidth = std::clamp(width * 0.4, pad * 6, pad * 24);
+    } else {
+        g.row = m.height() * 1.6;
+        g.barWidth = std::min(rest, pad * 24);
+    }
+    return g;
+}
+
+}  // namespace
+
 qreal BarsHeight(const QPainter& painter) {
     return Metrics(painter).height() * 1.6 * (kLimitCount + 1);
+}
+
+qreal BarsHeight(const QPainter& painter, qreal width, const MotorUtilisation& u,
+                 const UtilisationTexts& texts) {
+    const BarsGeometry g = BarsGeometryOf(Metrics(painter), width, u, texts);
+    return g.heading + g.row * kLimitCount;
 }
 
 void PaintBars(QPainter& p, const QRectF& rect, const MotorUtilisation& u, const UtilisationTexts& texts) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QFontMetricsF m = Metrics(p);
-    const qreal row = m.height() * 1.6;
+    const BarsGeometry g = BarsGeometryOf(m, rect.width(), u, texts);
     const qreal pad = m.averageCharWidth();
+    const qreal line = m.height() * 1.6;
 
     // Heading: "Utilisation    Margin 42 % (Trms)".
     QFont bold = p.font();
     bold.setBold(true);
     p.setFont(bold);
     p.setPen(Qt::black);
-    QRectF line(rect.left(), rect.top(), rect.width(), row);
-    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, texts.heading);
+    const QRectF headingRect(rect.left(), rect.top(), rect.width(), g.heading);
+    p.drawText(headingRect, Qt::AlignLeft | Qt::AlignVCenter, texts.heading);
     if (const std::optional<Limit> governing = u.Governing()) {
         const QString text = texts.margin + " " + MarginCellText(u);
         const qreal w = QFontMetricsF(bold, p.device()).horizontalAdvance(text) + 2 * pad;
-        const QRectF badge(rect.right() - w, line.top() + row * 0.1, w, row * 0.8);
+        const QRectF badge(rect.right() - w, headingRect.top() + line * 0.1, w, line * 0.8);
         p.setPen(Qt::NoPen);
         p.setBrush(BandTint(BandOf(u.Use(*governing).Margin())));
-        p.drawRoundedRect(badge, row * 0.2, row * 0.2);
+        p.drawRoundedRect(badge, line * 0.2, line * 0.2);
         p.setPen(Qt::black);
         p.drawText(badge, Qt::AlignCenter, text);
     }
     p.restore();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-
-    qreal labelWidth = 0;
-    for (const QString& name : texts.limits) {
-        labelWidth = std::max(labelWidth, m.horizontalAdvance(name));
-    }
-    labelWidth = std::min(labelWidth + pad, rect.width() * 0.3);
-    const qreal percentWidth = m.horizontalAdvance("0000 %") + pad;
-    const qreal figuresWidth = std::max(rect.width() * 0.38, 0.0);
-    const qreal barWidth =
-        std::max(rect.width() - labelWidth - percentWidth - figuresWidth - 2 * pad, pad * 6);
     const qreal lw = LineWidth(m);
 
     for (int k = 0; k < kLimitCount; ++k) {
         const Limit limit = kAllLimits[static_cast<std::size_t>(k)];
         const LimitUse& use = u.Use(limit);
-        const qreal top = rect.top() + row * (k + 1);
-        const QRectF labelRect(rect.left(), top, labelWidth, row);
+        const qreal top = rect.top() + g.heading + g.row * k;
+        // One line: name, bar, percentage, figures. Two: name and
+        // percentage, then bar and figures.
+        const qreal barLine = g.stacked ? top + m.height() * 1.05 : top;
+        const qreal barLineHeight = g.stacked ? g.row - m.height() * 1.05 : g.row;
+        const QRectF labelRect(rect.left(), top, g.labelWidth, g.stacked ? m.height() * 1.05 : g.row);
         p.setPen(Qt::black);
         p.drawText(
             labelRect, Qt::AlignLeft | Qt::AlignVCenter,
-            m.elidedText(texts.limits[static_cast<std::size_t>(k)], Qt::ElideRight, labelWidth - pad / 2));
+            m.elidedText(texts.limits[static_cast<std::size_t>(k)], Qt::ElideRight, labelRect.width()));
 
-        const QRectF track(labelRect.right(), top + row * 0.25, barWidth, row * 0.5);
+        const qreal barLeft = g.stacked ? rect.left() : labelRect.right();
+        const QRectF track(barLeft, barLine + barLineHeight * 0.25, g.barWidth, barLineHeight * 0.5);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(232, 232, 232));
         p.drawRect(track);
         if (use.judged) {
             const double fraction = use.Fraction();
             const double shown = std::isfinite(fraction) ? std::clamp(fraction / kBarScale, 0.0, 1.0) : 1.0;
-            const MarginBand band = BandOf(use.Margin());
-            p.setBrush(BandColour(band));
+            p.setBrush(BandColour(BandOf(use.Margin())));
             p.drawRect(QRectF(track.topLeft(), QSizeF(track.width() * shown, track.height())));
             if (fraction > kBarScale) {
                 // Off the scale: the end of the bar is cut.
@@ -291,20 +307,137 @@ void PaintBars(QPainter& p, const QRectF& rect, const MotorUtilisation& u, const
         // The limit itself.
         p.setPen(QPen(Qt::black, lw * 1.5));
         const qreal limitX = track.left() + track.width() / kBarScale;
-        p.drawLine(QPointF(limitX, top + row * 0.15), QPointF(limitX, top + row * 0.85));
+        p.drawLine(QPointF(limitX, barLine + barLineHeight * 0.15),
+                   QPointF(limitX, barLine + barLineHeight * 0.85));
 
-        const QRectF percentRect(track.right() + pad, top, percentWidth, row);
+        const QRectF percentRect =
+            g.stacked ? QRectF(rect.right() - g.percentWidth, top, g.percentWidth, labelRect.height())
+                      : QRectF(track.right() + pad, top, g.percentWidth, g.row);
         p.setPen(Qt::black);
         p.drawText(percentRect, Qt::AlignRight | Qt::AlignVCenter,
                    use.judged ? FractionText(use) : QString("–"));
-        const QRectF figuresRect(percentRect.right() + pad, top, rect.right() - percentRect.right() - pad,
-                                 row);
+        const qreal figuresLeft = g.stacked ? track.right() + pad : percentRect.right() + pad;
+        const QRectF figuresRect(figuresLeft, barLine, rect.right() - figuresLeft, barLineHeight);
         p.setPen(use.judged ? QColor(60, 60, 60) : QColor(130, 130, 130));
         p.drawText(figuresRect, Qt::AlignLeft | Qt::AlignVCenter,
                    m.elidedText(FiguresText(limit, u, texts), Qt::ElideRight, figuresRect.width()));
     }
     p.restore();
 }
+
+namespace {
+
+// One row of the chart's key: a line, a dashed line, a marker or a heading,
+// and its text.
+struct KeyRow {
+    enum Kind { Continuous, Peak, Rated, Heading, Point, Rms } kind;
+    QString text;   // in full
+    QString brief;  // when room is short
+};
+
+std::vector<KeyRow> KeyOf(const TorqueSpeedChart& chart, const UtilisationTexts& texts) {
+    const QString unit = " " + Q(chart.torqueUnit);
+    std::vector<KeyRow> rows = {
+        {KeyRow::Continuous, texts.continuous + ": Ttyp " + Short(chart.ttyp) + unit,
+         "Ttyp " + Short(chart.ttyp)},
+        {KeyRow::Peak, texts.peak + ": Tmax " + Short(chart.tmax) + unit, "Tmax " + Short(chart.tmax)},
+    };
+    if (chart.ratedSpeed > 0) {
+        rows.push_back({KeyRow::Rated, "Nr " + Short(chart.ratedSpeed) + " rpm: " + texts.ratedSpeed,
+                        "Nr " + Short(chart.ratedSpeed) + " rpm"});
+    }
+    std::vector<const OperatingPoint*> points;
+    for (const OperatingPoint& point : chart.points) {
+        points.push_back(&point);
+    }
+    // Highest first, as they lie on the chart.
+    std::stable_sort(points.begin(), points.end(), [](const OperatingPoint* a, const OperatingPoint* b) {
+        return !a->rms && (b->rms || a->torque > b->torque);
+    });
+    if (!points.empty() && !points.front()->rms) {
+        const QString heading = texts.operatingPoints + ", NV " + Short(points.front()->speed) + " rpm";
+        rows.push_back({KeyRow::Heading, heading, "NV " + Short(points.front()->speed) + " rpm"});
+    }
+    for (const OperatingPoint* point : points) {
+        const QString figure = Q(point->name) + " " + Short(point->torque);
+        if (point->rms) {
+            rows.push_back({KeyRow::Rms,
+                            figure + " @ " + Short(point->speed) + " rpm: " + texts.rmsAtMeanSpeed,
+                            figure + " @ " + Short(point->speed)});
+        } else {
+            rows.push_back({KeyRow::Point, figure, figure});
+        }
+    }
+    return rows;
+}
+
+qreal Swatch(const QFontMetricsF& m) {
+    return m.height() * 1.7;
+}
+
+qreal KeyRowHeight(const QFontMetricsF& m) {
+    return m.height() * 1.2;
+}
+
+// The key's rows in `area`, in `columns` columns filled top to bottom: the
+// text's rectangle of each row. Full texts wrap; brief ones stay on a line.
+std::vector<QRectF> PlaceKey(const std::vector<KeyRow>& rows, const QFontMetricsF& m, const QRectF& area,
+                             int columns, bool brief) {
+    std::vector<QRectF> placed;
+    const qreal swatch = Swatch(m);
+    const qreal columnWidth = area.width() / std::max(columns, 1);
+    const int perColumn = static_cast<int>((rows.size() + static_cast<std::size_t>(columns) - 1) /
+                                           static_cast<std::size_t>(std::max(columns, 1)));
+    qreal y = area.top();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const int column = static_cast<int>(k) / std::max(perColumn, 1);
+        if (static_cast<int>(k) % std::max(perColumn, 1) == 0) {
+            y = area.top();
+        }
+        qreal height = KeyRowHeight(m);
+        if (!brief) {
+            const QRectF bounds =
+                m.boundingRect(QRectF(0, 0, columnWidth - swatch, 1e6), Qt::TextWordWrap, rows[k].text);
+            height = std::max(height, bounds.height() + m.height() * 0.2);
+        }
+        placed.emplace_back(area.left() + column * columnWidth + swatch, y, columnWidth - swatch, height);
+        y += height;
+    }
+    return placed;
+}
+
+qreal KeyWidth(const std::vector<KeyRow>& rows, const QFontMetricsF& m) {
+    qreal widest = 0;
+    for (const KeyRow& row : rows) {
+        widest = std::max(widest, m.horizontalAdvance(row.brief));
+    }
+    return widest + Swatch(m) + m.averageCharWidth();
+}
+
+void DrawSwatch(QPainter& p, KeyRow::Kind kind, const QPointF& a, const QPointF& b, qreal lw, qreal radius) {
+    switch (kind) {
+        case KeyRow::Continuous:
+            p.setPen(QPen(kContinuousColour, lw * 2));
+            p.drawLine(a, b);
+            break;
+        case KeyRow::Peak:
+            p.setPen(QPen(kPeakColour, lw * 2));
+            p.drawLine(a, b);
+            break;
+        case KeyRow::Rated:
+            p.setPen(QPen(kRatedColour, lw * 1.2, Qt::DashLine));
+            p.drawLine(a, b);
+            break;
+        case KeyRow::Point:
+        case KeyRow::Rms:
+            DrawMarker(p, (a + b) / 2, radius, kind == KeyRow::Rms);
+            break;
+        case KeyRow::Heading:
+            break;
+    }
+}
+
+}  // namespace
 
 ChartLayout::ChartLayout(const QPainter& painter, const QRectF& rect, const TorqueSpeedChart& chart,
                          const UtilisationTexts& texts) {
@@ -315,23 +448,57 @@ ChartLayout::ChartLayout(const QPainter& painter, const QRectF& rect, const Torq
         topSpeed = std::max(topSpeed, point.speed);
         topTorque = std::max(topTorque, point.torque);
     }
-    speedStep_ = NiceStep(topSpeed * 1.05);
-    torqueStep_ = NiceStep(topTorque * 1.1);
-    maxSpeed_ = std::max(1.0, std::ceil(topSpeed * 1.05 / speedStep_)) * speedStep_;
-    maxTorque_ = std::max(1.0, std::ceil(topTorque * 1.1 / torqueStep_)) * torqueStep_;
+    topSpeed = std::max(topSpeed * 1.05, 1e-9);
+    topTorque = std::max(topTorque * 1.1, 1e-9);
 
-    qreal legendHeight = 0;
-    FlowLegend(LegendOf(chart, texts), m, rect.width(), &legendHeight);
+    const std::vector<KeyRow> key = KeyOf(chart, texts);
+    beside_ = rect.width() >= rect.height() * 1.3;
+    const qreal ch = m.averageCharWidth();
+    const qreal head = m.height() * 2.6;  // the title and the torque axis's name
+    const qreal foot = m.height() * 2.6;  // tick labels and the speed axis's name
+    const qreal briefWidth = KeyWidth(key, m);
+    const auto rowCount = static_cast<qreal>(key.size());
+    if (beside_) {
+        // The full texts wrapped in one column where the height takes them,
+        // else the brief ones in as many columns as needed.
+        const qreal height = rect.height() - head;
+        const qreal width = std::clamp(briefWidth, ch * 12, rect.width() * 0.42);
+        const std::vector<QRectF> full = PlaceKey(key, m, QRectF(0, 0, width, height), 1, false);
+        briefKey_ = !full.empty() && full.back().bottom() > height;
+        keyColumns_ = 1;
+        qreal keyWidth = width;
+        if (briefKey_) {
+            const qreal perColumn = std::max(1.0, std::floor(height / KeyRowHeight(m)));
+            keyColumns_ = static_cast<int>(std::ceil(rowCount / perColumn));
+            keyWidth = std::min(briefWidth * keyColumns_, rect.width() * 0.6);
+        }
+        key_ = QRectF(rect.right() - keyWidth, rect.top() + head, keyWidth, height);
+    } else {
+        briefKey_ = true;
+        keyColumns_ = std::max(1, static_cast<int>(rect.width() / std::max(briefWidth, ch)));
+        const qreal height = KeyRowHeight(m) * std::ceil(rowCount / keyColumns_);
+        key_ = QRectF(rect.left(), rect.bottom() - height, rect.width(), height);
+    }
+    const qreal right = beside_ ? key_.left() - ch * 2 : rect.right() - ch * 2;
+    const qreal bottom = (beside_ ? rect.bottom() : key_.top()) - foot;
+
+    // As many ticks as the room takes: about one per two lines up the torque
+    // axis, one per label width and a half along the speed axis.
+    const qreal top = rect.top() + head;
+    const qreal roughHeight = std::max(bottom - top, m.height());
+    torqueStep_ = NiceStep(topTorque, std::max(1.0, std::floor(roughHeight / (m.height() * 2))));
+    maxTorque_ = std::ceil(topTorque / torqueStep_) * torqueStep_;
     qreal tickWidth = 0;
     for (double t = 0; t <= maxTorque_ + torqueStep_ / 2; t += torqueStep_) {
-        tickWidth = std::max(tickWidth, m.horizontalAdvance(Short(t)));
+        tickWidth = std::max(tickWidth, m.horizontalAdvance(TickText(t, torqueStep_)));
     }
-    const qreal left = rect.left() + tickWidth + m.averageCharWidth() * 1.5;
-    const qreal top = rect.top() + m.height() * 2.6;                       // title and the torque axis's name
-    const qreal bottom = rect.bottom() - legendHeight - m.height() * 2.8;  // tick labels and the axis name
-    const qreal right = rect.right() - m.averageCharWidth() * 2;
-    plot_ = QRectF(QPointF(left, top), QPointF(std::max(right, left + 10), std::max(bottom, top + 10)));
-    legendTop_ = rect.bottom() - legendHeight;
+    const qreal left = rect.left() + tickWidth + ch * 1.5;
+    const qreal roughWidth = std::max(right - left, ch);
+    speedStep_ =
+        NiceStep(topSpeed, std::max(1.0, std::floor(roughWidth / (m.horizontalAdvance("00000") * 1.6))));
+    maxSpeed_ = std::ceil(topSpeed / speedStep_) * speedStep_;
+    plot_ =
+        QRectF(QPointF(left, top), QPointF(std::max(right, left + ch), std::max(bottom, top + m.height())));
 }
 
 QPointF ChartLayout::Map(double speed, double torque) const {
@@ -344,10 +511,12 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.setClipRect(rect);
     const QFontMetricsF m = Metrics(p);
     const ChartLayout layout(p, rect, chart, texts);
     const QRectF& plot = layout.plot();
     const qreal lw = LineWidth(m);
+    const qreal ch = m.averageCharWidth();
 
     // Title and the torque axis's name.
     const QFont font = p.font();
@@ -356,13 +525,14 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
     p.setFont(bold);
     p.setPen(Qt::black);
     p.drawText(QRectF(rect.left(), rect.top(), rect.width(), m.height() * 1.3),
-               Qt::AlignLeft | Qt::AlignVCenter, texts.chartTitle);
+               Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(bold, p.device()).elidedText(texts.chartTitle, Qt::ElideRight, rect.width()));
     p.setFont(font);
     p.setPen(QColor(60, 60, 60));
     p.drawText(QRectF(rect.left(), rect.top() + m.height() * 1.3, rect.width(), m.height() * 1.2),
                Qt::AlignLeft | Qt::AlignVCenter, texts.torque + " (" + Q(chart.torqueUnit) + ")");
 
-    // Grid and ticks.
+    // Grid.
     p.setPen(QPen(QColor(225, 225, 225), lw));
     for (double s = layout.speedStep(); s < layout.maxSpeed() + layout.speedStep() / 2;
          s += layout.speedStep()) {
@@ -374,7 +544,6 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
     }
 
     // The motor's field: continuous up to Ttyp, peak up to Tmax, both to Nmax.
-    const QPointF origin = layout.Map(0, 0);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 236, 214));
     p.drawRect(QRectF(layout.Map(0, chart.tmax), layout.Map(chart.nmax, chart.ttyp)));
@@ -387,52 +556,34 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
     p.setPen(QPen(kContinuousColour, lw * 2));
     p.drawPolyline(QPolygonF(
         {layout.Map(0, chart.ttyp), layout.Map(chart.nmax, chart.ttyp), layout.Map(chart.nmax, 0)}));
-    p.setPen(QColor(60, 60, 60));
-    const qreal tagWidth = m.horizontalAdvance("Tmax") + m.averageCharWidth();
-    p.drawText(QRectF(layout.Map(chart.nmax, chart.tmax) - QPointF(tagWidth, m.height() * 1.1),
-                      QSizeF(tagWidth, m.height())),
-               Qt::AlignRight | Qt::AlignBottom, "Tmax");
-    p.drawText(QRectF(layout.Map(chart.nmax, chart.ttyp) - QPointF(tagWidth, m.height() * 1.1),
-                      QSizeF(tagWidth, m.height())),
-               Qt::AlignRight | Qt::AlignBottom, "Ttyp");
 
     // The rated speed the catalogue's power and torque give.
     if (chart.ratedSpeed > 0) {
-        QPen dashed(kRatedColour, lw * 1.2, Qt::DashLine);
-        p.setPen(dashed);
+        p.setPen(QPen(kRatedColour, lw * 1.2, Qt::DashLine));
         p.drawLine(layout.Map(chart.ratedSpeed, 0), layout.Map(chart.ratedSpeed, layout.maxTorque()));
-        p.setPen(kRatedColour);
-        const QPointF top = layout.Map(chart.ratedSpeed, layout.maxTorque());
-        p.drawText(
-            QRectF(top.x() + m.averageCharWidth() * 0.4, top.y(), m.horizontalAdvance("Nr") * 2, m.height()),
-            Qt::AlignLeft | Qt::AlignTop, "Nr");
     }
 
     // Axes, tick labels and the speed axis's name.
     p.setPen(QPen(Qt::black, lw * 1.2));
-    p.drawLine(origin, layout.Map(layout.maxSpeed(), 0));
-    p.drawLine(origin, layout.Map(0, layout.maxTorque()));
+    p.drawLine(layout.Map(0, 0), layout.Map(layout.maxSpeed(), 0));
+    p.drawLine(layout.Map(0, 0), layout.Map(0, layout.maxTorque()));
     p.setPen(QColor(40, 40, 40));
     for (double t = 0; t < layout.maxTorque() + layout.torqueStep() / 2; t += layout.torqueStep()) {
         const QPointF at = layout.Map(0, t);
-        p.drawText(QRectF(rect.left(), at.y() - m.height() / 2,
-                          at.x() - rect.left() - m.averageCharWidth() * 0.6, m.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, Short(t));
+        p.drawText(QRectF(rect.left(), at.y() - m.height() / 2, at.x() - rect.left() - ch * 0.6, m.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, TickText(t, layout.torqueStep()));
     }
     for (double s = 0; s < layout.maxSpeed() + layout.speedStep() / 2; s += layout.speedStep()) {
         const QPointF at = layout.Map(s, 0);
-        const QString text = Short(s);
-        const qreal w = m.horizontalAdvance(text) + m.averageCharWidth();
-        QRectF box(at.x() - w / 2, at.y() + m.height() * 0.2, w, m.height());
-        if (box.right() > rect.right()) {
-            box.moveRight(rect.right());
-        }
-        p.drawText(box, Qt::AlignCenter, text);
+        const QString text = TickText(s, layout.speedStep());
+        const qreal w = m.horizontalAdvance(text) + ch;
+        p.drawText(QRectF(at.x() - w / 2, at.y() + m.height() * 0.2, w, m.height()), Qt::AlignCenter, text);
     }
     p.drawText(QRectF(plot.left(), plot.bottom() + m.height() * 1.3, plot.width(), m.height() * 1.2),
                Qt::AlignHCenter | Qt::AlignVCenter, texts.speed + " (rpm)");
 
-    // The operating points, their names beside them without overlapping.
+    // The operating points; their names beside them where they do not
+    // crowd each other (the key lists them all with their torques).
     const qreal radius = m.height() * 0.28;
     struct Label {
         QPointF at;
@@ -446,62 +597,51 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
         labels.push_back({at, Q(point.name), at.y()});
     }
     std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.y < b.y; });
+    bool crowded = false;
     for (std::size_t k = 1; k < labels.size(); ++k) {
-        // Only labels in the same column push each other apart.
         for (std::size_t j = 0; j < k; ++j) {
-            if (std::fabs(labels[j].at.x() - labels[k].at.x()) < m.averageCharWidth() * 8 &&
+            if (std::fabs(labels[j].at.x() - labels[k].at.x()) < ch * 8 &&
                 labels[k].y < labels[j].y + m.height()) {
-                labels[k].y = labels[j].y + m.height();
+                crowded = true;
             }
         }
     }
-    p.setPen(Qt::black);
-    for (const Label& label : labels) {
-        const qreal w = m.horizontalAdvance(label.text);
-        qreal x = label.at.x() + radius * 1.8;
-        if (x + w > plot.right()) {
-            x = label.at.x() - radius * 1.8 - w;
+    if (!crowded) {
+        p.setPen(Qt::black);
+        for (const Label& label : labels) {
+            const qreal w = m.horizontalAdvance(label.text);
+            qreal x = label.at.x() + radius * 1.8;
+            if (x + w > plot.right()) {
+                x = label.at.x() - radius * 1.8 - w;
+            }
+            p.drawText(QRectF(x, label.y - m.height() / 2, w + 1, m.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, label.text);
         }
-        if (std::fabs(label.y - label.at.y()) > 1) {
-            p.setPen(QPen(QColor(150, 150, 150), lw * 0.7));
-            p.drawLine(label.at, QPointF(x < label.at.x() ? x + w : x, label.y));
-            p.setPen(Qt::black);
-        }
-        p.drawText(QRectF(x, label.y - m.height() / 2, w + 1, m.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   label.text);
     }
 
-    // Legend.
-    const std::vector<LegendEntry> entries = LegendOf(chart, texts);
-    qreal legendHeight = 0;
-    const std::vector<QPointF> at = FlowLegend(entries, m, rect.width(), &legendHeight);
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        const QPointF corner(rect.left() + at[k].x(), layout.legendTop() + at[k].y());
-        const qreal mid = corner.y() + m.height() * 0.65;
-        const QPointF a(corner.x() + m.height() * 0.1, mid);
-        const QPointF b(corner.x() + m.height() * 1.3, mid);
-        switch (entries[k].kind) {
-            case LegendEntry::Continuous:
-                p.setPen(QPen(kContinuousColour, lw * 2));
-                p.drawLine(a, b);
-                break;
-            case LegendEntry::Peak:
-                p.setPen(QPen(kPeakColour, lw * 2));
-                p.drawLine(a, b);
-                break;
-            case LegendEntry::Rated:
-                p.setPen(QPen(kRatedColour, lw * 1.2, Qt::DashLine));
-                p.drawLine(a, b);
-                break;
-            case LegendEntry::Point:
-            case LegendEntry::Rms:
-                DrawMarker(p, (a + b) / 2, radius, entries[k].kind == LegendEntry::Rms);
-                break;
+    // The key.
+    const std::vector<KeyRow> key = KeyOf(chart, texts);
+    const std::vector<QRectF> placed = PlaceKey(key, m, layout.key(), layout.keyColumns(), layout.briefKey());
+    for (std::size_t k = 0; k < key.size(); ++k) {
+        const QRectF& text = placed[k];
+        if (text.top() >= rect.bottom()) {
+            continue;
         }
+        const qreal mid = text.top() + m.height() * 0.6;
+        const qreal swatch = Swatch(m);
+        DrawSwatch(p, key[k].kind, QPointF(text.left() - swatch + m.height() * 0.1, mid),
+                   QPointF(text.left() - m.height() * 0.3, mid), lw, radius);
         p.setPen(Qt::black);
-        p.drawText(
-            QRectF(corner.x() + m.height() * 1.6, corner.y(), rect.right() - corner.x(), m.height() * 1.3),
-            Qt::AlignLeft | Qt::AlignVCenter, entries[k].text);
+        if (key[k].kind == KeyRow::Heading) {
+            p.setFont(bold);
+        }
+        const QString& words = layout.briefKey() ? key[k].brief : key[k].text;
+        if (layout.briefKey()) {
+            p.drawText(text, Qt::AlignLeft | Qt::AlignTop, m.elidedText(words, Qt::ElideRight, text.width()));
+        } else {
+            p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, words);
+        }
+        p.setFont(font);
     }
     p.restore();
 }

@@ -50,33 +50,44 @@ QString MarginCellText(const MotorUtilisation& utilisation);
 // One line per limit, as the margin cell's tooltip shows them.
 QString MarginDetailText(const MotorUtilisation& utilisation, const UtilisationTexts& texts);
 
-// The height the bars need at `width` in the painter's font.
+// The height the bars need in the painter's font where each limit's row
+// fits on one line; and at `width`, where a narrow width puts each row on
+// two lines.
 qreal BarsHeight(const QPainter& painter);
+qreal BarsHeight(const QPainter& painter, qreal width, const MotorUtilisation& utilisation,
+                 const UtilisationTexts& texts);
 void PaintBars(QPainter& painter, const QRectF& rect, const MotorUtilisation& utilisation,
                const UtilisationTexts& texts);
 
 // Where the chart's parts lie in `rect` for the painter's font: the plot
-// area and the mapping of (speed, torque) into it.
+// area, the mapping of (speed, torque) into it, and the key (beside the plot
+// when the chart is wide, below it when it is tall).
 class ChartLayout {
 public:
     ChartLayout(const QPainter& painter, const QRectF& rect, const TorqueSpeedChart& chart,
                 const UtilisationTexts& texts);
     const QRectF& plot() const { return plot_; }
+    const QRectF& key() const { return key_; }
+    bool beside() const { return beside_; }
+    // The key's columns, and whether it shows the brief texts.
+    int keyColumns() const { return keyColumns_; }
+    bool briefKey() const { return briefKey_; }
     double maxSpeed() const { return maxSpeed_; }
     double maxTorque() const { return maxTorque_; }
     double speedStep() const { return speedStep_; }
     double torqueStep() const { return torqueStep_; }
     QPointF Map(double speed, double torque) const;
-    // The legend's top edge (below the plot and the speed axis).
-    qreal legendTop() const { return legendTop_; }
 
 private:
     QRectF plot_;
+    QRectF key_;
+    bool beside_ = true;
+    int keyColumns_ = 1;
+    bool briefKey_ = false;
     double maxSpeed_ = 1;
     double maxTorque_ = 1;
     double speedStep_ = 1;
     double torqueStep_ = 1;
-    qreal legendTop_ = 0;
 };
 
 void PaintTorqueSpeedChart(QPainter& painter, const QRectF& rect, const TorqueSpeedChart& chart,

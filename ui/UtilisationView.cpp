@@ -5,6 +5,13 @@
 
 namespace harvel::ui {
 
+namespace {
+
+// The bars take a little under half the width, the chart the rest.
+constexpr qreal kBarsShare = 0.46;
+
+}  // namespace
+
 UtilisationView::UtilisationView(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setAutoFillBackground(true);
@@ -30,14 +37,14 @@ void UtilisationView::SetTexts(const UtilisationTexts& texts) {
 QRectF UtilisationView::barsRect() const {
     const qreal pad = fontMetrics().averageCharWidth();
     const QRectF area = QRectF(rect()).adjusted(pad, pad / 2, -pad, -pad / 2);
-    return {area.topLeft(), QSizeF(area.width() * 0.52 - pad, area.height())};
+    return {area.topLeft(), QSizeF(area.width() * kBarsShare - pad, area.height())};
 }
 
 QRectF UtilisationView::chartRect() const {
     const qreal pad = fontMetrics().averageCharWidth();
     const QRectF area = QRectF(rect()).adjusted(pad, pad / 2, -pad, -pad / 2);
-    return {QPointF(area.left() + area.width() * 0.52 + pad, area.top()),
-            QSizeF(area.width() * 0.48 - pad, area.height())};
+    return {QPointF(area.left() + area.width() * kBarsShare + pad, area.top()),
+            QSizeF(area.width() * (1 - kBarsShare) - pad, area.height())};
 }
 
 QSize UtilisationView::sizeHint() const {
@@ -47,7 +54,7 @@ QSize UtilisationView::sizeHint() const {
 
 QSize UtilisationView::minimumSizeHint() const {
     const QFontMetrics m = fontMetrics();
-    return {m.averageCharWidth() * 60, m.height() * 13};
+    return {m.averageCharWidth() * 60, m.height() * 12 + m.height() * 4 / 5};
 }
 
 void UtilisationView::paintEvent(QPaintEvent*) {
@@ -57,9 +64,7 @@ void UtilisationView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(font());
     const QRectF bars = barsRect();
-    PaintBars(painter,
-              QRectF(bars.topLeft(), QSizeF(bars.width(), std::min(bars.height(), BarsHeight(painter)))),
-              *shown_, texts_);
+    PaintBars(painter, bars, *shown_, texts_);
     PaintTorqueSpeedChart(painter, chartRect(), shown_->chart, texts_);
 }
 
