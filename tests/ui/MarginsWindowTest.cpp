@@ -1,0 +1,180 @@
+// The margins of the suggested matches as a user meets them: the Margin
+// column sorted by a click on its heading, its colours, and the detail of a
+// sorted row with its bars and its torque-speed chart, offscreen.
+
+#include <QHeaderView>
+#include <QImage>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <clocale>
+#include <cmath>
+#include <memory>
+
+#include "engine/UserDialogs.h"
+#include "ui/GridModel.h"
+#include "ui/Harvel.h"
+#include "ui/UtilisationPainter.h"
+#include "ui/UtilisationView.h"
+
+using namespace harvel;
+using namespace harvel::ui;
+
+class MarginsWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> settings_;
+    std::unique_ptr<THarvel_F> window_;
+    RecordingDialogs dialogs_;
+
+    SizingSession& S() { return window_->session(); }
+    QTableView* Matches() { return window_->findChild<QTableView*>("sgMotorRlt"); }
+
+    QString Cell(int row, int column) { return Matches()->model()->index(row, column).data().toString(); }
+
+    // The ball screw example calculated, the matches shown.
+    void CalculateExample() {
+        QVERIFY(window_->OpenFile(HARVEL_SOURCE_DIR "/examples/ballscrew.vzt"));
+        window_->bbCalculateClick();
+        QVERIFY(S().sgMotorRlt.RowCount() > 3);
+        auto* lower = window_->findChild<QTabWidget*>("PageControl1");
+        lower->setCurrentWidget(window_->findChild<QWidget*>("tsMatch"));
+    }
+
+    void ClickHeading(int column) {
+        QHeaderView* header = Matches()->horizontalHeader();
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    }
+
+private slots:
+    void initTestCase() { std::setlocale(LC_ALL, "C"); }
+
+    void init() {
+        settings_ = std::make_unique<QTemporaryDir>();
+        dialogs_ = RecordingDialogs();
+        window_ = std::make_unique<THarvel_F>(HARVEL_PROGRAM_DIR, settings_->path(), &dialogs_);
+        window_->resize(1366, 768);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    void cleanup() { window_.reset(); }
+
+    void marginColumnSortsAndColoursTheMatches() {
+        CalculateExample();
+        const int margin = MatchModel::kMarginColumn;
+        QCOMPARE(Matches()->model()->headerData(margin, Qt::Horizontal).toString(), QString("Margin"));
+        QCOMPARE(Matches()->model()->headerData(1, Qt::Horizontal).toString(), QString("Motor"));
+
+        // QM-104 on its Kelvo-R drive: NV = 20 m/min / 10 mm = 2000 rpm of
+        // 5000, so 60 % of its speed is left, and nothing else is closer.
+        int row104 = -1;
+        for (int r = 0; r < Matches()->model()->rowCount(); ++r) {
+            if (Cell(r, 0) == "Kelvo-R" && Cell(r, 1) == "QM-104") {
+                row104 = r;
+            }
+        }
+        QVERIFY(row104 >= 0);
+        QCOMPARE(Cell(row104, margin), QString("60 % (NV)"));
+        QCOMPARE(Matches()->model()->index(row104, margin).data(Qt::BackgroundRole).value<QColor>(),
+                 BandTint(MarginBand::Green));
+
+        // Ascending by a click: the tightest first, then never less headroom.
+        ClickHeading(margin);
+        QCOMPARE(Matches()->horizontalHeader()->sortIndicatorSection(), margin);
+        double previous = -std::numeric_limits<double>::infinity();
+        for (int r = 0; r < Matches()->model()->rowCount(); ++r) {
+            const double value = Matches()->model()->index(r, margin).data(MatchModel::kSortRole).toDouble();
+            QVERIFY2(value >= previous, qPrintable(Cell(r, 1)));
+            previous = value;
+        }
+        // A Kelvo-T drive has no built-in resistor for QM-115's regeneration.
+        QCOMPARE(Cell(0, margin), QString("-∞ % (Pr)"));
+        QCOMPARE(Matches()->model()->index(0, margin).data(Qt::BackgroundRole).value<QColor>(),
+                 BandTint(MarginBand::Red));
+        QVERIFY(Matches()
+                    ->model()
+                    ->index(0, margin)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains("no built-in resistor"));
+
+        // A second click: the most headroom first.
+        ClickHeading(margin);
+        const int last = Matches()->model()->rowCount() - 1;
+        QVERIFY(Matches()->model()->index(0, margin).data(MatchModel::kSortRole).toDouble() >=
+                Matches()->model()->index(last, margin).data(MatchModel::kSortRole).toDouble());
+
+        // Sorting survives another run.
+        window_->bbCalculateClick();
+        QCOMPARE(Matches()->horizontalHeader()->sortIndicatorSection(), margin);
+    }
+
+    void sortedRowOpensItsOwnDetailWithTheOperatingPoints() {
+        CalculateExample();
+        ClickHeading(MatchModel::kMarginColumn);
+        // The last row after sorting: a different motor than grid row 1.
+        const int row = Matches()->model()->rowCount() - 1;
+        const QString model = Cell(row, 1);
+        const QString drive = Cell(row, 0);
+        const QModelIndex index = Matches()->model()->index(row, 1);
+        Matches()->scrollTo(index);
+        QTest::mouseClick(Matches()->viewport(), Qt::LeftButton, {}, Matches()->visualRect(index).center());
+        QTest::mouseDClick(Matches()->viewport(), Qt::LeftButton, {}, Matches()->visualRect(index).center());
+
+        QVERIFY(S().detailMotor >= 0);
+        const CMOTORSPC& motor = S().motors[static_cast<size_t>(S().detailMotor)];
+        QCOMPARE(QString::fromStdString(motor.asModel), model);
+        QCOMPARE(QString::fromStdString(motor.asDrive), drive);
+        auto* view = window_->findChild<UtilisationView*>("utilisationView");
+        QVERIFY(view != nullptr);
+        QTRY_VERIFY(view->isVisible());
+        QVERIFY(view->HasUtilisation());
+
+        // TA, |TD| and TL at NV = 2000 rpm, Trms at the mean speed.
+        const TorqueSpeedChart& chart = view->shown().chart;
+        QCOMPARE(chart.points.size(), size_t(4));
+        QCOMPARE(QString::fromStdString(chart.points[0].name), QString("TA"));
+        QCOMPARE(chart.points[0].speed, 2000.0);
+        QVERIFY(chart.points[3].rms);
+
+        // Each point is painted where the chart's axes put it.
+        const QImage image = view->grab().toImage();
+        const qreal dpr = image.devicePixelRatio();
+        QPainter measure(&const_cast<QImage&>(image));
+        measure.setFont(view->font());
+        const ChartLayout layout(measure, view->chartRect(), chart, UtilisationTexts::From(S().tables()));
+        measure.end();
+        for (const OperatingPoint& point : chart.points) {
+            const QPointF at = layout.Map(point.speed, point.torque) * dpr;
+            const QColor seen = image.pixelColor(at.toPoint());
+            const QColor blue = OperatingPointColour(false);
+            const QColor purple = OperatingPointColour(true);
+            const bool marked = seen == blue || seen == purple;
+            QVERIFY2(marked, qPrintable(QString("%1 at %2,%3 is %4")
+                                            .arg(QString::fromStdString(point.name))
+                                            .arg(at.x())
+                                            .arg(at.y())
+                                            .arg(seen.name())));
+        }
+        QCOMPARE(
+            image.pixelColor((layout.Map(chart.points[3].speed, chart.points[3].torque) * dpr).toPoint()),
+            OperatingPointColour(true));
+    }
+
+    void marginHeadingFollowsTheLanguage() {
+        CalculateExample();
+        window_->cbLagChange(7);
+        const QString expected = QString::fromStdString(S().tables().GetMessageText("Harvel_F", 311, ""));
+        QVERIFY(!expected.isEmpty() && expected != "Margin");
+        QCOMPARE(Matches()->model()->headerData(MatchModel::kMarginColumn, Qt::Horizontal).toString(),
+                 expected);
+    }
+};
+
+QTEST_MAIN(MarginsWindowTest)
+#include "MarginsWindowTest.moc"
