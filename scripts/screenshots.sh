@@ -2,7 +2,8 @@
 # Screenshots of the main window under Xvfb, for looking at it as a user does:
 # every mechanism after Calculate, in English, Traditional Chinese, German and
 # Thai, SI and MI, at 1366x768 and 1920x1080, and at 1366x768 with twice the
-# scale. Usage: bash scripts/screenshots.sh [output folder] (default build/screenshots)
+# scale; and the detail of the first match (bars and torque-speed chart) in
+# English and Japanese at both scales. Usage: bash scripts/screenshots.sh [output folder] (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build/screenshots}"
@@ -18,4 +19,6 @@ shoot() {  # screen size, scale, arguments of the tool
 shoot 1366x768 1 "$out" 1366x768 0,1,6,5 SI,MI 1,2,3,4,5,6,7 matches
 shoot 1920x1080 1 "$out" 1920x1080 0,1,6,5 SI,MI 1,2,3,4,5,6,7 matches
 shoot 2732x1536 2 "$out" 1366x768 0,5 SI 1,7 process
+shoot 1366x768 1 "$out" 1366x768 0,7 SI,MI 1,7 detail
+shoot 2732x1536 2 "$out" 1366x768 0,7 SI 1,7 detail
 echo "screenshots in $out"
