@@ -244,13 +244,14 @@ struct ExampleProject {
     const char* file;
     int mechanism;
     const char* source;  // the mechanism's calculation, once it is built
+    int unitSystem = 1;
 };
 
 constexpr ExampleProject kExamples[] = {
     {"ballscrew.vzt", 0, "BallScrew.cpp"}, {"rackpinion.vzt", 1, "RackAndPinion.cpp"},
     {"rollfeed.vzt", 2, "RollFeed.cpp"},   {"rotarytable.vzt", 3, "RotaryTable.cpp"},
     {"wheelcart.vzt", 4, "WheelCart.cpp"}, {"conveyor.vzt", 5, "Conveyor.cpp"},
-    {"elevator.vzt", 6, "Elevator.cpp"},
+    {"elevator.vzt", 6, "Elevator.cpp"},   {"elevator-imperial.vzt", 6, "Elevator.cpp", 2},
 };
 
 bool MechanismBuilt(const ExampleProject& example) {
@@ -274,10 +275,10 @@ bool IsNumberOrNull(const Json& value) {
 }
 
 // Every field of the documented JSON, with its type.
-void ExpectEveryField(const Json& json, int mechanism) {
+void ExpectEveryField(const Json& json, int mechanism, int unitSystem) {
     EXPECT_EQ(json["mechanism"].type, Json::Number);
     EXPECT_EQ(json["mechanism"].number, mechanism);
-    EXPECT_EQ(json["unitSystem"].number, 1);
+    EXPECT_EQ(json["unitSystem"].number, unitSystem);
     EXPECT_EQ(json["succeeded"].type, Json::Bool);
     EXPECT_EQ(json["status"].type, Json::String);
     EXPECT_TRUE(json["status"].text.starts_with("Suggest Maches : Total  "));
@@ -374,7 +375,7 @@ TEST(Cli, EveryExampleOpensAndItsJsonHoldsEveryField) {
         ASSERT_TRUE(run.status == kExitSucceeded || run.status == kExitCalculationFailed) << run.err;
         const std::optional<Json> json = JsonReader(run.out).Read();
         ASSERT_TRUE(json) << run.out.substr(0, 500);
-        ExpectEveryField(*json, example.mechanism);
+        ExpectEveryField(*json, example.mechanism, example.unitSystem);
         EXPECT_EQ((*json)["succeeded"].boolean, run.status == kExitSucceeded);
         // No entry of an example falls back to its default.
         for (const Json& message : (*json)["messages"].items) {

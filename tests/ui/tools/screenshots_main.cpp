@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -69,9 +70,14 @@ int main(int argc, char* argv[]) {
                 if (number < 1 || number > 7) {
                     continue;
                 }
-                OpenProjectFile(
-                    window.session(),
-                    QString(HARVEL_SOURCE_DIR "/examples/%1.vzt").arg(kExamples[number - 1]).toStdString());
+                // In imperial units the example of those units where there is one.
+                QString project = QString(HARVEL_SOURCE_DIR "/examples/%1.vzt").arg(kExamples[number - 1]);
+                const QString imperial =
+                    QString(HARVEL_SOURCE_DIR "/examples/%1-imperial.vzt").arg(kExamples[number - 1]);
+                if (unit == "MI" && QFile::exists(imperial)) {
+                    project = imperial;
+                }
+                OpenProjectFile(window.session(), project.toStdString());
                 const UnitSystem system = unit == "MI" ? UnitSystem::MI : UnitSystem::SI;
                 if (window.session().unitSystem() != system) {
                     window.SetUnitSystem(system);
