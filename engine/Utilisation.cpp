@@ -92,10 +92,6 @@ double DerivedRatedSpeed(double watts, double ttypNm) {
 
 namespace {
 
-bool IsFinite(double x) {
-    return std::isfinite(x);
-}
-
 // The inertia-ratio bound the screening judged by: the assigned range's
 // upper bound, or the built-in default. None when the bound is no number.
 std::optional<double> RatioBoundInForce(const SizingSession& s) {
@@ -105,7 +101,8 @@ std::optional<double> RatioBoundInForce(const SizingSession& s) {
     return ParseNumber(s.edMaxM);
 }
 
-// Fraction of the cycle's time-weighted speed: the mean speed over tP.
+// The mean speed of a cycle: the turns of its strokes (both for the
+// elevator) spread over the cycle time tP.
 double MeanSpeed(const SizingSession& s) {
     const double strokes = s.mechanism() == Mechanism::Elevator ? 2.0 : 1.0;
     const double tP = s.Value(P::tP);
@@ -126,9 +123,9 @@ MotorUtilisation UtilisationOf(const SizingSession& s, int motor) {
     const CMOTORSPC& m = s.motors[static_cast<std::size_t>(motor)];
     const double nv = s.Value(P::NV);
 
-    u.Use(Limit::Speed) = {IsFinite(nv), nv, m.dNmax};
+    u.Use(Limit::Speed) = {std::isfinite(nv), nv, m.dNmax};
     if (const std::optional<double> maxM = RatioBoundInForce(s)) {
-        u.Use(Limit::InertiaRatio) = {IsFinite(m.dM), m.dM, *maxM};
+        u.Use(Limit::InertiaRatio) = {std::isfinite(m.dM), m.dM, *maxM};
     }
 
     TorqueSpeedChart& chart = u.chart;
@@ -163,9 +160,9 @@ MotorUtilisation UtilisationOf(const SizingSession& s, int motor) {
     }
     u.peakName = largest->name;
     const double peakTorque = std::fabs(largest->torque);
-    u.Use(Limit::PeakTorque) = {IsFinite(peakTorque), peakTorque, m.dTmax};
-    u.Use(Limit::RmsTorque) = {IsFinite(m.dTrms), m.dTrms, m.dTtyp};
-    u.Use(Limit::Regeneration) = {IsFinite(m.dPr), m.dPr, m.dPbr};
+    u.Use(Limit::PeakTorque) = {std::isfinite(peakTorque), peakTorque, m.dTmax};
+    u.Use(Limit::RmsTorque) = {std::isfinite(m.dTrms), m.dTrms, m.dTtyp};
+    u.Use(Limit::Regeneration) = {std::isfinite(m.dPr), m.dPr, m.dPbr};
 
     for (const Peak& peak : peaks) {
         const std::string name = peak.torque < 0 ? "|" + std::string(peak.name) + "|" : peak.name;
