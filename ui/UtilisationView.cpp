@@ -26,12 +26,21 @@ void UtilisationView::Show(const MotorUtilisation* utilisation) {
     } else {
         shown_.reset();
     }
+    ShowFiguresInFull();
     update();
 }
 
 void UtilisationView::SetTexts(const UtilisationTexts& texts) {
     texts_ = texts;
+    ShowFiguresInFull();
     update();
+}
+
+void UtilisationView::ShowFiguresInFull() {
+    // Every figure in full, also where a narrow view cuts a row short.
+    const QString figures = shown_ ? MarginDetailText(*shown_, texts_) : QString();
+    setToolTip(figures);
+    setAccessibleDescription(figures);
 }
 
 QRectF UtilisationView::barsRect() const {

@@ -32,6 +32,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void ShowFiguresInFull();
+
     std::optional<MotorUtilisation> shown_;
     UtilisationTexts texts_;
 };
