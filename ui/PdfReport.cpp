@@ -238,8 +238,10 @@ TableFit FitTable(const Table& table, const QFont& baseFont, QPaintDevice* devic
         oneLine.assign(columns, 3 * fit.padX);
         wrapped.assign(columns, 3 * fit.padX);
         auto cell = [&](std::size_t c, const QString& text, const QFontMetricsF& m, bool heading) {
-            const qreal whole = NaturalWidth(text, m) + 2 * fit.padX;
-            const qreal piece = UnbreakableWidth(text, m) + 2 * fit.padX;
+            // A little beyond the text's own width, so the laid out line
+            // never wraps for rounding.
+            const qreal whole = NaturalWidth(text, m) + 2.25 * fit.padX;
+            const qreal piece = UnbreakableWidth(text, m) + 2.25 * fit.padX;
             natural[c] = std::max(natural[c], whole);
             oneLine[c] = std::max(oneLine[c], heading || whole > longText ? piece : whole);
             wrapped[c] = std::max(wrapped[c], piece);
@@ -714,7 +716,9 @@ QStringList PdfFontFamilies(int languageIndex, bool monospace) {
         for (const CjkFamilies& region : regions) {
             wanted << region.mono;
         }
-        wanted << "Tlwg Mono"
+        // Not "Tlwg Mono": it gives the Thai marks cells of their own, so
+        // they would stand beside their letters instead of on them.
+        wanted << "Tlwg Typewriter"
                << "DejaVu Sans Mono"
                << "Consolas";
     } else {
