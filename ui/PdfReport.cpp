@@ -1,0 +1,788 @@
+#include "ui/PdfReport.h"
+
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/ProcessMessages.h"
+#include "engine/SizingSession.h"
+#include "files/SessionFiles.h"
+#include "text/LanguageTables.h"
+#include "ui/ProfileView.h"
+#include "ui/QtText.h"
+#include "ui/UtilisationPainter.h"
+
+namespace harvel::ui {
+
+namespace {
+
+// Point sizes of the report's texts.
+constexpr qreal kTitlePoints = 16;
+constexpr qreal kSectionPoints = 12;
+constexpr qreal kHeadingPoints = 10.5;
+constexpr qreal kBodyPoints = 8.5;
+constexpr qreal kTablePoints = 8.5;
+constexpr qreal kSmallestTablePoints = 5.5;
+constexpr qreal kMonoPoints = 7.5;
+constexpr qreal kFooterPoints = 7.5;
+
+// The page's margins and the torque–speed chart's height, in millimetres.
+constexpr qreal kMarginMm = 15;
+constexpr qreal kChartMm = 90;
+
+const QColor kRuleColour(70, 70, 70);
+const QColor kHeaderFill(228, 228, 228);
+const QColor kGridColour(150, 150, 150);
+const QColor kFooterColour(100, 100, 100);
+
+// One region's CJK families: the Noto ones and what Windows has.
+struct CjkFamilies {
+    const char* sans;
+    const char* mono;
+    const char* windows;
+};
+constexpr CjkFamilies kTraditional{"Noto Sans CJK TC", "Noto Sans Mono CJK TC", "Microsoft JhengHei"};
+constexpr CjkFamilies kSimplified{"Noto Sans CJK SC", "Noto Sans Mono CJK SC", "Microsoft YaHei"};
+constexpr CjkFamilies kJapanese{"Noto Sans CJK JP", "Noto Sans Mono CJK JP", "Yu Gothic"};
+constexpr CjkFamilies kKorean{"Noto Sans CJK KR", "Noto Sans Mono CJK KR", "Malgun Gothic"};
+
+QFont MakeFont(const QStringList& families, qreal points, bool bold, bool monospace) {
+    QFont font;
+    if (!families.isEmpty()) {
+        font.setFamilies(families);
+    }
+    font.setStyleHint(monospace ? QFont::TypeWriter : QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QFont Resized(QFont font, qreal points) {
+    font.setPointSizeF(points);
+    return font;
+}
+
+QFont Bold(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+// A text laid out in a width: wrapped at word boundaries, and anywhere in a
+// word longer than the width, so nothing runs past its box. Lines after the
+// first may hang by `indent`.
+class TextBlock {
+public:
+    TextBlock(const QString& text, const QFont& font, QPaintDevice* device, qreal width, qreal indent = 0) {
+        QString shown = text;
+        shown.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+        shown.replace(QChar('\n'), QChar::LineSeparator);
+        shown.replace(QChar('\r'), QChar::LineSeparator);
+        shown.replace(QChar('\t'), QStringLiteral("    "));
+        layout_ = std::make_unique<QTextLayout>(shown, font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout_->setTextOption(option);
+        layout_->beginLayout();
+        qreal y = 0;
+        bool first = true;
+        while (true) {
+            QTextLine line = layout_->createLine();
+            if (!line.isValid()) {
+                break;
+            }
+            const qreal hang = first ? 0 : indent;
+            line.setLineWidth(std::max(width - hang, 1.0));
+            line.setPosition(QPointF(hang, y));
+            y += line.height();
+            first = false;
+        }
+        layout_->endLayout();
+        height_ = y;
+    }
+
+    qreal height() const { return height_; }
+    void Draw(QPainter& painter, const QPointF& topLeft) const { layout_->draw(&painter, topLeft); }
+
+private:
+    std::unique_ptr<QTextLayout> layout_;
+    qreal height_ = 0;
+};
+
+// The widest line of `text` in one line each.
+qreal NaturalWidth(const QString& text, const QFontMetricsF& metrics) {
+    qreal widest = 0;
+    for (const QString& line : text.split(QChar('\n'))) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    return widest;
+}
+
+// The widest piece of `text` that has no line break opportunity in it.
+qreal UnbreakableWidth(const QString& text, const QFontMetricsF& metrics) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    qreal widest = 0;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0) {
+            break;
+        }
+        if (next > start) {
+            widest = std::max(widest, metrics.horizontalAdvance(text.mid(start, next - start).trimmed()));
+        }
+        start = next;
+    }
+    return widest;
+}
+
+struct Cell {
+    QString text;
+    QColor fill;  // invalid: none
+};
+using CellRow = std::vector<Cell>;
+
+struct Table {
+    CellRow headings;
+    std::vector<CellRow> rows;
+    // The column that takes the width left over when every column fits in
+    // one line; -1 shares it among all.
+    int stretch = -1;
+
+    std::size_t ColumnCount() const {
+        std::size_t count = headings.size();
+        for (const CellRow& row : rows) {
+            count = std::max(count, row.size());
+        }
+        return count;
+    }
+};
+
+// The font and column widths a table is drawn with.
+struct TableFit {
+    QFont font;
+    QFont bold;
+    std::vector<qreal> widths;
+    qreal padX = 0;
+    qreal padY = 0;
+};
+
+// Widths that share `width` among columns at least `minimum` wide and at
+// most `natural` wide when they fit: `natural` with the spare width given to
+// the stretch column (or shared by all) when every column fits in one line,
+// else `minimum` plus the spare width shared by how much wider each column
+// would like to be. None when even `minimum` does not fit.
+std::optional<std::vector<qreal>> ShareWidth(const std::vector<qreal>& natural,
+                                             const std::vector<qreal>& minimum, qreal width, int stretch) {
+    const std::size_t columns = natural.size();
+    qreal naturalSum = 0;
+    qreal minimumSum = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+        naturalSum += natural[c];
+        minimumSum += minimum[c];
+    }
+    std::vector<qreal> widths(columns, 0);
+    if (naturalSum <= width) {
+        const qreal spare = width - naturalSum;
+        for (std::size_t c = 0; c < columns; ++c) {
+            widths[c] = natural[c];
+            if (stretch < 0) {
+                widths[c] += spare * natural[c] / naturalSum;
+            } else if (static_cast<std::size_t>(stretch) == c) {
+                widths[c] += spare;
+            }
+        }
+        return widths;
+    }
+    if (minimumSum > width) {
+        return std::nullopt;
+    }
+    const qreal spare = width - minimumSum;
+    const qreal wish = naturalSum - minimumSum;
+    for (std::size_t c = 0; c < columns; ++c) {
+        widths[c] = minimum[c] + (wish > 0 ? spare * (natural[c] - minimum[c]) / wish : 0);
+    }
+    return widths;
+}
+
+// The font and column widths of a table that fills `width`, from the most
+// readable choice down: headings wrapped at word boundaries and only long
+// texts (over a fifth of the width) wrapped, while the font may shrink a
+// little; then every text wrapped at word boundaries, while the font may
+// shrink to the smallest size; at last the columns share the width by
+// their longest unbreakable pieces and the texts wrap anywhere.
+TableFit FitTable(const Table& table, const QFont& baseFont, QPaintDevice* device, qreal width) {
+    const std::size_t columns = table.ColumnCount();
+    const qreal longText = width / 5;
+    TableFit fit;
+    std::vector<qreal> natural;
+    std::vector<qreal> oneLine;  // long texts and headings wrapped, the rest in one line
+    std::vector<qreal> wrapped;  // every text wrapped at word boundaries
+    auto measure = [&](qreal points) {
+        fit.font = Resized(baseFont, points);
+        fit.bold = Bold(fit.font);
+        const QFontMetricsF metrics(fit.font, device);
+        const QFontMetricsF boldMetrics(fit.bold, device);
+        fit.padX = metrics.averageCharWidth() * 0.6;
+        fit.padY = metrics.height() * 0.18;
+        natural.assign(columns, 3 * fit.padX);
+        oneLine.assign(columns, 3 * fit.padX);
+        wrapped.assign(columns, 3 * fit.padX);
+        auto cell = [&](std::size_t c, const QString& text, const QFontMetricsF& m, bool heading) {
+            // A little beyond the text's own width, so the laid out line
+            // never wraps for rounding.
+            const qreal whole = NaturalWidth(text, m) + 2.25 * fit.padX;
+            const qreal piece = UnbreakableWidth(text, m) + 2.25 * fit.padX;
+            natural[c] = std::max(natural[c], whole);
+            oneLine[c] = std::max(oneLine[c], heading || whole > longText ? piece : whole);
+            wrapped[c] = std::max(wrapped[c], piece);
+        };
+        for (std::size_t c = 0; c < table.headings.size(); ++c) {
+            cell(c, table.headings[c].text, boldMetrics, true);
+        }
+        for (const CellRow& row : table.rows) {
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                cell(c, row[c].text, metrics, false);
+            }
+        }
+    };
+    for (qreal points = kTablePoints; points >= kTablePoints - 2; points -= 0.5) {
+        measure(points);
+        if (std::optional<std::vector<qreal>> widths = ShareWidth(natural, oneLine, width, table.stretch)) {
+            fit.widths = std::move(*widths);
+            return fit;
+        }
+    }
+    for (qreal points = kTablePoints; points >= kSmallestTablePoints; points -= 0.5) {
+        measure(points);
+        if (std::optional<std::vector<qreal>> widths = ShareWidth(natural, wrapped, width, table.stretch)) {
+            fit.widths = std::move(*widths);
+            return fit;
+        }
+    }
+    qreal wrappedSum = 0;
+    for (const qreal w : wrapped) {
+        wrappedSum += w;
+    }
+    fit.widths.assign(columns, 0);
+    for (std::size_t c = 0; c < columns; ++c) {
+        fit.widths[c] = width * wrapped[c] / wrappedSum;
+    }
+    return fit;
+}
+
+struct Fonts {
+    QFont title;
+    QFont section;
+    QFont heading;
+    QFont body;
+    QFont mono;
+    QFont footer;
+};
+
+// What the report shows, gathered once for both layout passes.
+struct Content {
+    const SizingSession& session;
+    const ReportSelection& selection;
+    ReportSource source;
+    UtilisationTexts texts;
+    QString pageWord;
+    QString marginHeading;
+    Fonts fonts;
+};
+
+bool AnyChecked(const std::vector<bool>& flags, std::size_t count) {
+    for (std::size_t i = 0; i < flags.size() && i < count; ++i) {
+        if (flags[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Checked(const std::vector<bool>& flags, std::size_t gridRow) {
+    return gridRow >= 1 && gridRow - 1 < flags.size() && flags[gridRow - 1];
+}
+
+// The memo texts as lines: a text holding line breaks gives one line per part.
+std::vector<QString> LinesOf(const std::vector<std::string>& texts) {
+    std::vector<QString> lines;
+    for (const std::string& text : texts) {
+        QString all = Q(text);
+        all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        all.replace(QChar('\r'), QChar('\n'));
+        for (const QString& line : all.split(QChar('\n'))) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// Lays the report out page by page. The first pass (nothing drawn) counts
+// the pages; the second draws them with the count in every footer.
+class ReportLayout {
+public:
+    ReportLayout(QPainter& painter, QPdfWriter& writer, const Content& content, int pageCount)
+        : p_(painter), writer_(writer), c_(content), pageCount_(pageCount), draw_(pageCount > 0) {
+        const QRectF page(0, 0, writer.width(), writer.height());
+        const QFontMetricsF footer(c_.fonts.footer, &writer_);
+        footerHeight_ = footer.lineSpacing() * 2.2;
+        body_ = page.adjusted(0, 0, 0, -footerHeight_);
+        footerRect_ = QRectF(page.left(), body_.bottom(), page.width(), footerHeight_);
+        gap_ = QFontMetricsF(c_.fonts.body, &writer_).height() * 0.6;
+        y_ = body_.top();
+    }
+
+    // Lays the whole report out; returns the number of pages.
+    int Run() {
+        Header();
+        const ReportSource& s = c_.source;
+        const ReportSelection& sel = c_.selection;
+        if (sel.inputs) {
+            SectionTitle(s.titles.inputs);
+            ParameterTable(s.inputRows);
+        }
+        if (sel.process) {
+            SectionTitle(s.titles.process);
+            MonoLines(LinesOf(s.memo));
+        }
+        if (sel.results) {
+            SectionTitle(s.titles.results);
+            ParameterTable(s.resultRows);
+        }
+        const std::size_t dataRows = s.matchRows.empty() ? 0 : s.matchRows.size() - 1;
+        const bool anyMatch = AnyChecked(sel.matches, dataRows);
+        if (sel.allMatches || anyMatch) {
+            SectionTitle(s.titles.matches);
+            if (anyMatch) {
+                MatchTable();
+            }
+        }
+        const bool anyDetail = AnyChecked(sel.details, dataRows);
+        if (sel.allDetails || anyDetail) {
+            SectionTitle(s.titles.details, FirstDetailHeight());
+            for (std::size_t r = 1; anyDetail && r < s.matchRows.size(); ++r) {
+                if (Checked(sel.details, r)) {
+                    Detail(static_cast<int>(r));
+                }
+            }
+        }
+        Footer();
+        return page_;
+    }
+
+private:
+    qreal Mm(qreal mm) const { return mm * writer_.resolution() / 25.4; }
+    QFontMetricsF Metrics(const QFont& font) const { return QFontMetricsF(font, &writer_); }
+    qreal LineWidth() const { return Metrics(c_.fonts.body).height() / 16; }
+
+    // Starts a new page unless `height` still fits on this one (or this page
+    // is still empty: a block taller than a page goes on its own page).
+    bool Ensure(qreal height) {
+        if (y_ + height <= body_.bottom() || y_ <= body_.top()) {
+            return false;
+        }
+        Footer();
+        if (draw_) {
+            writer_.newPage();
+        }
+        ++page_;
+        y_ = body_.top();
+        return true;
+    }
+
+    void Footer() {
+        if (!draw_) {
+            return;
+        }
+        p_.save();
+        const QFontMetricsF m = Metrics(c_.fonts.footer);
+        const qreal ruleY = footerRect_.top() + m.lineSpacing() * 0.6;
+        p_.setPen(QPen(kGridColour, LineWidth()));
+        p_.drawLine(QPointF(footerRect_.left(), ruleY), QPointF(footerRect_.right(), ruleY));
+        p_.setFont(c_.fonts.footer);
+        p_.setPen(kFooterColour);
+        const QString number = c_.pageWord + QStringLiteral(" %1 / %2").arg(page_).arg(pageCount_);
+        const QRectF line(footerRect_.left(), ruleY + m.lineSpacing() * 0.3, footerRect_.width(),
+                          m.lineSpacing());
+        const qreal numberWidth = m.horizontalAdvance(number);
+        p_.drawText(line, Qt::AlignRight | Qt::AlignVCenter, number);
+        const qreal nameWidth = std::max(line.width() - numberWidth - m.averageCharWidth() * 4, 0.0);
+        p_.drawText(QRectF(line.topLeft(), QSizeF(nameWidth, line.height())),
+                    Qt::AlignLeft | Qt::AlignVCenter,
+                    m.elidedText(Q(c_.source.mechanismName), Qt::ElideRight, nameWidth));
+        p_.restore();
+    }
+
+    // A block of wrapped text across the body's width, kept on one page;
+    // lines after the first hang by `hang`.
+    void Paragraph(const QString& text, const QFont& font, qreal hang = 0) {
+        const TextBlock block(text, font, &writer_, body_.width(), hang);
+        Ensure(block.height());
+        if (draw_) {
+            p_.setPen(Qt::black);
+            block.Draw(p_, QPointF(body_.left(), y_));
+        }
+        y_ += block.height();
+    }
+
+    void Header() {
+        Paragraph(Q(c_.source.mechanismName), c_.fonts.title);
+        y_ += gap_;
+        // The motion profile, 368 x 257, at most two fifths of the page high.
+        const qreal width = std::min(body_.width() * 0.8, body_.height() * 0.4 * 368 / 257);
+        const qreal height = width * 257 / 368;
+        Ensure(height);
+        if (draw_) {
+            p_.save();
+            p_.setFont(c_.fonts.body);
+            PaintProfileDiagram(p_, QRectF(body_.left() + (body_.width() - width) / 2, y_, width, height),
+                                c_.session);
+            p_.restore();
+        }
+        y_ += height + gap_;
+    }
+
+    // A section's title, kept on one page with the first `keepWith` of
+    // what follows it (by default a few lines).
+    void SectionTitle(const std::string& title, qreal keepWith = -1) {
+        const QFontMetricsF m = Metrics(c_.fonts.section);
+        const TextBlock block(Q(title), c_.fonts.section, &writer_, body_.width());
+        const qreal height = m.lineSpacing() * 0.5 + block.height() + m.lineSpacing() * 0.5;
+        if (keepWith < 0) {
+            keepWith = Metrics(c_.fonts.body).lineSpacing() * 4;
+        }
+        y_ += gap_;
+        Ensure(height + keepWith);
+        if (y_ > body_.top()) {
+            y_ += m.lineSpacing() * 0.5;
+        }
+        if (draw_) {
+            p_.setPen(Qt::black);
+            block.Draw(p_, QPointF(body_.left(), y_));
+            const qreal ruleY = y_ + block.height() + m.lineSpacing() * 0.15;
+            p_.setPen(QPen(kRuleColour, LineWidth() * 2));
+            p_.drawLine(QPointF(body_.left(), ruleY), QPointF(body_.right(), ruleY));
+        }
+        y_ += block.height() + m.lineSpacing() * 0.5;
+    }
+
+    // One table row at the cursor; heights of all its cells laid out first.
+    void TableRow(const CellRow& row, const TableFit& fit, const QFont& font, const QColor& rowFill) {
+        std::vector<std::unique_ptr<TextBlock>> blocks;
+        qreal height = Metrics(font).height();
+        for (std::size_t c = 0; c < fit.widths.size(); ++c) {
+            const QString text = c < row.size() ? row[c].text : QString();
+            blocks.push_back(std::make_unique<TextBlock>(text, font, &writer_, fit.widths[c] - 2 * fit.padX));
+            height = std::max(height, blocks.back()->height());
+        }
+        height += 2 * fit.padY;
+        if (draw_) {
+            qreal x = body_.left();
+            const qreal lw = LineWidth();
+            for (std::size_t c = 0; c < fit.widths.size(); ++c) {
+                const QRectF cell(x, y_, fit.widths[c], height);
+                QColor fill = rowFill;
+                if (c < row.size() && row[c].fill.isValid()) {
+                    fill = row[c].fill;
+                }
+                if (fill.isValid()) {
+                    p_.fillRect(cell, fill);
+                }
+                p_.setPen(Qt::black);
+                blocks[c]->Draw(p_, QPointF(x + fit.padX, y_ + fit.padY));
+                p_.setPen(QPen(kGridColour, lw));
+                p_.setBrush(Qt::NoBrush);
+                p_.drawRect(cell);
+                x += fit.widths[c];
+            }
+        }
+        y_ += height;
+    }
+
+    qreal RowHeight(const CellRow& row, const TableFit& fit, const QFont& font) const {
+        qreal height = Metrics(font).height();
+        for (std::size_t c = 0; c < fit.widths.size() && c < row.size(); ++c) {
+            height = std::max(height,
+                              TextBlock(row[c].text, font, &writer_, fit.widths[c] - 2 * fit.padX).height());
+        }
+        return height + 2 * fit.padY;
+    }
+
+    // A table whose heading row opens it and every page it runs on to.
+    void DrawTable(const Table& table) {
+        const TableFit fit = FitTable(table, c_.fonts.body, &writer_, body_.width());
+        const qreal headingHeight = RowHeight(table.headings, fit, fit.bold);
+        Ensure(headingHeight + (table.rows.empty() ? 0 : RowHeight(table.rows.front(), fit, fit.font)));
+        TableRow(table.headings, fit, fit.bold, kHeaderFill);
+        for (const CellRow& row : table.rows) {
+            if (Ensure(RowHeight(row, fit, fit.font))) {
+                TableRow(table.headings, fit, fit.bold, kHeaderFill);
+            }
+            TableRow(row, fit, fit.font, QColor());
+        }
+        y_ += gap_;
+    }
+
+    // Abbreviation, value, unit and description of each data row.
+    void ParameterTable(const GridRows& rows) {
+        if (rows.size() < 2) {
+            return;
+        }
+        Table table;
+        table.stretch = 3;
+        auto cells = [](const std::vector<std::string>& row) {
+            CellRow out;
+            for (std::size_t c = 0; c < 4; ++c) {
+                out.push_back({c < row.size() ? Q(row[c]) : QString(), QColor()});
+            }
+            return out;
+        };
+        table.headings = cells(rows.front());
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            table.rows.push_back(cells(rows[r]));
+        }
+        DrawTable(table);
+    }
+
+    // The chosen matches with their headings and the margin each leaves.
+    void MatchTable() {
+        const GridRows& rows = c_.source.matchRows;
+        Table table;
+        for (const std::string& heading : rows.front()) {
+            table.headings.push_back({Q(heading), QColor()});
+        }
+        const std::size_t columns = table.ColumnCount();
+        table.headings.push_back({c_.marginHeading, QColor()});
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            if (!Checked(c_.selection.matches, r)) {
+                continue;
+            }
+            CellRow row;
+            for (std::size_t c = 0; c < columns; ++c) {
+                row.push_back({c < rows[r].size() ? Q(rows[r][c]) : QString(), QColor()});
+            }
+            Cell margin;
+            if (const MotorUtilisation* u = c_.session.MatchUtilisation(static_cast<int>(r))) {
+                margin.text = MarginCellText(*u);
+                if (const std::optional<double> smallest = u->SmallestMargin()) {
+                    margin.fill = BandTint(BandOf(*smallest));
+                }
+            }
+            row.push_back(margin);
+            table.rows.push_back(row);
+        }
+        DrawTable(table);
+    }
+
+    // Monospace lines, each kept whole on a page; a line wider than the page
+    // wraps with its continuation indented.
+    void MonoLines(const std::vector<QString>& lines) {
+        const qreal indent = Metrics(c_.fonts.mono).averageCharWidth() * 4;
+        for (const QString& line : lines) {
+            Paragraph(line, c_.fonts.mono, indent);
+        }
+        y_ += gap_;
+    }
+
+    // What a match's detail opens with: its heading, bars and chart.
+    struct DetailTop {
+        const CMOTORSPC* motor = nullptr;
+        const MotorUtilisation* utilisation = nullptr;
+        QString heading;
+        qreal headingHeight = 0;
+        qreal barsHeight = 0;
+        qreal chartHeight = 0;
+    };
+
+    std::optional<DetailTop> DetailTopOf(int gridRow) const {
+        const int motorRow = c_.session.MatchMotorRow(gridRow);
+        if (motorRow < 0 || motorRow >= kMotorCount) {
+            return std::nullopt;
+        }
+        DetailTop top;
+        top.motor = &c_.session.motors[static_cast<std::size_t>(motorRow)];
+        const auto& row = c_.source.matchRows[static_cast<std::size_t>(gridRow)];
+        const QString drive = row.empty() ? QString() : Q(row.front());
+        top.heading = drive.isEmpty() ? Q(top.motor->asModel) : drive + "  " + Q(top.motor->asModel);
+        const QFont& font = c_.fonts.heading;
+        top.headingHeight = TextBlock(top.heading, font, &writer_, body_.width()).height() +
+                            Metrics(font).lineSpacing() * 0.4;
+        top.utilisation = c_.session.MatchUtilisation(gridRow);
+        if (top.utilisation != nullptr) {
+            p_.save();
+            p_.setFont(c_.fonts.body);
+            top.barsHeight = BarsHeight(p_) + gap_;
+            p_.restore();
+            // About 9 cm, less on a page too short for it.
+            top.chartHeight = std::min(Mm(kChartMm), body_.height() * 0.45) + gap_;
+        }
+        return top;
+    }
+
+    // The space the details' title keeps below it: the first chosen
+    // detail's heading, bars and chart.
+    qreal FirstDetailHeight() const {
+        const ReportSource& s = c_.source;
+        for (std::size_t r = 1; r < s.matchRows.size(); ++r) {
+            if (Checked(c_.selection.details, r)) {
+                if (const std::optional<DetailTop> top = DetailTopOf(static_cast<int>(r))) {
+                    return gap_ + top->headingHeight + top->barsHeight + top->chartHeight;
+                }
+            }
+        }
+        return Metrics(c_.fonts.body).lineSpacing() * 4;
+    }
+
+    void Detail(int gridRow) {
+        const std::optional<DetailTop> top = DetailTopOf(gridRow);
+        if (!top) {
+            return;
+        }
+        // Heading, bars and chart on one page.
+        y_ += gap_;
+        Ensure(top->headingHeight + top->barsHeight + top->chartHeight);
+        if (draw_) {
+            const QFont& font = c_.fonts.heading;
+            const TextBlock block(top->heading, font, &writer_, body_.width());
+            p_.setPen(Qt::black);
+            block.Draw(p_, QPointF(body_.left(), y_));
+            const qreal ruleY = y_ + block.height() + Metrics(font).lineSpacing() * 0.1;
+            p_.setPen(QPen(kGridColour, LineWidth()));
+            p_.drawLine(QPointF(body_.left(), ruleY), QPointF(body_.right(), ruleY));
+        }
+        y_ += top->headingHeight;
+        if (top->utilisation != nullptr) {
+            if (draw_) {
+                p_.save();
+                p_.setFont(c_.fonts.body);
+                PaintBars(p_, QRectF(body_.left(), y_, body_.width(), top->barsHeight - gap_),
+                          *top->utilisation, c_.texts);
+                PaintTorqueSpeedChart(
+                    p_, QRectF(body_.left(), y_ + top->barsHeight, body_.width(), top->chartHeight - gap_),
+                    top->utilisation->chart, c_.texts);
+                p_.restore();
+            }
+            y_ += top->barsHeight + top->chartHeight;
+        }
+        MonoLines(LinesOf(c_.source.reportLines));
+        MonoLines(LinesOf(top->motor->vsDetail));
+    }
+
+    QPainter& p_;
+    QPdfWriter& writer_;
+    const Content& c_;
+    const int pageCount_;
+    const bool draw_;
+    QRectF body_;
+    QRectF footerRect_;
+    qreal footerHeight_ = 0;
+    qreal gap_ = 0;
+    qreal y_ = 0;
+    int page_ = 1;
+};
+
+}  // namespace
+
+QStringList PdfFontFamilies(int languageIndex, bool monospace) {
+    // The CJK regions in the order that gives the language its own shapes;
+    // the program's built-in texts are Traditional Chinese.
+    std::vector<CjkFamilies> regions;
+    switch (languageIndex) {
+        case 2:
+            regions = {kSimplified, kTraditional, kJapanese, kKorean};
+            break;
+        case 4:
+            regions = {kKorean, kTraditional, kSimplified, kJapanese};
+            break;
+        case 7:
+            regions = {kJapanese, kTraditional, kSimplified, kKorean};
+            break;
+        default:
+            regions = {kTraditional, kSimplified, kJapanese, kKorean};
+            break;
+    }
+    QStringList wanted;
+    if (monospace) {
+        for (const CjkFamilies& region : regions) {
+            wanted << region.mono;
+        }
+        // Not "Tlwg Mono": it gives the Thai marks cells of their own, so
+        // they would stand beside their letters instead of on them.
+        wanted << "Tlwg Typewriter"
+               << "DejaVu Sans Mono"
+               << "Consolas";
+    } else {
+        // Latin, Greek and the figures from a Latin family: the PDF writer
+        // cannot map the figures of the proportional CJK families back to
+        // their characters, so they would be lost when the text is copied.
+        wanted << "DejaVu Sans"
+               << "Segoe UI";
+    }
+    for (const CjkFamilies& region : regions) {
+        wanted << region.sans;
+    }
+    for (const CjkFamilies& region : regions) {
+        wanted << region.windows;
+    }
+    wanted << "Loma"
+           << "Garuda"
+           << "Leelawadee UI";
+    QStringList installed;
+    for (const QString& family : wanted) {
+        if (QFontDatabase::hasFamily(family)) {
+            installed << family;
+        }
+    }
+    return installed;
+}
+
+std::optional<std::string> BuildPdfReport(const SizingSession& session, const ReportSelection& selection,
+                                          const LanguageTables& tables) {
+    const QStringList sans = PdfFontFamilies(tables.LanguageIndex, false);
+    const QStringList mono = PdfFontFamilies(tables.LanguageIndex, true);
+    Content content{session,
+                    selection,
+                    ReportSourceOf(session),
+                    UtilisationTexts::From(tables),
+                    Q(tables.GetMessageText("Harvel_F", kMsgPage, "Page")),
+                    Q(tables.GetMessageText("Harvel_F", kMsgMargin, "Margin")),
+                    {MakeFont(sans, kTitlePoints, true, false), MakeFont(sans, kSectionPoints, true, false),
+                     MakeFont(sans, kHeadingPoints, true, false), MakeFont(sans, kBodyPoints, false, false),
+                     MakeFont(mono, kMonoPoints, false, true), MakeFont(sans, kFooterPoints, false, false)}};
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) {
+        return std::nullopt;
+    }
+    {
+        QPdfWriter writer(&buffer);
+        const QString name = Q(session.stModeName);
+        writer.setTitle(name.isEmpty() ? QStringLiteral("Harvel") : QStringLiteral("Harvel – ") + name);
+        writer.setCreator(QStringLiteral("Harvel"));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                         QPageLayout::Millimeter));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            return std::nullopt;
+        }
+        const int pages = ReportLayout(painter, writer, content, 0).Run();
+        ReportLayout(painter, writer, content, pages).Run();
+        painter.end();
+    }
+    buffer.close();
+    return bytes.toStdString();
+}
+
+}  // namespace harvel::ui
