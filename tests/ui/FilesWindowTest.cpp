@@ -3,6 +3,7 @@
 // project on screen as it was. Files are chosen by recorded answers in place
 // of the file dialogs; everything else is the real window.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -161,6 +162,25 @@ private slots:
         QCOMPARE(blocks, expected);
         // The program says where the report went when no viewer opens it.
         QVERIFY(QString::fromStdString(dialogs_.messages.front()).contains("report.txt"));
+    }
+
+    void pdfReportThroughTheToolBar() {
+        window_->bbCalculateClick();
+        Answer(File("result.pdf"));
+        QTimer::singleShot(0, this,
+                           [this] { window_->actionsDialog()->findChild<QPushButton*>("BitBtn5")->click(); });
+        window_->findChild<QAction*>("tbSavePdf")->trigger();
+        const QByteArray pdf = ReadAll(File("result.pdf"));
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+        QVERIFY(QString::fromStdString(dialogs_.messages.front()).contains("result.pdf"));
+
+        // Cancelled content dialog: no file question, nothing written.
+        Answer(File("never.pdf"));
+        QTimer::singleShot(0, this, [this] { window_->actionsDialog()->reject(); });
+        window_->tbSavePdfClick();
+        QCOMPARE(dialogs_.fileAnswers.size(), size_t(1));
+        QVERIFY(!QFile::exists(File("never.pdf")));
     }
 
     void closeAsksAboutUnsavedChanges() {
