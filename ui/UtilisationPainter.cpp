@@ -379,10 +379,17 @@ qreal KeyRowHeight(const QFontMetricsF& m) {
     return m.height() * 1.2;
 }
 
+QFontMetricsF BoldMetrics(const QPainter& painter) {
+    QFont bold = painter.font();
+    bold.setBold(true);
+    return QFontMetricsF(bold, painter.device());
+}
+
 // The key's rows in `area`, in `columns` columns filled top to bottom: the
-// text's rectangle of each row. Full texts wrap; brief ones stay on a line.
-std::vector<QRectF> PlaceKey(const std::vector<KeyRow>& rows, const QFontMetricsF& m, const QRectF& area,
-                             int columns, bool brief) {
+// text's rectangle of each row. Full texts wrap (a heading in bold); brief
+// ones stay on a line.
+std::vector<QRectF> PlaceKey(const std::vector<KeyRow>& rows, const QFontMetricsF& m,
+                             const QFontMetricsF& bold, const QRectF& area, int columns, bool brief) {
     std::vector<QRectF> placed;
     const qreal swatch = Swatch(m);
     const qreal columnWidth = area.width() / std::max(columns, 1);
@@ -396,8 +403,9 @@ std::vector<QRectF> PlaceKey(const std::vector<KeyRow>& rows, const QFontMetrics
         }
         qreal height = KeyRowHeight(m);
         if (!brief) {
+            const QFontMetricsF& font = rows[k].kind == KeyRow::Heading ? bold : m;
             const QRectF bounds =
-                m.boundingRect(QRectF(0, 0, columnWidth - swatch, 1e6), Qt::TextWordWrap, rows[k].text);
+                font.boundingRect(QRectF(0, 0, columnWidth - swatch, 1e6), Qt::TextWordWrap, rows[k].text);
             height = std::max(height, bounds.height() + m.height() * 0.2);
         }
         placed.emplace_back(area.left() + column * columnWidth + swatch, y, columnWidth - swatch, height);
@@ -454,7 +462,7 @@ ChartLayout::ChartLayout(const QPainter& painter, const QRectF& rect, const Torq
     const std::vector<KeyRow> key = KeyOf(chart, texts);
     beside_ = rect.width() >= rect.height() * 1.3;
     const qreal ch = m.averageCharWidth();
-    const qreal head = m.height() * 2.6;  // the title and the torque axis's name
+    const qreal head = m.height() * 3.1;  // the title, the torque axis's name, half a tick label
     const qreal foot = m.height() * 2.6;  // tick labels and the speed axis's name
     const qreal briefWidth = KeyWidth(key, m);
     const auto rowCount = static_cast<qreal>(key.size());
@@ -463,7 +471,8 @@ ChartLayout::ChartLayout(const QPainter& painter, const QRectF& rect, const Torq
         // else the brief ones in as many columns as needed.
         const qreal height = rect.height() - head;
         const qreal width = std::clamp(briefWidth, ch * 12, rect.width() * 0.42);
-        const std::vector<QRectF> full = PlaceKey(key, m, QRectF(0, 0, width, height), 1, false);
+        const std::vector<QRectF> full =
+            PlaceKey(key, m, BoldMetrics(painter), QRectF(0, 0, width, height), 1, false);
         briefKey_ = !full.empty() && full.back().bottom() > height;
         keyColumns_ = 1;
         qreal keyWidth = width;
@@ -621,7 +630,8 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
 
     // The key.
     const std::vector<KeyRow> key = KeyOf(chart, texts);
-    const std::vector<QRectF> placed = PlaceKey(key, m, layout.key(), layout.keyColumns(), layout.briefKey());
+    const std::vector<QRectF> placed =
+        PlaceKey(key, m, BoldMetrics(p), layout.key(), layout.keyColumns(), layout.briefKey());
     for (std::size_t k = 0; k < key.size(); ++k) {
         const QRectF& text = placed[k];
         if (text.top() >= rect.bottom()) {

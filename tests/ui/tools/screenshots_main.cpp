@@ -7,7 +7,8 @@
 //   e.g. harvel_screenshots shots 1366x768 0,1,6,5 SI,MI 1,2,3,4,5,6,7 matches
 //
 // PAGE picks the result page shown: process, result, matches or detail (the
-// first match's detail). Run it under Xvfb (scripts/screenshots.sh does).
+// first match's detail); pdf writes the PDF report with everything chosen
+// instead of a picture. Run it under Xvfb (scripts/screenshots.sh does).
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,7 @@
 
 #include "files/SessionFiles.h"
 #include "ui/Harvel.h"
+#include "ui/PdfReport.h"
 
 using namespace harvel;
 
@@ -88,6 +90,22 @@ int main(int argc, char* argv[]) {
                 const char* pageName = page == "process"  ? "tsCalculation"
                                        : page == "result" ? "tsPar3"
                                                           : "tsMatch";
+                if (page == "pdf") {
+                    const int matches = window.session().sgMotorRlt.RowCount() - 1;
+                    const std::optional<std::string> pdf = ui::BuildPdfReport(
+                        window.session(), ReportSelection::Everything(matches), window.tables());
+                    const QString name =
+                        QString("%1/lang%2-%3-m%4.pdf").arg(out).arg(language).arg(unit).arg(number);
+                    QFile file(name);
+                    if (!pdf || !file.open(QIODevice::WriteOnly) ||
+                        file.write(pdf->data(), static_cast<qint64>(pdf->size())) !=
+                            static_cast<qint64>(pdf->size())) {
+                        std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+                        return 1;
+                    }
+                    std::printf("%s\n", qPrintable(name));
+                    continue;
+                }
                 if (page == "detail") {
                     window.OpenMatchDetail(1);
                 } else {
