@@ -191,7 +191,8 @@ int MatchModel::columnCount(const QModelIndex& parent) const {
 }
 
 QModelIndex MatchModel::GridIndex(const QModelIndex& index) const {
-    return GridModel::index(index.row(), index.column() < kMarginColumn ? index.column() : index.column() - 1);
+    return GridModel::index(index.row(),
+                            index.column() < kMarginColumn ? index.column() : index.column() - 1);
 }
 
 QVariant MatchModel::data(const QModelIndex& index, int role) const {
@@ -242,10 +243,11 @@ QVariant MatchModel::headerData(int section, Qt::Orientation orientation, int ro
             return Q(tables_.GetMessageText("Harvel_F", kMsgMargin, "Margin"));
         }
         if (role == Qt::ToolTipRole) {
-            return Q(tables_.GetMessageText("Harvel_F", kMsgMarginTooltip,
-                                            "Smallest margin left to the limits of the motor and drive, and the "
-                                            "limit that sets it. Green: 30 % or more; amber: 10 to 30 %; red: "
-                                            "under 10 %."));
+            return Q(
+                tables_.GetMessageText("Harvel_F", kMsgMarginTooltip,
+                                       "Smallest margin left to the limits of the motor and drive, and the "
+                                       "limit that sets it. Green: 30 % or more; amber: 10 to 30 %; red: "
+                                       "under 10 %."));
         }
         return {};
     }
