@@ -8,20 +8,11 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 class ReportText {
 public:
-    // One report line; a text holding line breaks gives one line per part,
-    // so every line of the file ends with CR LF.
+    // One report line per part of `text` between its line breaks.
     void Line(std::string_view text) {
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t end = text.find_first_of("\r\n", start);
-            if (end == std::string_view::npos) {
-                bytes_.append(text.substr(start));
-                bytes_.append(kLineEnd);
-                return;
-            }
-            bytes_.append(text.substr(start, end - start));
+        for (std::string_view line : ReportLinesOf(text)) {
+            bytes_.append(line);
             bytes_.append(kLineEnd);
-            start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
         }
     }
 
@@ -54,19 +45,6 @@ private:
     std::string bytes_;
 };
 
-bool AnyChecked(const std::vector<bool>& flags, std::size_t count) {
-    for (std::size_t i = 0; i < flags.size() && i < count; ++i) {
-        if (flags[i]) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool Checked(const std::vector<bool>& flags, std::size_t dataRow) {
-    return dataRow >= 1 && dataRow - 1 < flags.size() && flags[dataRow - 1];
-}
-
 // The motor of a data row: the catalogue row the run recorded for it. A row
 // without one names no motor (never looked up by its model name: two series
 // share model names).
@@ -82,6 +60,20 @@ const CMOTORSPC* MotorOfRow(const ReportSource& source, std::size_t dataRow) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> ReportLinesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+}
 
 ReportSelection ReportSelection::Everything(int matchCount) {
     ReportSelection selection;
@@ -120,12 +112,12 @@ std::string BuildReport(const ReportSource& source, const ReportSelection& selec
 
     const std::size_t dataRows = source.matchRows.empty() ? 0 : source.matchRows.size() - 1;
 
-    const bool anyMatch = AnyChecked(selection.matches, dataRows);
+    const bool anyMatch = selection.AnyMatchChosen(dataRows);
     if (selection.allMatches || anyMatch) {
         out.Box(source.titles.matches, false, false);
         if (anyMatch) {
             for (std::size_t r = 0; r < source.matchRows.size(); ++r) {
-                if (r != 0 && !Checked(selection.matches, r)) {
+                if (r != 0 && !selection.MatchChosen(r)) {
                     continue;
                 }
                 std::string line = "  ";
@@ -137,13 +129,13 @@ std::string BuildReport(const ReportSource& source, const ReportSelection& selec
         }
     }
 
-    const bool anyDetail = AnyChecked(selection.details, dataRows);
+    const bool anyDetail = selection.AnyDetailChosen(dataRows);
     if (selection.allDetails || anyDetail) {
         out.Box(source.titles.details, false, false);
         if (anyDetail) {
             // Row 0 holds the headings and names no motor.
             for (std::size_t r = 1; r < source.matchRows.size(); ++r) {
-                if (!Checked(selection.details, r)) {
+                if (!selection.DetailChosen(r)) {
                     continue;
                 }
                 const CMOTORSPC* motor = MotorOfRow(source, r);

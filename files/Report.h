@@ -34,6 +34,27 @@ struct ReportSelection {
 
     // Everything checked, as the command line writes it.
     static ReportSelection Everything(int matchCount);
+
+    // Whether the match in grid row `gridRow` (1 for the first) is chosen
+    // for the matches section, or for the details section.
+    bool MatchChosen(std::size_t gridRow) const { return Chosen(matches, gridRow); }
+    bool DetailChosen(std::size_t gridRow) const { return Chosen(details, gridRow); }
+    // Whether any of the grid's `dataRows` matches is chosen for the section.
+    bool AnyMatchChosen(std::size_t dataRows) const { return AnyChosen(matches, dataRows); }
+    bool AnyDetailChosen(std::size_t dataRows) const { return AnyChosen(details, dataRows); }
+
+private:
+    static bool Chosen(const std::vector<bool>& flags, std::size_t gridRow) {
+        return gridRow >= 1 && gridRow - 1 < flags.size() && flags[gridRow - 1];
+    }
+    static bool AnyChosen(const std::vector<bool>& flags, std::size_t dataRows) {
+        for (std::size_t i = 0; i < flags.size() && i < dataRows; ++i) {
+            if (flags[i]) {
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
 // The five section titles, as looked up in the message table.
@@ -57,6 +78,10 @@ struct ReportSource {
     const MotorCatalogue* motors = nullptr;
     ReportTitles titles;
 };
+
+// The report's lines of `text`: one per part between line breaks (CR LF,
+// CR or LF), so a text holding breaks never makes one line of the file.
+std::vector<std::string_view> ReportLinesOf(std::string_view text);
 
 // `text` left-aligned in at least `width` bytes ("%-0<width>s").
 std::string PadRight(std::string_view text, std::size_t width);

@@ -300,28 +300,12 @@ struct Content {
     Fonts fonts;
 };
 
-bool AnyChecked(const std::vector<bool>& flags, std::size_t count) {
-    for (std::size_t i = 0; i < flags.size() && i < count; ++i) {
-        if (flags[i]) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool Checked(const std::vector<bool>& flags, std::size_t gridRow) {
-    return gridRow >= 1 && gridRow - 1 < flags.size() && flags[gridRow - 1];
-}
-
-// The memo texts as lines: a text holding line breaks gives one line per part.
+// The memo texts as lines, split as the text report splits them.
 std::vector<QString> LinesOf(const std::vector<std::string>& texts) {
     std::vector<QString> lines;
     for (const std::string& text : texts) {
-        QString all = Q(text);
-        all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        all.replace(QChar('\r'), QChar('\n'));
-        for (const QString& line : all.split(QChar('\n'))) {
-            lines.push_back(line);
+        for (std::string_view line : ReportLinesOf(text)) {
+            lines.push_back(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
         }
     }
     return lines;
@@ -360,18 +344,18 @@ public:
             ParameterTable(s.resultRows);
         }
         const std::size_t dataRows = s.matchRows.empty() ? 0 : s.matchRows.size() - 1;
-        const bool anyMatch = AnyChecked(sel.matches, dataRows);
+        const bool anyMatch = sel.AnyMatchChosen(dataRows);
         if (sel.allMatches || anyMatch) {
             SectionTitle(s.titles.matches);
             if (anyMatch) {
                 MatchTable();
             }
         }
-        const bool anyDetail = AnyChecked(sel.details, dataRows);
+        const bool anyDetail = sel.AnyDetailChosen(dataRows);
         if (sel.allDetails || anyDetail) {
             SectionTitle(s.titles.details, FirstDetailHeight());
             for (std::size_t r = 1; anyDetail && r < s.matchRows.size(); ++r) {
-                if (Checked(sel.details, r)) {
+                if (sel.DetailChosen(r)) {
                     Detail(static_cast<int>(r));
                 }
             }
@@ -564,7 +548,7 @@ private:
         const std::size_t columns = table.ColumnCount();
         table.headings.push_back({c_.marginHeading, QColor()});
         for (std::size_t r = 1; r < rows.size(); ++r) {
-            if (!Checked(c_.selection.matches, r)) {
+            if (!c_.selection.MatchChosen(r)) {
                 continue;
             }
             CellRow row;
@@ -621,7 +605,7 @@ private:
         if (top.utilisation != nullptr) {
             p_.save();
             p_.setFont(c_.fonts.body);
-            top.barsHeight = BarsHeight(p_) + gap_;
+            top.barsHeight = BarsHeight(p_, body_.width(), *top.utilisation, c_.texts) + gap_;
             p_.restore();
             // About 9 cm, less on a page too short for it.
             top.chartHeight = std::min(Mm(kChartMm), body_.height() * 0.45) + gap_;
@@ -634,7 +618,7 @@ private:
     qreal FirstDetailHeight() const {
         const ReportSource& s = c_.source;
         for (std::size_t r = 1; r < s.matchRows.size(); ++r) {
-            if (Checked(c_.selection.details, r)) {
+            if (c_.selection.DetailChosen(r)) {
                 if (const std::optional<DetailTop> top = DetailTopOf(static_cast<int>(r))) {
                     return gap_ + top->headingHeight + top->barsHeight + top->chartHeight;
                 }

@@ -233,10 +233,6 @@ BarsGeometry BarsGeometryOf(const QFontMetricsF& m, qreal width, const MotorUtil
 
 }  // namespace
 
-qreal BarsHeight(const QPainter& painter) {
-    return Metrics(painter).height() * 1.6 * (kLimitCount + 1);
-}
-
 qreal BarsHeight(const QPainter& painter, qreal width, const MotorUtilisation& u,
                  const UtilisationTexts& texts) {
     const BarsGeometry g = BarsGeometryOf(Metrics(painter), width, u, texts);
@@ -327,23 +323,15 @@ void PaintBars(QPainter& p, const QRectF& rect, const MotorUtilisation& u, const
 
 namespace {
 
-// One row of the chart's key: a line, a dashed line, a marker or a heading,
-// and its text.
-struct KeyRow {
-    enum Kind { Continuous, Peak, Rated, Heading, Point, Rms } kind;
-    QString text;   // in full
-    QString brief;  // when room is short
-};
-
-std::vector<KeyRow> KeyOf(const TorqueSpeedChart& chart, const UtilisationTexts& texts) {
+std::vector<ChartKeyRow> KeyOf(const TorqueSpeedChart& chart, const UtilisationTexts& texts) {
     const QString unit = " " + Q(chart.torqueUnit);
-    std::vector<KeyRow> rows = {
-        {KeyRow::Continuous, texts.continuous + ": Ttyp " + Short(chart.ttyp) + unit,
+    std::vector<ChartKeyRow> rows = {
+        {ChartKeyRow::Continuous, texts.continuous + ": Ttyp " + Short(chart.ttyp) + unit,
          "Ttyp " + Short(chart.ttyp)},
-        {KeyRow::Peak, texts.peak + ": Tmax " + Short(chart.tmax) + unit, "Tmax " + Short(chart.tmax)},
+        {ChartKeyRow::Peak, texts.peak + ": Tmax " + Short(chart.tmax) + unit, "Tmax " + Short(chart.tmax)},
     };
     if (chart.ratedSpeed > 0) {
-        rows.push_back({KeyRow::Rated, "Nr " + Short(chart.ratedSpeed) + " rpm: " + texts.ratedSpeed,
+        rows.push_back({ChartKeyRow::Rated, "Nr " + Short(chart.ratedSpeed) + " rpm: " + texts.ratedSpeed,
                         "Nr " + Short(chart.ratedSpeed) + " rpm"});
     }
     std::vector<const OperatingPoint*> points;
@@ -356,16 +344,16 @@ std::vector<KeyRow> KeyOf(const TorqueSpeedChart& chart, const UtilisationTexts&
     });
     if (!points.empty() && !points.front()->rms) {
         const QString heading = texts.operatingPoints + ", NV " + Short(points.front()->speed) + " rpm";
-        rows.push_back({KeyRow::Heading, heading, "NV " + Short(points.front()->speed) + " rpm"});
+        rows.push_back({ChartKeyRow::Heading, heading, "NV " + Short(points.front()->speed) + " rpm"});
     }
     for (const OperatingPoint* point : points) {
         const QString figure = Q(point->name) + " " + Short(point->torque);
         if (point->rms) {
-            rows.push_back({KeyRow::Rms,
+            rows.push_back({ChartKeyRow::Rms,
                             figure + " @ " + Short(point->speed) + " rpm: " + texts.rmsAtMeanSpeed,
                             figure + " @ " + Short(point->speed)});
         } else {
-            rows.push_back({KeyRow::Point, figure, figure});
+            rows.push_back({ChartKeyRow::Point, figure, figure});
         }
     }
     return rows;
@@ -388,7 +376,7 @@ QFontMetricsF BoldMetrics(const QPainter& painter) {
 // The key's rows in `area`, in `columns` columns filled top to bottom: the
 // text's rectangle of each row. Full texts wrap (a heading in bold); brief
 // ones stay on a line.
-std::vector<QRectF> PlaceKey(const std::vector<KeyRow>& rows, const QFontMetricsF& m,
+std::vector<QRectF> PlaceKey(const std::vector<ChartKeyRow>& rows, const QFontMetricsF& m,
                              const QFontMetricsF& bold, const QRectF& area, int columns, bool brief) {
     std::vector<QRectF> placed;
     const qreal swatch = Swatch(m);
@@ -403,7 +391,7 @@ std::vector<QRectF> PlaceKey(const std::vector<KeyRow>& rows, const QFontMetrics
         }
         qreal height = KeyRowHeight(m);
         if (!brief) {
-            const QFontMetricsF& font = rows[k].kind == KeyRow::Heading ? bold : m;
+            const QFontMetricsF& font = rows[k].kind == ChartKeyRow::Heading ? bold : m;
             const QRectF bounds =
                 font.boundingRect(QRectF(0, 0, columnWidth - swatch, 1e6), Qt::TextWordWrap, rows[k].text);
             height = std::max(height, bounds.height() + m.height() * 0.2);
@@ -414,33 +402,34 @@ std::vector<QRectF> PlaceKey(const std::vector<KeyRow>& rows, const QFontMetrics
     return placed;
 }
 
-qreal KeyWidth(const std::vector<KeyRow>& rows, const QFontMetricsF& m) {
+qreal KeyWidth(const std::vector<ChartKeyRow>& rows, const QFontMetricsF& m) {
     qreal widest = 0;
-    for (const KeyRow& row : rows) {
+    for (const ChartKeyRow& row : rows) {
         widest = std::max(widest, m.horizontalAdvance(row.brief));
     }
     return widest + Swatch(m) + m.averageCharWidth();
 }
 
-void DrawSwatch(QPainter& p, KeyRow::Kind kind, const QPointF& a, const QPointF& b, qreal lw, qreal radius) {
+void DrawSwatch(QPainter& p, ChartKeyRow::Kind kind, const QPointF& a, const QPointF& b, qreal lw,
+                qreal radius) {
     switch (kind) {
-        case KeyRow::Continuous:
+        case ChartKeyRow::Continuous:
             p.setPen(QPen(kContinuousColour, lw * 2));
             p.drawLine(a, b);
             break;
-        case KeyRow::Peak:
+        case ChartKeyRow::Peak:
             p.setPen(QPen(kPeakColour, lw * 2));
             p.drawLine(a, b);
             break;
-        case KeyRow::Rated:
+        case ChartKeyRow::Rated:
             p.setPen(QPen(kRatedColour, lw * 1.2, Qt::DashLine));
             p.drawLine(a, b);
             break;
-        case KeyRow::Point:
-        case KeyRow::Rms:
-            DrawMarker(p, (a + b) / 2, radius, kind == KeyRow::Rms);
+        case ChartKeyRow::Point:
+        case ChartKeyRow::Rms:
+            DrawMarker(p, (a + b) / 2, radius, kind == ChartKeyRow::Rms);
             break;
-        case KeyRow::Heading:
+        case ChartKeyRow::Heading:
             break;
     }
 }
@@ -459,7 +448,8 @@ ChartLayout::ChartLayout(const QPainter& painter, const QRectF& rect, const Torq
     topSpeed = std::max(topSpeed * 1.05, 1e-9);
     topTorque = std::max(topTorque * 1.1, 1e-9);
 
-    const std::vector<KeyRow> key = KeyOf(chart, texts);
+    keyRows_ = KeyOf(chart, texts);
+    const std::vector<ChartKeyRow>& key = keyRows_;
     beside_ = rect.width() >= rect.height() * 1.3;
     const qreal ch = m.averageCharWidth();
     const qreal head = m.height() * 3.1;  // the title, the torque axis's name, half a tick label
@@ -471,22 +461,22 @@ ChartLayout::ChartLayout(const QPainter& painter, const QRectF& rect, const Torq
         // else the brief ones in as many columns as needed.
         const qreal height = rect.height() - head;
         const qreal width = std::clamp(briefWidth, ch * 12, rect.width() * 0.42);
-        const std::vector<QRectF> full =
-            PlaceKey(key, m, BoldMetrics(painter), QRectF(0, 0, width, height), 1, false);
-        briefKey_ = !full.empty() && full.back().bottom() > height;
-        keyColumns_ = 1;
-        qreal keyWidth = width;
+        key_ = QRectF(rect.right() - width, rect.top() + head, width, height);
+        keyPlaces_ = PlaceKey(key, m, BoldMetrics(painter), key_, 1, false);
+        briefKey_ = !keyPlaces_.empty() && keyPlaces_.back().bottom() > key_.bottom();
         if (briefKey_) {
             const qreal perColumn = std::max(1.0, std::floor(height / KeyRowHeight(m)));
-            keyColumns_ = static_cast<int>(std::ceil(rowCount / perColumn));
-            keyWidth = std::min(briefWidth * keyColumns_, rect.width() * 0.6);
+            const int columns = static_cast<int>(std::ceil(rowCount / perColumn));
+            const qreal keyWidth = std::min(briefWidth * columns, rect.width() * 0.6);
+            key_ = QRectF(rect.right() - keyWidth, rect.top() + head, keyWidth, height);
+            keyPlaces_ = PlaceKey(key, m, BoldMetrics(painter), key_, columns, true);
         }
-        key_ = QRectF(rect.right() - keyWidth, rect.top() + head, keyWidth, height);
     } else {
         briefKey_ = true;
-        keyColumns_ = std::max(1, static_cast<int>(rect.width() / std::max(briefWidth, ch)));
-        const qreal height = KeyRowHeight(m) * std::ceil(rowCount / keyColumns_);
+        const int columns = std::max(1, static_cast<int>(rect.width() / std::max(briefWidth, ch)));
+        const qreal height = KeyRowHeight(m) * std::ceil(rowCount / columns);
         key_ = QRectF(rect.left(), rect.bottom() - height, rect.width(), height);
+        keyPlaces_ = PlaceKey(key, m, BoldMetrics(painter), key_, columns, true);
     }
     const qreal right = beside_ ? key_.left() - ch * 2 : rect.right() - ch * 2;
     const qreal bottom = (beside_ ? rect.bottom() : key_.top()) - foot;
@@ -629,9 +619,8 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
     }
 
     // The key.
-    const std::vector<KeyRow> key = KeyOf(chart, texts);
-    const std::vector<QRectF> placed =
-        PlaceKey(key, m, BoldMetrics(p), layout.key(), layout.keyColumns(), layout.briefKey());
+    const std::vector<ChartKeyRow>& key = layout.keyRows();
+    const std::vector<QRectF>& placed = layout.keyPlaces();
     for (std::size_t k = 0; k < key.size(); ++k) {
         const QRectF& text = placed[k];
         if (text.top() >= rect.bottom()) {
@@ -642,7 +631,7 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
         DrawSwatch(p, key[k].kind, QPointF(text.left() - swatch + m.height() * 0.1, mid),
                    QPointF(text.left() - m.height() * 0.3, mid), lw, radius);
         p.setPen(Qt::black);
-        if (key[k].kind == KeyRow::Heading) {
+        if (key[k].kind == ChartKeyRow::Heading) {
             p.setFont(bold);
         }
         const QString& words = layout.briefKey() ? key[k].brief : key[k].text;

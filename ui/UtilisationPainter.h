@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 #include <array>
+#include <vector>
 
 #include "engine/Utilisation.h"
 
@@ -50,14 +51,20 @@ QString MarginCellText(const MotorUtilisation& utilisation);
 // One line per limit, as the margin cell's tooltip shows them.
 QString MarginDetailText(const MotorUtilisation& utilisation, const UtilisationTexts& texts);
 
-// The height the bars need in the painter's font where each limit's row
-// fits on one line; and at `width`, where a narrow width puts each row on
-// two lines.
-qreal BarsHeight(const QPainter& painter);
+// The height the bars need at `width` in the painter's font (a narrow width
+// puts each limit's row on two lines).
 qreal BarsHeight(const QPainter& painter, qreal width, const MotorUtilisation& utilisation,
                  const UtilisationTexts& texts);
 void PaintBars(QPainter& painter, const QRectF& rect, const MotorUtilisation& utilisation,
                const UtilisationTexts& texts);
+
+// One row of the chart's key: a line, a dashed line, a marker or a heading,
+// and its text.
+struct ChartKeyRow {
+    enum Kind { Continuous, Peak, Rated, Heading, Point, Rms } kind;
+    QString text;   // in full
+    QString brief;  // when room is short
+};
 
 // Where the chart's parts lie in `rect` for the painter's font: the plot
 // area, the mapping of (speed, torque) into it, and the key (beside the plot
@@ -69,8 +76,10 @@ public:
     const QRectF& plot() const { return plot_; }
     const QRectF& key() const { return key_; }
     bool beside() const { return beside_; }
-    // The key's columns, and whether it shows the brief texts.
-    int keyColumns() const { return keyColumns_; }
+    // The key's rows, where each row's text goes, and whether the rows
+    // show their brief texts.
+    const std::vector<ChartKeyRow>& keyRows() const { return keyRows_; }
+    const std::vector<QRectF>& keyPlaces() const { return keyPlaces_; }
     bool briefKey() const { return briefKey_; }
     double maxSpeed() const { return maxSpeed_; }
     double maxTorque() const { return maxTorque_; }
@@ -82,7 +91,8 @@ private:
     QRectF plot_;
     QRectF key_;
     bool beside_ = true;
-    int keyColumns_ = 1;
+    std::vector<ChartKeyRow> keyRows_;
+    std::vector<QRectF> keyPlaces_;
     bool briefKey_ = false;
     double maxSpeed_ = 1;
     double maxTorque_ = 1;
