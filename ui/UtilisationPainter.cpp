@@ -467,7 +467,7 @@ ChartLayout::ChartLayout(const QPainter& painter, const QRectF& rect, const Torq
         if (briefKey_) {
             const qreal perColumn = std::max(1.0, std::floor(height / KeyRowHeight(m)));
             const int columns = static_cast<int>(std::ceil(rowCount / perColumn));
-            const qreal keyWidth = std::min(briefWidth * columns, rect.width() * 0.6);
+            const qreal keyWidth = std::min(briefWidth * columns, rect.width() * 0.66);
             key_ = QRectF(rect.right() - keyWidth, rect.top() + head, keyWidth, height);
             keyPlaces_ = PlaceKey(key, m, BoldMetrics(painter), key_, columns, true);
         }
@@ -495,7 +495,9 @@ ChartLayout::ChartLayout(const QPainter& painter, const QRectF& rect, const Torq
     const qreal roughWidth = std::max(right - left, ch);
     speedStep_ =
         NiceStep(topSpeed, std::max(1.0, std::floor(roughWidth / (m.horizontalAdvance("00000") * 1.6))));
-    maxSpeed_ = std::ceil(topSpeed / speedStep_) * speedStep_;
+    // The speed axis ends just past the field and the points, not at the
+    // next tick, so the field takes the width.
+    maxSpeed_ = topSpeed;
     plot_ =
         QRectF(QPointF(left, top), QPointF(std::max(right, left + ch), std::max(bottom, top + m.height())));
 }
@@ -533,8 +535,7 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
 
     // Grid.
     p.setPen(QPen(QColor(225, 225, 225), lw));
-    for (double s = layout.speedStep(); s < layout.maxSpeed() + layout.speedStep() / 2;
-         s += layout.speedStep()) {
+    for (double s = layout.speedStep(); s <= layout.maxSpeed(); s += layout.speedStep()) {
         p.drawLine(layout.Map(s, 0), layout.Map(s, layout.maxTorque()));
     }
     for (double t = layout.torqueStep(); t < layout.maxTorque() + layout.torqueStep() / 2;
@@ -572,11 +573,15 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
         p.drawText(QRectF(rect.left(), at.y() - m.height() / 2, at.x() - rect.left() - ch * 0.6, m.height()),
                    Qt::AlignRight | Qt::AlignVCenter, TickText(t, layout.torqueStep()));
     }
-    for (double s = 0; s < layout.maxSpeed() + layout.speedStep() / 2; s += layout.speedStep()) {
+    for (double s = 0; s <= layout.maxSpeed(); s += layout.speedStep()) {
         const QPointF at = layout.Map(s, 0);
         const QString text = TickText(s, layout.speedStep());
         const qreal w = m.horizontalAdvance(text) + ch;
-        p.drawText(QRectF(at.x() - w / 2, at.y() + m.height() * 0.2, w, m.height()), Qt::AlignCenter, text);
+        QRectF box(at.x() - w / 2, at.y() + m.height() * 0.2, w, m.height());
+        if (box.right() > rect.right()) {
+            box.moveRight(rect.right());
+        }
+        p.drawText(box, Qt::AlignCenter, text);
     }
     p.drawText(QRectF(plot.left(), plot.bottom() + m.height() * 1.3, plot.width(), m.height() * 1.2),
                Qt::AlignHCenter | Qt::AlignVCenter, texts.speed + " (rpm)");
