@@ -610,7 +610,7 @@ void THarvel_F::FitColumns(QTableView* view) {
     }
     QHash<QString, int> measured;
     static const QRegularExpression blank("\\s");
-    int headingLines = 1;
+    int headingHeight = metrics.height();
     for (int c = 0; c < view->model()->columnCount(); ++c) {
         const QString heading = view->model()->headerData(c, Qt::Horizontal).toString();
         int widestWord = 0;
@@ -633,12 +633,17 @@ void THarvel_F::FitColumns(QTableView* view) {
         const int width = std::max({widestCell + padding, widestWord + padding,
                                     std::min(metrics.horizontalAdvance(heading) + padding, 12 * padding)});
         header->resizeSection(c, width);
-        headingLines = std::max(
-            headingLines, (metrics.horizontalAdvance(heading) + width - 1) / std::max(width - padding, 1));
+        // Measured as laid out, so a fallback font's taller lines (Thai)
+        // count too.
+        headingHeight = std::max(
+            headingHeight,
+            metrics
+                .boundingRect(QRect(0, 0, std::max(width - padding, 1), 1 << 16), Qt::TextWordWrap, heading)
+                .height());
     }
     header->setStretchLastSection(true);
     header->setDefaultAlignment(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | int(Qt::TextWordWrap)));
-    header->setMinimumHeight(metrics.height() * std::min(headingLines, 3) + metrics.height() / 2);
+    header->setMinimumHeight(headingHeight + metrics.height() / 2);
 }
 
 void THarvel_F::ShowLowerPage(int page) {
