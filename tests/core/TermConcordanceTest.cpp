@@ -40,6 +40,11 @@ struct Term {
     std::vector<Text> uses;             // each holds the one wording
 };
 
+// The Chinese texts that name torque, in either script.
+const std::vector<Text> kChineseTorqueTexts = {{F, 15},  {F, 16},  {F, 74},  {F, 77},  {F, 78},  {F, 154},
+                                               {F, 155}, {F, 156}, {F, 157}, {F, 158}, {F, 159}, {F, 312},
+                                               {F, 313}, {F, 317}, {F, 318}, {F, 319}, {F, 320}, {F, 322}};
+
 const std::vector<Term>& Terms() {
     static const std::vector<Term> terms = {
         // English
@@ -58,28 +63,7 @@ const std::vector<Term>& Terms() {
         {1, "vertical axis", {"升降傳動裝置"}, {"電梯"}, {{F, 7}, {F, kMsgElevatorRegenerationError}}},
         {1, "indexing table", {"分度轉盤裝置"}, {"加工"}, {{F, 4}}},
         {1, "rotary table", {"轉盤", "轉台", "圓桌"}, {"圓桌"}, {{F, 4}, {F, 134}, {F, 151}}},
-        {1,
-         "torque",
-         {"扭矩", "力矩", "扭力", "轉矩"},
-         {},
-         {{F, 15},
-          {F, 16},
-          {F, 74},
-          {F, 77},
-          {F, 78},
-          {F, 154},
-          {F, 155},
-          {F, 156},
-          {F, 157},
-          {F, 158},
-          {F, 159},
-          {F, 312},
-          {F, 313},
-          {F, 317},
-          {F, 318},
-          {F, 319},
-          {F, 320},
-          {F, 322}}},
+        {1, "torque", {"扭矩", "力矩", "扭力", "轉矩"}, {}, kChineseTorqueTexts},
         {1, "belt", {"輸送帶", "傳送帶"}, {}, {{F, 6}, {F, 125}}},
         {1, "resolution", {"解析度", "精度"}, {"精度"}, {{F, 101}}},
         // Simplified Chinese
@@ -94,28 +78,7 @@ const std::vector<Term>& Terms() {
         {2, "constant speed", {"匀速", "恒速"}, {}, {{F, 61}, {F, 83}, {F, 86}, {F, 115}}},
         {2, "wheel cart", {"行走小车"}, {"自走车"}, {{F, 5}}},
         {2, "belt conveyor", {"带式输送机"}, {"传送带"}, {{F, 6}}},
-        {2,
-         "torque",
-         {"转矩", "扭矩", "力矩"},
-         {},
-         {{F, 15},
-          {F, 16},
-          {F, 74},
-          {F, 77},
-          {F, 78},
-          {F, 154},
-          {F, 155},
-          {F, 156},
-          {F, 157},
-          {F, 158},
-          {F, 159},
-          {F, 312},
-          {F, 313},
-          {F, 317},
-          {F, 318},
-          {F, 319},
-          {F, 320},
-          {F, 322}}},
+        {2, "torque", {"转矩", "扭矩", "力矩"}, {}, kChineseTorqueTexts},
         // Turkish
         {3, "driven gear", {"tahrik edilen dişli"}, {"yük dişlisi"}, {{I, 12}, {I, 28}, {I, 30}}},
         {3, "driven wheel", {"tahrik edilen tekerlek"}, {"yük tekerleği"}, {{I, 33}, {I, 35}}},
