@@ -24,7 +24,7 @@ struct Typed {
 
 void TypeAll(SizingSession& s, const std::vector<Typed>& typed) {
     for (const Typed& t : typed) {
-        const int row = s.sgPar1.RowOfItem(t.item);
+        const int row = s.sgPar1().RowOfItem(t.item);
         if (*t.unit != '\0') {
             s.ChooseUnit(GridId::Par1, row, t.unit);
         }
@@ -45,12 +45,12 @@ void RunCalculate(benchmark::State& state, Mechanism mechanism, UnitSystem unitS
     bool ok = true;
     for (auto _ : state) {
         ok = session.bbCalculateClick() && ok;
-        benchmark::DoNotOptimize(session.moRlt.data());
+        benchmark::DoNotOptimize(session.moRlt().data());
     }
     if (!ok) {
         state.SkipWithError("the calculation failed");
     }
-    state.counters["matches"] = static_cast<double>(session.sgMotorRlt.RowCount() - 1);
+    state.counters["matches"] = static_cast<double>(session.sgMotorRlt().RowCount() - 1);
 }
 
 // A 20 mm lead screw carrying 210 kg at 1 m/s (the SI axis of the tests).
@@ -82,9 +82,9 @@ void BM_CalculateBallScrewDiagnostics(benchmark::State& state) {
     session.SetDiagnostics(true);
     for (auto _ : state) {
         session.bbCalculateClick();
-        benchmark::DoNotOptimize(session.moRlt.data());
+        benchmark::DoNotOptimize(session.moRlt().data());
     }
-    state.counters["memo lines"] = static_cast<double>(session.moRlt.size());
+    state.counters["memo lines"] = static_cast<double>(session.moRlt().size());
 }
 BENCHMARK(BM_CalculateBallScrewDiagnostics)->Unit(benchmark::kMicrosecond);
 

@@ -30,17 +30,17 @@ void Calculate(benchmark::State& state, Mechanism mechanism, UnitSystem unitSyst
     session.SetUnitSystem(unitSystem);
     session.SelectMechanism(mechanism);
     for (const Input& in : inputs) {
-        session.TypeValue(GridId::Par1, session.sgPar1.RowOfItem(in.item), in.text);
+        session.TypeValue(GridId::Par1, session.sgPar1().RowOfItem(in.item), in.text);
     }
     bool ok = true;
     for (auto _ : state) {
         ok = session.bbCalculateClick() && ok;
-        benchmark::DoNotOptimize(session.moRlt.data());
+        benchmark::DoNotOptimize(session.moRlt().data());
     }
     if (!ok || !dialogs.messages.empty()) {
         state.SkipWithError("the calculation failed");
     }
-    state.counters["matches"] = static_cast<double>(session.sgMotorRlt.RowCount() - 1);
+    state.counters["matches"] = static_cast<double>(session.sgMotorRlt().RowCount() - 1);
 }
 
 void BM_CalculateRackAndPinionSI(benchmark::State& state) {

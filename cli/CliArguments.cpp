@@ -61,6 +61,17 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
                 return fail("--language \"" + text + "\": expected a language number from 0 to 7");
             }
             options.language = static_cast<int>(*n);
+        } else if (argument == "--unit-system") {
+            std::string text;
+            if (!value(text)) {
+                return fail("--unit-system needs 1 (SI) or 2 (MI)");
+            }
+            const std::optional<long long> n = ParseInteger(text);
+            const std::optional<UnitSystem> system = n ? UnitSystemFromNumber(*n) : std::nullopt;
+            if (!system) {
+                return fail("--unit-system \"" + text + "\": expected 1 (SI) or 2 (MI)");
+            }
+            options.unitSystem = system;
         } else if (argument == "--report" || argument == "--json") {
             std::string path;
             if (!value(path) || path.empty()) {
@@ -95,8 +106,11 @@ Options:
   --set ABBR=TEXT        type TEXT into the value cell of the parameter ABBR
                          (e.g. --set tA=0.2 --set ML=25); a text that is not
                          a number fails the input check like a typed one
-  --unit ABBR=UNIT       pick UNIT in the unit cell of ABBR (e.g. --unit S=cm);
-                         it must be one of the parameter's units
+  --unit ABBR=UNIT       declare that the number of ABBR is in UNIT (e.g.
+                         --unit S=cm); it must be one of the parameter's units
+  --unit-system 1|2      switch the opened project to SI (1) or MI (2) as the
+                         window's SI and MI buttons do: every value becomes the
+                         same quantity in the new units (before any --set)
   --assign-range MIN MAX screen the motors on the inertia ratio range MIN..MAX
                          instead of the fixed limit
   --show-no-match        list the rejected motors in the screening

@@ -3,7 +3,7 @@
 //
 //   harvel-cli PROJECT.vzt [--set ABBR=TEXT]... [--unit ABBR=UNIT]...
 //              [--assign-range MIN MAX] [--show-no-match] [--debug]
-//              [--language N] [--strict] [--report OUT.txt] [--json OUT.json]
+//              [--unit-system 1|2] [--language N] [--strict] [--report OUT.txt] [--json OUT.json]
 //
 // Whether an abbreviation, a grid or a unit exists is checked later against
 // the opened project; here only the shape of the arguments is.
@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "model/SizeItem.h"
 
 namespace harvel {
 
@@ -32,6 +34,7 @@ struct CliOptions {
     bool debug = false;
     bool strict = false;  // refuse a project that did not load exactly as written
     std::optional<int> language;
+    std::optional<UnitSystem> unitSystem;  // converted to after opening
     std::optional<std::string> reportPath;  // "-": standard output
     std::optional<std::string> jsonPath;    // "-": standard output
 };

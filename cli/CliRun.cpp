@@ -53,19 +53,19 @@ std::string JoinChoices(const std::vector<std::string>& choices) {
 // Applies one --set or --unit as the grid editors do; an error text when the
 // edit cannot be made.
 std::string ApplyEdit(SizingSession& session, const CliEdit& edit) {
-    const int item = FindItem(session.items, edit.abbr);
+    const int item = FindItem(session.items(), edit.abbr);
     if (item < 0) {
         return "unknown parameter abbreviation \"" + edit.abbr + "\"";
     }
-    const CSIZEITEM& target = session.items[static_cast<std::size_t>(item)];
+    const CSIZEITEM& target = session.items()[static_cast<std::size_t>(item)];
     GridId grid = GridId::Par1;
-    int row = session.sgPar1.RowOfItem(item);
+    int row = session.sgPar1().RowOfItem(item);
     if (row < 1) {
         grid = GridId::All;
-        row = session.sgAll.RowOfItem(item);
+        row = session.sgAll().RowOfItem(item);
     }
     if (row < 1) {
-        return "\"" + target.Abbr + "\" is a result of " + session.stModeName + " and cannot be edited";
+        return "\"" + target.Abbr + "\" is a result of " + session.stModeName() + " and cannot be edited";
     }
     if (edit.kind == CliEdit::kValue) {
         session.TypeValue(grid, row, edit.text);
@@ -76,7 +76,8 @@ std::string ApplyEdit(SizingSession& session, const CliEdit& edit) {
         return "\"" + edit.text + "\" is not a unit of \"" + target.Abbr +
                "\" (choices: " + JoinChoices(choices) + ")";
     }
-    session.ChooseUnit(grid, row, edit.text);
+    // The number on the command line is in this unit: declared, not converted.
+    session.DeclareUnit(grid, row, edit.text);
     return {};
 }
 
@@ -261,27 +262,27 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
     JsonWriter json;
     json.BeginObject();
     json.Member("mechanism", session.mechanismIndex());
-    json.Member("mechanismName", session.stModeName);
+    json.Member("mechanismName", session.stModeName());
     json.Member("unitSystem", NumberOf(session.unitSystem()));
     json.Member("succeeded", succeeded);
-    json.Member("status", session.statusText);
-    json.Member("memo", session.moRlt);
-    json.Member("report", session.vsReport);
+    json.Member("status", session.statusText());
+    json.Member("memo", session.moRlt());
+    json.Member("report", session.vsReport());
     json.Member("messages", messages);
 
     json.Key("grids");
     json.BeginObject();
-    WriteGrid(json, "sgPar1", session.sgPar1);
-    WriteGrid(json, "sgPar3", session.sgPar3);
-    WriteGrid(json, "sgAll", session.sgAll);
-    WriteGrid(json, "sgMotorRlt", session.sgMotorRlt);
+    WriteGrid(json, "sgPar1", session.sgPar1());
+    WriteGrid(json, "sgPar3", session.sgPar3());
+    WriteGrid(json, "sgAll", session.sgAll());
+    WriteGrid(json, "sgMotorRlt", session.sgMotorRlt());
     json.EndObject();
 
     // The catalogue row of each match, looked up as the report and the
     // detail view do.
     json.Key("matchRows");
     json.BeginArray();
-    for (int r = 1; r < session.sgMotorRlt.RowCount(); ++r) {
+    for (int r = 1; r < session.sgMotorRlt().RowCount(); ++r) {
         const int row = session.MatchMotorRow(r);
         if (row >= 0) {
             json.Integer(row);
@@ -293,7 +294,7 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
 
     json.Key("items");
     json.BeginArray();
-    for (const CSIZEITEM& item : session.items) {
+    for (const CSIZEITEM& item : session.items()) {
         json.BeginObject();
         json.Member("index", static_cast<int>(item.nIdx));
         json.Member("abbr", item.Abbr);
@@ -309,8 +310,8 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
 
     json.Key("motors");
     json.BeginArray();
-    for (std::size_t row = 0; row < session.motors.size(); ++row) {
-        const CMOTORSPC& m = session.motors[row];
+    for (std::size_t row = 0; row < session.motors().size(); ++row) {
+        const CMOTORSPC& m = session.motors()[row];
         json.BeginObject();
         json.Member("row", static_cast<int>(row));
         json.Member("model", m.asModel);
@@ -337,7 +338,7 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
         json.Member("dEDU", m.dEDU);
         json.Member("dEDD", m.dEDD);
         json.Member("dEDE", m.dEDE);
-        WriteUtilisation(json, session.utilisation[row]);
+        WriteUtilisation(json, session.utilisation()[row]);
         json.Member("vsDetail", m.vsDetail);
         json.EndObject();
     }
@@ -387,7 +388,7 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
     RecordingDialogs dialogs;
     RecordingCanvas canvas;
     SizingSession session(tables, dialogs, canvas);
-    session.ApplyLookedUpTexts();
+    session.Activate();
 
     // Each box as "harvel-cli: message: <first line>", its further lines indented.
     auto printMessages = [&](std::size_t from) {
@@ -425,6 +426,9 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
             return kExitRefused;
         }
     }
+    if (options.unitSystem) {
+        session.SetUnitSystem(*options.unitSystem);
+    }
     for (const CliEdit& edit : options.edits) {
         const std::string error = ApplyEdit(session, edit);
         if (!error.empty()) {
@@ -433,36 +437,37 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
             return kExitRefused;
         }
     }
-    session.cbAssignMrange = options.assignRange;
+    Properties properties = session.properties();
+    properties.cbAssignMrange = options.assignRange;
     if (options.assignRange) {
-        session.edMinM = options.minRatio;
-        session.edMaxM = options.maxRatio;
+        properties.edMinM = options.minRatio;
+        properties.edMaxM = options.maxRatio;
     }
-    session.cbShowNoMatchM = options.showNoMatch;
+    properties.cbShowNoMatchM = options.showNoMatch;
+    session.SetProperties(properties);
     session.SetDiagnostics(options.debug);
 
     const bool succeeded = session.bbCalculateClick();
     printMessages(0);
     // The input check reports a rejected cell only in the process text; say
     // which value was refused and why.
-    for (const TextGrid* grid : {&session.sgPar1, &session.sgAll}) {
-        for (int row = 1; row < grid->RowCount(); ++row) {
-            const int item = grid->ItemAt(row);
-            if (item >= 0 && session.items[static_cast<size_t>(item)].iErCode == -1) {
-                const std::optional<ValueRange> range = InputRange(item);
-                err << "harvel-cli: " << session.items[static_cast<size_t>(item)].Abbr << " = \""
-                    << grid->Cell(1, row) << "\" "
-                    << (ParseNumber(grid->Cell(1, row)) && range
-                            ? "is outside the allowed range " + range->Text()
-                            : std::string("is not a number"))
-                    << '\n';
+    if (!session.inputCheckPassed()) {
+        for (const RefusedInput& refused : session.RefusedInputs()) {
+            const std::optional<ValueRange> range = InputRange(refused.item);
+            std::string why = "is not a number";
+            if (refused.problem == InputProblem::OutOfRange && range) {
+                why = "is outside the allowed range " + range->Text();
+            } else if (refused.problem == InputProblem::Comma) {
+                why = "is not a number: use a point as the decimal separator";
             }
+            err << "harvel-cli: " << session.items()[static_cast<size_t>(refused.item)].Abbr << " = \""
+                << refused.text << "\" " << why << '\n';
         }
     }
 
     bool written = true;
     if (options.reportPath) {
-        const int matchCount = std::max(0, session.sgMotorRlt.RowCount() - 1);
+        const int matchCount = std::max(0, session.sgMotorRlt().RowCount() - 1);
         const std::string report =
             BuildReport(ReportSourceOf(session), ReportSelection::Everything(matchCount));
         written = WriteOutput(*options.reportPath, report, out, err) && written;
@@ -475,9 +480,9 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
             written;
     }
     if (!options.reportPath && !options.jsonPath) {
-        out << session.statusText << '\n';
-        if (succeeded && session.sgMotorRlt.RowCount() > 1) {
-            PrintMatches(out, session.sgMotorRlt);
+        out << session.statusText() << '\n';
+        if (succeeded && session.sgMotorRlt().RowCount() > 1) {
+            PrintMatches(out, session.sgMotorRlt());
         }
     }
     if (!written) {

@@ -131,7 +131,7 @@ void Screening(SizingSession& s) {
     const double TUP = s.Value(P::TUP);
     const double TDN = s.Value(P::TDN);
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = s.motors[static_cast<size_t>(i)];
+        CMOTORSPC& m = s.RunMotor(i);
         MotorHeading(s, i, heading);
         std::string up = "      (V) Ttyp > TUP";
         if (!(m.dTtyp > TUP)) {
@@ -146,9 +146,9 @@ void Screening(SizingSession& s) {
         m.dM = Div(JL, m.dJM);
         const std::string mText = FormatNumber(m.dM);
         std::string ratio;
-        if (s.cbAssignMrange) {
-            const double maxM = RatioBound(s.edMaxM);
-            const double minM = RatioBound(s.edMinM);
+        if (s.properties().cbAssignMrange) {
+            const double maxM = RatioBound(s.properties().edMaxM);
+            const double minM = RatioBound(s.properties().edMinM);
             if (m.dM > maxM) {
                 m.nPass = 0;
                 ratio = "      (X) m=JL/JM=" + mText + " > max m=" + FormatNumber(maxM);
@@ -187,7 +187,7 @@ void PeakTorques(SizingSession& s) {
     const double TDN = s.Value(P::TDN);
     const char* factor = mi ? "0.00325" : "0.1047";
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = s.motors[static_cast<size_t>(i)];
+        CMOTORSPC& m = s.RunMotor(i);
         MotorHeading(s, i, heading);
         double accelerate = Div((m.dJM + JL) * kSpeedFactor * N, tA);
         double decelerate = Div((m.dJM + JL) * (-kSpeedFactor) * N, tD);
@@ -231,7 +231,7 @@ void RmsTorque(SizingSession& s) {
     const double TDN = s.Value(P::TDN);
     const double TW = s.Value(P::TW);
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = s.motors[static_cast<size_t>(i)];
+        CMOTORSPC& m = s.RunMotor(i);
         MotorHeading(s, i, heading);
         if (m.nPass != 1) {
             continue;
@@ -292,7 +292,7 @@ void Regeneration(SizingSession& s) {
     const std::string prText = "  \t\tPr = ( " + s.Eta() + "m x ER - EC ) / tP = ";
 
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = s.motors[static_cast<size_t>(i)];
+        CMOTORSPC& m = s.RunMotor(i);
         MotorHeading(s, i, heading);
         m.dEAU = Finite(Finite(N * 0.5 * m.dTMAU * kSpeedFactor * tA) * c);
         m.dEAD = Finite(Finite(N * 0.5 * m.dTMAD * kSpeedFactor * tD) * c);

@@ -56,7 +56,7 @@ bool RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
         return false;
     }
 
-    s.moRlt.clear();
+    s.ClearProcessMemo();
     s.AddProcessLine(kMemoAndReport, s.Msg(v.number, v.titleDefault) + std::string(v.titleSuffix));
     s.AddProcessLine(kMemoAndReport, Sep());
     try {
@@ -105,7 +105,7 @@ void MotorSpeedSection(SizingSession& s, const MechanismVariant& v) {
     s.AddProcessLine(kMemo, "  NV = V / " + s.Delta() + "S = " + s.ValueWithUnit(P::NV));
     s.CheckMotorMaxRPM();
     int n = 0;
-    for (const CMOTORSPC& m : s.motors) {
+    for (const CMOTORSPC& m : s.motors()) {
         if (m.nPass != 1) {
             continue;
         }
@@ -126,12 +126,12 @@ void MotorSpeedSection(SizingSession& s, const MechanismVariant& v) {
 
 int ScreeningListing(SizingSession& s) {
     int n = 0;
-    for (const CMOTORSPC& m : s.motors) {
+    for (const CMOTORSPC& m : s.motors()) {
         if (m.nPass == 1) {
             ++n;
             s.AddProcessLine(kMemo,
                              "    " + FormatInteger(n) + " : " + m.asModel + ", m=" + FormatNumber(m.dM));
-        } else if (s.cbShowNoMatchM) {
+        } else if (s.properties().cbShowNoMatchM) {
             s.AddProcessLine(kMemo, "    (x) : " + m.asModel + ", m=" + FormatNumber(m.dM));
         }
     }
@@ -164,7 +164,7 @@ void PeakTorqueSection(SizingSession& s, const MechanismVariant& v) {
     const bool si = s.unitSystem() == UnitSystem::SI;
     const bool mi = s.unitSystem() == UnitSystem::MI;
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = s.motors[static_cast<size_t>(i)];
+        CMOTORSPC& m = s.RunMotor(i);
         MotorHeading(s, i, kSeparator, heading);
         if (m.nPass != 1) {
             continue;
@@ -202,7 +202,7 @@ void RmsSection(SizingSession& s, const MechanismVariant& v) {
     const double tD = s.Value(P::tD);
     const double tP = s.Value(P::tP);
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = s.motors[static_cast<size_t>(i)];
+        CMOTORSPC& m = s.RunMotor(i);
         MotorHeading(s, i, v.rmsDetailSeparator, heading);
         if (m.nPass != 1) {
             continue;
@@ -241,7 +241,7 @@ void RegenerationSection(SizingSession& s, const MechanismVariant&) {
     const std::string erText = s.Msg(80, " ER (取EA、ED和EE當中為負的值之合，再取其合絕對值) = ");
     const std::string prText = " Pr = ( " + s.Eta() + "m x ER - EC ) / tP = ";
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = s.motors[static_cast<size_t>(i)];
+        CMOTORSPC& m = s.RunMotor(i);
         MotorHeading(s, i, kSeparator, heading);
         if (m.nPass != 1) {
             continue;

@@ -56,4 +56,24 @@ inline constexpr int kMsgMarginTooltip = 326;
 inline constexpr int kMsgOperatingPoints = 327;
 inline constexpr int kMsgPage = 328;
 
+// Refused inputs: the reasons in a cell's tooltip, the status line after a
+// refused Calculate, and the note on a ratio above 1.
+inline constexpr int kMsgInputBlank = 329;
+inline constexpr int kMsgInputNotANumber = 330;
+inline constexpr int kMsgInputComma = 331;
+inline constexpr int kMsgInputOutOfRange = 332;
+inline constexpr int kMsgRefusedInputs = 333;
+inline constexpr int kMsgRatioSpeedUp = 334;
+
+// Results that belong to earlier inputs: the line above every result view,
+// the question before a report is written, its buttons; a project that
+// cannot be saved; undo and redo.
+inline constexpr int kMsgStaleResults = 335;
+inline constexpr int kMsgStaleReport = 336;
+inline constexpr int kMsgCalculateAndSave = 337;
+inline constexpr int kMsgSaveRefused = 338;
+inline constexpr int kMsgUndo = 339;
+inline constexpr int kMsgRedo = 340;
+inline constexpr int kMsgCancel = 341;
+
 }  // namespace harvel

@@ -37,6 +37,16 @@ public:
     virtual void Text(int x, int y, const std::string& text, Rgb colour, int fontSize) = 0;
 };
 
+// Draws nothing: for a client that paints the profile on demand
+// (SizingSession::PaintProfile) and needs no copy of the run's drawing.
+class NullCanvas : public ProfileCanvas {
+public:
+    void FillRect(int, int, int, int, Rgb) override {}
+    void Line(int, int, int, int) override {}
+    void Polygon(const std::vector<CanvasPoint>&, Rgb) override {}
+    void Text(int, int, const std::string&, Rgb, int) override {}
+};
+
 // Keeps every primitive in drawing order.
 class RecordingCanvas : public ProfileCanvas {
 public:

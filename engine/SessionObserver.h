@@ -30,6 +30,9 @@ enum : unsigned {
     Diagnostics = 1u << 12,  // the diagnostics switch
     LowerPage = 1u << 13,    // the result page to show
     Project = 1u << 14,      // the project's file or whether it has unsaved changes
+    ResultState = 1u << 15,  // whether the results belong to the inputs on show
+    History = 1u << 16,      // what undo and redo would do
+    Properties = 1u << 17,   // the "Properties" page
     Grids = InputGrids | ResultGrid,
     Results = ResultGrid | MotorTable | Memo | Matches | Detail | Status | Profile | LowerPage,
     Everything = ~0u,
@@ -39,7 +42,8 @@ enum : unsigned {
 class SessionObserver {
 public:
     virtual ~SessionObserver() = default;
-    // Called once at the end of every operation that changed something.
+    // Called once at the end of every operation (or batch of operations)
+    // that changed something.
     virtual void SessionChanged(Changes changes) = 0;
 };
 

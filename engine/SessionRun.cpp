@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Mechanisms.h"
+#include "engine/MotionProfile.h"
 #include "engine/MotorTemplate.h"
 #include "engine/SizingSession.h"
 #include "model/NumberText.h"
@@ -15,22 +16,22 @@ namespace harvel {
 
 void SizingSession::AddProcessLine(int code, const std::string& text) {
     if (code % 100 == kMemo || (code % 100 == kDiagnostic && diagnosticsOn_)) {
-        moRlt.push_back(text);
+        moRlt_.push_back(text);
     }
     if ((code % 1000) / 100 == 1) {
-        vsReport.push_back(text);
+        vsReport_.push_back(text);
     }
 }
 
 void SizingSession::AddMotorLine(int motor, int code, const std::string& text) {
     if (motor >= 0 && motor < kMotorCount) {
-        motors[static_cast<size_t>(motor)].vsDetail.push_back(text);
+        motors_[static_cast<size_t>(motor)].vsDetail.push_back(text);
     }
     AddProcessLine(code, text);
 }
 
 void SizingSession::AddDiagnosticLine(const std::string& text) {
-    diagnosticMemo.push_back(text);
+    diagnosticMemo_.push_back(text);
 }
 
 bool SizingSession::CalculateNow() {
@@ -38,17 +39,23 @@ bool SizingSession::CalculateNow() {
 }
 
 bool SizingSession::bbCalculateClick() {
-    lowerPage = kPageCalculation;
-    vsReport.clear();
-    for (CMOTORSPC& motor : motors) {
+    lowerPage_ = kPageCalculation;
+    vsReport_.clear();
+    for (CMOTORSPC& motor : motors_) {
         motor.ResetForRun();
     }
-    utilisation.fill(MotorUtilisation{});
-    detailTabVisible = false;
-    detailMotor = -1;
-    inputCheckPassed = false;
+    utilisation_.fill(MotorUtilisation{});
+    detailTabVisible_ = false;
+    detailMotor_ = -1;
+    inputCheckPassed_ = false;
+    typingOpen_ = false;
+    // The diagram of an earlier run never stands beside these results.
+    profile_.reset();
+    PaintClearedProfile(canvas_);
 
+    const Batch batch(*this);
     bool succeeded = false;
+    running_ = true;
     try {
         succeeded = CalculateNow();
     } catch (const std::exception& e) {
@@ -57,6 +64,7 @@ bool SizingSession::bbCalculateClick() {
         AddDiagnosticLine(std::string("Calculate failed: ") + e.what());
         succeeded = false;
     }
+    running_ = false;
 
     WriteMatchHeadings();
     int matchCount = 0;
@@ -72,8 +80,23 @@ bool SizingSession::bbCalculateClick() {
     }
     WriteStatus(matchCount);
     RefreshGridValues();
-    lowerPage = kPageResult;
-    Notify(Changed::Results | Changed::InputGrids);
+    lowerPage_ = kPageResult;
+    if (inputCheckPassed_) {
+        for (const std::string& warning : RatioWarnings()) {
+            statusText_ += "  " + warning;
+        }
+    } else {
+        // Nothing was calculated: no results, and the status says why where
+        // the user looks; the process text lists the same reasons.
+        sgPar3_.ClearColumn(1, 1);
+        const std::vector<RefusedInput> refused = RefusedInputs();
+        if (!refused.empty()) {
+            statusText_ = RefusedInputsLine(refused);
+        }
+        lowerPage_ = kPageCalculation;
+    }
+    resultInputs_ = CurrentInputs();
+    Notify(Changed::Results | Changed::InputGrids | Changed::ResultState);
     return succeeded;
 }
 
@@ -82,37 +105,37 @@ bool SizingSession::OpenMatchDetail(int gridRow) {
     if (motor < 0 || motor >= kMotorCount) {
         return false;
     }
-    const CMOTORSPC& m = motors[static_cast<size_t>(motor)];
-    meSingleRlt.clear();
-    meSingleRlt.push_back(m.asModel);
-    meSingleRlt.insert(meSingleRlt.end(), vsReport.begin(), vsReport.end());
-    meSingleRlt.insert(meSingleRlt.end(), m.vsDetail.begin(), m.vsDetail.end());
-    detailTabVisible = true;
-    detailMotor = motor;
-    lowerPage = kPageDetail;
+    const CMOTORSPC& m = motors_[static_cast<size_t>(motor)];
+    meSingleRlt_.clear();
+    meSingleRlt_.push_back(m.asModel);
+    meSingleRlt_.insert(meSingleRlt_.end(), vsReport_.begin(), vsReport_.end());
+    meSingleRlt_.insert(meSingleRlt_.end(), m.vsDetail.begin(), m.vsDetail.end());
+    detailTabVisible_ = true;
+    detailMotor_ = motor;
+    lowerPage_ = kPageDetail;
     Notify(Changed::Detail | Changed::LowerPage);
     return true;
 }
 
 void SizingSession::WriteMatchHeadings() {
     const bool mi = unitSystem_ == UnitSystem::MI;
-    if (sgMotorRlt.RowCount() < 1) {
-        sgMotorRlt.SetRowCount(1);
+    if (sgMotorRlt_.RowCount() < 1) {
+        sgMotorRlt_.SetRowCount(1);
     }
-    sgMotorRlt.SetColCount(7);
-    sgMotorRlt.SetCell(0, 0, Msg(10, "Servo"));
-    sgMotorRlt.SetCell(1, 0, Msg(11, "Motor"));
-    sgMotorRlt.SetCell(2, 0, Msg(12, "Watt(W)"));
-    sgMotorRlt.SetCell(3, 0, mi ? Msg(18, "JM rated inertia(lb.ft^2)") : Msg(14, "JM rated inertia(Kg.m^2)"));
-    sgMotorRlt.SetCell(4, 0, mi ? Msg(19, "Ttyp rated torque(lb.ft)") : Msg(15, "Ttyp rated torque(N.m)"));
-    sgMotorRlt.SetCell(5, 0, Msg(21, "電容儲存能量(J)"));
-    sgMotorRlt.SetCell(6, 0, Msg(22, "Memo"));
-    matchMotorRows.resize(static_cast<size_t>(sgMotorRlt.RowCount() - 1), -1);
+    sgMotorRlt_.SetColCount(7);
+    sgMotorRlt_.SetCell(0, 0, Msg(10, "Servo"));
+    sgMotorRlt_.SetCell(1, 0, Msg(11, "Motor"));
+    sgMotorRlt_.SetCell(2, 0, Msg(12, "Watt(W)"));
+    sgMotorRlt_.SetCell(3, 0, mi ? Msg(18, "JM rated inertia(lb.ft^2)") : Msg(14, "JM rated inertia(Kg.m^2)"));
+    sgMotorRlt_.SetCell(4, 0, mi ? Msg(19, "Ttyp rated torque(lb.ft)") : Msg(15, "Ttyp rated torque(N.m)"));
+    sgMotorRlt_.SetCell(5, 0, Msg(21, "電容儲存能量(J)"));
+    sgMotorRlt_.SetCell(6, 0, Msg(22, "Memo"));
+    matchMotorRows_.resize(static_cast<size_t>(sgMotorRlt_.RowCount() - 1), -1);
 }
 
 void SizingSession::RecordUtilisation() {
     for (int i = 0; i < kMotorCount; ++i) {
-        utilisation[static_cast<size_t>(i)] = UtilisationOf(*this, i);
+        utilisation_[static_cast<size_t>(i)] = UtilisationOf(*this, i);
     }
 }
 
@@ -121,12 +144,12 @@ const MotorUtilisation* SizingSession::MatchUtilisation(int gridRow) const {
     if (motor < 0 || motor >= kMotorCount) {
         return nullptr;
     }
-    return &utilisation[static_cast<size_t>(motor)];
+    return &utilisation_[static_cast<size_t>(motor)];
 }
 
 void SizingSession::FinalChecks(bool fourPeakTorques) {
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = motors[static_cast<size_t>(i)];
+        CMOTORSPC& m = motors_[static_cast<size_t>(i)];
         if (m.nPass != 1) {
             continue;
         }
@@ -160,15 +183,15 @@ void SizingSession::FinalChecks(bool fourPeakTorques) {
 }
 
 void SizingSession::ClearMatchRows() {
-    sgMotorRlt.SetRowCount(1);
-    matchMotorRows.clear();
+    sgMotorRlt_.SetRowCount(1);
+    matchMotorRows_.clear();
 }
 
 int SizingSession::MatchMotorRow(int gridRow) const {
-    if (gridRow < 1 || gridRow > static_cast<int>(matchMotorRows.size())) {
+    if (gridRow < 1 || gridRow > static_cast<int>(matchMotorRows_.size())) {
         return -1;
     }
-    return matchMotorRows[static_cast<size_t>(gridRow - 1)];
+    return matchMotorRows_[static_cast<size_t>(gridRow - 1)];
 }
 
 int SizingSession::ListSuggestedMatches() {
@@ -182,7 +205,7 @@ int SizingSession::ListSuggestedMatches() {
     bool highPower = false;
     int appended = 0;
     for (int i = 0; i < kMotorCount; ++i) {
-        const CMOTORSPC& m = motors[static_cast<size_t>(i)];
+        const CMOTORSPC& m = motors_[static_cast<size_t>(i)];
         if (m.nPass == 0) {
             continue;
         }
@@ -207,27 +230,27 @@ int SizingSession::ListSuggestedMatches() {
         if (!show) {
             continue;
         }
-        const int r = sgMotorRlt.RowCount();
-        sgMotorRlt.SetRowCount(r + 1);
-        sgMotorRlt.SetCell(0, r, m.asDrive);
-        sgMotorRlt.SetCell(1, r, m.asModel);
-        sgMotorRlt.SetCell(2, r, FormatInteger(m.nWatt));
-        sgMotorRlt.SetCell(3, r, FormatNumber(m.dJM));
-        sgMotorRlt.SetCell(4, r, FormatNumber(m.dTtyp));
-        sgMotorRlt.SetCell(5, r, FormatNumber(m.dEP));
-        sgMotorRlt.SetCell(6, r, m.bNeedRes ? Msg(57, "需外加回升電阻") : std::string());
-        matchMotorRows.push_back(i);
+        const int r = sgMotorRlt_.RowCount();
+        sgMotorRlt_.SetRowCount(r + 1);
+        sgMotorRlt_.SetCell(0, r, m.asDrive);
+        sgMotorRlt_.SetCell(1, r, m.asModel);
+        sgMotorRlt_.SetCell(2, r, FormatInteger(m.nWatt));
+        sgMotorRlt_.SetCell(3, r, FormatNumber(m.dJM));
+        sgMotorRlt_.SetCell(4, r, FormatNumber(m.dTtyp));
+        sgMotorRlt_.SetCell(5, r, FormatNumber(m.dEP));
+        sgMotorRlt_.SetCell(6, r, m.bNeedRes ? Msg(57, "需外加回升電阻") : std::string());
+        matchMotorRows_.push_back(i);
         ++appended;
     }
     return appended;
 }
 
 void SizingSession::WriteStatus(int matchCount) {
-    statusText = Msg(58, "Suggest Maches : Total") + "  " + FormatInteger(matchCount) + " " + Msg(59, "Sets");
+    statusText_ = Msg(58, "Suggest Maches : Total") + "  " + FormatInteger(matchCount) + " " + Msg(59, "Sets");
     AddProcessLine(kMemo, "  ");
     AddProcessLine(kMemo, "==================================  ");
-    AddProcessLine(kMemo, statusText);
-    sgMotorRlt.fixedRows = sgMotorRlt.RowCount() > 1 ? 1 : 0;
+    AddProcessLine(kMemo, statusText_);
+    sgMotorRlt_.fixedRows = sgMotorRlt_.RowCount() > 1 ? 1 : 0;
 }
 
 }  // namespace harvel

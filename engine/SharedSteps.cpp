@@ -1,6 +1,6 @@
 // Steps that every mechanism calculation shares: the input check with the
 // unit normalisation, the motion times, the maximum speed check and the first
-// screening of the motors.
+// screening of the motors_.
 
 #include <cmath>
 #include <optional>
@@ -8,6 +8,7 @@
 
 #include "engine/CheckedMath.h"
 #include "engine/EngineConstants.h"
+#include "engine/ProcessMessages.h"
 #include "engine/SizingSession.h"
 #include "model/NumberText.h"
 
@@ -23,9 +24,9 @@ bool SizingSession::CheckInput() {
             if (j < 0) {
                 continue;
             }
-            CSIZEITEM& item = items[static_cast<size_t>(j)];
+            CSIZEITEM& item = items_[static_cast<size_t>(j)];
             const std::string& text = grid.Cell(1, r);
-            const std::optional<double> number = ParseNumber(text);
+            const std::optional<double> number = ParseInput(text);
             if (number) {
                 item.dV = *number;
             }
@@ -37,35 +38,45 @@ bool SizingSession::CheckInput() {
             } else {
                 item.iErCode = -1;
                 ++errors;
+                const bool comma = CheckInputText(j, text) == InputProblem::Comma;
                 AddProcessLine(kMemo, item.Abbr + "  " + Msg(92, "Input Error!") + " => " + text +
-                                          (number ? "  (allowed: " + range->Text() + ")" : std::string()));
+                                          (number    ? "  (allowed: " + range->Text() + ")"
+                                           : comma ? "  (" + Msg(kMsgInputComma, "use a point as the decimal separator (0.2, not 0,2)") + ")"
+                                                   : std::string()));
             }
         }
     };
-    checkGrid(sgPar1);
-    checkGrid(sgAll);
+    checkGrid(sgPar1_);
+    checkGrid(sgAll_);
     if (errors > 0) {
         AddProcessLine(kMemo, Msg(92, "Input Error!") + Msg(93, " Please Check again!"));
-        inputCheckPassed = false;
+        inputCheckPassed_ = false;
         return false;
     }
-    for (CSIZEITEM& item : items) {
+    for (CSIZEITEM& item : items_) {
         item.KeepTyped();
     }
     NormaliseUnits();
-    for (CSIZEITEM& item : items) {
+    for (CSIZEITEM& item : items_) {
         item.UseBase();
     }
     AddProcessLine(kMemo, "Input OK!");
-    inputCheckPassed = true;
+    for (const std::string& warning : RatioWarnings()) {
+        AddProcessLine(kMemoAndReport, "  " + warning);
+    }
+    inputCheckPassed_ = true;
     return true;
 }
 
 void SizingSession::NormaliseUnits() {
-    for (int r = 1; r < sgPar1.RowCount(); ++r) {
-        const int j = sgPar1.ItemAt(r);
-        if (j >= 0) {
-            items[static_cast<size_t>(j)].ToBaseUnit(unitSystem_, sgPar1.Cell(2, r));
+    // Every entered value, in the input grid or among the other parameters,
+    // goes into the calculation in its base unit.
+    for (const TextGrid* grid : {&sgPar1_, &sgAll_}) {
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            const int j = grid->ItemAt(r);
+            if (j >= 0) {
+                items_[static_cast<size_t>(j)].ToBaseUnit(unitSystem_, grid->Cell(2, r));
+            }
         }
     }
 }
@@ -94,7 +105,7 @@ bool SizingSession::CalcMotionTimes() {
     AddProcessLine(kMemoAndReport,
                    (twoWay ? "  tP = (tM + tS) x 2 = " : "  tP = tM + tS = ") + FormatNumber(tP) + " (s)");
     if (tE < 0) {
-        const std::string text = Msg(61, "馬達定轉速時間計算結果:") + items[P::tE].Name + "(" +
+        const std::string text = Msg(61, "馬達定轉速時間計算結果:") + items_[P::tE].Name + "(" +
                                  FormatNumber(tE) + " <0  )  " + Msg(62, "請確定輸入值是否合理!");
         AddProcessLine(kMemoAndReport, text);
         dialogs_.ShowMessage(text);
@@ -111,7 +122,7 @@ bool SizingSession::CheckMotorMaxRPM() {
     const std::string maxSpeed = Msg(65, "最高轉速");
     const std::string tooFast = Msg(64, "超過最高轉速!");
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = motors[static_cast<size_t>(i)];
+        CMOTORSPC& m = motors_[static_cast<size_t>(i)];
         m.vsDetail.emplace_back(kSeparator);
         m.vsDetail.push_back(heading);
         m.vsDetail.push_back(nvLine);
@@ -130,8 +141,8 @@ bool SizingSession::CheckMotorMaxRPM() {
 }
 
 std::string SizingSession::RangeLine() const {
-    if (cbAssignMrange) {
-        return "                      m=JL/JM , (" + edMinM + "~" + edMaxM + ")";
+    if (properties_.cbAssignMrange) {
+        return "                      m=JL/JM , (" + properties_.edMinM + "~" + properties_.edMaxM + ")";
     }
     return "                      max m > JL/JM  (max m=" + FormatNumber(kDefaultMaxRatio) + ":" +
            Msg(68, "馬達慣量比") + ")";
@@ -144,11 +155,11 @@ bool SizingSession::FirstCheckMotor(double JL, double TL) {
     double maxM = kDefaultMaxRatio;
     double minM = 0;
     bool succeeded = true;
-    if (cbAssignMrange) {
-        const std::optional<double> maxBound = ParseNumber(edMaxM);
-        const std::optional<double> minBound = ParseNumber(edMinM);
+    if (properties_.cbAssignMrange) {
+        const std::optional<double> maxBound = ParseNumber(properties_.edMaxM);
+        const std::optional<double> minBound = ParseNumber(properties_.edMinM);
         if (!maxBound || !minBound) {
-            const std::string& bad = !maxBound ? edMaxM : edMinM;
+            const std::string& bad = !maxBound ? properties_.edMaxM : properties_.edMinM;
             dialogs_.ShowMessage("FirstCheckMotor() Failed! at Item=0 \n\"" + std::string(TrimBlanks(bad)) +
                                  "\" is not a valid number for the inertia ratio range.");
             judgeRatio = false;
@@ -164,7 +175,7 @@ bool SizingSession::FirstCheckMotor(double JL, double TL) {
     const std::string passes = Msg(67, "   第一階段篩選符合");
     const std::string rangeLine = RangeLine();
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = motors[static_cast<size_t>(i)];
+        CMOTORSPC& m = motors_[static_cast<size_t>(i)];
         m.vsDetail.emplace_back(kSeparator);
         m.vsDetail.push_back(heading);
         m.vsDetail.push_back(passes);
@@ -178,7 +189,7 @@ bool SizingSession::FirstCheckMotor(double JL, double TL) {
             dialogs_.ShowMessage("FirstCheckMotor() Failed! at Item=" + FormatInteger(i) + " \n" +
                                  fault.what());
             for (int k = i; k < kMotorCount; ++k) {
-                motors[static_cast<size_t>(k)].nPass = 0;
+                motors_[static_cast<size_t>(k)].nPass = 0;
             }
             return false;
         }
@@ -197,7 +208,7 @@ bool SizingSession::FirstCheckMotor(double JL, double TL) {
             if (m.dM > maxM) {
                 m.nPass = 0;
                 ratioLine = "      (X) m=JL/JM=" + mText + " > max m=" + FormatNumber(maxM);
-            } else if (!cbAssignMrange || m.dM >= minM) {
+            } else if (!properties_.cbAssignMrange || m.dM >= minM) {
                 ratioLine = "      (V) m=JL/JM=" + mText + " <= max m=" + FormatNumber(maxM);
             } else {
                 m.nPass = 0;

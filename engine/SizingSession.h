@@ -15,8 +15,12 @@
 // event to one operation here; the operation tells the SessionObserver what
 // changed and the windows refresh those views from the session's state. The
 // command line drives the same operations. No operation lets an exception
-// escape. The public grids and catalogues are there for the calculations and
-// for reading; the windows change them only through operations.
+// escape. Its state is private and read through const accessors; the
+// mechanism calculations write values and motors only while Calculate runs.
+//
+// The session knows whether its results belong to the inputs on show
+// (resultState) and keeps the undo history of the input operations; the
+// unsaved mark follows that history.
 
 #include <array>
 #include <optional>
@@ -60,6 +64,61 @@ std::optional<InertiaTarget> InertiaTargetOfTag(int tag);
 int ItemOf(InertiaTarget target);               // P::JR, P::JS, P::JC or P::JRO
 std::string_view NameOf(InertiaTarget target);  // "JR", "JS", "JC", "JRO"
 
+// The "Properties" page: the screening options a calculation reads.
+struct Properties {
+    bool cbAssignMrange = false;
+    std::string edMinM = "0";
+    std::string edMaxM = "35";
+    bool cbShowNoMatchM = false;
+
+    bool operator==(const Properties&) const = default;
+};
+
+// Whether the results on show belong to the inputs on show.
+enum class ResultState {
+    None,     // nothing calculated since the project was opened or cleared
+    Current,  // calculated from exactly the inputs shown now
+    Stale,    // an input changed since; readable, but not the inputs' results
+};
+
+// Why the value cell of an input is refused; None for a usable number.
+enum class InputProblem { None, Blank, NotANumber, Comma, OutOfRange };
+
+// One refused value cell of sgPar1 or sgAll.
+struct RefusedInput {
+    GridId grid;
+    int row;
+    int item;
+    InputProblem problem;
+    std::string text;
+};
+
+// The inputs of a project: what a calculation reads and what undo brings
+// back. Values are the items' dV in their shown units; a value cell whose
+// text is no usable number keeps that text.
+struct ItemInput {
+    double value = 0;
+    std::string unit;  // asNowUnit, "(mm)"
+    std::string text;  // the value cell's text
+    bool operator==(const ItemInput&) const = default;
+};
+struct InputState {
+    Mechanism mechanism = Mechanism::BallScrew;
+    UnitSystem unitSystem = UnitSystem::SI;
+    std::array<ItemInput, kParameterCount> items;
+    Properties properties;
+    bool operator==(const InputState&) const = default;
+};
+
+// A project as a file gives it: the mechanism, the unit system and, for each
+// item, its value (none: the item's default) and its shown unit.
+struct ProjectValues {
+    Mechanism mechanism = Mechanism::BallScrew;
+    UnitSystem unitSystem = UnitSystem::SI;
+    std::array<std::optional<double>, kParameterCount> values;
+    std::array<std::string, kParameterCount> units;
+};
+
 class SizingSession {
 public:
     // Starts as the main window does: SI, ball screw, density table filled,
@@ -69,41 +128,65 @@ public:
     SizingSession(const SizingSession&) = delete;
     SizingSession& operator=(const SizingSession&) = delete;
 
-    // The observer hears, at the end of each operation below, what changed.
-    // Null (the default) for none.
+    // The observer hears, once at the end of each operation below, what
+    // changed. Null (the default) for none.
     void SetObserver(SessionObserver* observer) { observer_ = observer; }
-    // Announces changes made by a caller that edits the session in several
-    // steps (opening a project file).
-    void Announce(Changes changes);
+
+    // Groups operations so the observer hears of them once, when the
+    // outermost batch ends (the unsaved-changes flow, a test's steps).
+    class Batch {
+    public:
+        explicit Batch(SizingSession& session) : session_(session) { ++session_.batchDepth_; }
+        ~Batch() { session_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SizingSession& session_;
+    };
 
     // ================= Operations: one per user event =================
-    // Each tells the observer what it changed. None lets an exception escape.
+    // Each tells the observer what it changed, once. None lets an exception
+    // escape. Operations that change an input are undoable and make current
+    // results stale.
 
     // The main window's activation (at start, after a dialog, after a
     // language change): looked-up names and abbreviations, the grids, the
     // motor and density tables and the match headings in the current texts.
     void Activate();
-    // A picture page: the mechanism, its name, its grids.
+    // A picture page: the mechanism, its name, its grids. The results of the
+    // other mechanism are cleared.
     void SelectMechanism(Mechanism mechanism);
-    // The SI and MI buttons: relabels items, switches motor values, rebuilds
-    // the grids and tables. Values of items are not converted.
+    // The SI and MI buttons: every value becomes the same quantity in the
+    // first unit of the new system (400 mm -> 15.748 inch); switching back
+    // gives back the texts that were typed where the number is unchanged.
+    // The motor table shows the other set of catalogue values.
     void SetUnitSystem(UnitSystem unitSystem);
     // A key in the value editor of sgPar1 or sgAll: the cell takes the text;
-    // a non-blank number also becomes the row's dV. Returns whether the text
-    // was a number. Never shows a box.
+    // a usable number also becomes the row's dV. Returns whether the text is
+    // a usable number. Consecutive typing in one cell is one undo step.
     bool TypeValue(GridId grid, int row, const std::string& text);
-    // A choice in the unit list: the unit cell and the row's asNowUnit.
+    // The editor of a value cell closed: the next typing is a new undo step.
+    void EndTyping();
+    // A choice in the unit list: the value becomes the same quantity in the
+    // new unit (400 mm -> 40 cm).
     void ChooseUnit(GridId grid, int row, const std::string& unitText);
-    // A choice in the density list: the ρ value cell of sgPar1 takes the
-    // density text of that material. False when ρ is no input here.
+    // The command line's --unit: the number in the cell is in `unitText`;
+    // only the unit changes.
+    void DeclareUnit(GridId grid, int row, const std::string& unitText);
+    // A choice in the density list: ρ takes the density of that material in
+    // the unit ρ shows. False when ρ is no input here.
     bool PickDensity(int choiceIndex);
+    // The "Properties" page.
+    void SetProperties(const Properties& properties);
     // Calculate: reset, the mechanism calculation, matches, status text and
     // closing lines. Returns whether the mechanism calculation succeeded.
+    // A refused input leaves no results; the status names the refused cells.
     bool bbCalculateClick();
     // Opens the detail of the match in grid row `gridRow` of sgMotorRlt: its
     // model, the report lines of the run, its detail lines. The motor is
-    // the one the row was listed for (matchMotorRows), never looked up by
-    // name. False, with nothing changed, for a row that lists no match.
+    // the one the row was listed for, never looked up by name. False, with
+    // nothing changed, for a row that lists no match.
     bool OpenMatchDetail(int gridRow);
     // Stores an inertia from the calculator (in kg·m²) in JR, JS, JC or JRO,
     // converted to the unit the parameter shows now.
@@ -114,11 +197,24 @@ public:
     // (message 90). False when nothing was replaced.
     bool ReplaceDensity(int densityRow);
     // The language combo: loads the tables of `languageIndex` and activates.
+    // Current results are calculated again, so their texts follow.
     void ChangeLanguage(int languageIndex);
     // Ctrl+D: diagnostics on or off.
     void ToggleDiagnostics();
+    void SetDiagnostics(bool on);
     // Clears the memos, the match cells, the result values and the profile.
     void ClearResults();
+    // Open: the project's mechanism, unit system, values and units as
+    // written (nothing converted), the previous results cleared, a new undo
+    // history; the project is `path` with no unsaved changes.
+    void ApplyProject(const ProjectValues& project, const std::string& path);
+    // Saved as `path`: the project has no unsaved changes.
+    void SetProjectFile(const std::string& path);
+    // Undo and redo of input operations; false when there is nothing to do.
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const { return historyIndex_ > 0; }
+    bool CanRedo() const { return historyIndex_ < history_.size(); }
 
     // Paints the motion profile as it stands now (the diagram of the last
     // run, or the cleared background) on `canvas`, at any time and size.
@@ -129,78 +225,90 @@ public:
     int mechanismIndex() const { return IndexOf(mechanism_); }
     UnitSystem unitSystem() const { return unitSystem_; }
     bool DiagnosticsOn() const { return diagnosticsOn_; }
-    // For the command line and tests, which switch without a window.
-    void SetDiagnostics(bool on);
+    const Properties& properties() const { return properties_; }
 
-    TextGrid& Grid(GridId id);
     const TextGrid& Grid(GridId id) const;
+    const TextGrid& sgPar1() const { return sgPar1_; }
+    const TextGrid& sgPar3() const { return sgPar3_; }
+    const TextGrid& sgAll() const { return sgAll_; }
+    const TextGrid& sgMotorRlt() const { return sgMotorRlt_; }
+    const TextGrid& sgMotor() const { return sgMotor_; }
+    const TextGrid& sgDensity() const { return sgDensity_; }
+    // Density choices: name directly followed by density.
+    const std::vector<std::string>& cbCBX() const { return cbCBX_; }
 
-    // ---- Catalogues (the only store of values)
-    ParameterItems items;
-    MotorCatalogue motors;
+    const ParameterItems& items() const { return items_; }
+    const MotorCatalogue& motors() const { return motors_; }
 
-    // ---- Window state
-    Mechanism previousMechanism = Mechanism::BallScrew;
-    bool gridsReady = false;
-    int lowerPage = kPageCalculation;
-    bool detailTabVisible = false;
-    int detailMotor = -1;    // catalogue row of the match the detail shows; -1 for none
-    std::string stModeName;  // name of the current mechanism
-    std::string statusText;  // stRlt
+    int lowerPage() const { return lowerPage_; }
+    bool detailTabVisible() const { return detailTabVisible_; }
+    // Catalogue row of the match the detail shows; -1 for none.
+    int detailMotor() const { return detailMotor_; }
+    const std::string& stModeName() const { return stModeName_; }
+    const std::string& statusText() const { return statusText_; }
 
     // ---- The project on screen
-    std::string projectPath;  // the file it was opened from or saved to; empty for a new one
-    bool modified = false;    // changed by the user since it was opened or saved
-    // Opening or saving: the project is `path` and has no unsaved changes.
-    void SetProjectFile(const std::string& path);
+    // The file it was opened from or saved to; empty for a new one.
+    const std::string& projectPath() const { return projectPath_; }
+    // Changed since it was opened or saved (undoing back clears it).
+    bool modified() const { return historyIndex_ != cleanIndex_; }
 
-    // ---- "Properties" page
-    bool cbAssignMrange = false;
-    std::string edMinM = "0";
-    std::string edMaxM = "35";
-    bool cbShowNoMatchM = false;
+    // ---- Results
+    ResultState resultState() const;
+    // The inputs as they are now.
+    InputState CurrentInputs() const;
 
-    // ---- Grids (text; row 0 is the header)
-    TextGrid sgPar1;  // user inputs of the mechanism, row map
-    TextGrid sgPar3;  // results of the mechanism, row map
-    TextGrid sgAll;   // all other items, row map
-    TextGrid sgMotorRlt;
-    TextGrid sgMotor;
-    TextGrid sgDensity;
-    std::vector<std::string> cbCBX;  // density choices: name directly followed by density
-
-    // For each data row of sgMotorRlt (grid row r at index r - 1): the
-    // catalogue row of the motor listed there, -1 once the row is cleared.
-    // The detail view and the report find a match's motor by it.
-    std::vector<int> matchMotorRows;
-
+    // The catalogue row of the match in grid row `gridRow`, -1 when none.
+    int MatchMotorRow(int gridRow) const;
     // How much of its limits each motor uses in the last run (none judged
     // before a run, after a failed one and after ClearResults).
-    std::array<MotorUtilisation, kMotorCount> utilisation;
+    const std::array<MotorUtilisation, kMotorCount>& utilisation() const { return utilisation_; }
     // The utilisation of the match in grid row `gridRow`; null for a row
     // that lists no match.
     const MotorUtilisation* MatchUtilisation(int gridRow) const;
 
     // ---- Texts of a run
-    std::vector<std::string> moRlt;           // process memo
-    std::vector<std::string> vsReport;        // report lines of the last run
-    std::vector<std::string> meSingleRlt;     // detail memo of an opened match
-    std::vector<std::string> diagnosticMemo;  // internal error lines, never shown
-    bool inputCheckPassed = false;            // the last run's input check succeeded
+    const std::vector<std::string>& moRlt() const { return moRlt_; }          // process memo
+    const std::vector<std::string>& vsReport() const { return vsReport_; }    // report lines of the last run
+    const std::vector<std::string>& meSingleRlt() const { return meSingleRlt_; }  // detail memo
+    const std::vector<std::string>& diagnosticMemo() const { return diagnosticMemo_; }
+    bool inputCheckPassed() const { return inputCheckPassed_; }
 
-    LanguageTables& tables() { return tables_; }
+    // ---- Inputs the calculation would refuse
+    // Reads a value cell's text as the calculation does: a point is the
+    // decimal separator; in a language that writes a decimal comma (German,
+    // Turkish) a comma is one as well, elsewhere a comma is refused.
+    std::optional<double> ParseInput(std::string_view text) const;
+    // Why `text` in the value cell of `item` would be refused.
+    InputProblem CheckInputText(int item, std::string_view text) const;
+    // Every refused value cell of sgPar1 and sgAll, top to bottom.
+    std::vector<RefusedInput> RefusedInputs() const;
+    // The reason, for a cell's tooltip: "-50 is below the allowed 0 or more".
+    std::string RefusalReason(const RefusedInput& refused) const;
+    // One line naming the refused cells: "Refused inputs: ML (-50 ...), V (...)".
+    std::string RefusedInputsLine(const std::vector<RefusedInput>& refused) const;
+    // The tooltip of a ratio cell (1/RN, 1/RM): "i = 20 : 1"; empty for
+    // another item or a text that is no ratio.
+    std::string RatioTip(int item, std::string_view text) const;
+
     const LanguageTables& tables() const { return tables_; }
     UserDialogs& dialogs() { return dialogs_; }
+
+    // Message of section "Harvel_F".
+    std::string Msg(int number, std::string_view defaultText) const;
+
+    // ================= Steps of a calculation run =================
+    // The mechanism calculations (engine/) call these while Calculate runs;
+    // writing a value or a motor outside a run is a programming error.
+    bool Running() const { return running_; }
+    double& Value(int item);
+    double Value(int item) const { return items_[static_cast<size_t>(item)].dV; }
+    CMOTORSPC& RunMotor(int motor);
+    const std::string& Unit(int item) const { return items_[static_cast<size_t>(item)].asNowUnit; }
     ProfileCanvas& canvas() { return canvas_; }
 
-    // ================= Steps the operations and calculations share =================
-    void SetupGrids(Mechanism mechanism);
-    void RefreshGridValues();
-    void FillMotorTable();
-    void FillDensityTable();
-    // Names of the 62 items from messages 100 + index and the abbreviations
-    // of items 0 and 1 from symbol 999.
-    void ApplyLookedUpTexts();
+    // Empties the process memo at the start of a calculation.
+    void ClearProcessMemo();
 
     // ---- Line router
     void AddProcessLine(int code, const std::string& text);
@@ -209,32 +317,17 @@ public:
 
     // ---- Shared steps of the mechanism calculations
     bool CheckInput();
-    void NormaliseUnits();
     bool CalcMotionTimes();
     bool CheckMotorMaxRPM();
     bool FirstCheckMotor(double JL, double TL);
     // Draws the diagram of one cycle and keeps its times for PaintProfile.
     void DrawMotionProfile(const ProfileTimes& times);
 
-    // ---- Closing steps of a run
-    void WriteMatchHeadings();
-    // Notes every motor's utilisation, before the final checks reject any.
-    void RecordUtilisation();
-    // The final per-motor checks on the candidates left by the calculation.
-    void FinalChecks(bool fourPeakTorques);
-    // Lists the matches into sgMotorRlt (at most three per series); returns
-    // how many rows were appended.
-    int ListSuggestedMatches();
-    // The catalogue row of the match in grid row `gridRow`, -1 when none.
-    int MatchMotorRow(int gridRow) const;
-    // Cuts sgMotorRlt back to its heading row.
-    void ClearMatchRows();
-    // Status text and the three closing lines of the process text.
-    void WriteStatus(int matchCount);
+    // The notes on ratios above 1 (speed-ups) among the typed 1/RN and 1/RM
+    // of the run: "... A 20:1 reducer is entered as 1/RN = 0.05."
+    std::vector<std::string> RatioWarnings() const;
 
     // ---- Helpers for the mechanism code
-    // Message of section "Harvel_F".
-    std::string Msg(int number, std::string_view defaultText) const;
     // Symbols of section "ABB".
     std::string Delta() const { return tables_.Symbol(999, "Δ"); }
     std::string Pi() const { return tables_.Symbol(998, "π"); }
@@ -242,34 +335,116 @@ public:
     std::string Theta() const { return tables_.Symbol(1010, "θ"); }
     std::string Mu() const { return tables_.Symbol(1011, "μ"); }
     std::string Eta() const { return tables_.Symbol(1012, "η"); }
-    // Current value and shown unit of an item.
-    double& Value(int item) { return items[static_cast<size_t>(item)].dV; }
-    double Value(int item) const { return items[static_cast<size_t>(item)].dV; }
-    const std::string& Unit(int item) const { return items[static_cast<size_t>(item)].asNowUnit; }
     // value text + unit of an item, as the result lines end.
     std::string ValueWithUnit(int item) const;
     // The inertia-ratio line of the first screening's heading.
     std::string RangeLine() const;
 
 private:
+    friend class Batch;
+    // The core tests' access to the closing steps of a run (tests/core).
+    friend class SessionInternals;
+    struct HistoryStep {
+        InputState before;
+        InputState after;
+        int typingItem = -1;  // the item typed into, for merging; -1 for other steps
+    };
+
+    // Steps the operations share.
+    void SetupGrids(Mechanism mechanism);
+    void RefreshGridValues();
+    void FillMotorTable();
+    void FillDensityTable();
+    void ApplyLookedUpTexts();
+    void WriteMatchHeadings();
+    void RecordUtilisation();
+    void FinalChecks(bool fourPeakTorques);
+    int ListSuggestedMatches();
+    void ClearMatchRows();
+    void WriteStatus(int matchCount);
+    void NormaliseUnits();
     void SetupOneGridHeader(TextGrid& grid);
     void RelabelRotaryItems(Mechanism mechanism);
     bool CalculateNow();
+    void ClearResultViews();
+    TextGrid& MutableGrid(GridId id);
+
     void Notify(Changes changes);
-    // Notes an edit of the project; returns the change bit to announce.
-    Changes MarkModified();
-    // The value of `kgm2`-like quantity `base` (in the base unit of the
-    // current unit system) as the item's shown unit counts it.
+    void EndBatch();
+    // An input operation ended: its undo step (merged with the previous one
+    // while the same cell is typed into) and the unsaved mark.
+    void RecordStep(const InputState& before, int typingItem = -1);
+    void RestoreInputs(const InputState& state);
+    // Sets an input item's value and the text of its value cell.
+    void SetInputValue(int item, double value);
+    // The value of quantity `base` (in the base unit of the current unit
+    // system) as the item's shown unit counts it.
     double InShownUnit(int item, double base) const;
+    // The value and text of `item` converted into `unit` of `toSystem`.
+    void ConvertItem(int item, UnitSystem fromSystem, UnitSystem toSystem, const std::string& toUnit);
 
     LanguageTables& tables_;
     UserDialogs& dialogs_;
     ProfileCanvas& canvas_;
     SessionObserver* observer_ = nullptr;
+    int batchDepth_ = 0;
+    Changes pending_ = Changed::None;
+
+    // ---- Catalogues (the only store of values)
+    ParameterItems items_;
+    MotorCatalogue motors_;
+    // The text of each input's value cell: what was typed, or the value
+    // written by an operation.
+    std::array<std::string, kParameterCount> valueText_;
+    // For each item, what it showed before the last switch of unit system,
+    // so that switching back returns the typed text.
+    std::array<std::optional<ItemInput>, kParameterCount> beforeSwitch_;
+    UnitSystem beforeSwitchSystem_ = UnitSystem::SI;
 
     Mechanism mechanism_ = Mechanism::BallScrew;
     UnitSystem unitSystem_ = UnitSystem::SI;
     bool diagnosticsOn_ = false;
+    Properties properties_;
+    bool running_ = false;
+
+    // ---- Window state
+    Mechanism previousMechanism_ = Mechanism::BallScrew;
+    bool gridsReady_ = false;
+    int lowerPage_ = kPageCalculation;
+    bool detailTabVisible_ = false;
+    int detailMotor_ = -1;
+    std::string stModeName_;
+    std::string statusText_;
+    std::string projectPath_;
+
+    // ---- Undo
+    std::vector<HistoryStep> history_;
+    size_t historyIndex_ = 0;  // steps done; history_[historyIndex_ - 1] is undone next
+    // historyIndex_ of the saved state; SIZE_MAX when no state of the
+    // history is the saved one.
+    size_t cleanIndex_ = 0;
+    bool typingOpen_ = false;
+
+    // ---- Grids (text; row 0 is the header)
+    TextGrid sgPar1_;
+    TextGrid sgPar3_;
+    TextGrid sgAll_;
+    TextGrid sgMotorRlt_;
+    TextGrid sgMotor_;
+    TextGrid sgDensity_;
+    std::vector<std::string> cbCBX_;
+    std::vector<int> matchMotorRows_;
+    std::array<MotorUtilisation, kMotorCount> utilisation_;
+
+    // ---- Texts and inputs of a run
+    std::vector<std::string> moRlt_;
+    std::vector<std::string> vsReport_;
+    std::vector<std::string> meSingleRlt_;
+    std::vector<std::string> diagnosticMemo_;
+    bool inputCheckPassed_ = false;
+    // The inputs the results on show were calculated from; none when there
+    // are no results.
+    std::optional<InputState> resultInputs_;
 
     // The diagram as it stands: the times of the last drawn profile, or none
     // after a clear (and at start).

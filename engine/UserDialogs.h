@@ -21,6 +21,15 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
     // A question box with Yes and No; true for Yes.
     virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
+    // A question whose two buttons name what they do ("Calculate and save",
+    // "Cancel"); true for the first. Without buttons of its own it is a
+    // Yes/No question.
+    virtual bool AskToProceed(const std::string& caption, const std::string& text,
+                              const std::string& proceedText, const std::string& cancelText) {
+        (void)proceedText;
+        (void)cancelText;
+        return AskYesNo(caption, text);
+    }
     // Unsaved changes before they would be lost: save them, drop them, or
     // stay where the user was.
     enum class SaveChoice { Save, Discard, Cancel };

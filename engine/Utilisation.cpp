@@ -35,6 +35,16 @@ double LimitUse::Fraction() const {
     return demand / bound;
 }
 
+double LimitUse::Margin() const {
+    if (demand <= 0) {
+        return 1;
+    }
+    if (bound <= 0) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    return (bound - demand) / bound;
+}
+
 std::optional<Limit> MotorUtilisation::Governing() const {
     std::optional<Limit> governing;
     double smallest = 0;
@@ -74,8 +84,9 @@ std::string MarginPercentText(double margin) {
         return margin < 0 ? "-∞ %" : "∞ %";
     }
     // Rounded down, so the text never shows more headroom than there is and
-    // agrees with the colour band.
-    const double percent = std::floor(margin * 100.0);
+    // agrees with the colour band; the hair added keeps an exact 10 % at 10
+    // where the product lands a rounding step below it.
+    const double percent = std::floor(margin * 100.0 + 1e-9);
     if (std::fabs(percent) > 1e9) {
         return margin < 0 ? "< -1e9 %" : "> 1e9 %";
     }
@@ -95,10 +106,10 @@ namespace {
 // The inertia-ratio bound the screening judged by: the assigned range's
 // upper bound, or the built-in default. None when the bound is no number.
 std::optional<double> RatioBoundInForce(const SizingSession& s) {
-    if (!s.cbAssignMrange) {
+    if (!s.properties().cbAssignMrange) {
         return kDefaultMaxRatio;
     }
-    return ParseNumber(s.edMaxM);
+    return ParseNumber(s.properties().edMaxM);
 }
 
 // The mean speed of a cycle: the turns of its strokes (both for the
@@ -120,7 +131,7 @@ MotorUtilisation UtilisationOf(const SizingSession& s, int motor) {
     if (motor < 0 || motor >= kMotorCount) {
         return u;
     }
-    const CMOTORSPC& m = s.motors[static_cast<std::size_t>(motor)];
+    const CMOTORSPC& m = s.motors()[static_cast<std::size_t>(motor)];
     const double nv = s.Value(P::NV);
 
     u.Use(Limit::Speed) = {std::isfinite(nv), nv, m.dNmax};

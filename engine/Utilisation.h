@@ -43,7 +43,9 @@ struct LimitUse {
     // on a bound of 0 or less (a drive without a built-in resistor) uses
     // infinitely much.
     double Fraction() const;
-    double Margin() const { return 1.0 - Fraction(); }
+    // (bound - demand) / bound: 9 of 10 leaves exactly 0.1, where 1 - 0.9
+    // would leave a hair less.
+    double Margin() const;
 };
 
 // The motor's torque–speed field and the axis's operating points on it, in

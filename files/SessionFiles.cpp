@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/ProcessMessages.h"
 #include "files/ProjectFile.h"
 #include "text/AtomicFile.h"
 
@@ -44,38 +45,63 @@ GridRows RowsOf(const TextGrid& grid) {
 
 }  // namespace
 
-void ApplyProject(SizingSession& session, const ProjectCandidate& candidate) {
-    // The page first, so that the rotary table's relabelling happens before
-    // the units of the file are put in place and cannot replace them.
-    session.SelectMechanism(candidate.mechanism);
-    // Density table, SetUnitType on every item and motor, motor table.
-    session.SetUnitSystem(candidate.unitSystem);
-    for (int i = 0; i < kParameterCount; ++i) {
-        CSIZEITEM& item = session.items[static_cast<std::size_t>(i)];
-        const ProjectEntry& entry = candidate.entries[static_cast<std::size_t>(i)];
-        if (entry.value) {
-            item.dV = *entry.value;
-        } else {
-            item.ResetToDefault();
-        }
-        item.asNowUnit = entry.unit;
+ProjectValues ProjectValuesOf(const ProjectCandidate& candidate) {
+    ProjectValues project;
+    project.mechanism = candidate.mechanism;
+    project.unitSystem = candidate.unitSystem;
+    for (std::size_t i = 0; i < candidate.entries.size(); ++i) {
+        project.values[i] = candidate.entries[i].value;
+        project.units[i] = candidate.entries[i].unit;
     }
+    return project;
+}
+
+void ApplyProject(SizingSession& session, const ProjectCandidate& candidate, const std::string& path) {
+    session.ApplyProject(ProjectValuesOf(candidate), path);
     if (!candidate.loadFailures.empty()) {
         session.dialogs().ShowMessage(candidate.loadFailures);
     }
-    session.SetupGrids(candidate.mechanism);
-    session.ClearResults();
-    session.Announce(Changed::Grids | Changed::Texts);
+}
+
+std::string SaveRefusal(const SizingSession& session) {
+    const std::vector<RefusedInput> refused = session.RefusedInputs();
+    if (refused.empty()) {
+        return {};
+    }
+    std::string text = session.Msg(kMsgSaveRefused, "The project was not saved: these cells hold no usable number.");
+    for (const RefusedInput& r : refused) {
+        text += "\n" + session.Grid(r.grid).Cell(0, r.row) + ": " + session.RefusalReason(r);
+    }
+    return text;
+}
+
+bool EnsureCurrentResults(SizingSession& session) {
+    if (session.resultState() != ResultState::Stale) {
+        return true;
+    }
+    if (!session.dialogs().AskToProceed(
+            std::string(kQuestionCaption),
+            session.Msg(kMsgStaleReport,
+                        "The results belong to earlier inputs. Calculate them for the inputs on show and save?"),
+            session.Msg(kMsgCalculateAndSave, "Calculate and save"), session.Msg(kMsgCancel, "Cancel"))) {
+        return false;
+    }
+    session.bbCalculateClick();
+    return session.inputCheckPassed();
 }
 
 bool SaveProject(SizingSession& session) {
+    if (const std::string refusal = SaveRefusal(session); !refusal.empty()) {
+        session.dialogs().ShowMessage(refusal);
+        return false;
+    }
     const std::optional<std::string> path =
         session.dialogs().ChooseSaveFile(std::string(kProjectFileFilter), std::string(kProjectFileExtension));
     if (!path || !MayWrite(session, *path)) {
         return false;
     }
     std::string error;
-    if (!WriteProjectFile(*path, session.items, session.mechanism(), session.unitSystem(), &error)) {
+    if (!WriteProjectFile(*path, session.items(), session.mechanism(), session.unitSystem(), &error)) {
         session.dialogs().ShowMessage(error);
         return false;
     }
@@ -109,13 +135,12 @@ bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allE
     }
     IniFile ini;
     ini.LoadFromBytes(bytes);
-    const ProjectReadResult read = ReadProjectFile(ini, session.items);
+    const ProjectReadResult read = ReadProjectFile(ini, session.items());
     if (!read.candidate) {
         session.dialogs().ShowMessage(read.error);
         return false;
     }
-    ApplyProject(session, *read.candidate);
-    session.SetProjectFile(path);
+    ApplyProject(session, *read.candidate, path);
     if (allEntriesLoaded != nullptr) {
         *allEntriesLoaded = read.candidate->AllEntriesLoaded();
     }
@@ -124,17 +149,17 @@ bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allE
 
 ReportSource ReportSourceOf(const SizingSession& session) {
     ReportSource source;
-    source.mechanismName = session.stModeName;
-    source.inputRows = RowsOf(session.sgPar1);
-    source.memo = session.moRlt;
-    source.resultRows = RowsOf(session.sgPar3);
-    source.matchRows = RowsOf(session.sgMotorRlt);
+    source.mechanismName = session.stModeName();
+    source.inputRows = RowsOf(session.sgPar1());
+    source.memo = session.moRlt();
+    source.resultRows = RowsOf(session.sgPar3());
+    source.matchRows = RowsOf(session.sgMotorRlt());
     // The same lookup as the detail view: grid row r at index r - 1.
-    for (int r = 1; r < session.sgMotorRlt.RowCount(); ++r) {
+    for (int r = 1; r < session.sgMotorRlt().RowCount(); ++r) {
         source.matchMotorRows.push_back(session.MatchMotorRow(r));
     }
-    source.reportLines = session.vsReport;
-    source.motors = &session.motors;
+    source.reportLines = session.vsReport();
+    source.motors = &session.motors();
     source.titles.inputs = session.Msg(98, source.titles.inputs);
     source.titles.process = session.Msg(95, source.titles.process);
     source.titles.results = session.Msg(96, source.titles.results);
@@ -146,6 +171,10 @@ ReportSource ReportSourceOf(const SizingSession& session) {
 std::optional<std::string> SaveResultFile(SizingSession& session, const ResultFileKind& kind,
                                           const std::function<std::optional<std::string>()>& build,
                                           const std::function<void(const std::string&)>& openReport) {
+    // A report never pairs the inputs on show with the results of others.
+    if (!EnsureCurrentResults(session)) {
+        return std::nullopt;
+    }
     const std::optional<std::string> path =
         session.dialogs().ChooseSaveFile(std::string(kind.filter), std::string(kind.extension));
     if (!path || !MayWrite(session, *path, std::string(kWriteFileFailed) + "\n")) {

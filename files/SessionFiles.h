@@ -21,8 +21,9 @@ namespace harvel {
 // "Kelvo Sizing", the caption of the overwrite question.
 inline constexpr std::string_view kQuestionCaption = "Kelvo Sizing";
 
-// Save: the file choice, the overwrite question, the write. True when the
-// project was written.
+// Save: refused while a value cell holds no usable number (the cells are
+// named); otherwise the file choice, the overwrite question, the write. True
+// when the project was written.
 bool SaveProject(SizingSession& session);
 
 // Open: the file choice, then OpenProjectFile. True when a project was applied.
@@ -37,9 +38,20 @@ bool OpenProject(SizingSession& session);
 // tells whether no entry fell back to its default.
 bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allEntriesLoaded = nullptr);
 
-// Applies a project read and validated by ReadProjectFile (the part of Open
-// after the checks); the collected load failures are shown in one message.
-void ApplyProject(SizingSession& session, const ProjectCandidate& candidate);
+// Applies a project read and validated by ReadProjectFile as the project
+// `path` (the part of Open after the checks, one operation); the collected
+// load failures are shown in one message.
+void ApplyProject(SizingSession& session, const ProjectCandidate& candidate, const std::string& path);
+ProjectValues ProjectValuesOf(const ProjectCandidate& candidate);
+
+// Why the project cannot be saved as the grids show it: one line per value
+// cell that holds no usable number; empty when it can be saved.
+std::string SaveRefusal(const SizingSession& session);
+
+// Before a result is written: results that belong to earlier inputs are
+// calculated again once the user agrees. True when the results on show
+// belong to the inputs on show (or there are none).
+bool EnsureCurrentResults(SizingSession& session);
 
 // The views of the session as the report reads them.
 ReportSource ReportSourceOf(const SizingSession& session);

@@ -166,6 +166,10 @@ std::optional<double> ParsePortableNumber(std::string_view text) {
     return ParseWith(text, '.', ',');
 }
 
+std::optional<double> ParseDecimal(std::string_view text, bool commaToo) {
+    return ParseWith(text, '.', commaToo ? ',' : '.');
+}
+
 std::optional<long long> ParseInteger(std::string_view text) {
     text = TrimBlanks(text);
     if (!text.empty() && text.front() == '+') {

@@ -28,6 +28,12 @@ std::optional<double> ParseNumber(std::string_view text);
 std::string FormatPortableNumber(double value);
 std::optional<double> ParsePortableNumber(std::string_view text);
 
+// A number typed into a value cell, whatever the locale: a point is the
+// decimal separator, and a comma as well where `commaToo` (a language that
+// writes a decimal comma); otherwise a text with a comma is no number, so
+// "1,500" is never read as 1.5.
+std::optional<double> ParseDecimal(std::string_view text, bool commaToo);
+
 // Integer text (blanks trimmed, optional sign, digits only).
 std::optional<long long> ParseInteger(std::string_view text);
 

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "model/DensityTable.h"
+#include "model/MotorCatalogue.h"
+
 namespace harvel {
 
 namespace {
@@ -50,6 +53,63 @@ std::optional<double> BaseUnitFactor(UnitSystem unitSystem, std::string_view uni
         return find(kFactorsMI);
     }
     return std::nullopt;
+}
+
+Quantity QuantityOfUnits(std::string_view unitListSI) {
+    const std::string first = FirstUnitOf(unitListSI).value_or(std::string());
+    struct Row {
+        std::string_view unit;
+        Quantity quantity;
+    };
+    static constexpr Row kRows[] = {
+        {"m/rev", Quantity::Length},   {"m/pulse", Quantity::Length},  {"mm", Quantity::Length},
+        {"m/min", Quantity::Speed},    {"kg", Quantity::Mass},         {"N", Quantity::Force},
+        {"kg/m^3", Quantity::Density}, {"kg*m^2", Quantity::Inertia}, {"N.m", Quantity::Torque},
+    };
+    for (const Row& row : kRows) {
+        if (row.unit == first) {
+            return row.quantity;
+        }
+    }
+    return Quantity::Same;
+}
+
+namespace {
+
+// SI base unit -> MI base unit.
+double SItoMI(Quantity quantity) {
+    constexpr double kFoot = 0.3048;               // m
+    constexpr double kPound = 0.45359237;          // kg
+    constexpr double kPoundForce = 4.4482216152605;  // N
+    switch (quantity) {
+        case Quantity::Length:
+        case Quantity::Speed:
+            return 1.0 / kFoot;
+        case Quantity::Mass:
+            return 1.0 / kPound;
+        case Quantity::Force:
+            return 1.0 / kPoundForce;
+        case Quantity::Density:
+            return kDensitySItoMI * kCubicInchesPerCubicFoot;
+        case Quantity::Inertia:
+            return kInertiaSItoMI;
+        case Quantity::Torque:
+            return kTorqueSItoMI;
+        case Quantity::Same:
+            break;
+    }
+    return 1.0;
+}
+
+}  // namespace
+
+double ConvertQuantity(double value, Quantity quantity, UnitSystem fromSystem, std::string_view fromUnit,
+                       UnitSystem toSystem, std::string_view toUnit) {
+    double base = value * BaseUnitFactor(fromSystem, StripUnitParentheses(fromUnit)).value_or(1.0);
+    if (fromSystem != toSystem) {
+        base = toSystem == UnitSystem::MI ? base * SItoMI(quantity) : base / SItoMI(quantity);
+    }
+    return base / BaseUnitFactor(toSystem, StripUnitParentheses(toUnit)).value_or(1.0);
 }
 
 std::optional<std::string> FirstUnitOf(std::string_view unitList) {

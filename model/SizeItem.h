@@ -2,10 +2,11 @@
 // CSIZEITEM: one sizing quantity (an input, a result or an internal value)
 // with its value, default, abbreviation, name, unit lists and mechanism masks.
 //
-// The item never converts its value when the unit system or the shown unit
-// changes: it only relabels. Conversion to the base unit happens once, at the
-// start of a calculation (ToBaseUnit), and the value life cycle around a run
-// is KeepTyped -> ToBaseUnit -> UseBase -> (calculation) -> RestoreTyped.
+// The item itself only relabels when the unit system or the shown unit
+// changes (SetUnitType); the session converts the value with
+// ConvertQuantity. Conversion to the base unit happens at the start of a
+// calculation (ToBaseUnit), and the value life cycle around a run is
+// KeepTyped -> ToBaseUnit -> UseBase -> (calculation) -> RestoreTyped.
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,22 @@ inline int NumberOf(UnitSystem u) {
 // `unitSystem`; std::nullopt when the unit is already a base unit (factor 1)
 // or the unit system has no table. The comparison is exact (case as written).
 std::optional<double> BaseUnitFactor(UnitSystem unitSystem, std::string_view unitText);
+
+// What an item measures, as far as the unit systems differ in it. Each has a
+// base unit in each system (SI: m, m/min, kg, N, kg/m^3, kg*m^2, N.m; MI:
+// ft, ft/min, lb, lb (weight), lb/ft^3, lb*ft^2, lb*ft); times, angles,
+// speeds in rpm and pure numbers are the same in both.
+enum class Quantity { Same, Length, Speed, Mass, Force, Density, Inertia, Torque };
+
+// The quantity of an item from its SI unit list ("[mm][cm]" -> Length).
+Quantity QuantityOfUnits(std::string_view unitListSI);
+
+// `value` shown in `fromUnit` of `fromSystem` as the same quantity in
+// `toUnit` of `toSystem`: through the base units and, between the systems,
+// the factors the catalogues use (1 ft = 0.3048 m, 1 lb = 0.45359237 kg,
+// the motor table's inertia and torque factors, the density table's factor).
+double ConvertQuantity(double value, Quantity quantity, UnitSystem fromSystem, std::string_view fromUnit,
+                       UnitSystem toSystem, std::string_view toUnit);
 
 // The first unit of a list such as "[mm][cm]" ("mm"); nullopt without "[".
 std::optional<std::string> FirstUnitOf(std::string_view unitList);

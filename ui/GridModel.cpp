@@ -56,8 +56,17 @@ bool GridModel::IsBadValue(int row, int column) const {
     if (!IsEditableGrid() || column != kValueColumn || ItemAt(row) < 0) {
         return false;
     }
-    const std::string& text = Grid().Cell(column, row + 1);
-    return TrimBlanks(text).empty() || !ParseNumber(text).has_value();
+    return session_.CheckInputText(ItemAt(row), Grid().Cell(column, row + 1)) != InputProblem::None;
+}
+
+bool GridModel::ShowsStaleResults() const {
+    return (grid_ == GridId::Par3 || grid_ == GridId::MotorRlt) && session_.resultState() == ResultState::Stale;
+}
+
+void GridModel::RefreshStyle() {
+    if (rowCount() > 0 && columnCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
@@ -78,14 +87,25 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
                 return QApplication::palette().color(QPalette::Base);
             }
             return {};
-        case Qt::ToolTipRole:
-            if (IsBadValue(row, column)) {
-                const std::string& text = Grid().Cell(column, row + 1);
-                return TrimBlanks(text).empty()
-                           ? tr("A value is needed here.")
-                           : tr("\"%1\" is not a number; Calculate will refuse it.").arg(Q(text));
+        case Qt::ForegroundRole:
+            if (ShowsStaleResults()) {
+                return QColor(140, 140, 140);
             }
-            return Q(Grid().Cell(column, row + 1));
+            return {};
+        case Qt::ToolTipRole: {
+            const std::string& text = Grid().Cell(column, row + 1);
+            if (IsBadValue(row, column)) {
+                const RefusedInput refused{grid_, row + 1, ItemAt(row),
+                                           session_.CheckInputText(ItemAt(row), text), text};
+                return Q(session_.RefusalReason(refused));
+            }
+            if (IsEditableGrid() && column == kValueColumn) {
+                if (const std::string ratio = session_.RatioTip(ItemAt(row), text); !ratio.empty()) {
+                    return Q(ratio);
+                }
+            }
+            return Q(text);
+        }
         case Qt::TextAlignmentRole:
             if (IsEditableGrid() || grid_ == GridId::Par3) {
                 return column == kValueColumn ? int(Qt::AlignRight | Qt::AlignVCenter)
@@ -117,7 +137,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
         return f | Qt::ItemIsEditable;
     }
     if (index.column() == kUnitColumn &&
-        session_.items[static_cast<size_t>(item)].UnitChoices().size() >= 2) {
+        session_.items()[static_cast<size_t>(item)].UnitChoices().size() >= 2) {
         return f | Qt::ItemIsEditable;
     }
     return f;
@@ -219,11 +239,15 @@ QVariant MatchModel::data(const QModelIndex& index, int role) const {
             }
             return u->Use(*governing).Margin();
         case Qt::BackgroundRole:
-            if (governing) {
+            // Margins of earlier inputs carry no colour of a verdict.
+            if (governing && !ShowsStaleResults()) {
                 return BandTint(BandOf(u->Use(*governing).Margin()));
             }
             return {};
         case Qt::ForegroundRole:
+            if (ShowsStaleResults()) {
+                return QColor(140, 140, 140);
+            }
             return governing ? QVariant(QColor(Qt::black)) : QVariant();
         case Qt::ToolTipRole:
             return u != nullptr ? MarginDetailText(*u, UtilisationTexts::From(tables_)) : QString();
@@ -279,7 +303,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (index.column() == kUnitColumn) {
         auto* combo = new QComboBox(parent);
         combo->setObjectName("unitEditor");
-        for (const std::string& unit : session.items[static_cast<size_t>(item)].UnitChoices()) {
+        for (const std::string& unit : session.items()[static_cast<size_t>(item)].UnitChoices()) {
             combo->addItem(Q(unit));
         }
         connect(combo, &QComboBox::activated, this,
@@ -292,15 +316,14 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         combo->setObjectName("cbCBX");
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        for (const std::string& choice : session.cbCBX) {
+        for (const std::string& choice : session.cbCBX()) {
             combo->addItem(Q(choice));
         }
         combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
-        connect(combo, &QComboBox::activated, this, [combo, &session, model](int choice) {
+        connect(combo, &QComboBox::activated, this, [combo, &session](int choice) {
             session.PickDensity(choice);
-            const int row = session.sgPar1.RowOfItem(P::Rho);
-            combo->setEditText(Q(session.sgPar1.Cell(kValueColumn, row)));
-            Q_UNUSED(model);
+            const int row = session.sgPar1().RowOfItem(P::Rho);
+            combo->setEditText(Q(session.sgPar1().Cell(kValueColumn, row)));
         });
         connect(combo->lineEdit(), &QLineEdit::textEdited, this,
                 [this, combo] { emit const_cast<GridDelegate*>(this)->commitData(combo); });
@@ -329,6 +352,9 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         if (combo->isEditable()) {
             if (combo->currentText() != text) {
                 combo->setEditText(text);
+                // Typing into the density cell replaces its value, as in
+                // every other cell.
+                combo->lineEdit()->selectAll();
             }
             return;
         }

@@ -38,9 +38,15 @@ public:
     SizingSession& session() const { return session_; }
     // The catalogue item of a model row, -1 when the grid has no row map.
     int ItemAt(int row) const;
-    // A value cell whose text is no number (or blank): marked, and its
-    // tooltip says why.
+    // A value cell the calculation would refuse (blank, no number, a comma
+    // where the language writes a point, outside the item's range): tinted,
+    // and its tooltip says why.
     bool IsBadValue(int row, int column) const;
+    // The results' look follows whether they belong to the inputs on show
+    // (grey when not): every cell repaints.
+    void RefreshStyle();
+    // Whether this grid shows results that belong to earlier inputs.
+    bool ShowsStaleResults() const;
     bool IsEditableGrid() const { return grid_ == GridId::Par1 || grid_ == GridId::All; }
 
 private:

@@ -24,6 +24,7 @@
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -74,6 +75,25 @@ QWidget* Page(const char* name, QWidget* parent = nullptr) {
 QFont MemoFont() {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     return font;
+}
+
+// The line above a result view whose results belong to earlier inputs.
+QLabel* StaleBanner(const char* name, QWidget* parent) {
+    auto* banner = new QLabel(parent);
+    banner->setObjectName(name);
+    banner->setWordWrap(true);
+    banner->setAutoFillBackground(true);
+    banner->setMargin(4);
+    banner->setFrameStyle(QFrame::Box | QFrame::Plain);
+    QPalette palette = banner->palette();
+    palette.setColor(QPalette::Window, QColor(255, 236, 179));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    banner->setPalette(palette);
+    QFont font = banner->font();
+    font.setBold(true);
+    banner->setFont(font);
+    banner->hide();
+    return banner;
 }
 
 QPlainTextEdit* Memo(const char* name) {
@@ -141,6 +161,12 @@ void THarvel_F::BuildLayout() {
     splitter1_->setStretchFactor(1, 1);
     setCentralWidget(splitter1_);
 
+    // The status of the last Calculate, in full where the user looks.
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName("statusLine");
+    statusLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addWidget(statusLine_, 1);
+
     // Ctrl+D, the diagnostics switch.
     actDebug_ = new QAction(this);
     actDebug_->setObjectName("actDebug");
@@ -177,6 +203,11 @@ void THarvel_F::BuildToolBar() {
                         QKeySequence(Qt::CTRL | Qt::Key_R));
     tbSavePdf_ = action("tbSavePdf", "Save Result as PDF", QStyle::SP_FileDialogContentsView,
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    bar->addSeparator()->setObjectName("UndoSeparator");
+    tbUndo_ = action("tbUndo", "Undo", QStyle::SP_ArrowBack, QKeySequence::Undo);
+    tbRedo_ = action("tbRedo", "Redo", QStyle::SP_ArrowForward, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    tbUndo_->setEnabled(false);
+    tbRedo_->setEnabled(false);
     bar->addSeparator()->setObjectName("ToolButton5");
     tbSI_ = action("tbSI", "SI", QStyle::SP_CustomBase, QKeySequence(Qt::CTRL | Qt::Key_1));
     tbMI_ = action("tbMI", "MI", QStyle::SP_CustomBase, QKeySequence(Qt::CTRL | Qt::Key_2));
@@ -212,6 +243,8 @@ void THarvel_F::BuildToolBar() {
     connect(tbSave_, &QAction::triggered, this, &THarvel_F::tbSaveClick);
     connect(tbSaveRlt_, &QAction::triggered, this, &THarvel_F::tbSaveRltClick);
     connect(tbSavePdf_, &QAction::triggered, this, &THarvel_F::tbSavePdfClick);
+    connect(tbUndo_, &QAction::triggered, this, &THarvel_F::UndoClick);
+    connect(tbRedo_, &QAction::triggered, this, &THarvel_F::RedoClick);
     connect(cbLag_, &QComboBox::currentIndexChanged, this, &THarvel_F::cbLagChange);
 }
 
@@ -269,6 +302,8 @@ QWidget* THarvel_F::BuildLeftPanel() {
     statusFont.setBold(true);
     stRlt_->setFont(statusFont);
     panel5Layout->addWidget(stRlt_);
+    profileStale_ = StaleBanner("stProfileStale", panel5);
+    panel5Layout->addWidget(profileStale_);
     imgFig_ = new ProfileView(*session_, panel5);
     imgFig_->setObjectName("imgFig");
     panel5Layout->addWidget(imgFig_, 2);
@@ -296,6 +331,8 @@ QTableView* THarvel_F::MakeGridView(QAbstractItemModel* model, const char* name,
         view->setItemDelegate(delegate);
         connect(delegate, &GridDelegate::moveRequested, this,
                 [this, view](const QModelIndex&, int rows) { MoveEditor(view, rows); });
+        // Typing into a cell again after its editor closed is a new undo step.
+        connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { session_->EndTyping(); });
         view->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                               QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
@@ -418,6 +455,10 @@ QWidget* THarvel_F::BuildRightPanel() {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, &THarvel_F::bbCalculateClick);
     }
+
+    // One line above every result page while its results belong to earlier inputs.
+    resultsStale_ = StaleBanner("stResultsStale", lower);
+    lowerLayout->addWidget(resultsStale_);
 
     pageControl1_ = new QTabWidget(lower);
     pageControl1_->setObjectName("PageControl1");
@@ -555,23 +596,35 @@ void THarvel_F::Refresh(unsigned changes) {
         FitColumns(sgMotorRlt_);
     }
     if ((changes & Changed::Memo) != 0) {
-        moRlt_->setPlainText(JoinLines(s.moRlt));
+        moRlt_->setPlainText(JoinLines(s.moRlt()));
+    }
+    if ((changes & (Changed::ResultState | Changed::Texts)) != 0) {
+        ShowResultState();
     }
     if ((changes & Changed::Detail) != 0) {
-        meSingleRlt_->setPlainText(JoinLines(s.meSingleRlt));
-        utilisationView_->Show(s.detailMotor >= 0 && s.detailMotor < kMotorCount
-                                   ? &s.utilisation[static_cast<size_t>(s.detailMotor)]
+        meSingleRlt_->setPlainText(JoinLines(s.meSingleRlt()));
+        utilisationView_->Show(s.detailMotor() >= 0 && s.detailMotor() < kMotorCount
+                                   ? &s.utilisation()[static_cast<size_t>(s.detailMotor())]
                                    : nullptr);
-        SetTabShown(pageControl1_, tsSingleRlt_, s.detailTabVisible);
+        SetTabShown(pageControl1_, tsSingleRlt_, s.detailTabVisible());
     }
-    if ((changes & (Changed::Status | Changed::Texts)) != 0 && !s.statusText.empty()) {
-        stRlt_->setText(Q(s.statusText));
+    if ((changes & (Changed::Status | Changed::Texts)) != 0 && !s.statusText().empty()) {
+        stRlt_->setText(Q(s.statusText()));
+        statusLine_->setText(Q(s.statusText()));
+        statusLine_->setToolTip(Q(s.statusText()));
+    }
+    if ((changes & Changed::Properties) != 0) {
+        ShowProperties();
+    }
+    if ((changes & (Changed::History | Changed::Texts)) != 0) {
+        tbUndo_->setEnabled(s.CanUndo());
+        tbRedo_->setEnabled(s.CanRedo());
     }
     if ((changes & Changed::Profile) != 0) {
         imgFig_->update();
     }
     if ((changes & (Changed::Texts | Changed::Mechanism)) != 0) {
-        stModeName_->setText(Q(s.stModeName));
+        stModeName_->setText(Q(s.stModeName()));
         const QSignalBlocker blocker(pcModPic_);
         pcModPic_->setCurrentIndex(s.mechanismIndex());
         cbModel_->setCurrentIndex(s.mechanismIndex());
@@ -584,12 +637,12 @@ void THarvel_F::Refresh(unsigned changes) {
         SetTabShown(pageControl2_, tsPar2_, s.DiagnosticsOn());
     }
     if ((changes & Changed::LowerPage) != 0 && changes != Changed::Everything) {
-        ShowLowerPage(s.lowerPage);
+        ShowLowerPage(s.lowerPage());
     }
     if ((changes & Changed::Project) != 0) {
         ShowTitle();
     }
-    memo2_->setPlainText(JoinLines(s.diagnosticMemo));
+    memo2_->setPlainText(JoinLines(s.diagnosticMemo()));
 }
 
 void THarvel_F::FitColumns(QTableView* view) {
@@ -656,10 +709,48 @@ void THarvel_F::ShowLowerPage(int page) {
 }
 
 void THarvel_F::SyncProperties() {
-    session_->cbAssignMrange = cbAssignMrange_->isChecked();
-    session_->edMinM = edMinM_->text().toStdString();
-    session_->edMaxM = edMaxM_->text().toStdString();
-    session_->cbShowNoMatchM = cbShowNoMatchM_->isChecked();
+    Properties properties;
+    properties.cbAssignMrange = cbAssignMrange_->isChecked();
+    properties.edMinM = edMinM_->text().toStdString();
+    properties.edMaxM = edMaxM_->text().toStdString();
+    properties.cbShowNoMatchM = cbShowNoMatchM_->isChecked();
+    session_->SetProperties(properties);
+}
+
+void THarvel_F::ShowProperties() {
+    const Properties& p = session_->properties();
+    const QSignalBlocker blockAssign(cbAssignMrange_);
+    const QSignalBlocker blockShow(cbShowNoMatchM_);
+    cbAssignMrange_->setChecked(p.cbAssignMrange);
+    cbShowNoMatchM_->setChecked(p.cbShowNoMatchM);
+    if (edMinM_->text() != Q(p.edMinM)) {
+        edMinM_->setText(Q(p.edMinM));
+    }
+    if (edMaxM_->text() != Q(p.edMaxM)) {
+        edMaxM_->setText(Q(p.edMaxM));
+    }
+}
+
+void THarvel_F::ShowResultState() {
+    const bool stale = session_->resultState() == ResultState::Stale;
+    const QString text = Q(tables_.GetMessageText(
+        "Harvel_F", kMsgStaleResults,
+        "These results belong to earlier inputs: the inputs have changed since. Press F9 to calculate again."));
+    for (QLabel* banner : {resultsStale_, profileStale_}) {
+        banner->setText(text);
+        banner->setVisible(stale);
+    }
+    // Readable, but plainly not the inputs' results: the texts in grey.
+    for (QPlainTextEdit* memo : {moRlt_, meSingleRlt_}) {
+        QPalette palette = memo->palette();
+        palette.setColor(QPalette::Text,
+                         stale ? QColor(140, 140, 140) : QApplication::palette().color(QPalette::Text));
+        memo->setPalette(palette);
+    }
+    utilisationView_->SetStale(stale);
+    imgFig_->SetStale(stale);
+    par3Model_->RefreshStyle();
+    matchModel_->RefreshStyle();
 }
 
 // ---------------------------------------------------------------- events
@@ -689,7 +780,7 @@ void THarvel_F::MoveEditor(QTableView* view, int rows) {
 }
 
 bool THarvel_F::MayDropChanges() {
-    if (!session_->modified) {
+    if (!session_->modified()) {
         return true;
     }
     switch (dialogs_->AskSaveChanges(tables_.GetMessageText("Harvel_F", kMsgUnsavedChanges,
@@ -706,13 +797,19 @@ bool THarvel_F::MayDropChanges() {
 
 void THarvel_F::tbOpenClick() {
     CommitOpenEditor();
-    if (MayDropChanges() && OpenProject(*session_)) {
+    if (!MayDropChanges()) {
+        return;
+    }
+    // Opening and the activation after it reach the views as one notice.
+    const SizingSession::Batch batch(*session_);
+    if (OpenProject(*session_)) {
         FormActivate();
     }
 }
 
 bool THarvel_F::OpenFile(const QString& path) {
     CommitOpenEditor();
+    const SizingSession::Batch batch(*session_);
     if (!OpenProjectFile(*session_, path.toStdString())) {
         return false;
     }
@@ -740,15 +837,27 @@ void THarvel_F::ShowWrittenReport(const std::string& path) {
     }
 }
 
+void THarvel_F::UndoClick() {
+    CommitOpenEditor();
+    session_->Undo();
+}
+
+void THarvel_F::RedoClick() {
+    CommitOpenEditor();
+    session_->Redo();
+}
+
 void THarvel_F::tbSaveRltClick() {
-    if (ChooseReportContent()) {
+    CommitOpenEditor();
+    if (EnsureCurrentResults(*session_) && ChooseReportContent()) {
         SaveResultReport(*session_, actions_->Selection(),
                          [this](const std::string& path) { ShowWrittenReport(path); });
     }
 }
 
 void THarvel_F::tbSavePdfClick() {
-    if (!ChooseReportContent()) {
+    CommitOpenEditor();
+    if (!EnsureCurrentResults(*session_) || !ChooseReportContent()) {
         return;
     }
     const ReportSelection selection = actions_->Selection();
@@ -763,40 +872,37 @@ int THarvel_F::MatchGridRow(const QModelIndex& index) const {
 
 void THarvel_F::ShowTitle() {
     const QString caption = Q(tables_.WindowCaption("Harvel_F", "選型工具"));
-    const QString file = session_->projectPath.empty()
+    const QString file = session_->projectPath().empty()
                              ? Q(tables_.GetMessageText("Harvel_F", kMsgUntitled, "Untitled"))
-                             : QFileInfo(Q(session_->projectPath)).fileName();
+                             : QFileInfo(Q(session_->projectPath())).fileName();
     setWindowTitle(QString("%1[*] - %2 %3").arg(file, caption, ProgramVersion()));
-    setWindowModified(session_->modified);
+    setWindowModified(session_->modified());
 }
 
 void THarvel_F::bbCalculateClick() {
     CommitOpenEditor();
     SyncProperties();
     session_->bbCalculateClick();
-    if (!session_->inputCheckPassed) {
+    if (!session_->inputCheckPassed()) {
         SelectFirstBadCell();
     }
 }
 
 void THarvel_F::SelectFirstBadCell() {
-    for (QTableView* view : {sgPar1_, sgAll_}) {
-        auto* model = static_cast<GridModel*>(view->model());
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const int item = model->ItemAt(row);
-            if (item >= 0 && session_->items[static_cast<size_t>(item)].iErCode == -1) {
-                if (QWidget* page = view->parentWidget(); page != nullptr) {
-                    SetTabShown(pageControl2_, page, true);
-                    pageControl2_->setCurrentWidget(page);
-                }
-                const QSignalBlocker blocker(view);
-                view->setCurrentIndex(model->index(row, 1));
-                view->scrollTo(model->index(row, 1));
-                view->setFocus();
-                return;
-            }
-        }
+    const std::vector<RefusedInput> refused = session_->RefusedInputs();
+    if (refused.empty()) {
+        return;
     }
+    QTableView* view = refused.front().grid == GridId::Par1 ? sgPar1_ : sgAll_;
+    if (QWidget* page = view->parentWidget(); page != nullptr) {
+        SetTabShown(pageControl2_, page, true);
+        pageControl2_->setCurrentWidget(page);
+    }
+    const QModelIndex cell = view->model()->index(refused.front().row - 1, 1);
+    const QSignalBlocker blocker(view);
+    view->setCurrentIndex(cell);
+    view->scrollTo(cell);
+    view->setFocus();
 }
 
 void THarvel_F::pcModPicChange(int page) {
@@ -898,7 +1004,7 @@ int PrintInstallationCheck(THarvel_F& window) {
     std::printf("tables: %s\n", tablesFound ? "found" : "missing");
     std::printf("drawings: %d of %d\n", drawings, static_cast<int>(pages.size()));
     std::printf("calculator picture: %s\n", pictureFound ? "found" : "missing");
-    std::printf("mechanism: %s\n", window.session().stModeName.c_str());
+    std::printf("mechanism: %s\n", window.session().stModeName().c_str());
     std::printf("title: %s\n", qPrintable(window.windowTitle()));
     std::printf("calculate: %s\n", qPrintable(calculate != nullptr ? calculate->text() : QString()));
     return tablesFound && pictureFound && drawings == kMechanismCount ? 0 : 1;

@@ -109,6 +109,11 @@ private:
     void CommitOpenEditor();
     void MoveEditor(QTableView* view, int rows);
     void SyncProperties();
+    void ShowProperties();
+    // The stale marks of the result views: the lines above them, grey texts.
+    void ShowResultState();
+    void UndoClick();
+    void RedoClick();
     void SetTabShown(QTabWidget* tabs, QWidget* page, bool shown);
     // Unsaved changes: asks to save them; false when the user stays.
     bool MayDropChanges();
@@ -119,7 +124,7 @@ private:
     LanguageTables tables_;
     QtDialogs qtDialogs_;
     UserDialogs* dialogs_;
-    RecordingCanvas canvas_;  // the session's own drawing calls; the view repaints on demand
+    NullCanvas canvas_;  // the profile view paints the session's diagram on demand
     std::unique_ptr<SizingSession> session_;
     SessionNotifier* notifier_ = nullptr;
     bool activatedOnce_ = false;
@@ -132,6 +137,8 @@ private:
     QAction* tbSI_ = nullptr;
     QAction* tbMI_ = nullptr;
     QAction* tbAbout_ = nullptr;
+    QAction* tbUndo_ = nullptr;
+    QAction* tbRedo_ = nullptr;
     QAction* actDebug_ = nullptr;
     QComboBox* cbLag_ = nullptr;
 
@@ -142,6 +149,9 @@ private:
     std::vector<MechanismPage*> pages_;
     QLabel* stRlt_ = nullptr;
     ProfileView* imgFig_ = nullptr;
+    QLabel* profileStale_ = nullptr;
+    QLabel* resultsStale_ = nullptr;
+    QLabel* statusLine_ = nullptr;
 
     // Right panel
     QSplitter* splitter1_ = nullptr;

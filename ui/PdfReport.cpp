@@ -594,7 +594,7 @@ private:
             return std::nullopt;
         }
         DetailTop top;
-        top.motor = &c_.session.motors[static_cast<std::size_t>(motorRow)];
+        top.motor = &c_.session.motors()[static_cast<std::size_t>(motorRow)];
         const auto& row = c_.source.matchRows[static_cast<std::size_t>(gridRow)];
         const QString drive = row.empty() ? QString() : Q(row.front());
         top.heading = drive.isEmpty() ? Q(top.motor->asModel) : drive + "  " + Q(top.motor->asModel);
@@ -751,7 +751,7 @@ std::optional<std::string> BuildPdfReport(const SizingSession& session, const Re
     }
     {
         QPdfWriter writer(&buffer);
-        const QString name = Q(session.stModeName);
+        const QString name = Q(session.stModeName());
         writer.setTitle(name.isEmpty() ? QStringLiteral("Harvel") : QStringLiteral("Harvel – ") + name);
         writer.setCreator(QStringLiteral("Harvel"));
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,

@@ -101,8 +101,16 @@ QRectF ProfileView::frameRect() const {
     return FitFrame(QRectF(rect()));
 }
 
+void ProfileView::SetStale(bool stale) {
+    if (stale != stale_) {
+        stale_ = stale;
+        update();
+    }
+}
+
 void ProfileView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.setOpacity(stale_ ? 0.4 : 1.0);
     PaintProfileDiagram(painter, QRectF(rect()), session_);
 }
 

@@ -29,6 +29,10 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
+    // Results of earlier inputs: the diagram painted faded.
+    void SetStale(bool stale);
+    bool stale() const { return stale_; }
+
     // Where the diagram's frame lies in the widget now.
     QRectF frameRect() const;
 
@@ -37,6 +41,7 @@ protected:
 
 private:
     const SizingSession& session_;
+    bool stale_ = false;
 };
 
 }  // namespace harvel::ui

@@ -66,11 +66,19 @@ QSize UtilisationView::minimumSizeHint() const {
     return {m.averageCharWidth() * 60, m.height() * 12 + m.height() * 4 / 5};
 }
 
+void UtilisationView::SetStale(bool stale) {
+    if (stale != stale_) {
+        stale_ = stale;
+        update();
+    }
+}
+
 void UtilisationView::paintEvent(QPaintEvent*) {
     if (!shown_) {
         return;
     }
     QPainter painter(this);
+    painter.setOpacity(stale_ ? 0.4 : 1.0);
     painter.setFont(font());
     const QRectF bars = barsRect();
     PaintBars(painter, bars, *shown_, texts_);

@@ -18,6 +18,9 @@ public:
     // Shows `utilisation` (none: an empty view).
     void Show(const MotorUtilisation* utilisation);
     void SetTexts(const UtilisationTexts& texts);
+    // Results of earlier inputs: painted faded.
+    void SetStale(bool stale);
+    bool stale() const { return stale_; }
 
     bool HasUtilisation() const { return shown_.has_value(); }
     const MotorUtilisation& shown() const { return *shown_; }
@@ -36,6 +39,7 @@ private:
 
     std::optional<MotorUtilisation> shown_;
     UtilisationTexts texts_;
+    bool stale_ = false;
 };
 
 }  // namespace harvel::ui

@@ -2,6 +2,7 @@
 // language tables and pictures of the program's folder.
 
 #include <QApplication>
+#include <clocale>
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QMessageBox>
@@ -15,6 +16,11 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Numbers are written with a decimal point in every language (files,
+    // reports, grids); which separators a typed value may use is the
+    // session's rule, not the system locale's. QApplication took the locale
+    // of the environment.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("Harvel");
     QApplication::setApplicationVersion(harvel::ui::ProgramVersion());
     QApplication::setDesktopFileName("harvel");

@@ -187,11 +187,11 @@ Figures Measure(THarvel_F& window, PaintWatch& watch, Repaint repaint, int round
 // every Calculate shows new results.
 std::function<void(int)> EditAccelerationTime(THarvel_F& window) {
     harvel::SizingSession& session = window.session();
-    const int row = session.sgPar1.RowOfItem(harvel::P::tA);
+    const int row = session.sgPar1().RowOfItem(harvel::P::tA);
     if (row <= 0) {
         return {};
     }
-    const std::string original = session.sgPar1.Cell(1, row);
+    const std::string original = session.sgPar1().Cell(1, row);
     const std::string shorter =
         QString::number(QString::fromStdString(original).toDouble() * 0.95).toStdString();
     return [&session, row, original, shorter](int round) {
@@ -245,7 +245,7 @@ int main(int argc, char* argv[]) {
         int failed = 0;
         const auto calculate = [&window, &failed] {
             window.bbCalculateClick();
-            if (!window.session().inputCheckPassed || window.session().sgMotorRlt.RowCount() < 2) {
+            if (!window.session().inputCheckPassed() || window.session().sgMotorRlt().RowCount() < 2) {
                 ++failed;
             }
         };

@@ -50,12 +50,12 @@ TEST(BallScrew, DefaultsWriteTheDocumentedProcessText) {
     SessionHarness h;
     SizingSession& s = h.session;
     ASSERT_TRUE(s.bbCalculateClick());
-    ExpectSameLines(s.moRlt, ReadLines("ballscrew_default_memo.txt"));
-    ExpectSameLines(s.vsReport, ReadLines("ballscrew_default_report.txt"));
+    ExpectSameLines(s.moRlt(), ReadLines("ballscrew_default_memo.txt"));
+    ExpectSameLines(s.vsReport(), ReadLines("ballscrew_default_report.txt"));
     EXPECT_TRUE(h.dialogs.messages.empty());
-    EXPECT_EQ(s.statusText, "Suggest Maches : Total  15 Sets");
-    EXPECT_EQ(s.lowerPage, kPageResult);
-    EXPECT_FALSE(s.detailTabVisible);
+    EXPECT_EQ(s.statusText(), "Suggest Maches : Total  15 Sets");
+    EXPECT_EQ(s.lowerPage(), kPageResult);
+    EXPECT_FALSE(s.detailTabVisible());
 }
 
 TEST(BallScrew, DefaultsSuggestThreeMotorsPerSeries) {
@@ -63,35 +63,35 @@ TEST(BallScrew, DefaultsSuggestThreeMotorsPerSeries) {
     SizingSession& s = h.session;
     ASSERT_TRUE(s.bbCalculateClick());
     const std::vector<int> rows = {1, 2, 3, 12, 13, 14, 28, 29, 30, 45, 46, 47, 72, 73, 74};
-    ASSERT_EQ(s.sgMotorRlt.RowCount(), 16);
-    EXPECT_EQ(s.sgMotorRlt.fixedRows, 1);
+    ASSERT_EQ(s.sgMotorRlt().RowCount(), 16);
+    EXPECT_EQ(s.sgMotorRlt().fixedRows, 1);
     const char* heads[] = {
         "Servo",           "Motor", "Watt(W)", "JM rated inertia(Kg.m^2)", "Ttyp rated torque(N.m)",
         "電容儲存能量(J)", "Memo"};
     for (int c = 0; c < 7; ++c) {
-        EXPECT_EQ(s.sgMotorRlt.Cell(c, 0), heads[c]);
+        EXPECT_EQ(s.sgMotorRlt().Cell(c, 0), heads[c]);
     }
     for (size_t k = 0; k < rows.size(); ++k) {
         const int r = static_cast<int>(k) + 1;
-        const CMOTORSPC& m = s.motors[static_cast<size_t>(rows[k])];
+        const CMOTORSPC& m = s.motors()[static_cast<size_t>(rows[k])];
         EXPECT_EQ(s.MatchMotorRow(r), rows[k]);
-        EXPECT_EQ(s.sgMotorRlt.Cell(0, r), m.asDrive);
-        EXPECT_EQ(s.sgMotorRlt.Cell(1, r), m.asModel);
-        EXPECT_EQ(s.sgMotorRlt.Cell(6, r), "");  // no external resistor needed
+        EXPECT_EQ(s.sgMotorRlt().Cell(0, r), m.asDrive);
+        EXPECT_EQ(s.sgMotorRlt().Cell(1, r), m.asModel);
+        EXPECT_EQ(s.sgMotorRlt().Cell(6, r), "");  // no external resistor needed
     }
     const char* first[] = {"Kelvo-R", "QM-102", "200", "1.8E-5", "0.64", "4", ""};
     for (int c = 0; c < 7; ++c) {
-        EXPECT_EQ(s.sgMotorRlt.Cell(c, 1), first[c]);
+        EXPECT_EQ(s.sgMotorRlt().Cell(c, 1), first[c]);
     }
     // Results shown in base units, inputs as typed.
-    auto result = [&](int item) { return s.sgPar3.Cell(1, s.sgPar3.RowOfItem(item)); };
+    auto result = [&](int item) { return s.sgPar3().Cell(1, s.sgPar3().RowOfItem(item)); };
     EXPECT_EQ(result(P::DeltaS), "0.005");
     EXPECT_EQ(result(P::DeltaP), "5E-7");
     EXPECT_EQ(result(P::NV), "2000");
     EXPECT_EQ(result(P::JL), "6.81434094370253E-5");
-    EXPECT_EQ(s.sgPar1.Cell(1, h.Row(P::S)), "200");
-    EXPECT_EQ(s.items[P::S].dV, 200);
-    EXPECT_EQ(s.sgMotor.Cell(8, 2), "0.0420719836061854");  // Trms of QM-102 in the motor table
+    EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::S)), "200");
+    EXPECT_EQ(s.items()[P::S].dV, 200);
+    EXPECT_EQ(s.sgMotor().Cell(8, 2), "0.0420719836061854");  // Trms of QM-102 in the motor table
 }
 
 TEST(BallScrew, MotorDetailOfACandidate) {
@@ -135,10 +135,10 @@ TEST(BallScrew, MotorDetailOfACandidate) {
         " (V)Tmax  >   |TA|",
         " (V)Tmax  >   |TD|",
     };
-    ExpectSameLines(s.motors[1].vsDetail, expected);
+    ExpectSameLines(s.motors()[1].vsDetail, expected);
 
     // A motor rejected for its inertia ratio: headings of 7 to 9 only.
-    const std::vector<std::string>& rejected = s.motors[0].vsDetail;
+    const std::vector<std::string>& rejected = s.motors()[0].vsDetail;
     EXPECT_EQ(rejected[10], "   QM-101 => (X) m=22.7144698123418");
     EXPECT_EQ(rejected[12], "      (X) m=JL/JM=22.7144698123418 > max m=15");
     EXPECT_EQ(rejected.size(), 19u);
@@ -152,15 +152,16 @@ TEST(BallScrew, DiagnosticsBringMotorLinesIntoTheMemo) {
     EXPECT_EQ(h.CountMemoLines(" TA =  0.1047"), 85);
     EXPECT_EQ(h.CountMemoLines(" (V) Ttyp > Trms"), 85);
     EXPECT_EQ(h.CountMemoLines("QM-102 Pr = ( ηm x ER - EC ) / tP = -1.68177765987597 (W)"), 1);
-    EXPECT_EQ(h.session.vsReport.size(), 20u);  // diagnostics never reach the report
+    EXPECT_EQ(h.session.vsReport().size(), 20u);  // diagnostics never reach the report
 }
 
 TEST(BallScrew, GearboxRatioEntersTravelButNotItsLine) {
     SessionHarness h;
-    h.session.items[P::RM].dV_U = 2;  // not an input; a calculation takes its base value
+    // Not on the input page: typed among the other parameters.
+    h.session.TypeValue(GridId::All, h.session.sgAll().RowOfItem(P::RM), "2");
     ASSERT_TRUE(h.session.bbCalculateClick());
     EXPECT_EQ(h.CountMemoLines("  ΔS = PB x 1/RN  = 0.01(m/rev)"), 1);
-    EXPECT_EQ(h.session.items[P::NV].dV, 1000);
+    EXPECT_EQ(h.session.items()[P::NV].dV, 1000);
 }
 
 namespace {
@@ -302,42 +303,42 @@ TEST_P(BallScrewAxis, ResultsAndMatchesAgreeWithTheReference) {
     }
     ASSERT_TRUE(s.bbCalculateClick());
 
-    ExpectNear(s.items[P::DeltaS].dV, c.dS, "ΔS");
-    ExpectNear(s.items[P::DeltaP].dV, c.dP, "ΔP");
-    ExpectNear(s.items[P::tE].dV, c.tE, "tE");
-    ExpectNear(s.items[P::tM].dV, c.tM, "tM");
-    ExpectNear(s.items[P::tP].dV, c.tP, "tP");
-    ExpectNear(s.items[P::JB].dV, c.JB, "JB");
-    ExpectNear(s.items[P::JF].dV, c.JF, "JF");
-    ExpectNear(s.items[P::JL].dV, c.JL, "JL");
-    ExpectNear(s.items[P::TL].dV, c.TL, "TL");
-    ExpectNear(s.items[P::NV].dV, c.NV, "NV");
+    ExpectNear(s.items()[P::DeltaS].dV, c.dS, "ΔS");
+    ExpectNear(s.items()[P::DeltaP].dV, c.dP, "ΔP");
+    ExpectNear(s.items()[P::tE].dV, c.tE, "tE");
+    ExpectNear(s.items()[P::tM].dV, c.tM, "tM");
+    ExpectNear(s.items()[P::tP].dV, c.tP, "tP");
+    ExpectNear(s.items()[P::JB].dV, c.JB, "JB");
+    ExpectNear(s.items()[P::JF].dV, c.JF, "JF");
+    ExpectNear(s.items()[P::JL].dV, c.JL, "JL");
+    ExpectNear(s.items()[P::TL].dV, c.TL, "TL");
+    ExpectNear(s.items()[P::NV].dV, c.NV, "NV");
     EXPECT_EQ(h.CountMemoLines("     Total" + FormatInteger(c.speedPass) + "Sets"), 1);
     EXPECT_EQ(h.CountMemoLines("     Total" + FormatInteger(c.screeningPass) + "Sets"), 1);
 
-    ASSERT_EQ(s.sgMotorRlt.RowCount(), static_cast<int>(c.matches.size()) + 1);
+    ASSERT_EQ(s.sgMotorRlt().RowCount(), static_cast<int>(c.matches.size()) + 1);
     for (size_t k = 0; k < c.matches.size(); ++k) {
         const ExpectedMatch& e = c.matches[k];
         const int r = static_cast<int>(k) + 1;
         SCOPED_TRACE(e.row);
         ASSERT_EQ(s.MatchMotorRow(r), e.row);
-        const CMOTORSPC& m = s.motors[static_cast<size_t>(e.row)];
-        EXPECT_EQ(s.sgMotorRlt.Cell(1, r), m.asModel);
+        const CMOTORSPC& m = s.motors()[static_cast<size_t>(e.row)];
+        EXPECT_EQ(s.sgMotorRlt().Cell(1, r), m.asModel);
         ExpectNear(m.dTA, e.TA, "TA");
         ExpectNear(m.dTD, e.TD, "TD");
         ExpectNear(m.dTrms, e.Trms, "Trms");
         ExpectNear(m.dER, e.ER, "ER");
         ExpectNear(m.dPr, e.Pr, "Pr");
         EXPECT_TRUE(m.bNeedRes);
-        EXPECT_EQ(s.sgMotorRlt.Cell(6, r), "需外加回升電阻");
+        EXPECT_EQ(s.sgMotorRlt().Cell(6, r), "需外加回升電阻");
     }
-    EXPECT_EQ(s.statusText,
+    EXPECT_EQ(s.statusText(),
               "Suggest Maches : Total  " + FormatInteger(static_cast<long long>(c.matches.size())) + " Sets");
     // The input grid shows what was typed, in the units chosen.
     for (const auto& [item, entry] : c.typed) {
-        EXPECT_EQ(s.sgPar1.Cell(1, h.Row(item)), entry.first);
+        EXPECT_EQ(s.sgPar1().Cell(1, h.Row(item)), entry.first);
     }
-    EXPECT_EQ(s.items[P::V].dV, std::stod(c.typed[1].second.first));
+    EXPECT_EQ(s.items()[P::V].dV, std::stod(c.typed[1].second.first));
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, BallScrewAxis, ::testing::Values(&kSiAxis, &kMiAxis),
@@ -352,11 +353,11 @@ TEST(BallScrew, ImperialLinesNameTheirFactors) {
     }
     ASSERT_TRUE(s.bbCalculateClick());
     EXPECT_EQ(h.CountMemoLines("  TL = ( F + μ x ( MT + ML ) ) x ΔS/2π x 1/η = 0.353677651315323(lb*ft)"), 1);
-    const std::vector<std::string>& d = s.motors[4].vsDetail;
+    const std::vector<std::string>& d = s.motors()[4].vsDetail;
     auto has = [&](const std::string& line) { return std::find(d.begin(), d.end(), line) != d.end(); };
-    EXPECT_TRUE(has("    QM-105 TA =  0.00325 x ( JM + JL) x N/tA  +  TL = " + FormatNumber(s.motors[4].dTA) +
+    EXPECT_TRUE(has("    QM-105 TA =  0.00325 x ( JM + JL) x N/tA  +  TL = " + FormatNumber(s.motors()[4].dTA) +
                     "(lb.ft)"));
-    EXPECT_TRUE(has("    QM-105 EA = 0.14197 x N/2 x TA x tA = " + FormatNumber(s.motors[4].dEA) + " (J)"));
-    EXPECT_EQ(s.sgMotorRlt.Cell(3, 0), "JM rated inertia(lb.ft^2)");
-    EXPECT_EQ(s.sgMotorRlt.Cell(4, 0), "Ttyp rated torque(lb.ft)");
+    EXPECT_TRUE(has("    QM-105 EA = 0.14197 x N/2 x TA x tA = " + FormatNumber(s.motors()[4].dEA) + " (J)"));
+    EXPECT_EQ(s.sgMotorRlt().Cell(3, 0), "JM rated inertia(lb.ft^2)");
+    EXPECT_EQ(s.sgMotorRlt().Cell(4, 0), "Ttyp rated torque(lb.ft)");
 }

@@ -100,7 +100,7 @@ TEST(Conveyor, InclinedBeltMI) {
          false},
     });
     EXPECT_EQ(c.Matches(), kInclineMatches);
-    const std::vector<std::string>& report = c.session.vsReport;
+    const std::vector<std::string>& report = c.session.vsReport();
     EXPECT_TRUE(HasLine(report, "  TW = ( ML  x sinθ ) x ΔS/2π x 1/η = 0.334942293662086(lb*ft)"));
     EXPECT_TRUE(HasLine(report, "  TF = μ x ( MB + ML ) x cosθ x ΔS/2π x 1/η = 0.166669554340075(lb*ft)"));
 }
@@ -109,7 +109,7 @@ TEST(Conveyor, ProcessTextOfItsOwn) {
     MechanismCase c;
     c.Load(kConveyor, UnitSystem::SI, kInclineSI);
     ASSERT_TRUE(c.Run());
-    const std::vector<std::string>& report = c.session.vsReport;
+    const std::vector<std::string>& report = c.session.vsReport();
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report[0], "傳送帶運輸裝置 Calculation Conveytor");
     for (const char* line : {
@@ -122,7 +122,7 @@ TEST(Conveyor, ProcessTextOfItsOwn) {
          }) {
         EXPECT_TRUE(HasLine(report, line)) << line;
     }
-    EXPECT_TRUE(HasLine(c.session.moRlt, "     共71組"));
+    EXPECT_TRUE(HasLine(c.session.moRlt(), "     共71組"));
 }
 
 TEST(Conveyor, RiseAngle) {

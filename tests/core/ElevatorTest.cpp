@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "MechanismCase.h"
+#include "model/NumberText.h"
 
 using namespace harvel;
 using harvel::test::HasLine;
@@ -41,7 +42,7 @@ const std::vector<Typed> kLiftMI = {
 const std::vector<int> kLiftMatches = {2, 3, 4, 13, 14, 15, 29, 30, 31, 46, 47, 48, 73, 74, 75};
 
 const std::vector<std::string>& Detail(const MechanismCase& c, int motor) {
-    return c.session.motors[static_cast<size_t>(motor)].vsDetail;
+    return c.session.motors()[static_cast<size_t>(motor)].vsDetail;
 }
 
 }  // namespace
@@ -84,9 +85,9 @@ TEST(Elevator, VerticalScrewAxisSI) {
         },
         true);
     EXPECT_EQ(c.Matches(), kLiftMatches);
-    EXPECT_EQ(c.session.statusText, "Suggest Maches : Total  15 Sets");
+    EXPECT_EQ(c.session.statusText(), "Suggest Maches : Total  15 Sets");
     // A rejected motor still has its peak torques and energies.
-    const CMOTORSPC& small = c.session.motors[0];
+    const CMOTORSPC& small = c.session.motors()[0];
     EXPECT_EQ(small.nPass, 0);
     EXPECT_TRUE(harvel::test::Near(small.dTMDD, -1.0762613922612259));
     EXPECT_TRUE(harvel::test::Near(small.dEDE, -193.72782183570405));
@@ -136,7 +137,7 @@ TEST(Elevator, VerticalScrewAxisMI) {
     EXPECT_TRUE(HasLine(detail, "  TMAU =  0.00325 x ( JM + JL) x N/tA  +  TUP = 1.08281944106159(lb.ft)"));
     EXPECT_TRUE(HasLine(detail, "  \t\t下降定速 EDE = 0.14197 x N x TDN x tE =-196.574434727984 (J)"));
     EXPECT_TRUE(
-        HasLine(c.session.vsReport, "  TW = ( F + ( MT + ML - MC ) ) x ΔS/2π = 0.583568124670283(lb*ft)"));
+        HasLine(c.session.vsReport(), "  TW = ( F + ( MT + ML - MC ) ) x ΔS/2π = 0.583568124670283(lb*ft)"));
 }
 
 TEST(Elevator, ReportHoldsTheLoadSectionsOnly) {
@@ -169,7 +170,7 @@ TEST(Elevator, ReportHoldsTheLoadSectionsOnly) {
         "  上升 TUP  = ( TW + TF ) x 1/η = 0.909835758008668(N.m)",
         "  下降 TDN (TD<0) = ( -TW + TF ) x η   = -0.666779634083496(N.m)",
     };
-    EXPECT_EQ(c.session.vsReport, expected);
+    EXPECT_EQ(c.session.vsReport(), expected);
 }
 
 TEST(Elevator, ScreensAgainstBothLoadTorques) {
@@ -188,7 +189,7 @@ TEST(Elevator, ScreensAgainstBothLoadTorques) {
     EXPECT_EQ(passed,
               (std::vector<std::string>{"   QM-104 => (V)", "      (V) Ttyp > TUP", "      (V) Ttyp > TDN",
                                         "      (V) m=JL/JM=3.59351903301965 <= max m=15"}));
-    const std::vector<std::string>& memo = c.session.moRlt;
+    const std::vector<std::string>& memo = c.session.moRlt();
     EXPECT_TRUE(HasLine(memo, "                      Ttyp > TL"));
     EXPECT_TRUE(HasLine(memo, "                      max m > JL/JM  (max m=15:馬達慣量比)"));
     EXPECT_TRUE(HasLine(memo, "    2 : QM-104, m=3.59351903301965"));
@@ -258,7 +259,7 @@ TEST(Elevator, DescentTorqueForms) {
         MechanismCase c;
         c.Load(kElevator, UnitSystem::SI, kLiftSI, k.overrides);
         ASSERT_TRUE(c.Run());
-        EXPECT_EQ(c.session.vsReport.back(), k.line);
+        EXPECT_EQ(c.session.vsReport().back(), k.line);
     }
 }
 
@@ -275,15 +276,15 @@ TEST(Elevator, OwnWordsFollowTheMessageTable) {
     withTable(lift);
     lift.Load(kElevator, UnitSystem::SI, kLiftSI);
     ASSERT_TRUE(lift.Run());
-    EXPECT_TRUE(HasLine(lift.session.vsReport, "  Up TUP  = ( TW + TF ) x 1/η = 0.909835758008668(N.m)"));
+    EXPECT_TRUE(HasLine(lift.session.vsReport(), "  Up TUP  = ( TW + TF ) x 1/η = 0.909835758008668(N.m)"));
     EXPECT_TRUE(
-        HasLine(lift.session.vsReport, "  Down TDN (TD<0) = ( -TW + TF ) x η   = -0.666779634083496(N.m)"));
+        HasLine(lift.session.vsReport(), "  Down TDN (TD<0) = ( -TW + TF ) x η   = -0.666779634083496(N.m)"));
 
     MechanismCase counterweighted;
     withTable(counterweighted);
     counterweighted.Load(kElevator, UnitSystem::SI, kLiftSI, {{P::MC, "50"}});
     ASSERT_TRUE(counterweighted.Run());
-    EXPECT_EQ(counterweighted.session.vsReport.back(),
+    EXPECT_EQ(counterweighted.session.vsReport().back(),
               "  Down TDN (TD>0) = ( -TW + TF ) x 1/η = 0.0866510245722542(N.m)");
 
     MechanismCase failed;
@@ -312,20 +313,44 @@ TEST(Elevator, OwnWordsFollowTheMessageTable) {
 
 TEST(Elevator, AssignedInertiaRange) {
     MechanismCase c;
-    c.session.cbAssignMrange = true;
-    c.session.edMinM = " 2 ";
-    c.session.edMaxM = "10";
+    {
+        Properties p = c.session.properties();
+        p.cbAssignMrange = true;
+        c.session.SetProperties(p);
+    }
+    {
+        Properties p = c.session.properties();
+        p.edMinM = " 2 ";
+        c.session.SetProperties(p);
+    }
+    {
+        Properties p = c.session.properties();
+        p.edMaxM = "10";
+        c.session.SetProperties(p);
+    }
     c.Load(kElevator, UnitSystem::SI, kLiftSI);
     ASSERT_TRUE(c.Run());
-    EXPECT_TRUE(HasLine(c.session.moRlt, "                      m=JL/JM , ( 2 ~10)"));
+    EXPECT_TRUE(HasLine(c.session.moRlt(), "                      m=JL/JM , ( 2 ~10)"));
     EXPECT_TRUE(HasLine(Detail(c, 3), "      (V) m=JL/JM=3.59351903301965 <= max m=10"));
     EXPECT_TRUE(HasLine(Detail(c, 43), "      (X) m=JL/JM=0.0499164058605945 < min m=2"));
     EXPECT_TRUE(HasLine(Detail(c, 1), "      (X) m=JL/JM=21.5611141981179 > max m=10"));
 
     MechanismCase crossed;
-    crossed.session.cbAssignMrange = true;
-    crossed.session.edMinM = "20";
-    crossed.session.edMaxM = "10";
+    {
+        Properties p = crossed.session.properties();
+        p.cbAssignMrange = true;
+        crossed.session.SetProperties(p);
+    }
+    {
+        Properties p = crossed.session.properties();
+        p.edMinM = "20";
+        crossed.session.SetProperties(p);
+    }
+    {
+        Properties p = crossed.session.properties();
+        p.edMaxM = "10";
+        crossed.session.SetProperties(p);
+    }
     crossed.Load(kElevator, UnitSystem::SI, kLiftSI);
     EXPECT_TRUE(crossed.Run());
     crossed.ExpectNoMatches();
@@ -334,6 +359,12 @@ TEST(Elevator, AssignedInertiaRange) {
 TEST(Elevator, RegenerativeEnergyGuard) {
     // A huge external force: each energy is finite, their negative sum is not.
     MechanismCase c;
+    // The energy of an earlier run is what the guard keeps.
+    c.Load(kElevator, UnitSystem::SI, kLiftSI);
+    ASSERT_TRUE(c.Run());
+    const double earlier = c.session.motors()[7].dER;
+    ASSERT_GT(earlier, 0);
+    c.dialogs.messages.clear();
     c.Load(kElevator, UnitSystem::SI, kLiftSI,
            {{P::PB, "1000"},
             {P::V, "100"},
@@ -343,15 +374,15 @@ TEST(Elevator, RegenerativeEnergyGuard) {
             {P::F, "9.4e306"},
             {P::Mu, "0"},
             {P::Eta, "1"}});
-    c.session.motors[7].dER = 12.5;
     EXPECT_TRUE(c.Run());
     ASSERT_EQ(c.dialogs.messages.size(), 90u);
     EXPECT_EQ(c.dialogs.messages[0], "Mode7 伺服回生能量計算 錯誤! At Item=0");
     EXPECT_EQ(c.dialogs.messages[89], "Mode7 伺服回生能量計算 錯誤! At Item=89");
-    const CMOTORSPC& m = c.session.motors[7];
-    EXPECT_EQ(m.dER, 12.5);
-    EXPECT_TRUE(harvel::test::Near(m.dPr, (0.9 * 12.5 - m.dEP) / c.session.Value(P::tP)));
-    EXPECT_TRUE(HasLine(m.vsDetail, "  \t\tER 取 EAU、EAD、EAE、EDU、EDD和EDE負值合的絕對值= 12.5 (J)"));
+    const CMOTORSPC& m = c.session.motors()[7];
+    EXPECT_EQ(m.dER, earlier);
+    EXPECT_TRUE(harvel::test::Near(m.dPr, (0.9 * earlier - m.dEP) / c.session.Value(P::tP)));
+    EXPECT_TRUE(
+        HasLine(m.vsDetail, "  \t\tER 取 EAU、EAD、EAE、EDU、EDD和EDE負值合的絕對值= " + FormatNumber(earlier) + " (J)"));
     c.ExpectNoMatches();
 }
 
@@ -394,8 +425,16 @@ TEST(Elevator, ErrorPathsListNoMatch) {
         });
     // A bound of the inertia range that is not a number ends the calculation.
     MechanismCase c;
-    c.session.cbAssignMrange = true;
-    c.session.edMaxM = "ten";
+    {
+        Properties p = c.session.properties();
+        p.cbAssignMrange = true;
+        c.session.SetProperties(p);
+    }
+    {
+        Properties p = c.session.properties();
+        p.edMaxM = "ten";
+        c.session.SetProperties(p);
+    }
     c.Load(kElevator, UnitSystem::SI, kLiftSI);
     EXPECT_FALSE(c.Run());
     EXPECT_EQ(c.dialogs.messages,
@@ -411,7 +450,7 @@ TEST(Elevator, UtilisationAndChartOfFourPeakTorques) {
     c.Load(kElevator, UnitSystem::SI, kLiftSI);
     ASSERT_TRUE(c.Run());
 
-    const MotorUtilisation& r = c.session.utilisation[2];  // QM-103, Kelvo-R
+    const MotorUtilisation& r = c.session.utilisation()[2];  // QM-103, Kelvo-R
     EXPECT_EQ(r.peakName, "TMAU");
     EXPECT_TRUE(Near(r.Use(Limit::PeakTorque).Fraction(), 0.3538676743943452));
     EXPECT_TRUE(Near(r.Use(Limit::RmsTorque).Fraction(), 0.635949806032403));
@@ -449,7 +488,7 @@ TEST(Elevator, UtilisationAndChartOfFourPeakTorques) {
     }
 
     // A drive without a built-in resistor cannot take any regenerative power.
-    const MotorUtilisation& t = c.session.utilisation[29];  // QM-114, Kelvo-T
+    const MotorUtilisation& t = c.session.utilisation()[29];  // QM-114, Kelvo-T
     EXPECT_TRUE(std::isinf(t.Use(Limit::Regeneration).Fraction()));
     EXPECT_EQ(t.Governing(), Limit::Regeneration);
     EXPECT_EQ(MarginPercentText(*t.SmallestMargin()), "-∞ %");

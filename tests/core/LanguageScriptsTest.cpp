@@ -233,7 +233,7 @@ TempFolder* LanguageScripts::folder_ = nullptr;
 // loading the tables.
 struct LanguageRun {
     LanguageRun(const std::string& folder, int language) : tables(Loaded(folder, language)) {
-        session.ApplyLookedUpTexts();
+        session.Activate();
     }
 
     static LanguageTables Loaded(const std::string& folder, int language) {
@@ -246,7 +246,7 @@ struct LanguageRun {
     // Types `text` into the value cell of `item` when the mechanism lists it
     // as an input.
     void Type(int item, const std::string& text) {
-        const int row = session.sgPar1.RowOfItem(item);
+        const int row = session.sgPar1().RowOfItem(item);
         if (row > 0)
             session.TypeValue(GridId::Par1, row, text);
     }
@@ -280,8 +280,16 @@ std::vector<Scenario> Scenarios(Mechanism mechanism) {
          }},
         {"range bound not a number",
          [](LanguageRun& h) {
-             h.session.cbAssignMrange = true;
-             h.session.edMaxM = "ten";
+             {
+                 Properties p = h.session.properties();
+                 p.cbAssignMrange = true;
+                 h.session.SetProperties(p);
+             }
+             {
+                 Properties p = h.session.properties();
+                 p.edMaxM = "ten";
+                 h.session.SetProperties(p);
+             }
          }},
     };
     if (mechanism == Mechanism::Elevator) {
@@ -319,27 +327,27 @@ std::vector<Visible> VisibleTexts(const LanguageRun& h) {
     const SizingSession& s = h.session;
     std::vector<Visible> texts;
     auto add = [&](const std::string& where, const std::string& text) { texts.push_back({where, text}); };
-    for (const std::string& line : s.moRlt)
+    for (const std::string& line : s.moRlt())
         add("process text", line);
-    for (const std::string& line : s.vsReport)
+    for (const std::string& line : s.vsReport())
         add("report line list", line);
-    for (const CMOTORSPC& m : s.motors) {
+    for (const CMOTORSPC& m : s.motors()) {
         for (const std::string& line : m.vsDetail)
             add("detail of " + m.asModel, line);
     }
-    add("status", s.statusText);
-    add("mechanism name", s.stModeName);
+    add("status", s.statusText());
+    add("mechanism name", s.stModeName());
     for (const std::string& box : h.dialogs.messages)
         add("box", box);
     for (const std::string& question : h.dialogs.questions)
         add("question", question);
-    for (const TextGrid* grid : {&s.sgPar1, &s.sgPar3, &s.sgAll, &s.sgMotorRlt, &s.sgMotor}) {
+    for (const TextGrid* grid : {&s.sgPar1(), &s.sgPar3(), &s.sgAll(), &s.sgMotorRlt(), &s.sgMotor()}) {
         for (int r = 0; r < grid->RowCount(); ++r) {
             for (int c = 0; c < grid->ColCount(); ++c)
                 add("grid", grid->Cell(c, r));
         }
     }
-    const int matchCount = std::max(0, s.sgMotorRlt.RowCount() - 1);
+    const int matchCount = std::max(0, s.sgMotorRlt().RowCount() - 1);
     const std::string report = BuildReport(ReportSourceOf(s), ReportSelection::Everything(matchCount));
     for (size_t from = 0; from < report.size();) {
         size_t end = report.find("\r\n", from);
@@ -423,7 +431,11 @@ TEST_F(LanguageScripts, EveryMechanismSpeaksOnlyTheScriptsOfItsLanguage) {
                 ASSERT_TRUE(OpenProjectFile(h.session, std::string(HARVEL_SOURCE_DIR "/examples/") +
                                                            kExamples[IndexOf(mechanism)] + ".vzt"));
                 ASSERT_EQ(h.session.mechanism(), mechanism);
-                h.session.cbShowNoMatchM = true;
+                {
+                    Properties p = h.session.properties();
+                    p.cbShowNoMatchM = true;
+                    h.session.SetProperties(p);
+                }
                 scenario.prepare(h);
                 h.session.bbCalculateClick();
 

@@ -74,7 +74,7 @@ struct MechanismCase : SessionHarness {
     // Catalogue rows of the listed matches, in grid order.
     std::vector<int> Matches() const {
         std::vector<int> rows;
-        for (int r = 1; r < session.sgMotorRlt.RowCount(); ++r) {
+        for (int r = 1; r < session.sgMotorRlt().RowCount(); ++r) {
             rows.push_back(session.MatchMotorRow(r));
         }
         return rows;
@@ -82,14 +82,14 @@ struct MechanismCase : SessionHarness {
 
     void ExpectItems(std::initializer_list<ItemValue> expected) const {
         for (const ItemValue& e : expected) {
-            EXPECT_TRUE(Near(session.items[static_cast<size_t>(e.item)].dV, e.value))
-                << session.items[static_cast<size_t>(e.item)].Abbr;
+            EXPECT_TRUE(Near(session.items()[static_cast<size_t>(e.item)].dV, e.value))
+                << session.items()[static_cast<size_t>(e.item)].Abbr;
         }
     }
 
     void ExpectMotors(std::initializer_list<MotorValues> expected, bool elevator = false) const {
         for (const MotorValues& e : expected) {
-            const CMOTORSPC& m = session.motors[static_cast<size_t>(e.row)];
+            const CMOTORSPC& m = session.motors()[static_cast<size_t>(e.row)];
             SCOPED_TRACE("motor row " + std::to_string(e.row));
             EXPECT_TRUE(Near(m.dM, e.dM));
             const std::vector<double> actual =
@@ -107,9 +107,9 @@ struct MechanismCase : SessionHarness {
 
     // A failed or empty run: nothing offered as a match.
     void ExpectNoMatches() const {
-        EXPECT_EQ(session.sgMotorRlt.RowCount(), 1);
+        EXPECT_EQ(session.sgMotorRlt().RowCount(), 1);
         EXPECT_TRUE(Matches().empty());
-        EXPECT_EQ(session.statusText, "Suggest Maches : Total  0 Sets");
+        EXPECT_EQ(session.statusText(), "Suggest Maches : Total  0 Sets");
     }
 
     // Where the lines after `first` (an exact line of `lines`) go on.

@@ -65,9 +65,9 @@ TEST(RackAndPinion, GantryAxisSI) {
          true},
     });
     EXPECT_EQ(c.Matches(), kGantryMatches);
-    EXPECT_EQ(c.session.sgMotorRlt.Cell(6, 11),
+    EXPECT_EQ(c.session.sgMotorRlt().Cell(6, 11),
               "需外加回升電阻");  // row 43, the only one over its drive's resistor
-    EXPECT_EQ(c.session.statusText, "Suggest Maches : Total  17 Sets");
+    EXPECT_EQ(c.session.statusText(), "Suggest Maches : Total  17 Sets");
     EXPECT_TRUE(c.dialogs.messages.empty());
 }
 
@@ -102,8 +102,8 @@ TEST(RackAndPinion, GantryAxisMI) {
     });
     EXPECT_EQ(c.Matches(), kGantryMatches);
     EXPECT_TRUE(
-        HasLine(c.session.moRlt, "  TL = ( F + μ x ( MT + ML ) ) x ΔS/2π x 1/η = 0.164930555555556(lb*ft)"));
-    EXPECT_TRUE(HasLine(c.session.motors[3].vsDetail,
+        HasLine(c.session.moRlt(), "  TL = ( F + μ x ( MT + ML ) ) x ΔS/2π x 1/η = 0.164930555555556(lb*ft)"));
+    EXPECT_TRUE(HasLine(c.session.motors()[3].vsDetail,
                         "    QM-104 TA =  0.00325 x ( JM + JL) x N/tA  +  TL = 1.48112347946415(lb.ft)"));
 }
 
@@ -111,7 +111,7 @@ TEST(RackAndPinion, ProcessTextOfItsOwn) {
     MechanismCase c;
     c.Load(kRackAndPinion, UnitSystem::SI, kGantrySI);
     ASSERT_TRUE(c.Run());
-    const std::vector<std::string>& report = c.session.vsReport;
+    const std::vector<std::string>& report = c.session.vsReport();
     const std::vector<std::string> head = {
         "齒條傳動裝置    Calculation Result of Rack and Pinion",
         "---------------------------------------------------------",
@@ -132,7 +132,7 @@ TEST(RackAndPinion, ProcessTextOfItsOwn) {
     }
     // The speed listing names the model only and totals in the memo; the
     // screening total is a literal that also reaches the report.
-    const std::vector<std::string>& memo = c.session.moRlt;
+    const std::vector<std::string>& memo = c.session.moRlt();
     EXPECT_TRUE(HasLine(memo, "  NV = V / ΔS = 2387.32414637843(rpm)"));
     EXPECT_TRUE(HasLine(memo, "    (V)1 : QM-101"));
     EXPECT_TRUE(HasLine(memo, "     共78組"));
@@ -142,7 +142,7 @@ TEST(RackAndPinion, ProcessTextOfItsOwn) {
     EXPECT_TRUE(HasLine(report, "     共59組"));
     // No blank line after TD; the RMS section's separator is indented.
     const std::vector<std::string> detail =
-        MechanismCase::After(c.session.motors[3].vsDetail,
+        MechanismCase::After(c.session.motors()[3].vsDetail,
                              "    QM-104 TD = -0.1047 x ( JM + JL) x N/tD  +  TL = -1.4773545288097(N.m)", 4);
     ASSERT_EQ(detail.size(), 4u);
     EXPECT_EQ(detail[1], " ---------------------------------------------------------");
@@ -159,9 +159,9 @@ TEST(RackAndPinion, ScreeningTotalFollowsTheMessageTable) {
     c.tables.LoadLanguageTables();
     c.Load(kRackAndPinion, UnitSystem::SI, kGantrySI);
     ASSERT_TRUE(c.Run());
-    EXPECT_TRUE(HasLine(c.session.moRlt, "     共78組"));
-    EXPECT_TRUE(HasLine(c.session.moRlt, "     Sum: 59 pcs"));
-    EXPECT_TRUE(HasLine(c.session.vsReport, "     Sum: 59 pcs"));
+    EXPECT_TRUE(HasLine(c.session.moRlt(), "     共78組"));
+    EXPECT_TRUE(HasLine(c.session.moRlt(), "     Sum: 59 pcs"));
+    EXPECT_TRUE(HasLine(c.session.vsReport(), "     Sum: 59 pcs"));
 }
 
 TEST(RackAndPinion, ReducerInertiaCountsAndPinionOnce) {
@@ -183,7 +183,7 @@ TEST(RackAndPinion, CatalogueDefaultsGiveAFullPinionTurn) {
     MechanismCase c;
     c.session.SelectMechanism(kRackAndPinion);
     ASSERT_TRUE(c.Run());
-    const TextGrid& g = c.session.sgPar3;
+    const TextGrid& g = c.session.sgPar3();
     EXPECT_EQ(g.Cell(1, g.RowOfItem(P::DeltaS)), "0.628318530717959");
 }
 
@@ -208,7 +208,7 @@ TEST(RackAndPinion, NoMotorFastEnoughListsNothingAndWarnsNot) {
     MechanismCase c;
     c.Load(kRackAndPinion, UnitSystem::SI, kGantrySI, {{P::V, "450"}});
     ASSERT_TRUE(c.Run());
-    const std::vector<std::string>& memo = c.session.moRlt;
+    const std::vector<std::string>& memo = c.session.moRlt();
     EXPECT_FALSE(HasLine(memo, "Motor max RPM is too high!"));
     EXPECT_EQ(c.CountMemoLines("     共0組"), 2);
     EXPECT_EQ(c.CountMemoLines("    (V)"), 0);

@@ -66,7 +66,7 @@ TEST(RollFeed, StripFeederSI) {
          false},
     });
     EXPECT_EQ(c.Matches(), kFeederMatches);
-    EXPECT_EQ(c.session.statusText, "Suggest Maches : Total  15 Sets");
+    EXPECT_EQ(c.session.statusText(), "Suggest Maches : Total  15 Sets");
 }
 
 TEST(RollFeed, StripFeederMI) {
@@ -100,7 +100,7 @@ TEST(RollFeed, StripFeederMI) {
     });
     EXPECT_EQ(c.Matches(), kFeederMatches);
     // The roller weight carries no 9.8 in MI; TL and TF read as in SI.
-    const std::vector<std::string>& report = c.session.vsReport;
+    const std::vector<std::string>& report = c.session.vsReport();
     EXPECT_TRUE(HasLine(report, "  TRO = ( JRO x 8/(DR^2)   + FP ) x DS/2 x μ = 0.1228(lb*ft)"));
     EXPECT_TRUE(HasLine(report, "  TL  = ( F x DR/2 + TRO ) x 1/RN x 1/η = 0.332844444444444(lb*ft)"));
     EXPECT_TRUE(HasLine(report, "  TF  = F x DR/2 x 1/RN x 1/η = 0.305555555555556(lb*ft)"));
@@ -110,7 +110,7 @@ TEST(RollFeed, ProcessTextOfItsOwn) {
     MechanismCase c;
     c.Load(kRollFeed, UnitSystem::SI, kFeederSI);
     ASSERT_TRUE(c.Run());
-    const std::vector<std::string>& report = c.session.vsReport;
+    const std::vector<std::string>& report = c.session.vsReport();
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report[0], "Calculation Result of Roll Feed");
     for (const char* line : {
@@ -122,14 +122,14 @@ TEST(RollFeed, ProcessTextOfItsOwn) {
          }) {
         EXPECT_TRUE(HasLine(report, line)) << line;
     }
-    const std::vector<std::string>& memo = c.session.moRlt;
+    const std::vector<std::string>& memo = c.session.moRlt();
     EXPECT_TRUE(HasLine(memo, "    (V)1 : QM-101"));
     EXPECT_TRUE(HasLine(memo, "     共90組"));
     EXPECT_TRUE(HasLine(memo, "     共80組"));
     EXPECT_FALSE(HasLine(report, "     共80組"));
     // No blank line after TD; the RMS torque counts TF once more.
     const std::vector<std::string> detail = MechanismCase::After(
-        c.session.motors[3].vsDetail,
+        c.session.motors()[3].vsDetail,
         "    QM-104 TD = -0.1047 x ( JM + JL) x N/tD  +  TL = -0.327565368987903(N.m)", 4);
     ASSERT_EQ(detail.size(), 4u);
     EXPECT_EQ(detail[1], "---------------------------------------------------------");
@@ -145,7 +145,7 @@ TEST(RollFeed, WithoutExternalForceTheRmsTorqueIsTheCommonOne) {
     const SizingSession& s = c.session;
     EXPECT_EQ(s.Value(P::TF), 0);
     EXPECT_TRUE(harvel::test::Near(s.Value(P::TL), 0.16745625 * 0.2 / 0.9));
-    const CMOTORSPC& m = s.motors[3];
+    const CMOTORSPC& m = s.motors()[3];
     const double common = std::sqrt(
         (m.dTA * m.dTA * 0.08 + s.Value(P::TL) * s.Value(P::TL) * s.Value(P::tE) + m.dTD * m.dTD * 0.08) /
         s.Value(P::tP));

@@ -103,16 +103,16 @@ TEST(RotaryTable, IndexingTableMI) {
          true},
     });
     EXPECT_EQ(c.Matches(), kIndexerMatches);
-    EXPECT_TRUE(HasLine(c.session.vsReport,
+    EXPECT_TRUE(HasLine(c.session.vsReport(),
                         "  TL  = μ x ( MT + ML) x DF/2 x 1/RN x 1/η = 0.0414117647058824(lb*ft)"));
-    EXPECT_TRUE(HasLine(c.session.vsReport, "  ΔS = 360 x 1/RN = 7.2(deg)"));
+    EXPECT_TRUE(HasLine(c.session.vsReport(), "  ΔS = 360 x 1/RN = 7.2(deg)"));
 }
 
 TEST(RotaryTable, ProcessTextOfItsOwn) {
     MechanismCase c;
     c.Load(kRotaryTable, UnitSystem::SI, kIndexerSI);
     ASSERT_TRUE(c.Run());
-    const std::vector<std::string>& report = c.session.vsReport;
+    const std::vector<std::string>& report = c.session.vsReport();
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report[0], "分度加工裝置Calculation Result of Ratary Table");
     for (const char* line : {
@@ -125,13 +125,13 @@ TEST(RotaryTable, ProcessTextOfItsOwn) {
          }) {
         EXPECT_TRUE(HasLine(report, line)) << line;
     }
-    const std::vector<std::string>& memo = c.session.moRlt;
+    const std::vector<std::string>& memo = c.session.moRlt();
     EXPECT_TRUE(HasLine(memo, "  NV = V / ΔS = 2500(rpm)"));
     EXPECT_TRUE(HasLine(memo, "     共78組"));
     EXPECT_TRUE(HasLine(memo, "     共59組"));
     // A blank line after TD, and the RMS formula with two blanks before ")".
     const std::vector<std::string> detail = MechanismCase::After(
-        c.session.motors[3].vsDetail,
+        c.session.motors()[3].vsDetail,
         "    QM-104 TD = -0.1047 x ( JM + JL) x N/tD  +  TL = -3.31751560348393(N.m)", 5);
     ASSERT_EQ(detail.size(), 5u);
     EXPECT_EQ(detail[1], " ");
@@ -210,7 +210,7 @@ TEST(RotaryTable, UtilisationOfEachLimit) {
     };
     for (const Expected& e : cases) {
         SCOPED_TRACE(std::string("motor row ") + std::to_string(e.row) + ": " + e.why);
-        const MotorUtilisation& u = c.session.utilisation[static_cast<size_t>(e.row)];
+        const MotorUtilisation& u = c.session.utilisation()[static_cast<size_t>(e.row)];
         auto check = [&](Limit limit, std::optional<double> expected) {
             const LimitUse& use = u.Use(limit);
             ASSERT_EQ(use.judged, expected.has_value()) << SymbolsOf(limit).demand;
@@ -228,34 +228,42 @@ TEST(RotaryTable, UtilisationOfEachLimit) {
         EXPECT_TRUE(Near(*u.SmallestMargin(), 1 - u.Use(e.governing).Fraction()));
     }
     // The match with 5 % left is red in the matches grid.
-    EXPECT_EQ(BandOf(*c.session.utilisation[3].SmallestMargin()), MarginBand::Red);
-    EXPECT_EQ(c.session.MatchUtilisation(1), &c.session.utilisation[3]);
+    EXPECT_EQ(BandOf(*c.session.utilisation()[3].SmallestMargin()), MarginBand::Red);
+    EXPECT_EQ(c.session.MatchUtilisation(1), &c.session.utilisation()[3]);
 
     // An assigned range judges the ratio against its upper bound; a bound
     // that is no number leaves the ratio unjudged.
-    c.session.cbAssignMrange = true;
-    c.session.edMaxM = "787.0529843882879";  // twice its ratio of 393.5
+    {
+        Properties p = c.session.properties();
+        p.cbAssignMrange = true;
+        p.edMaxM = "787.0529843882879";  // twice its ratio of 393.5
+        c.session.SetProperties(p);
+    }
     ASSERT_TRUE(c.Run());
-    EXPECT_TRUE(Near(c.session.utilisation[0].Use(Limit::InertiaRatio).Fraction(), 0.5));
-    c.session.edMaxM = "many";
+    EXPECT_TRUE(Near(c.session.utilisation()[0].Use(Limit::InertiaRatio).Fraction(), 0.5));
+    {
+        Properties p = c.session.properties();
+        p.edMaxM = "many";
+        c.session.SetProperties(p);
+    }
     c.Run();
-    EXPECT_FALSE(c.session.utilisation[0].Use(Limit::InertiaRatio).judged);
-    EXPECT_TRUE(c.session.utilisation[0].Use(Limit::Speed).judged);
+    EXPECT_FALSE(c.session.utilisation()[0].Use(Limit::InertiaRatio).judged);
+    EXPECT_TRUE(c.session.utilisation()[0].Use(Limit::Speed).judged);
 }
 
 TEST(RotaryTable, NoUtilisationAfterAFailedRunOrAClear) {
     MechanismCase c;
     c.Load(kRotaryTable, UnitSystem::SI, kIndexerSI);
     ASSERT_TRUE(c.Run());
-    ASSERT_TRUE(c.session.utilisation[3].SmallestMargin().has_value());
+    ASSERT_TRUE(c.session.utilisation()[3].SmallestMargin().has_value());
     c.session.ClearResults();
-    EXPECT_FALSE(c.session.utilisation[3].SmallestMargin().has_value());
+    EXPECT_FALSE(c.session.utilisation()[3].SmallestMargin().has_value());
     EXPECT_EQ(c.session.MatchUtilisation(1), nullptr);
 
     ASSERT_TRUE(c.Run());
     c.Type(P::Eta, "0");
     EXPECT_FALSE(c.Run());
-    for (const MotorUtilisation& u : c.session.utilisation) {
+    for (const MotorUtilisation& u : c.session.utilisation()) {
         EXPECT_FALSE(u.Governing().has_value());
     }
 }

@@ -28,14 +28,14 @@ std::vector<std::string> Tail(const std::vector<std::string>& lines, size_t n) {
 
 // The process line written just before the closing lines.
 std::string LastLineBeforeClosing(const SizingSession& s) {
-    return s.moRlt.size() > 3 ? s.moRlt[s.moRlt.size() - 4] : std::string();
+    return s.moRlt().size() > 3 ? s.moRlt()[s.moRlt().size() - 4] : std::string();
 }
 
 void ExpectNoMatches(const SizingSession& s) {
-    EXPECT_EQ(s.sgMotorRlt.RowCount(), 1);
-    EXPECT_TRUE(s.matchMotorRows.empty());
-    EXPECT_EQ(s.statusText, "Suggest Maches : Total  0 Sets");
-    EXPECT_EQ(Tail(s.moRlt, 3), kClosingNoMatch);
+    EXPECT_EQ(s.sgMotorRlt().RowCount(), 1);
+    EXPECT_TRUE(SessionInternals::MatchRows(s).empty());
+    EXPECT_EQ(s.statusText(), "Suggest Maches : Total  0 Sets");
+    EXPECT_EQ(Tail(s.moRlt(), 3), kClosingNoMatch);
 }
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
@@ -47,7 +47,7 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 TEST(Run, LineRouterCodes) {
     SessionHarness h;
     SizingSession& s = h.session;
-    s.moRlt.clear();
+    SessionInternals::Memo(s).clear();
     s.AddProcessLine(0, "zero");
     s.AddProcessLine(1, "one");
     s.AddProcessLine(10, "ten");
@@ -55,20 +55,20 @@ TEST(Run, LineRouterCodes) {
     s.AddProcessLine(100, "hundred");
     s.AddProcessLine(1110, "thousand");
     s.AddMotorLine(7, 0, "detail");
-    EXPECT_EQ(s.moRlt, (std::vector<std::string>{"ten", "hundred ten", "thousand"}));
-    EXPECT_EQ(s.vsReport, (std::vector<std::string>{"hundred ten", "hundred", "thousand"}));
-    EXPECT_EQ(s.motors[7].vsDetail, std::vector<std::string>{"detail"});
+    EXPECT_EQ(s.moRlt(), (std::vector<std::string>{"ten", "hundred ten", "thousand"}));
+    EXPECT_EQ(s.vsReport(), (std::vector<std::string>{"hundred ten", "hundred", "thousand"}));
+    EXPECT_EQ(SessionInternals::Motors(s)[7].vsDetail, std::vector<std::string>{"detail"});
     s.SetDiagnostics(true);
     s.AddMotorLine(7, 1, "diag");
-    EXPECT_EQ(s.moRlt.back(), "diag");
-    EXPECT_EQ(s.motors[7].vsDetail.back(), "diag");
+    EXPECT_EQ(s.moRlt().back(), "diag");
+    EXPECT_EQ(SessionInternals::Motors(s)[7].vsDetail.back(), "diag");
 }
 
 TEST(Run, InputErrorsStopTheRunAndKeepWhatWasTyped) {
     SessionHarness h;
     SizingSession& s = h.session;
     ASSERT_TRUE(s.bbCalculateClick());
-    ASSERT_GT(s.sgMotorRlt.RowCount(), 1);
+    ASSERT_GT(s.sgMotorRlt().RowCount(), 1);
 
     h.Type(P::V, "12,5");  // a comma is no decimal separator here
     h.Type(P::ML, "abc");
@@ -82,37 +82,37 @@ TEST(Run, InputErrorsStopTheRunAndKeepWhatWasTyped) {
                                            "  ",
                                            "==================================  ",
                                            "Suggest Maches : Total  0 Sets"};
-    EXPECT_EQ(s.moRlt, memo);
-    EXPECT_EQ(s.vsReport, (std::vector<std::string>{memo[0], memo[1]}));
+    EXPECT_EQ(s.moRlt(), memo);
+    EXPECT_EQ(s.vsReport(), (std::vector<std::string>{memo[0], memo[1]}));
     ExpectNoMatches(s);  // the matches of the earlier inputs are gone
     EXPECT_TRUE(h.dialogs.messages.empty());
-    EXPECT_EQ(s.items[P::V].iErCode, -1);
-    EXPECT_EQ(s.items[P::S].iErCode, 1);
-    EXPECT_EQ(s.items[P::S].dV, 300);  // rows that parsed keep their value
-    EXPECT_EQ(s.sgPar1.Cell(1, h.Row(P::V)), "12,5");
-    EXPECT_EQ(s.sgPar1.Cell(1, h.Row(P::ML)), "abc");
-    EXPECT_EQ(s.sgPar1.Cell(1, h.Row(P::S)), "300");
+    EXPECT_EQ(s.items()[P::V].iErCode, -1);
+    EXPECT_EQ(s.items()[P::S].iErCode, 1);
+    EXPECT_EQ(s.items()[P::S].dV, 300);  // rows that parsed keep their value
+    EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::V)), "12,5");
+    EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::ML)), "abc");
+    EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::S)), "300");
 
     h.Type(P::V, "12.5");
     h.Type(P::ML, "5");
     EXPECT_TRUE(s.bbCalculateClick());
-    EXPECT_EQ(s.items[P::NV].dV, 12.5 / 0.005);
-    EXPECT_EQ(s.sgPar1.Cell(1, h.Row(P::V)), "12.5");
+    EXPECT_EQ(s.items()[P::NV].dV, 12.5 / 0.005);
+    EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::V)), "12.5");
 }
 
 TEST(Run, OtherParametersAreCheckedForSyntaxOnly) {
     SessionHarness h;
     SizingSession& s = h.session;
-    const int row = s.sgAll.RowOfItem(P::JM);
+    const int row = s.sgAll().RowOfItem(P::JM);
     s.TypeValue(GridId::All, row, "x1");
     EXPECT_FALSE(s.bbCalculateClick());
-    EXPECT_TRUE(Has(s.moRlt, "JM  Input Error! => x1"));
-    EXPECT_EQ(s.sgAll.Cell(1, row), "x1");
+    EXPECT_TRUE(Has(s.moRlt(), "JM  Input Error! => x1"));
+    EXPECT_EQ(s.sgAll().Cell(1, row), "x1");
 
     s.TypeValue(GridId::All, row, "0.5");
     ASSERT_TRUE(s.bbCalculateClick());
-    EXPECT_EQ(s.items[P::JM].dV, 0.000108);  // the calculation's value, not the typed one
-    EXPECT_EQ(s.sgAll.Cell(1, row), "0.000108");
+    EXPECT_EQ(s.items()[P::JM].dV, 0.000108);  // the calculation's value, not the typed one
+    EXPECT_EQ(s.sgAll().Cell(1, row), "0.000108");
 }
 
 TEST(Run, ImpossibleValuesAreRefusedWithTheirRange) {
@@ -133,24 +133,24 @@ TEST(Run, ImpossibleValuesAreRefusedWithTheirRange) {
         SizingSession& s = h.session;
         s.SelectMechanism(mechanism);
         for (GridId id : {GridId::Par1, GridId::All}) {
-            TextGrid* grid = &s.Grid(id);
+            const TextGrid* grid = &s.Grid(id);
             for (int row = 1; row < grid->RowCount(); ++row) {
                 const int item = grid->ItemAt(row);
-                const std::string abbr = s.items[static_cast<std::size_t>(item)].Abbr;
+                const std::string abbr = s.items()[static_cast<std::size_t>(item)].Abbr;
                 const std::string before = grid->Cell(1, row);
                 for (const char* text : {"-1", "-0.001", "1.5", "0"}) {
                     SCOPED_TRACE(std::to_string(IndexOf(mechanism)) + " " + abbr + " = " + text);
                     const double value = std::stod(text);
                     const bool refused =
                         (value < 0 && listed(notNegative, abbr)) || (value > 1 && listed(fractions, abbr));
-                    s.moRlt.clear();
+                    SessionInternals::Memo(s).clear();
                     s.TypeValue(id, row, text);
                     EXPECT_EQ(s.CheckInput(), !refused);
-                    EXPECT_EQ(s.items[static_cast<std::size_t>(item)].iErCode, refused ? -1 : 1);
+                    EXPECT_EQ(s.items()[static_cast<std::size_t>(item)].iErCode, refused ? -1 : 1);
                     if (refused) {
                         const std::string range = listed(fractions, abbr) ? "0 to 1" : "0 or more";
                         EXPECT_TRUE(
-                            Has(s.moRlt, abbr + "  Input Error! => " + text + "  (allowed: " + range + ")"));
+                            Has(s.moRlt(), abbr + "  Input Error! => " + text + "  (allowed: " + range + ")"));
                         seen.push_back(abbr);
                     }
                 }
@@ -168,7 +168,7 @@ TEST(Run, NegativeForceAndAngleStillCalculate) {
     SessionHarness ballScrew;
     ballScrew.Type(P::F, "-10");
     EXPECT_TRUE(ballScrew.session.bbCalculateClick());
-    EXPECT_EQ(ballScrew.session.items[P::F].iErCode, 1);
+    EXPECT_EQ(ballScrew.session.items()[P::F].iErCode, 1);
     SessionHarness conveyor;
     conveyor.session.SelectMechanism(Mechanism::Conveyor);
     conveyor.Type(P::Theta, "-5");
@@ -184,11 +184,11 @@ TEST(Run, UnitsAreNormalisedRowByRow) {
     h.Type(P::S, "20", "(cm)");
     h.Type(P::LB, "50", "CM");  // not a unit of the table: taken as it stands
     ASSERT_TRUE(s.CheckInput());
-    EXPECT_DOUBLE_EQ(s.items[P::JS].dV, 0.001);
-    EXPECT_DOUBLE_EQ(s.items[P::S].dV, 0.2);
-    EXPECT_EQ(s.items[P::LB].dV, 50);
-    EXPECT_EQ(s.items[P::JS].dV_O, 10);
-    EXPECT_EQ(s.moRlt.back(), "Input OK!");
+    EXPECT_DOUBLE_EQ(s.items()[P::JS].dV, 0.001);
+    EXPECT_DOUBLE_EQ(s.items()[P::S].dV, 0.2);
+    EXPECT_EQ(s.items()[P::LB].dV, 50);
+    EXPECT_EQ(s.items()[P::JS].dV_O, 10);
+    EXPECT_EQ(s.moRlt().back(), "Input OK!");
 }
 
 TEST(Run, ConstantSpeedTimeMustNotBeNegative) {
@@ -199,8 +199,8 @@ TEST(Run, ConstantSpeedTimeMustNotBeNegative) {
     const std::string text = "馬達定轉速時間計算結果:馬達定轉速時間(-0.251 <0  )  請確定輸入值是否合理!";
     EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{text});
     EXPECT_EQ(LastLineBeforeClosing(s), text);
-    EXPECT_EQ(s.vsReport.back(), text);
-    EXPECT_DOUBLE_EQ(s.items[P::tE].dV, -0.251);  // the computed times stay
+    EXPECT_EQ(s.vsReport().back(), text);
+    EXPECT_DOUBLE_EQ(s.items()[P::tE].dV, -0.251);  // the computed times stay
     ExpectNoMatches(s);
 
     // tE = 1.2 - 1.201 is just below 0 and fails; exactly 0 passes.
@@ -214,8 +214,8 @@ TEST(Run, ConstantSpeedTimeMustNotBeNegative) {
     h.Type(P::tD, "1");
     h.dialogs.messages.clear();
     EXPECT_TRUE(s.bbCalculateClick());
-    EXPECT_EQ(s.items[P::tE].dV, 0);
-    EXPECT_TRUE(Has(s.moRlt, "  tE = S/V - (tA+tD)/2 = 0 (s)"));
+    EXPECT_EQ(s.items()[P::tE].dV, 0);
+    EXPECT_TRUE(Has(s.moRlt(), "  tE = S/V - (tA+tD)/2 = 0 (s)"));
     EXPECT_TRUE(h.dialogs.messages.empty());
 }
 
@@ -244,7 +244,7 @@ TEST(Run, ArithmeticFaultsTakeTheErrorPath) {
                   std::vector<std::string>{"Calculate Ball Screw Error!Calculation Error!"});
         EXPECT_EQ(LastLineBeforeClosing(s), c.lastLine);
         ExpectNoMatches(s);
-        EXPECT_EQ(s.sgPar1.Cell(1, h.Row(c.item)), c.text);
+        EXPECT_EQ(s.sgPar1().Cell(1, h.Row(c.item)), c.text);
     }
 }
 
@@ -255,7 +255,7 @@ TEST(Run, ErrorTextFollowsTheMessageTable) {
     h.Type(P::Eta, "0");
     EXPECT_FALSE(h.session.bbCalculateClick());
     EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{"Ball screw failed"});
-    EXPECT_EQ(h.session.moRlt[0], "Ball screw  Calculation Result of Ball Screw");
+    EXPECT_EQ(h.session.moRlt()[0], "Ball screw  Calculation Result of Ball Screw");
 }
 
 // With the shipped message table, messages 3 to 6 are the mechanisms' names;
@@ -286,10 +286,10 @@ TEST(Run, NoMotorFastEnough) {
     h.Type(P::S, "2000");
     EXPECT_TRUE(s.bbCalculateClick());
     EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{"Motor max RPM is too high!"});
-    const auto total = std::find(s.moRlt.begin(), s.moRlt.end(), "     Total0Sets");
-    ASSERT_NE(total, s.moRlt.end());
+    const auto total = std::find(s.moRlt().begin(), s.moRlt().end(), "     Total0Sets");
+    ASSERT_NE(total, s.moRlt().end());
     EXPECT_EQ(*(total + 1), "Motor max RPM is too high!");
-    EXPECT_EQ(s.motors[0].vsDetail[4], "      (X) 超過最高轉速!=> NV(20000) > 最高轉速(5000)");
+    EXPECT_EQ(SessionInternals::Motors(s)[0].vsDetail[4], "      (X) 超過最高轉速!=> NV(20000) > 最高轉速(5000)");
     ExpectNoMatches(s);
 }
 
@@ -302,14 +302,14 @@ TEST(Run, MotorWithoutRmsTorqueIsRejected) {
     SizingSession& s = h.session;
     h.Type(P::tA, "1E-154");
     ASSERT_TRUE(s.bbCalculateClick());
-    const double JL = s.items[P::JL].dV;
-    const double N = s.items[P::NV].dV;
-    const double TL = s.items[P::TL].dV;
+    const double JL = s.items()[P::JL].dV;
+    const double N = s.items()[P::NV].dV;
+    const double TL = s.items()[P::TL].dV;
     const double largestSquarable = std::sqrt(std::numeric_limits<double>::max());
     int failedCount = 0;
     int evaluatedCount = 0;
     for (int i = 0; i < kMotorCount; ++i) {
-        const CMOTORSPC& m = s.motors[static_cast<size_t>(i)];
+        const CMOTORSPC& m = SessionInternals::Motors(s)[static_cast<size_t>(i)];
         const std::string line = "    " + m.asModel + " Trms Calculation Error!";
         const bool failed = Has(m.vsDetail, line);
         const bool evaluated =
@@ -325,8 +325,8 @@ TEST(Run, MotorWithoutRmsTorqueIsRejected) {
         if (failed) {
             ++failedCount;
             EXPECT_EQ(m.nPass, 0);
-            EXPECT_TRUE(Has(s.vsReport, line));
-            EXPECT_TRUE(Has(s.moRlt, line));
+            EXPECT_TRUE(Has(s.vsReport(), line));
+            EXPECT_TRUE(Has(s.moRlt(), line));
         }
     }
     EXPECT_GT(failedCount, 0);
@@ -336,81 +336,81 @@ TEST(Run, MotorWithoutRmsTorqueIsRejected) {
 class Screening : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (CMOTORSPC& m : s.motors) {
+        for (CMOTORSPC& m : SessionInternals::Motors(s)) {
             m.nPass = 1;
             m.vsDetail.clear();
         }
     }
-    std::string RatioLine(int i) const { return s.motors[static_cast<size_t>(i)].vsDetail[7]; }
+    std::string RatioLine(int i) const { return SessionInternals::Motors(s)[static_cast<size_t>(i)].vsDetail[7]; }
 
     SessionHarness h;
     SizingSession& s = h.session;
 };
 
 TEST_F(Screening, RatioBoundsAreInclusive) {
-    s.cbAssignMrange = true;
-    s.edMinM = " 10";
-    s.edMaxM = "35 ";
-    s.motors[0].dJM = 1;             // m = 35
-    s.motors[1].dJM = 1.75;          // m = 20
-    s.motors[2].dJM = 35 / 35.0001;  // m = 35.0001
-    s.motors[3].dJM = 3.5;           // m = 10
-    s.motors[4].dJM = 7;             // m = 5
+    SessionInternals::PropertiesOf(s).cbAssignMrange = true;
+    SessionInternals::PropertiesOf(s).edMinM = " 10";
+    SessionInternals::PropertiesOf(s).edMaxM = "35 ";
+    SessionInternals::Motors(s)[0].dJM = 1;             // m = 35
+    SessionInternals::Motors(s)[1].dJM = 1.75;          // m = 20
+    SessionInternals::Motors(s)[2].dJM = 35 / 35.0001;  // m = 35.0001
+    SessionInternals::Motors(s)[3].dJM = 3.5;           // m = 10
+    SessionInternals::Motors(s)[4].dJM = 7;             // m = 5
     EXPECT_TRUE(s.FirstCheckMotor(35, 0.1));
     EXPECT_EQ(RatioLine(0), "      (V) m=JL/JM=35 <= max m=35");
     EXPECT_EQ(RatioLine(1), "      (V) m=JL/JM=20 <= max m=35");
     EXPECT_EQ(RatioLine(2), "      (X) m=JL/JM=35.0001 > max m=35");
     EXPECT_EQ(RatioLine(3), "      (V) m=JL/JM=10 <= max m=35");
     EXPECT_EQ(RatioLine(4), "      (X) m=JL/JM=5 < min m=10");
-    EXPECT_EQ(s.motors[0].vsDetail[4], "                      m=JL/JM , ( 10~35 )");
+    EXPECT_EQ(SessionInternals::Motors(s)[0].vsDetail[4], "                      m=JL/JM , ( 10~35 )");
     const int expected[] = {1, 1, 0, 1, 0};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(s.motors[static_cast<size_t>(i)].nPass, expected[i]) << i;
+        EXPECT_EQ(SessionInternals::Motors(s)[static_cast<size_t>(i)].nPass, expected[i]) << i;
     }
 }
 
 TEST_F(Screening, DefaultMaximumRatioAndTorqueTie) {
-    s.motors[0].dJM = 1;          // m = 15
-    s.motors[1].dJM = 15 / 15.5;  // m = 15.5
-    const double TL = s.motors[3].dTtyp;
+    SessionInternals::Motors(s)[0].dJM = 1;          // m = 15
+    SessionInternals::Motors(s)[1].dJM = 15 / 15.5;  // m = 15.5
+    const double TL = SessionInternals::Motors(s)[3].dTtyp;
     EXPECT_TRUE(s.FirstCheckMotor(15, TL));
     EXPECT_EQ(RatioLine(0), "      (V) m=JL/JM=15 <= max m=15");
     EXPECT_EQ(RatioLine(1), "      (X) m=JL/JM=15.5 > max m=15");
-    EXPECT_EQ(s.motors[0].vsDetail[4], "                      max m > JL/JM  (max m=15:馬達慣量比)");
-    EXPECT_EQ(s.motors[1].nPass, 0);
+    EXPECT_EQ(SessionInternals::Motors(s)[0].vsDetail[4], "                      max m > JL/JM  (max m=15:馬達慣量比)");
+    EXPECT_EQ(SessionInternals::Motors(s)[1].nPass, 0);
     // Ttyp equal to TL fails, even with the ratio in range.
-    s.motors[3].dJM = 15;
-    for (CMOTORSPC& m : s.motors) {
+    SessionInternals::Motors(s)[3].dJM = 15;
+    for (CMOTORSPC& m : SessionInternals::Motors(s)) {
         m.nPass = 1;
         m.vsDetail.clear();
     }
     s.FirstCheckMotor(15, TL);
-    EXPECT_EQ(s.motors[3].vsDetail[6], "      (X) Ttyp(2.39) <= TL(2.39)");
-    EXPECT_EQ(s.motors[3].vsDetail[5], "   QM-104 => (X) m=1");
-    EXPECT_EQ(s.motors[3].nPass, 0);
-    EXPECT_EQ(s.motors[4].vsDetail[6], "      (V) Ttyp(3.3) >  TL(2.39)");
+    EXPECT_EQ(SessionInternals::Motors(s)[3].vsDetail[6], "      (X) Ttyp(2.39) <= TL(2.39)");
+    EXPECT_EQ(SessionInternals::Motors(s)[3].vsDetail[5], "   QM-104 => (X) m=1");
+    EXPECT_EQ(SessionInternals::Motors(s)[3].nPass, 0);
+    EXPECT_EQ(SessionInternals::Motors(s)[4].vsDetail[6], "      (V) Ttyp(3.3) >  TL(2.39)");
 }
 
 TEST_F(Screening, BadBoundSkipsOnlyTheRatioTest) {
-    s.cbAssignMrange = true;
-    s.edMaxM = "3S";
+    SessionInternals::PropertiesOf(s).cbAssignMrange = true;
+    SessionInternals::PropertiesOf(s).edMaxM = "3S";
     const double TL = 1.0;
     EXPECT_FALSE(s.FirstCheckMotor(0.5, TL));
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
     EXPECT_EQ(h.dialogs.messages[0].rfind("FirstCheckMotor() Failed! at Item=0 \n", 0), 0u);
-    for (const CMOTORSPC& m : s.motors) {
+    for (const CMOTORSPC& m : SessionInternals::Motors(s)) {
         ASSERT_EQ(m.vsDetail.size(), 7u) << m.asModel;  // heading, verdict and torque line
         EXPECT_EQ(m.nPass, m.dTtyp > TL ? 1 : 0) << m.asModel;
     }
 }
 
 TEST_F(Screening, ArithmeticFaultRejectsTheRest) {
-    s.motors[5].dJM = 0;
+    SessionInternals::Motors(s)[5].dJM = 0;
     EXPECT_FALSE(s.FirstCheckMotor(0.001, 0.01));
     EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{"FirstCheckMotor() Failed! at Item=5 \n" +
                                                            std::string(kFaultDivisionByZero)});
     for (int i = 0; i < kMotorCount; ++i) {
-        const CMOTORSPC& m = s.motors[static_cast<size_t>(i)];
+        const CMOTORSPC& m = SessionInternals::Motors(s)[static_cast<size_t>(i)];
         if (i < 5) {
             EXPECT_EQ(m.vsDetail.size(), 8u);
         } else {
@@ -422,32 +422,32 @@ TEST_F(Screening, ArithmeticFaultRejectsTheRest) {
 TEST(Run, BadRangeBoundStillRunsTheCalculation) {
     SessionHarness h;
     SizingSession& s = h.session;
-    s.cbAssignMrange = true;
-    s.edMinM = "zero";
+    SessionInternals::PropertiesOf(s).cbAssignMrange = true;
+    SessionInternals::PropertiesOf(s).edMinM = "zero";
     EXPECT_TRUE(s.bbCalculateClick());
     EXPECT_EQ(h.dialogs.messages.size(), 1u);
-    EXPECT_TRUE(Has(s.moRlt, "                      m=JL/JM , (zero~35)"));
-    EXPECT_EQ(s.motors[0].nPass, 1);  // m = 22.7, not judged without a range
+    EXPECT_TRUE(Has(s.moRlt(), "                      m=JL/JM , (zero~35)"));
+    EXPECT_EQ(SessionInternals::Motors(s)[0].nPass, 1);  // m = 22.7, not judged without a range
 }
 
 TEST(Run, FinalChecksRunEveryTest) {
     SessionHarness h;
     SizingSession& s = h.session;
-    for (CMOTORSPC& m : s.motors) {
+    for (CMOTORSPC& m : SessionInternals::Motors(s)) {
         m.nPass = 0;
     }
-    CMOTORSPC& a = s.motors[0];
+    CMOTORSPC& a = SessionInternals::Motors(s)[0];
     a.nPass = 1;
     a.dTrms = a.dTtyp;  // fails: Ttyp must exceed Trms
     a.dTA = -a.dTmax;   // fails on its magnitude
     a.dTD = 0;
     a.dPr = a.dPbr;  // equal: no resistor needed
-    CMOTORSPC& b = s.motors[1];
+    CMOTORSPC& b = SessionInternals::Motors(s)[1];
     b.nPass = 1;
     b.dTrms = 0;
     b.dTA = b.dTD = 0;
     b.dPr = b.dPbr + 0.001;
-    s.FinalChecks(false);
+    SessionInternals::FinalChecks(s, false);
     EXPECT_EQ(Tail(a.vsDetail, 5),
               (std::vector<std::string>{"---------------------", "QM-101", " (X) Ttyp <= Trms",
                                         " (X)Tmax  <=  |TA|", " (V)Tmax  >   |TD|"}));
@@ -458,7 +458,7 @@ TEST(Run, FinalChecksRunEveryTest) {
 
     b.dTMAU = b.dTMAD = b.dTMDU = 0;
     b.dTMDD = b.dTmax;
-    s.FinalChecks(true);
+    SessionInternals::FinalChecks(s, true);
     EXPECT_EQ(Tail(b.vsDetail, 5),
               (std::vector<std::string>{" (V) Ttyp > Trms", " (V)Tmax  >   |TMAU|", " (V)Tmax  >   |TMAD|",
                                         " (V)Tmax  >   |TMDU|", " (X)Tmax  <=  |TMDD|"}));
@@ -469,16 +469,16 @@ TEST(Run, SuggestedMatchesPerSeries) {
     SessionHarness h;
     SizingSession& s = h.session;
     auto listWith = [&](std::initializer_list<int> passing) {
-        for (CMOTORSPC& m : s.motors) {
+        for (CMOTORSPC& m : SessionInternals::Motors(s)) {
             m.nPass = 0;
         }
         for (int i : passing) {
-            s.motors[static_cast<size_t>(i)].nPass = 1;
+            SessionInternals::Motors(s)[static_cast<size_t>(i)].nPass = 1;
         }
-        const int n = s.ListSuggestedMatches();
-        EXPECT_EQ(n + 1, s.sgMotorRlt.RowCount());
-        EXPECT_EQ(s.MatchMotorRow(1), s.matchMotorRows.empty() ? -1 : s.matchMotorRows[0]);
-        return s.matchMotorRows;
+        const int n = SessionInternals::ListSuggestedMatches(s);
+        EXPECT_EQ(n + 1, s.sgMotorRlt().RowCount());
+        EXPECT_EQ(s.MatchMotorRow(1), SessionInternals::MatchRows(s).empty() ? -1 : SessionInternals::MatchRows(s)[0]);
+        return SessionInternals::MatchRows(s);
     };
     EXPECT_EQ(listWith({0, 1, 2, 3, 4, 5}), (std::vector<int>{0, 1, 2}));
     // "Kelvo-R+" needs an earlier listed match of 2 kW or more; unlisted, it
@@ -488,9 +488,9 @@ TEST(Run, SuggestedMatchesPerSeries) {
     EXPECT_EQ(listWith({36, 42}), (std::vector<int>{36}));  // 1500 W is not enough
     // The same model under two series: each row names its own motor.
     EXPECT_EQ(listWith({12, 28}), (std::vector<int>{12, 28}));
-    EXPECT_EQ(s.sgMotorRlt.Cell(0, 2), "Kelvo-T");
-    EXPECT_EQ(s.sgMotorRlt.Cell(1, 2), "QM-113");
-    EXPECT_EQ(s.sgMotorRlt.Cell(5, 2), "4.5");
+    EXPECT_EQ(s.sgMotorRlt().Cell(0, 2), "Kelvo-T");
+    EXPECT_EQ(s.sgMotorRlt().Cell(1, 2), "QM-113");
+    EXPECT_EQ(s.sgMotorRlt().Cell(5, 2), "4.5");
 }
 
 TEST(Run, StatusTextAndHeadingsFollowTheTables) {
@@ -500,7 +500,7 @@ TEST(Run, StatusTextAndHeadingsFollowTheTables) {
     h.Type(P::V, "100");
     h.Type(P::S, "2000");
     EXPECT_TRUE(h.session.bbCalculateClick());
-    EXPECT_EQ(h.session.statusText, "Matches  0 pcs");
-    EXPECT_EQ(h.session.sgMotorRlt.Cell(0, 0), "Drive");
-    EXPECT_EQ(h.session.sgMotorRlt.fixedRows, 0);
+    EXPECT_EQ(h.session.statusText(), "Matches  0 pcs");
+    EXPECT_EQ(h.session.sgMotorRlt().Cell(0, 0), "Drive");
+    EXPECT_EQ(h.session.sgMotorRlt().fixedRows, 0);
 }

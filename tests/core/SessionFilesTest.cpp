@@ -32,19 +32,18 @@ std::string GridText(const TextGrid& grid, int columns = 99) {
 
 // Everything an opened file could change, as one text.
 std::string Snapshot(const SizingSession& s, const RecordingCanvas& canvas) {
-    std::string text = std::to_string(s.mechanismIndex()) + " " + std::to_string(NumberOf(s.unitSystem())) +
-                       " " + std::to_string(IndexOf(s.previousMechanism)) + " " + s.stModeName + "\n";
-    for (const CSIZEITEM& item : s.items) {
+    std::string text = std::to_string(s.mechanismIndex()) + " " + std::to_string(NumberOf(s.unitSystem())) + " " + s.stModeName() + "\n";
+    for (const CSIZEITEM& item : s.items()) {
         text += item.Abbr + "=" + FormatNumber(item.dV) + "[" + item.asNowUnit + "]" + item.asUnit +
                 item.Name + std::to_string(item.nUnitType) + "\n";
     }
-    for (const CMOTORSPC& m : s.motors) {
+    for (const CMOTORSPC& m : s.motors()) {
         text += FormatNumber(m.dJM) + FormatNumber(m.dTtyp) + m.asNowUnit + "\n";
     }
-    for (const TextGrid* g : {&s.sgPar1, &s.sgPar3, &s.sgAll, &s.sgMotorRlt, &s.sgMotor, &s.sgDensity}) {
+    for (const TextGrid* g : {&s.sgPar1(), &s.sgPar3(), &s.sgAll(), &s.sgMotorRlt(), &s.sgMotor(), &s.sgDensity()}) {
         text += GridText(*g);
     }
-    for (const std::string& line : s.moRlt) {
+    for (const std::string& line : s.moRlt()) {
         text += line + "\n";
     }
     return text + std::to_string(canvas.ops.size());
@@ -74,16 +73,17 @@ struct Fixture {
 // picked from the list (without parentheses) every other row.
 void FillDistinctValues(SessionHarness& h) {
     SizingSession& s = h.session;
-    for (int i = 0; i < kParameterCount; ++i) {
-        s.items[i].dV = 0.125 + i * 1.5;
+    for (GridId id : {GridId::Par1, GridId::All}) {
+        for (int r = 1; r < s.Grid(id).RowCount(); ++r) {
+            const int i = s.Grid(id).ItemAt(r);
+            s.TypeValue(id, r, FormatNumber(i == P::tA ? 0.123456789012345 : 0.125 + i * 1.5));
+        }
     }
-    s.items[P::JL].dV = 6.18E-5;
-    s.items[P::tA].dV = 0.123456789012345;
-    s.SetupGrids(s.mechanism());
-    for (int r = 1; r < s.sgPar1.RowCount(); r += 2) {
-        const auto choices = s.items[s.sgPar1.ItemAt(r)].UnitChoices();
+    s.TypeValue(GridId::All, s.sgAll().RowOfItem(P::JM), "6.18E-5");
+    for (int r = 1; r < s.sgPar1().RowCount(); r += 2) {
+        const auto choices = s.items()[s.sgPar1().ItemAt(r)].UnitChoices();
         if (!choices.empty()) {
-            s.ChooseUnit(GridId::Par1, r, choices.back());
+            s.DeclareUnit(GridId::Par1, r, choices.back());
         }
     }
 }
@@ -114,25 +114,25 @@ TEST(SessionFiles, SaveThenOpenRestoresEveryMechanismInBothUnitSystems) {
             const SizingSession& b = opened.session();
             EXPECT_EQ(b.mechanism(), mechanism);
             EXPECT_EQ(b.unitSystem(), unitSystem);
-            EXPECT_EQ(b.stModeName, a.stModeName);
+            EXPECT_EQ(b.stModeName(), a.stModeName());
             for (int i = 0; i < kParameterCount; ++i) {
-                SCOPED_TRACE(a.items[i].Abbr);
-                EXPECT_EQ(b.items[i].dV, a.items[i].dV);
+                SCOPED_TRACE(a.items()[i].Abbr);
+                EXPECT_EQ(b.items()[i].dV, a.items()[i].dV);
                 // The rotary table shows its angles in "(deg)" whatever the file says.
                 const bool rotaryAngle =
                     mechanism == Mechanism::RotaryTable && (i == P::DeltaS || i == P::V || i == P::S);
-                EXPECT_EQ(rotaryAngle ? StripUnitParentheses(b.items[i].asNowUnit) : b.items[i].asNowUnit,
-                          rotaryAngle ? StripUnitParentheses(a.items[i].asNowUnit) : a.items[i].asNowUnit);
-                EXPECT_EQ(b.items[i].asUnit, a.items[i].asUnit);
+                EXPECT_EQ(rotaryAngle ? StripUnitParentheses(b.items()[i].asNowUnit) : b.items()[i].asNowUnit,
+                          rotaryAngle ? StripUnitParentheses(a.items()[i].asNowUnit) : a.items()[i].asNowUnit);
+                EXPECT_EQ(b.items()[i].asUnit, a.items()[i].asUnit);
             }
             // Abbreviations, values and units; the names of the rotary table's
             // relabelled items come from its own messages.
             if (mechanism != Mechanism::RotaryTable) {
-                EXPECT_EQ(GridText(b.sgPar1, 3), GridText(a.sgPar1, 3));
+                EXPECT_EQ(GridText(b.sgPar1(), 3), GridText(a.sgPar1(), 3));
             }
-            EXPECT_EQ(GridText(b.sgAll, 3), GridText(a.sgAll, 3));
-            EXPECT_EQ(GridText(b.sgMotor), GridText(a.sgMotor));
-            EXPECT_EQ(GridText(b.sgDensity), GridText(a.sgDensity));
+            EXPECT_EQ(GridText(b.sgAll(), 3), GridText(a.sgAll(), 3));
+            EXPECT_EQ(GridText(b.sgMotor()), GridText(a.sgMotor()));
+            EXPECT_EQ(GridText(b.sgDensity()), GridText(a.sgDensity()));
         }
     }
 }
@@ -212,24 +212,24 @@ TEST(SessionFiles, EntriesWithoutANumberTakeTheirDefaultAndAreListedOnce) {
     Fixture f;
     f.files.Write("partial.vzt",
                   "[file]\nfilecode=0x6930\nMODE=0\nunittype=1\ns=abc[mm]\nV=5\ntA=0.3[(sec)]\nml=12[g]\n");
-    f.session().items[P::tD].dV = 9;
+    f.session().TypeValue(GridId::Par1, f.session().sgPar1().RowOfItem(P::tD), "9");
     ASSERT_TRUE(f.Open("partial.vzt"));
     const SizingSession& s = f.session();
 
-    EXPECT_EQ(s.items[P::S].dV, 200);  // "abc": default, unit from the entry
-    EXPECT_EQ(s.items[P::S].asNowUnit, "mm");
-    EXPECT_EQ(s.items[P::V].dV, 5);  // no unit: a base unit at the next calculation
-    EXPECT_EQ(s.items[P::V].asNowUnit, "");
-    EXPECT_EQ(s.items[P::tA].dV, 0.3);  // keys found whatever their case
-    EXPECT_EQ(s.items[P::ML].dV, 12);
-    EXPECT_EQ(s.items[P::ML].asNowUnit, "g");
-    EXPECT_EQ(s.items[P::tD].dV, 0.257);  // missing: default and no unit
-    EXPECT_EQ(s.items[P::tD].asNowUnit, "");
+    EXPECT_EQ(s.items()[P::S].dV, 200);  // "abc": default, unit from the entry
+    EXPECT_EQ(s.items()[P::S].asNowUnit, "mm");
+    EXPECT_EQ(s.items()[P::V].dV, 5);  // no unit: a base unit at the next calculation
+    EXPECT_EQ(s.items()[P::V].asNowUnit, "");
+    EXPECT_EQ(s.items()[P::tA].dV, 0.3);  // keys found whatever their case
+    EXPECT_EQ(s.items()[P::ML].dV, 12);
+    EXPECT_EQ(s.items()[P::ML].asNowUnit, "g");
+    EXPECT_EQ(s.items()[P::tD].dV, 0.257);  // missing: default and no unit
+    EXPECT_EQ(s.items()[P::tD].asNowUnit, "");
 
-    const int v = s.sgPar1.RowOfItem(P::V);
-    EXPECT_EQ(s.sgPar1.Cell(1, v), "5");
-    EXPECT_EQ(s.sgPar1.Cell(2, v), "");
-    EXPECT_EQ(s.sgPar1.Cell(2, s.sgPar1.RowOfItem(P::S)), "mm");
+    const int v = s.sgPar1().RowOfItem(P::V);
+    EXPECT_EQ(s.sgPar1().Cell(1, v), "5");
+    EXPECT_EQ(s.sgPar1().Cell(2, v), "");
+    EXPECT_EQ(s.sgPar1().Cell(2, s.sgPar1().RowOfItem(P::S)), "mm");
 
     ASSERT_EQ(f.dialogs().messages.size(), 1u);
     const std::string& message = f.dialogs().messages[0];
@@ -241,20 +241,20 @@ TEST(SessionFiles, EntriesWithoutANumberTakeTheirDefaultAndAreListedOnce) {
 TEST(SessionFiles, OpeningClearsThePreviousResults) {
     Fixture f;
     ASSERT_TRUE(f.session().bbCalculateClick());
-    ASSERT_GT(f.session().sgMotorRlt.RowCount(), 1);
+    ASSERT_GT(f.session().sgMotorRlt().RowCount(), 1);
     ASSERT_TRUE(f.Save("axis.vzt"));
     ASSERT_TRUE(f.Open("axis.vzt"));
 
     const SizingSession& s = f.session();
-    EXPECT_TRUE(s.moRlt.empty());
-    for (int r = 1; r < s.sgMotorRlt.RowCount(); ++r) {
-        for (int c = 0; c < s.sgMotorRlt.ColCount(); ++c) {
-            EXPECT_EQ(s.sgMotorRlt.Cell(c, r), "");
+    EXPECT_TRUE(s.moRlt().empty());
+    for (int r = 1; r < s.sgMotorRlt().RowCount(); ++r) {
+        for (int c = 0; c < s.sgMotorRlt().ColCount(); ++c) {
+            EXPECT_EQ(s.sgMotorRlt().Cell(c, r), "");
         }
     }
-    for (int r = 1; r < s.sgPar3.RowCount(); ++r) {
-        EXPECT_EQ(s.sgPar3.Cell(1, r), "");
-        EXPECT_NE(s.sgPar3.Cell(0, r), "");
+    for (int r = 1; r < s.sgPar3().RowCount(); ++r) {
+        EXPECT_EQ(s.sgPar3().Cell(1, r), "");
+        EXPECT_NE(s.sgPar3().Cell(0, r), "");
     }
     // The picture ends blank: background and panel.
     const auto& ops = f.h.canvas.ops;
@@ -264,8 +264,8 @@ TEST(SessionFiles, OpeningClearsThePreviousResults) {
     EXPECT_EQ(ops.back().colour, (Rgb{219, 232, 221}));
 
     // The values saved after a calculation are the typed ones for the inputs.
-    EXPECT_EQ(s.items[P::V].dV, 10);
-    EXPECT_EQ(s.items[P::S].dV, 200);
+    EXPECT_EQ(s.items()[P::V].dV, 10);
+    EXPECT_EQ(s.items()[P::S].dV, 200);
 }
 
 TEST(SessionFiles, OverwriteAsksFirstAndKeepsForeignEntries) {
@@ -297,7 +297,7 @@ TEST(SessionFiles, ResultReportOfABallScrewRun) {
     Fixture f;
     ASSERT_TRUE(f.session().bbCalculateClick());
     const SizingSession& s = f.session();
-    const int matches = s.sgMotorRlt.RowCount() - 1;
+    const int matches = s.sgMotorRlt().RowCount() - 1;
     ASSERT_GE(matches, 3);
 
     ReportSelection selection = ReportSelection::Everything(matches);
@@ -319,13 +319,13 @@ TEST(SessionFiles, ResultReportOfABallScrewRun) {
     // Two detail blocks, in row order, each for the motor listed in its row:
     // the catalogue motor of that row's drive series and model.
     auto motorOfRow = [&s](int r) -> const CMOTORSPC& {
-        for (const CMOTORSPC& m : s.motors) {
-            if (m.asDrive == s.sgMotorRlt.Cell(0, r) && m.asModel == s.sgMotorRlt.Cell(1, r)) {
+        for (const CMOTORSPC& m : s.motors()) {
+            if (m.asDrive == s.sgMotorRlt().Cell(0, r) && m.asModel == s.sgMotorRlt().Cell(1, r)) {
                 return m;
             }
         }
         ADD_FAILURE() << "no motor for row " << r;
-        return s.motors[0];
+        return s.motors()[0];
     };
     std::string blocks;
     for (int r : {1, 3}) {
@@ -333,7 +333,7 @@ TEST(SessionFiles, ResultReportOfABallScrewRun) {
         ASSERT_FALSE(motor.vsDetail.empty());
         blocks += "\r\n" + std::string(69, '*') + "\r\n*******************[   " + motor.asModel +
                   "   ]*******************\r\n";
-        for (const std::string& line : s.vsReport) {
+        for (const std::string& line : s.vsReport()) {
             blocks += line + "\r\n";
         }
         for (const std::string& line : motor.vsDetail) {
@@ -341,7 +341,7 @@ TEST(SessionFiles, ResultReportOfABallScrewRun) {
         }
     }
     EXPECT_TRUE(report.ends_with(blocks));
-    EXPECT_NE(s.sgMotorRlt.Cell(1, 1), s.sgMotorRlt.Cell(1, 2));
+    EXPECT_NE(s.sgMotorRlt().Cell(1, 1), s.sgMotorRlt().Cell(1, 2));
 }
 
 TEST(SessionFiles, ReportOverwriteAndWriteFailure) {

@@ -32,24 +32,23 @@ TEST(SessionGrids, RowsPerMechanism) {
         SCOPED_TRACE(IndexOf(s.mechanism));
         h.session.SelectMechanism(s.mechanism);
         const SizingSession& ss = h.session;
-        EXPECT_EQ(ss.sgPar1.RowCount() - 1, s.inputs);
-        EXPECT_EQ(ss.sgPar3.RowCount() - 1, s.results);
-        EXPECT_EQ(ss.sgAll.RowCount() - 1, s.others);
-        EXPECT_EQ(ss.sgPar1.Cell(0, 1), s.firstInput);
-        EXPECT_EQ(ss.sgPar1.Cell(0, ss.sgPar1.RowCount() - 1), s.lastInput);
-        for (const TextGrid* g : {&ss.sgPar1, &ss.sgPar3, &ss.sgAll}) {
+        EXPECT_EQ(ss.sgPar1().RowCount() - 1, s.inputs);
+        EXPECT_EQ(ss.sgPar3().RowCount() - 1, s.results);
+        EXPECT_EQ(ss.sgAll().RowCount() - 1, s.others);
+        EXPECT_EQ(ss.sgPar1().Cell(0, 1), s.firstInput);
+        EXPECT_EQ(ss.sgPar1().Cell(0, ss.sgPar1().RowCount() - 1), s.lastInput);
+        for (const TextGrid* g : {&ss.sgPar1(), &ss.sgPar3(), &ss.sgAll()}) {
             EXPECT_EQ(g->Cell(1, 0), "Value");
             EXPECT_EQ(g->Cell(2, 0), "Unit");
             EXPECT_EQ(g->Cell(3, 0), "Description");
             EXPECT_EQ(g->ItemAt(0), -1);
         }
-        EXPECT_TRUE(ss.gridsReady);
     }
 }
 
 TEST(SessionGrids, BallScrewRowsShowItemsInIndexOrder) {
     SessionHarness h;
-    const TextGrid& g = h.session.sgPar1;
+    const TextGrid& g = h.session.sgPar1();
     const int expected[] = {P::RN, P::V,  P::S,  P::F,  P::Rho, P::Mu, P::Eta, P::tA, P::tD,
                             P::tS, P::ML, P::MT, P::PB, P::LB,  P::DB, P::JR,  P::JC, P::JS};
     for (int r = 1; r < g.RowCount(); ++r) {
@@ -62,37 +61,37 @@ TEST(SessionGrids, BallScrewRowsShowItemsInIndexOrder) {
     EXPECT_EQ(g.Cell(0, h.Row(P::Rho)), "ρ");
     EXPECT_EQ(g.Cell(1, h.Row(P::Rho)), "7870");
     EXPECT_EQ(g.Cell(2, h.Row(P::Eta)), "");  // dimensionless: no unit
-    EXPECT_EQ(h.session.sgPar3.Cell(0, 1), "ΔS");
-    EXPECT_EQ(h.session.sgPar3.Cell(1, h.session.sgPar3.RowOfItem(P::tR)), "0.0428571428571429");
-    EXPECT_EQ(h.session.stModeName, "滾珠導螺桿傳動裝置");
+    EXPECT_EQ(h.session.sgPar3().Cell(0, 1), "ΔS");
+    EXPECT_EQ(h.session.sgPar3().Cell(1, h.session.sgPar3().RowOfItem(P::tR)), "0.0428571428571429");
+    EXPECT_EQ(h.session.stModeName(), "滾珠導螺桿傳動裝置");
 }
 
 TEST(SessionGrids, RotaryTableRelabelsAndRestores) {
     SessionHarness h;
     SizingSession& s = h.session;
     s.SelectMechanism(Mechanism::RotaryTable);
-    const TextGrid& g = s.sgPar1;
+    const TextGrid& g = s.sgPar1();
     EXPECT_EQ(g.Cell(2, g.RowOfItem(P::S)), "(deg)");
     EXPECT_EQ(g.Cell(2, g.RowOfItem(P::V)), "(deg/min)");
     EXPECT_EQ(g.Cell(3, g.RowOfItem(P::V)), "平台轉動速度");
-    EXPECT_EQ(s.sgPar3.Cell(2, s.sgPar3.RowOfItem(P::DeltaS)), "(deg)");
-    EXPECT_EQ(s.items[P::DeltaS].Name, "馬達旋轉一圈平台轉動角度");
-    EXPECT_EQ(s.items[P::S].Name, "單一行程轉動角度");
-    EXPECT_EQ(s.stModeName, "分度加工裝置");
+    EXPECT_EQ(s.sgPar3().Cell(2, s.sgPar3().RowOfItem(P::DeltaS)), "(deg)");
+    EXPECT_EQ(s.items()[P::DeltaS].Name, "馬達旋轉一圈平台轉動角度");
+    EXPECT_EQ(s.items()[P::S].Name, "單一行程轉動角度");
+    EXPECT_EQ(s.stModeName(), "分度加工裝置");
     s.SetUnitSystem(UnitSystem::MI);
     EXPECT_EQ(g.Cell(2, g.RowOfItem(P::V)), "(deg/min)");
 
     s.SelectMechanism(Mechanism::WheelCart);
     EXPECT_EQ(g.Cell(2, g.RowOfItem(P::S)), "(inch)");
     EXPECT_EQ(g.Cell(2, g.RowOfItem(P::V)), "(ft/min)");
-    EXPECT_EQ(s.sgPar3.Cell(2, s.sgPar3.RowOfItem(P::DeltaS)), "(ft/rev)");
-    EXPECT_EQ(s.items[P::V].Name, "平台移動速度");
-    EXPECT_EQ(s.items[P::DeltaS].Name, "馬達旋轉一圈螺桿前進距離");
+    EXPECT_EQ(s.sgPar3().Cell(2, s.sgPar3().RowOfItem(P::DeltaS)), "(ft/rev)");
+    EXPECT_EQ(s.items()[P::V].Name, "平台移動速度");
+    EXPECT_EQ(s.items()[P::DeltaS].Name, "馬達旋轉一圈螺桿前進距離");
     s.SetUnitSystem(UnitSystem::SI);
     EXPECT_EQ(g.Cell(2, g.RowOfItem(P::S)), "(mm)");
     EXPECT_EQ(g.Cell(2, g.RowOfItem(P::V)), "(m/min)");
-    EXPECT_EQ(s.sgPar3.Cell(2, s.sgPar3.RowOfItem(P::DeltaS)), "(m/rev)");
-    EXPECT_EQ(s.items[P::V].asUnit_SI, "[m/min][m/sec][cm/min][cm/sec]");
+    EXPECT_EQ(s.sgPar3().Cell(2, s.sgPar3().RowOfItem(P::DeltaS)), "(m/rev)");
+    EXPECT_EQ(s.items()[P::V].asUnit_SI, "[m/min][m/sec][cm/min][cm/sec]");
 }
 
 TEST(SessionGrids, UnitSystemSwitchRelabelsItemsAndSwitchesMotors) {
@@ -100,27 +99,27 @@ TEST(SessionGrids, UnitSystemSwitchRelabelsItemsAndSwitchesMotors) {
     SizingSession& s = h.session;
     h.Type(P::S, "250");
     s.SetUnitSystem(UnitSystem::MI);
-    EXPECT_EQ(s.sgPar1.Cell(1, h.Row(P::S)), "250");
-    EXPECT_EQ(s.sgPar1.Cell(2, h.Row(P::S)), "(inch)");
-    EXPECT_EQ(s.items[P::S].dV, 250);
-    EXPECT_EQ(s.sgMotor.Cell(3, 0), "JM 額定慣量(lb.ft^2)");
-    EXPECT_EQ(s.sgMotor.Cell(4, 1), FormatNumber(0.318 * kTorqueSItoMI));
-    EXPECT_EQ(s.sgDensity.Cell(1, 12), FormatNumber(7870 * kDensitySItoMI));
-    EXPECT_EQ(s.sgDensity.Cell(2, 12), "lb/inch^3");
+    EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::S)), "250");
+    EXPECT_EQ(s.sgPar1().Cell(2, h.Row(P::S)), "(inch)");
+    EXPECT_EQ(s.items()[P::S].dV, 250);
+    EXPECT_EQ(s.sgMotor().Cell(3, 0), "JM 額定慣量(lb.ft^2)");
+    EXPECT_EQ(s.sgMotor().Cell(4, 1), FormatNumber(0.318 * kTorqueSItoMI));
+    EXPECT_EQ(s.sgDensity().Cell(1, 12), FormatNumber(7870 * kDensitySItoMI));
+    EXPECT_EQ(s.sgDensity().Cell(2, 12), "lb/inch^3");
 
     s.SetUnitSystem(UnitSystem::SI);
-    EXPECT_EQ(s.items[P::S].dV, 250);
-    EXPECT_EQ(s.sgPar1.Cell(2, h.Row(P::S)), "(mm)");
-    EXPECT_EQ(s.sgMotor.Cell(3, 0), "JM 額定慣量(Kg.m^2)");
-    EXPECT_EQ(s.sgMotor.Cell(4, 1), "0.318");
-    EXPECT_EQ(s.motors[0].dTtyp, 0.318);
+    EXPECT_EQ(s.items()[P::S].dV, 250);
+    EXPECT_EQ(s.sgPar1().Cell(2, h.Row(P::S)), "(mm)");
+    EXPECT_EQ(s.sgMotor().Cell(3, 0), "JM 額定慣量(Kg.m^2)");
+    EXPECT_EQ(s.sgMotor().Cell(4, 1), "0.318");
+    EXPECT_EQ(s.motors()[0].dTtyp, 0.318);
 }
 
 TEST(SessionGrids, MotorAndDensityTables) {
     SessionHarness h;
     const SizingSession& s = h.session;
-    ASSERT_EQ(s.sgMotor.RowCount(), 91);
-    ASSERT_EQ(s.sgMotor.ColCount(), 16);
+    ASSERT_EQ(s.sgMotor().RowCount(), 91);
+    ASSERT_EQ(s.sgMotor().ColCount(), 16);
     const char* head[] = {"",
                           "馬達",
                           "瓦特數(W)",
@@ -138,21 +137,21 @@ TEST(SessionGrids, MotorAndDensityTables) {
                           "EE",
                           "ER"};
     for (int c = 0; c < 16; ++c) {
-        EXPECT_EQ(s.sgMotor.Cell(c, 0), head[c]);
+        EXPECT_EQ(s.sgMotor().Cell(c, 0), head[c]);
     }
     const char* row90[] = {"Kelvo-T5", "QM-174", "900", "0.001118", "8.59", "21.48", "18", "2000"};
     for (int c = 0; c < 8; ++c) {
-        EXPECT_EQ(s.sgMotor.Cell(c, 90), row90[c]);
+        EXPECT_EQ(s.sgMotor().Cell(c, 90), row90[c]);
     }
-    EXPECT_EQ(s.sgMotor.Cell(3, 1), "3E-6");
+    EXPECT_EQ(s.sgMotor().Cell(3, 1), "3E-6");
 
-    ASSERT_EQ(s.sgDensity.RowCount(), 17);
-    EXPECT_EQ(s.sgDensity.Cell(0, 12), "鐵[iron]");
-    EXPECT_EQ(s.sgDensity.Cell(1, 12), "7870");
-    EXPECT_EQ(s.sgDensity.Cell(2, 12), "Kg/m^3");
-    ASSERT_EQ(s.cbCBX.size(), 16u);
-    EXPECT_EQ(s.cbCBX[0], "鋨[osmium]22660");
-    EXPECT_EQ(s.cbCBX[15], "鑽石[diamond]3500");
+    ASSERT_EQ(s.sgDensity().RowCount(), 17);
+    EXPECT_EQ(s.sgDensity().Cell(0, 12), "鐵[iron]");
+    EXPECT_EQ(s.sgDensity().Cell(1, 12), "7870");
+    EXPECT_EQ(s.sgDensity().Cell(2, 12), "Kg/m^3");
+    ASSERT_EQ(s.cbCBX().size(), 16u);
+    EXPECT_EQ(s.cbCBX()[0], "鋨[osmium]22660");
+    EXPECT_EQ(s.cbCBX()[15], "鑽石[diamond]3500");
 }
 
 TEST(SessionGrids, TypedValuesAndChosenUnits) {
@@ -160,37 +159,37 @@ TEST(SessionGrids, TypedValuesAndChosenUnits) {
     SizingSession& s = h.session;
     const int v = h.Row(P::V);
     EXPECT_TRUE(s.TypeValue(GridId::Par1, v, "12"));
-    EXPECT_EQ(s.items[P::V].dV, 12);
+    EXPECT_EQ(s.items()[P::V].dV, 12);
     EXPECT_FALSE(s.TypeValue(GridId::Par1, v, "12x"));  // kept as typed, value unchanged
-    EXPECT_EQ(s.sgPar1.Cell(1, v), "12x");
-    EXPECT_EQ(s.items[P::V].dV, 12);
+    EXPECT_EQ(s.sgPar1().Cell(1, v), "12x");
+    EXPECT_EQ(s.items()[P::V].dV, 12);
     EXPECT_FALSE(s.TypeValue(GridId::Par1, v, "  "));
-    EXPECT_EQ(s.items[P::V].dV, 12);
+    EXPECT_EQ(s.items()[P::V].dV, 12);
     EXPECT_FALSE(s.TypeValue(GridId::Par3, 1, "5"));  // results are not edited
     EXPECT_FALSE(s.TypeValue(GridId::Par1, 0, "5"));  // nor is the header
 
     s.ChooseUnit(GridId::Par1, v, "cm/sec");
-    EXPECT_EQ(s.sgPar1.Cell(2, v), "cm/sec");
-    EXPECT_EQ(s.items[P::V].asNowUnit, "cm/sec");
-    EXPECT_EQ(s.items[P::V].dV, 12);
+    EXPECT_EQ(s.sgPar1().Cell(2, v), "cm/sec");
+    EXPECT_EQ(s.items()[P::V].asNowUnit, "cm/sec");
+    EXPECT_EQ(s.items()[P::V].dV, 12);
 
-    const int rm = s.sgAll.RowOfItem(P::JM);
+    const int rm = s.sgAll().RowOfItem(P::JM);
     s.ChooseUnit(GridId::All, rm, "kg*cm^2");
-    EXPECT_EQ(s.items[P::JM].asNowUnit, "kg*cm^2");
-    EXPECT_EQ(s.sgAll.Cell(2, rm), "kg*cm^2");
+    EXPECT_EQ(s.items()[P::JM].asNowUnit, "kg*cm^2");
+    EXPECT_EQ(s.sgAll().Cell(2, rm), "kg*cm^2");
 }
 
 TEST(SessionGrids, DensityChoiceFillsTheValueCell) {
     SessionHarness h;
     SizingSession& s = h.session;
     ASSERT_TRUE(s.PickDensity(11));  // iron
-    EXPECT_EQ(s.sgPar1.Cell(1, h.Row(P::Rho)), "7870");
+    EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::Rho)), "7870");
     ASSERT_TRUE(s.PickDensity(14));  // aluminium: only the cell changes
-    EXPECT_EQ(s.sgPar1.Cell(1, h.Row(P::Rho)), "2700");
-    EXPECT_EQ(s.items[P::Rho].dV, 7870);
+    EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::Rho)), "2700");
+    EXPECT_EQ(s.items()[P::Rho].dV, 7870);
     s.SetUnitSystem(UnitSystem::MI);
     ASSERT_TRUE(s.PickDensity(11));
-    EXPECT_EQ(s.sgPar1.Cell(1, h.Row(P::Rho)), FormatNumber(7870 * 0.00003609485462555));
+    EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::Rho)), FormatNumber(7870 * 0.00003609485462555));
     EXPECT_FALSE(s.PickDensity(16));
     s.SelectMechanism(Mechanism::RollFeed);  // the roll feed has no density input
     EXPECT_FALSE(s.PickDensity(11));
@@ -200,22 +199,22 @@ TEST(SessionGrids, ClearResultsEmptiesResultViews) {
     SessionHarness h;
     SizingSession& s = h.session;
     ASSERT_TRUE(s.bbCalculateClick());
-    ASSERT_GT(s.sgMotorRlt.RowCount(), 1);
-    s.meSingleRlt = {"detail"};
+    ASSERT_GT(s.sgMotorRlt().RowCount(), 1);
+    ASSERT_TRUE(s.OpenMatchDetail(1));
     h.canvas.ops.clear();
     s.ClearResults();
-    EXPECT_TRUE(s.moRlt.empty());
-    EXPECT_TRUE(s.meSingleRlt.empty());
-    for (int r = 1; r < s.sgMotorRlt.RowCount(); ++r) {
+    EXPECT_TRUE(s.moRlt().empty());
+    EXPECT_TRUE(s.meSingleRlt().empty());
+    for (int r = 1; r < s.sgMotorRlt().RowCount(); ++r) {
         for (int c = 0; c < 7; ++c) {
-            EXPECT_EQ(s.sgMotorRlt.Cell(c, r), "");
+            EXPECT_EQ(s.sgMotorRlt().Cell(c, r), "");
         }
         EXPECT_EQ(s.MatchMotorRow(r), -1);
     }
-    EXPECT_EQ(s.sgMotorRlt.Cell(0, 0), "Servo");
-    for (int r = 1; r < s.sgPar3.RowCount(); ++r) {
-        EXPECT_EQ(s.sgPar3.Cell(1, r), "");
-        EXPECT_NE(s.sgPar3.Cell(0, r), "");
+    EXPECT_EQ(s.sgMotorRlt().Cell(0, 0), "Servo");
+    for (int r = 1; r < s.sgPar3().RowCount(); ++r) {
+        EXPECT_EQ(s.sgPar3().Cell(1, r), "");
+        EXPECT_NE(s.sgPar3().Cell(0, r), "");
     }
     const auto fills = h.canvas.All(RecordingCanvas::Kind::Fill);
     ASSERT_EQ(fills.size(), 2u);
@@ -230,11 +229,11 @@ TEST(SessionGrids, LookedUpTextsComeFromTheTables) {
                    "[Harvel_F]\n104.0=Table speed\n1.0=Ball screw drive\n[ABB]\n999.0=D\n1009.0=rho\n");
     h.tables.LoadLanguageTables();
     SizingSession& s = h.session;
-    s.ApplyLookedUpTexts();
+    s.Activate();
     s.SelectMechanism(Mechanism::BallScrew);
-    EXPECT_EQ(s.items[P::V].Name, "Table speed");
-    EXPECT_EQ(s.items[P::DeltaS].Abbr, "DS");
-    EXPECT_EQ(s.stModeName, "Ball screw drive");
-    EXPECT_EQ(s.sgPar1.Cell(0, h.Row(P::Rho)), "rho");
-    EXPECT_EQ(s.items[P::Rho].Abbr, "ρ");
+    EXPECT_EQ(s.items()[P::V].Name, "Table speed");
+    EXPECT_EQ(s.items()[P::DeltaS].Abbr, "DS");
+    EXPECT_EQ(s.stModeName(), "Ball screw drive");
+    EXPECT_EQ(s.sgPar1().Cell(0, h.Row(P::Rho)), "rho");
+    EXPECT_EQ(s.items()[P::Rho].Abbr, "ρ");
 }

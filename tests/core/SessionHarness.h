@@ -8,6 +8,23 @@
 #include "TempFolder.h"
 #include "engine/SizingSession.h"
 
+namespace harvel {
+
+// The steps of a run and the state they work on, for the tests that judge
+// one step on a prepared catalogue (the screening, the final checks, the
+// listing of matches). Nothing outside the tests reaches them.
+class SessionInternals {
+public:
+    static MotorCatalogue& Motors(SizingSession& s) { return s.motors_; }
+    static Properties& PropertiesOf(SizingSession& s) { return s.properties_; }
+    static std::vector<std::string>& Memo(SizingSession& s) { return s.moRlt_; }
+    static const std::vector<int>& MatchRows(const SizingSession& s) { return s.matchMotorRows_; }
+    static void FinalChecks(SizingSession& s, bool fourPeakTorques) { s.FinalChecks(fourPeakTorques); }
+    static int ListSuggestedMatches(SizingSession& s) { return s.ListSuggestedMatches(); }
+};
+
+}  // namespace harvel
+
 namespace harvel::test {
 
 struct CLocale {
@@ -24,7 +41,7 @@ struct SessionHarness {
 
     SessionHarness() { tables.LoadLanguageTables(); }
 
-    int Row(int item) const { return session.sgPar1.RowOfItem(item); }
+    int Row(int item) const { return session.sgPar1().RowOfItem(item); }
 
     // Types `text` into the value cell of input `item`, after choosing `unit`
     // when one is given.
@@ -39,7 +56,7 @@ struct SessionHarness {
     // Lines of the memo that contain `piece`.
     int CountMemoLines(const std::string& piece) const {
         int n = 0;
-        for (const std::string& line : session.moRlt) {
+        for (const std::string& line : session.moRlt()) {
             n += line.find(piece) != std::string::npos ? 1 : 0;
         }
         return n;

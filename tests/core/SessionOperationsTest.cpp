@@ -35,7 +35,7 @@ bool Has(Changes changes, Changes bits) {
 TEST(SessionOperations, EachOperationTellsWhatItChanged) {
     Operations o;
     SizingSession& s = o.session;
-    EXPECT_FALSE(s.modified);  // a new project has nothing to save
+    EXPECT_FALSE(s.modified());  // a new project has nothing to save
 
     s.SelectMechanism(Mechanism::RotaryTable);
     EXPECT_TRUE(Has(o.observer.Last(), Changed::Mechanism | Changed::Grids | Changed::Texts));
@@ -43,7 +43,7 @@ TEST(SessionOperations, EachOperationTellsWhatItChanged) {
     EXPECT_TRUE(Has(o.observer.Last(), Changed::UnitSystem | Changed::InputGrids | Changed::MotorTable));
     s.TypeValue(GridId::Par1, o.Row(P::tA), "0.3");
     EXPECT_EQ(o.observer.Last(), Changed::InputGrids | Changed::Project);
-    EXPECT_TRUE(s.modified);
+    EXPECT_TRUE(s.modified());
     ASSERT_TRUE(s.bbCalculateClick());
     EXPECT_TRUE(
         Has(o.observer.Last(), Changed::Memo | Changed::Matches | Changed::Status | Changed::Profile));
@@ -65,37 +65,37 @@ TEST(SessionOperations, ActivationKeepsTheCurrentValues) {
     ASSERT_TRUE(s.bbCalculateClick());
     s.TypeValue(GridId::Par1, o.Row(P::tA), "0.5");
     s.Activate();
-    EXPECT_EQ(s.items[P::tA].dV, 0.5);
-    EXPECT_EQ(s.sgPar1.Cell(1, o.Row(P::tA)), "0.5");
+    EXPECT_EQ(s.items()[P::tA].dV, 0.5);
+    EXPECT_EQ(s.sgPar1().Cell(1, o.Row(P::tA)), "0.5");
 }
 
 TEST(SessionOperations, DetailOfAMatchShowsTheMotorListedInItsRow) {
     Operations o;
     SizingSession& s = o.session;
     ASSERT_TRUE(s.bbCalculateClick());
-    ASSERT_GE(s.sgMotorRlt.RowCount(), 4) << "the default ball screw lists at least three matches";
+    ASSERT_GE(s.sgMotorRlt().RowCount(), 4) << "the default ball screw lists at least three matches";
 
-    for (int row = 1; row < s.sgMotorRlt.RowCount(); ++row) {
+    for (int row = 1; row < s.sgMotorRlt().RowCount(); ++row) {
         SCOPED_TRACE(row);
         ASSERT_TRUE(s.OpenMatchDetail(row));
-        const std::string model = s.sgMotorRlt.Cell(1, row);
-        ASSERT_FALSE(s.meSingleRlt.empty());
-        EXPECT_EQ(s.meSingleRlt.front(), model);
+        const std::string model = s.sgMotorRlt().Cell(1, row);
+        ASSERT_FALSE(s.meSingleRlt().empty());
+        EXPECT_EQ(s.meSingleRlt().front(), model);
         // Model, the run's report lines, then that motor's own lines, which
         // name it ("(V) ... model" lines of the screening and the checks).
-        const CMOTORSPC& motor = s.motors[static_cast<size_t>(s.MatchMotorRow(row))];
+        const CMOTORSPC& motor = s.motors()[static_cast<size_t>(s.MatchMotorRow(row))];
         EXPECT_EQ(motor.asModel, model);
-        EXPECT_EQ(s.meSingleRlt.size(), 1 + s.vsReport.size() + motor.vsDetail.size());
-        EXPECT_EQ(s.meSingleRlt.back(), motor.vsDetail.back());
+        EXPECT_EQ(s.meSingleRlt().size(), 1 + s.vsReport().size() + motor.vsDetail.size());
+        EXPECT_EQ(s.meSingleRlt().back(), motor.vsDetail.back());
     }
-    EXPECT_TRUE(s.detailTabVisible);
-    EXPECT_EQ(s.lowerPage, kPageDetail);
+    EXPECT_TRUE(s.detailTabVisible());
+    EXPECT_EQ(s.lowerPage(), kPageDetail);
     EXPECT_TRUE(Has(o.observer.Last(), Changed::Detail | Changed::LowerPage));
 
-    const std::vector<std::string> shown = s.meSingleRlt;
+    const std::vector<std::string> shown = s.meSingleRlt();
     EXPECT_FALSE(s.OpenMatchDetail(0));  // the heading row
-    EXPECT_FALSE(s.OpenMatchDetail(s.sgMotorRlt.RowCount()));
-    EXPECT_EQ(s.meSingleRlt, shown);
+    EXPECT_FALSE(s.OpenMatchDetail(s.sgMotorRlt().RowCount()));
+    EXPECT_EQ(s.meSingleRlt(), shown);
 }
 
 TEST(SessionOperations, StoredInertiaIsConvertedToTheShownUnit) {
@@ -122,9 +122,9 @@ TEST(SessionOperations, StoredInertiaIsConvertedToTheShownUnit) {
             s.ChooseUnit(GridId::Par1, o.Row(c.item), c.unit);
         }
         s.StoreInertia(c.target, 0.0012);
-        EXPECT_NEAR(s.items[c.item].dV, c.expected, c.expected * 1e-5);
+        EXPECT_NEAR(s.items()[c.item].dV, c.expected, c.expected * 1e-5);
         // The grid shows it at once.
-        EXPECT_EQ(s.sgPar1.Cell(1, o.Row(c.item)), FormatNumber(s.items[c.item].dV));
+        EXPECT_EQ(s.sgPar1().Cell(1, o.Row(c.item)), FormatNumber(s.items()[c.item].dV));
     }
 
     // The roller inertia of the roll feed; the hot spot's tag names it.
@@ -133,7 +133,7 @@ TEST(SessionOperations, StoredInertiaIsConvertedToTheShownUnit) {
     const auto target = InertiaTargetOfTag(314);
     ASSERT_TRUE(target.has_value());
     o.session.StoreInertia(*target, 0.5);
-    EXPECT_EQ(o.session.items[P::JRO].dV, 0.5);
+    EXPECT_EQ(o.session.items()[P::JRO].dV, 0.5);
     EXPECT_FALSE(InertiaTargetOfTag(122).has_value());  // the gearbox ratio spot
 }
 
@@ -146,15 +146,15 @@ TEST(SessionOperations, ReplacedDensityIsConvertedToTheShownUnit) {
         SizingSession& s = o.session;
         s.TypeValue(GridId::Par1, o.Row(P::Rho), "1");
         ASSERT_TRUE(s.ReplaceDensity(kIron));
-        EXPECT_EQ(s.items[P::Rho].dV, 7870);
-        EXPECT_EQ(s.sgPar1.Cell(1, o.Row(P::Rho)), "7870");
+        EXPECT_EQ(s.items()[P::Rho].dV, 7870);
+        EXPECT_EQ(s.sgPar1().Cell(1, o.Row(P::Rho)), "7870");
         s.ChooseUnit(GridId::Par1, o.Row(P::Rho), "kg/cm^3");
         ASSERT_TRUE(s.ReplaceDensity(kIron));
-        EXPECT_NEAR(s.items[P::Rho].dV, 0.00787, 1e-12);
+        EXPECT_NEAR(s.items()[P::Rho].dV, 0.00787, 1e-12);
         s.SetUnitSystem(UnitSystem::MI);
         ASSERT_TRUE(s.ReplaceDensity(kIron));
-        EXPECT_NEAR(s.items[P::Rho].dV, 7870 * 0.00003609485462555, 1e-12);
-        EXPECT_EQ(s.sgPar1.Cell(1, o.Row(P::Rho)), s.sgDensity.Cell(1, kIron));
+        EXPECT_NEAR(s.items()[P::Rho].dV, 7870 * 0.00003609485462555, 1e-12);
+        EXPECT_EQ(s.sgPar1().Cell(1, o.Row(P::Rho)), s.sgDensity().Cell(1, kIron));
         EXPECT_FALSE(s.ReplaceDensity(0));  // no row chosen
         EXPECT_FALSE(s.ReplaceDensity(17));
     }
@@ -165,8 +165,8 @@ TEST(SessionOperations, ReplacedDensityIsConvertedToTheShownUnit) {
         s.SelectMechanism(Mechanism::RollFeed);
         ASSERT_LT(o.Row(P::Rho), 0);
         ASSERT_TRUE(s.ReplaceDensity(15));  // aluminium
-        EXPECT_EQ(s.items[P::Rho].dV, 2700);
-        EXPECT_EQ(s.sgAll.Cell(1, s.sgAll.RowOfItem(P::Rho)), "2700");
+        EXPECT_EQ(s.items()[P::Rho].dV, 2700);
+        EXPECT_EQ(s.sgAll().Cell(1, s.sgAll().RowOfItem(P::Rho)), "2700");
     }
 }
 
@@ -176,14 +176,14 @@ TEST(SessionOperations, LanguageChangeRelabelsEverything) {
     SizingSession& s = o.session;
     s.ChangeLanguage(6);
     EXPECT_EQ(o.tables.LanguageIndex, 6);
-    EXPECT_EQ(s.stModeName, "Kugelgewindetrieb");
-    EXPECT_EQ(s.items[P::S].Name, "Hub");
-    EXPECT_EQ(s.sgPar1.Cell(3, o.Row(P::S)), "Hub");
+    EXPECT_EQ(s.stModeName(), "Kugelgewindetrieb");
+    EXPECT_EQ(s.items()[P::S].Name, "Hub");
+    EXPECT_EQ(s.sgPar1().Cell(3, o.Row(P::S)), "Hub");
     EXPECT_TRUE(Has(o.observer.Last(), Changed::Texts | Changed::Grids | Changed::MotorTable));
     // Back to a language without entries: the last texts stay (defaults are
     // the texts shown now).
     s.ChangeLanguage(0);
-    EXPECT_EQ(s.items[P::S].Name, "Hub");
+    EXPECT_EQ(s.items()[P::S].Name, "Hub");
 }
 
 TEST(SessionOperations, DiagnosticsToggleAndDetailLines) {

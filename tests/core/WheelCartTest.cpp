@@ -67,8 +67,8 @@ TEST(WheelCart, GuidedCartSI) {
     });
     EXPECT_EQ(c.Matches(), kCartMatches);
     // Row 34 is the only match whose drive cannot take its regenerative power.
-    EXPECT_EQ(c.session.sgMotorRlt.Cell(6, 9), "需外加回升電阻");
-    EXPECT_TRUE(c.session.motors[34].bNeedRes);
+    EXPECT_EQ(c.session.sgMotorRlt().Cell(6, 9), "需外加回升電阻");
+    EXPECT_TRUE(c.session.motors()[34].bNeedRes);
 }
 
 TEST(WheelCart, GuidedCartMI) {
@@ -101,7 +101,7 @@ TEST(WheelCart, GuidedCartMI) {
          false},
     });
     EXPECT_EQ(c.Matches(), kCartMatches);
-    EXPECT_TRUE(HasLine(c.session.vsReport,
+    EXPECT_TRUE(HasLine(c.session.vsReport(),
                         "  TL = μ x ( MC + ML )  x DP/2 x 1/RN x 1/η = 0.0674019607843137(lb*ft)"));
 }
 
@@ -109,7 +109,7 @@ TEST(WheelCart, ProcessTextOfItsOwn) {
     MechanismCase c;
     c.Load(kWheelCart, UnitSystem::SI, kCartSI);
     ASSERT_TRUE(c.Run());
-    const std::vector<std::string>& report = c.session.vsReport;
+    const std::vector<std::string>& report = c.session.vsReport();
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report[0], "自走車 Calculation 3-Wheel Cart");
     for (const char* line : {
@@ -121,10 +121,10 @@ TEST(WheelCart, ProcessTextOfItsOwn) {
          }) {
         EXPECT_TRUE(HasLine(report, line)) << line;
     }
-    EXPECT_TRUE(HasLine(c.session.moRlt, "     共52組"));
-    EXPECT_TRUE(HasLine(c.session.moRlt, "9. 伺服回生能量計算"));
+    EXPECT_TRUE(HasLine(c.session.moRlt(), "     共52組"));
+    EXPECT_TRUE(HasLine(c.session.moRlt(), "9. 伺服回生能量計算"));
     const std::vector<std::string> detail = MechanismCase::After(
-        c.session.motors[43].vsDetail,
+        c.session.motors()[43].vsDetail,
         "    QM-129 TD = -0.1047 x ( JM + JL) x N/tD  +  TL = -2.95135260490323(N.m)", 5);
     ASSERT_EQ(detail.size(), 5u);
     EXPECT_EQ(detail[1], " ");

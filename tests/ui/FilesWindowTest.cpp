@@ -51,7 +51,7 @@ private:
     void Answer(const QString& path) { dialogs_.fileAnswers.push_back(path.toStdString()); }
 
     // The value cell of an input as the grid shows it.
-    std::string Shown(int item) { return S().sgPar1.Cell(1, S().sgPar1.RowOfItem(item)); }
+    std::string Shown(int item) { return S().sgPar1().Cell(1, S().sgPar1().RowOfItem(item)); }
 
 private slots:
     void initTestCase() { std::setlocale(LC_ALL, "C"); }
@@ -75,7 +75,7 @@ private slots:
         QVERIFY(window_->windowTitle().startsWith("cart.vzt"));
         QVERIFY(!window_->isWindowModified());
 
-        S().TypeValue(GridId::Par1, S().sgPar1.RowOfItem(P::ML), "123.5");
+        S().TypeValue(GridId::Par1, S().sgPar1().RowOfItem(P::ML), "123.5");
         QVERIFY(window_->isWindowModified());
 
         Answer(File("cart2.vzt"));
@@ -88,13 +88,13 @@ private slots:
         window_.reset();
         Start();
         QVERIFY(window_->OpenFile(File("cart2.vzt")));
-        QCOMPARE(S().items[P::ML].dV, 123.5);
+        QCOMPARE(S().items()[P::ML].dV, 123.5);
         QCOMPARE(Shown(P::ML), std::string("123.5"));
     }
 
     void overwriteQuestionBothWays() {
         const QByteArray before = ReadAll(File("cart.vzt"));
-        S().TypeValue(GridId::Par1, S().sgPar1.RowOfItem(P::ML), "77");
+        S().TypeValue(GridId::Par1, S().sgPar1().RowOfItem(P::ML), "77");
 
         dialogs_.yesNoAnswers.push_back(false);
         Answer(File("cart.vzt"));
@@ -112,12 +112,12 @@ private slots:
     }
 
     void failuresNameTheFileAndLeaveTheProject() {
-        S().TypeValue(GridId::Par1, S().sgPar1.RowOfItem(P::ML), "42");
+        S().TypeValue(GridId::Par1, S().sgPar1().RowOfItem(P::ML), "42");
         // A missing project.
         QVERIFY(!window_->OpenFile(File("missing.vzt")));
         QCOMPARE(dialogs_.messages.size(), size_t(1));
         QVERIFY(QString::fromStdString(dialogs_.messages.back()).contains("missing.vzt"));
-        QCOMPARE(S().items[P::ML].dV, 42.0);
+        QCOMPARE(S().items()[P::ML].dV, 42.0);
         QCOMPARE(S().mechanism(), Mechanism::BallScrew);
 
         // A folder nobody may write into (even root cannot create files in /proc).
@@ -126,12 +126,12 @@ private slots:
         QCOMPARE(dialogs_.messages.size(), size_t(2));
         QVERIFY(QString::fromStdString(dialogs_.messages.back()).contains("harvel-test.vzt"));
         QVERIFY(window_->isWindowModified());
-        QCOMPARE(S().items[P::ML].dV, 42.0);
+        QCOMPARE(S().items()[P::ML].dV, 42.0);
     }
 
     void reportWithTwoChosenDetails() {
         window_->bbCalculateClick();
-        const int matches = S().sgMotorRlt.RowCount() - 1;
+        const int matches = S().sgMotorRlt().RowCount() - 1;
         QVERIFY(matches >= 3);
         Answer(File("report.txt"));
         // In the content dialog: only the details of matches 1 and 3.
@@ -157,8 +157,8 @@ private slots:
                 blocks << line.section("[", 1).section("]", 0, 0).trimmed();
             }
         }
-        const QStringList expected = {QString::fromStdString(S().sgMotorRlt.Cell(1, 1)),
-                                      QString::fromStdString(S().sgMotorRlt.Cell(1, 3))};
+        const QStringList expected = {QString::fromStdString(S().sgMotorRlt().Cell(1, 1)),
+                                      QString::fromStdString(S().sgMotorRlt().Cell(1, 3))};
         QCOMPARE(blocks, expected);
         // The program says where the report went when no viewer opens it.
         QVERIFY(QString::fromStdString(dialogs_.messages.front()).contains("report.txt"));
@@ -184,7 +184,7 @@ private slots:
     }
 
     void closeAsksAboutUnsavedChanges() {
-        S().TypeValue(GridId::Par1, S().sgPar1.RowOfItem(P::ML), "9");
+        S().TypeValue(GridId::Par1, S().sgPar1().RowOfItem(P::ML), "9");
         dialogs_.saveAnswers.push_back(UserDialogs::SaveChoice::Cancel);
         QVERIFY(!window_->close());
         QVERIFY(window_->isVisible());

@@ -37,7 +37,7 @@ private slots:
         QCOMPARE(headings.count(), 0);
 
         // One typed value: its row alone, every column of it.
-        const int row = session.sgPar1.RowOfItem(P::tA);
+        const int row = session.sgPar1().RowOfItem(P::tA);
         QVERIFY(row > 1);
         session.TypeValue(GridId::Par1, row, "0.25");
         model.Refresh();
@@ -59,14 +59,14 @@ private slots:
         QCOMPARE(headings.count(), 1);
         QCOMPARE(data.count(), 2);
         QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
-                 QString::fromStdString(session.sgPar1.Cell(0, 0)));
+                 QString::fromStdString(session.sgPar1().Cell(0, 0)));
 
         // Another mechanism with other rows: the views start over.
         session.SelectMechanism(Mechanism::Elevator);
         model.Refresh();
         QCOMPARE(reset.count(), 1);
-        QCOMPARE(model.rowCount(), session.sgPar1.RowCount() - 1);
-        QCOMPARE(model.index(0, 0).data().toString(), QString::fromStdString(session.sgPar1.Cell(0, 1)));
+        QCOMPARE(model.rowCount(), session.sgPar1().RowCount() - 1);
+        QCOMPARE(model.index(0, 0).data().toString(), QString::fromStdString(session.sgPar1().Cell(0, 1)));
         const qsizetype changes = data.count();
         model.Refresh();
         QCOMPARE(data.count(), changes);

@@ -66,7 +66,7 @@ private:
 
     QTableView* Par1() { return Find<QTableView>("sgPar1"); }
 
-    int RowOf(int item) { return S().sgPar1.RowOfItem(item) - 1; }
+    int RowOf(int item) { return S().sgPar1().RowOfItem(item) - 1; }
 
     // Clicks a cell of a grid view, as a user selects it.
     void Click(QTableView* view, int row, int column) {
@@ -129,20 +129,20 @@ private slots:
         QCOMPARE(Find<QAction>("tbSave")->shortcut(), QKeySequence(QKeySequence::Save));
         QVERIFY(!Find<QAction>("ToolButton8")->isVisible());
         // The abbreviations of items 0 and 1 come from the Δ symbol.
-        QCOMPARE(Q(S().items[P::DeltaS].Abbr), QStringLiteral("ΔS"));
+        QCOMPARE(Q(S().items()[P::DeltaS].Abbr), QStringLiteral("ΔS"));
     }
 
     void typingUpdatesTheValueAsTheUserTypes() {
         Type(P::V, "12");
         // Still editing: the value already follows.
         QVERIFY(ValueEditor(Par1()) != nullptr);
-        QCOMPARE(S().items[P::V].dV, 12.0);
+        QCOMPARE(S().items()[P::V].dV, 12.0);
         QTest::keyClick(ValueEditor(Par1()), Qt::Key_Backspace);
-        QCOMPARE(S().items[P::V].dV, 1.0);
+        QCOMPARE(S().items()[P::V].dV, 1.0);
 
         // A text that is not a number marks the cell and says why; the value stays.
         QTest::keyClicks(ValueEditor(Par1()), "x");
-        QCOMPARE(S().items[P::V].dV, 1.0);
+        QCOMPARE(S().items()[P::V].dV, 1.0);
         const QModelIndex cell = Par1()->model()->index(RowOf(P::V), 1);
         QVERIFY(cell.data(Qt::BackgroundRole).isValid());
         QVERIFY(cell.data(Qt::ToolTipRole).toString().contains("1x"));
@@ -158,8 +158,8 @@ private slots:
     void calculateWithABadCellSelectsItAndListsNoMatch() {
         Type(P::tA, "0,3");
         QTest::mouseClick(Find<QPushButton>("bbCalculate"), Qt::LeftButton);
-        QVERIFY(!S().inputCheckPassed);
-        QCOMPARE(S().sgMotorRlt.RowCount(), 1);
+        QVERIFY(!S().inputCheckPassed());
+        QCOMPARE(S().sgMotorRlt().RowCount(), 1);
         QCOMPARE(Par1()->currentIndex().row(), RowOf(P::tA));
         QCOMPARE(Par1()->currentIndex().column(), 1);
         QVERIFY(Find<QPlainTextEdit>("moRlt")->toPlainText().contains("tA"));
@@ -173,8 +173,8 @@ private slots:
         QVERIFY(choice >= 0);
         combo->setCurrentIndex(choice);
         emit combo->activated(choice);
-        QCOMPARE(Q(S().items[P::V].asNowUnit), QStringLiteral("cm/sec"));
-        QCOMPARE(S().items[P::V].dV, 10.0);  // relabelled, not converted
+        QCOMPARE(Q(S().items()[P::V].asNowUnit), QStringLiteral("cm/sec"));
+        QCOMPARE(S().items()[P::V].dV, 10.0);  // relabelled, not converted
 
         Find<QAction>("tbMI")->trigger();
         QCOMPARE(Par1()->model()->index(RowOf(P::V), 2).data().toString(), QStringLiteral("(ft/min)"));
@@ -183,7 +183,7 @@ private slots:
                  Q(S().tables().GetMessageText("Harvel_F", 19, "Ttyp 額定扭矩(lb.ft)")));
         Find<QAction>("tbSI")->trigger();
         QCOMPARE(Par1()->model()->index(RowOf(P::V), 2).data().toString(), QStringLiteral("(m/min)"));
-        QCOMPARE(S().items[P::S].dV, 200.0);
+        QCOMPARE(S().items()[P::S].dV, 200.0);
         // The motor table shows the catalogue's SI numbers again (first motor's rated torque).
         QCOMPARE(Find<QTableView>("sgMotor")->model()->index(0, 4).data().toString(),
                  QStringLiteral("0.318"));
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(Par1()->model()->rowCount(), 18);
 
         QTest::mouseClick(Find<QPushButton>("bbCalculate"), Qt::LeftButton);
-        QVERIFY(S().inputCheckPassed);
+        QVERIFY(S().inputCheckPassed());
         auto* matches = Find<QTableView>("sgMotorRlt");
         QVERIFY(matches->model()->rowCount() >= 3);
         QVERIFY(Find<QLabel>("stRlt")->text().contains(QString::number(matches->model()->rowCount())));
@@ -215,19 +215,19 @@ private slots:
         const QStringList lines = Find<QPlainTextEdit>("meSingleRlt")->toPlainText().split('\n');
         QCOMPARE(lines.front(), model);
         // Its own lines follow the report: the final checks name the model.
-        QVERIFY(lines.mid(1 + static_cast<int>(S().vsReport.size())).contains(model));
+        QVERIFY(lines.mid(1 + static_cast<int>(S().vsReport().size())).contains(model));
     }
 
     void replaceDensityFromTheTable() {
         Type(P::Rho, "1");
-        QCOMPARE(S().items[P::Rho].dV, 1.0);
+        QCOMPARE(S().items()[P::Rho].dV, 1.0);
         auto* pages = Find<QTabWidget>("PageControl2");
         pages->setCurrentWidget(Find<QWidget>("tsDensity"));
         auto* density = Find<QTableView>("sgDensity");
         QVERIFY(!Find<QPushButton>("bbReplace")->isEnabled());
         Click(density, 11, 1);  // iron, 7870 kg/m³
         QTest::mouseClick(Find<QPushButton>("bbReplace"), Qt::LeftButton);
-        QCOMPARE(S().items[P::Rho].dV, 7870.0);
+        QCOMPARE(S().items()[P::Rho].dV, 7870.0);
         QCOMPARE(Par1()->model()->index(RowOf(P::Rho), 1).data().toString(), QStringLiteral("7870"));
     }
 
@@ -245,17 +245,17 @@ private slots:
             });
             QTest::mouseClick(spot, Qt::LeftButton);
             const double expected = system == UnitSystem::SI ? 54 : 54 * 23.7303337;
-            QVERIFY(std::abs(S().items[P::JR].dV - expected) < 1e-9 * expected);
+            QVERIFY(std::abs(S().items()[P::JR].dV - expected) < 1e-9 * expected);
             QCOMPARE(Par1()->model()->index(RowOf(P::JR), 1).data().toString(),
-                     Q(S().sgPar1.Cell(1, RowOf(P::JR) + 1)));
+                     Q(S().sgPar1().Cell(1, RowOf(P::JR) + 1)));
         }
         // Cancel changes nothing; the gearbox spot does nothing.
-        const double before = S().items[P::JS].dV;
+        const double before = S().items()[P::JS].dV;
         QTimer::singleShot(0, this, [this] {
             QTest::mouseClick(window_->inertiaDialog()->findChild<QPushButton*>("bbCancel"), Qt::LeftButton);
         });
         QTest::mouseClick(Find<HotSpot>("img1_JS"), Qt::LeftButton);
-        QCOMPARE(S().items[P::JS].dV, before);
+        QCOMPARE(S().items()[P::JS].dV, before);
         QVERIFY(!Find<HotSpot>("Image45")->isEnabled());
     }
 

@@ -39,7 +39,7 @@ private:
     void CalculateExample() {
         QVERIFY(window_->OpenFile(HARVEL_SOURCE_DIR "/examples/ballscrew.vzt"));
         window_->bbCalculateClick();
-        QVERIFY(S().sgMotorRlt.RowCount() > 3);
+        QVERIFY(S().sgMotorRlt().RowCount() > 3);
         auto* lower = window_->findChild<QTabWidget*>("PageControl1");
         lower->setCurrentWidget(window_->findChild<QWidget*>("tsMatch"));
     }
@@ -126,8 +126,8 @@ private slots:
         QTest::mouseClick(Matches()->viewport(), Qt::LeftButton, {}, Matches()->visualRect(index).center());
         QTest::mouseDClick(Matches()->viewport(), Qt::LeftButton, {}, Matches()->visualRect(index).center());
 
-        QVERIFY(S().detailMotor >= 0);
-        const CMOTORSPC& motor = S().motors[static_cast<size_t>(S().detailMotor)];
+        QVERIFY(S().detailMotor() >= 0);
+        const CMOTORSPC& motor = S().motors()[static_cast<size_t>(S().detailMotor())];
         QCOMPARE(QString::fromStdString(motor.asModel), model);
         QCOMPARE(QString::fromStdString(motor.asDrive), drive);
         auto* view = window_->findChild<UtilisationView*>("utilisationView");

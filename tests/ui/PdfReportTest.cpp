@@ -45,10 +45,10 @@ struct Calculated {
              session->bbCalculateClick();
     }
 
-    int MatchCount() const { return session->sgMotorRlt.RowCount() - 1; }
+    int MatchCount() const { return session->sgMotorRlt().RowCount() - 1; }
     // "<drive> <model>" of grid row r, as a detail heading names the match.
     QString DriveAndModel(int row) const {
-        return Q(session->sgMotorRlt.Cell(0, row)) + " " + Q(session->sgMotorRlt.Cell(1, row));
+        return Q(session->sgMotorRlt().Cell(0, row)) + " " + Q(session->sgMotorRlt().Cell(1, row));
     }
     QString Message(int number) const { return Q(tables.GetMessageText("Harvel_F", number, "")); }
 
@@ -210,12 +210,12 @@ private slots:
         const QString all = texts.join(' ');
         const QString page = c.Message(kMsgPage);
         QVERIFY(!page.isEmpty());
-        QVERIFY(texts.front().contains(Q(c.session->stModeName)));
+        QVERIFY(texts.front().contains(Q(c.session->stModeName())));
         QVERIFY(texts.front().contains(page + " 1 / " + QString::number(pages)));
         QVERIFY(texts.back().contains(page + QString(" %1 / %1").arg(pages)));
         // The mechanism's name is in every footer.
         for (const QString& text : texts) {
-            QVERIFY(text.contains(Q(c.session->stModeName)));
+            QVERIFY(text.contains(Q(c.session->stModeName())));
         }
         const QString margin = c.Message(kMsgMargin);
         QVERIFY(!margin.isEmpty());
@@ -282,7 +282,7 @@ private slots:
 
         const QStringList headerText = PageTexts(header, dir);
         QCOMPARE(headerText.size(), 1);
-        QVERIFY(headerText.front().contains(Q(c.session->stModeName)));
+        QVERIFY(headerText.front().contains(Q(c.session->stModeName())));
         for (int section : {95, 96, 97, 98, 99}) {
             QVERIFY(!headerText.front().contains(c.Message(section)));
         }
@@ -310,7 +310,7 @@ private slots:
             const QString expected = Comparable(c.Message(number));
             QVERIFY2(!expected.isEmpty() && text.contains(expected), qPrintable(QString::number(number)));
         }
-        QVERIFY(text.contains(Comparable(Q(c.session->stModeName))));
+        QVERIFY(text.contains(Comparable(Q(c.session->stModeName()))));
     }
 };
 

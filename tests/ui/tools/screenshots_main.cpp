@@ -91,7 +91,7 @@ int main(int argc, char* argv[]) {
                                        : page == "result" ? "tsPar3"
                                                           : "tsMatch";
                 if (page == "pdf") {
-                    const int matches = window.session().sgMotorRlt.RowCount() - 1;
+                    const int matches = window.session().sgMotorRlt().RowCount() - 1;
                     const std::optional<std::string> pdf = ui::BuildPdfReport(
                         window.session(), ReportSelection::Everything(matches), window.tables());
                     const QString name =

@@ -1,0 +1,630 @@
+// The operations of the session: what each user event changes, the one
+// notice it sends, the undo history of the inputs and whether the results
+// still belong to them.
+
+#include <cassert>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "engine/ProcessMessages.h"
+#include "engine/SizingSession.h"
+#include "model/DensityTable.h"
+#include "model/NumberText.h"
+
+namespace harvel {
+
+namespace {
+
+// Languages whose tables write a decimal comma: Turkish and German.
+bool WritesDecimalComma(int languageIndex) {
+    return languageIndex == 3 || languageIndex == 6;
+}
+
+// Whether two numbers are the same within 1E-12 relative.
+bool SameNumber(double a, double b) {
+    return a == b || std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b));
+}
+
+std::string Replace(std::string text, std::string_view placeholder, const std::string& by) {
+    for (size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + by.size())) {
+        text.replace(at, placeholder.size(), by);
+    }
+    return text;
+}
+
+// What changes in the views when the inputs change.
+constexpr Changes kInputChanges =
+    Changed::InputGrids | Changed::ResultState | Changed::Project | Changed::History;
+
+}  // namespace
+
+SizingSession::SizingSession(LanguageTables& tables, UserDialogs& dialogs, ProfileCanvas& canvas)
+    : tables_(tables), dialogs_(dialogs), canvas_(canvas), items_(MakeParameterCatalogue()),
+      motors_(MakeMotorCatalogue()) {
+    for (int j = 0; j < kParameterCount; ++j) {
+        valueText_[static_cast<size_t>(j)] = FormatNumber(items_[static_cast<size_t>(j)].dV);
+    }
+    for (CSIZEITEM& item : items_) {
+        item.SetUnitType(unitSystem_);
+    }
+    for (CMOTORSPC& motor : motors_) {
+        motor.SetUnitType(unitSystem_);
+    }
+    FillDensityTable();
+    stModeName_ = Msg(1, InfoOf(mechanism_).nameDefault);
+    SetupGrids(mechanism_);
+    FillMotorTable();
+    WriteMatchHeadings();
+}
+
+// ---------------------------------------------------------------- notices
+
+void SizingSession::Notify(Changes changes) {
+    pending_ |= changes;
+    if (batchDepth_ > 0 || pending_ == Changed::None) {
+        return;
+    }
+    const Changes all = std::exchange(pending_, Changed::None);
+    if (observer_ != nullptr) {
+        observer_->SessionChanged(all);
+    }
+}
+
+void SizingSession::EndBatch() {
+    if (--batchDepth_ == 0) {
+        Notify(Changed::None);
+    }
+}
+
+// ---------------------------------------------------------------- run steps
+
+double& SizingSession::Value(int item) {
+    assert(running_ && "values change outside a calculation only through operations");
+    return items_[static_cast<size_t>(item)].dV;
+}
+
+CMOTORSPC& SizingSession::RunMotor(int motor) {
+    assert(running_ && "motors change only while a calculation runs");
+    return motors_[static_cast<size_t>(motor)];
+}
+
+void SizingSession::ClearProcessMemo() {
+    moRlt_.clear();
+}
+
+// ---------------------------------------------------------------- inputs
+
+InputState SizingSession::CurrentInputs() const {
+    InputState state;
+    state.mechanism = mechanism_;
+    state.unitSystem = unitSystem_;
+    state.properties = properties_;
+    for (size_t j = 0; j < items_.size(); ++j) {
+        state.items[j] = ItemInput{items_[j].dV, items_[j].asNowUnit, valueText_[j]};
+    }
+    return state;
+}
+
+ResultState SizingSession::resultState() const {
+    if (!resultInputs_) {
+        return ResultState::None;
+    }
+    // What a calculation reads: the inputs' numbers and units (a typed
+    // "0.20" is the same input as "0.2"), a refused cell's text, and not
+    // the results it writes itself.
+    auto relevant = [this](InputState state) {
+        const int bit = InfoOf(state.mechanism).bit;
+        for (size_t j = 0; j < state.items.size(); ++j) {
+            ItemInput& item = state.items[j];
+            if ((items_[j].FRltFlg & bit) != 0) {
+                item = ItemInput{};
+            } else if (ParseInput(item.text)) {
+                item.text.clear();
+            }
+        }
+        return state;
+    };
+    return relevant(CurrentInputs()) == relevant(*resultInputs_) ? ResultState::Current : ResultState::Stale;
+}
+
+void SizingSession::SetInputValue(int item, double value) {
+    items_[static_cast<size_t>(item)].dV = value;
+    valueText_[static_cast<size_t>(item)] = FormatNumber(value);
+    for (TextGrid* grid : {&sgPar1_, &sgAll_}) {
+        const int row = grid->RowOfItem(item);
+        if (row > 0) {
+            grid->SetCell(1, row, valueText_[static_cast<size_t>(item)]);
+        }
+    }
+}
+
+void SizingSession::RecordStep(const InputState& before, int typingItem) {
+    InputState after = CurrentInputs();
+    if (after == before) {
+        return;
+    }
+    const bool merge = typingItem >= 0 && typingOpen_ && historyIndex_ > 0 && historyIndex_ == history_.size() &&
+                       history_.back().typingItem == typingItem && cleanIndex_ != historyIndex_;
+    if (merge) {
+        history_.back().after = std::move(after);
+    } else {
+        history_.resize(historyIndex_);
+        if (cleanIndex_ > historyIndex_ && cleanIndex_ != std::numeric_limits<size_t>::max()) {
+            cleanIndex_ = std::numeric_limits<size_t>::max();  // the saved state can no longer be reached
+        }
+        history_.push_back(HistoryStep{before, std::move(after), typingItem});
+        historyIndex_ = history_.size();
+    }
+    typingOpen_ = typingItem >= 0;
+    Notify(kInputChanges);
+}
+
+void SizingSession::RestoreInputs(const InputState& state) {
+    const bool otherMechanism = state.mechanism != mechanism_;
+    if (state.unitSystem != unitSystem_) {
+        unitSystem_ = state.unitSystem;
+        for (CSIZEITEM& item : items_) {
+            item.SetUnitType(unitSystem_);
+        }
+        for (CMOTORSPC& motor : motors_) {
+            motor.SetUnitType(unitSystem_);
+        }
+        FillDensityTable();
+        FillMotorTable();
+        WriteMatchHeadings();
+        Notify(Changed::UnitSystem | Changed::MotorTable | Changed::DensityTable | Changed::Matches);
+    }
+    mechanism_ = state.mechanism;
+    stModeName_ = Msg(InfoOf(mechanism_).number, InfoOf(mechanism_).nameDefault);
+    SetupGrids(mechanism_);  // the rotary table's labels first, then the units of the state
+    const int bit = InfoOf(mechanism_).bit;
+    for (size_t j = 0; j < items_.size(); ++j) {
+        // The results on show stay what the last run wrote.
+        if ((items_[j].FRltFlg & bit) != 0) {
+            continue;
+        }
+        items_[j].dV = state.items[j].value;
+        items_[j].asNowUnit = state.items[j].unit;
+        valueText_[j] = state.items[j].text;
+    }
+    const bool propertiesChanged = properties_ != state.properties;
+    properties_ = state.properties;
+    SetupGrids(mechanism_);
+    if (otherMechanism) {
+        ClearResultViews();
+    }
+    typingOpen_ = false;
+    Notify(kInputChanges | Changed::Grids | Changed::Mechanism | Changed::Texts |
+           (propertiesChanged ? Changed::Properties : Changed::None));
+}
+
+bool SizingSession::Undo() {
+    if (!CanUndo()) {
+        return false;
+    }
+    --historyIndex_;
+    RestoreInputs(history_[historyIndex_].before);
+    return true;
+}
+
+bool SizingSession::Redo() {
+    if (!CanRedo()) {
+        return false;
+    }
+    RestoreInputs(history_[historyIndex_].after);
+    ++historyIndex_;
+    Notify(kInputChanges);
+    return true;
+}
+
+void SizingSession::EndTyping() {
+    typingOpen_ = false;
+}
+
+// ---------------------------------------------------------------- operations
+
+void SizingSession::Activate() {
+    const Batch batch(*this);
+    ApplyLookedUpTexts();
+    stModeName_ = Msg(InfoOf(mechanism_).number, InfoOf(mechanism_).nameDefault);
+    SetupGrids(mechanism_);
+    FillMotorTable();
+    FillDensityTable();
+    WriteMatchHeadings();
+    Notify(Changed::Texts | Changed::Grids | Changed::MotorTable | Changed::DensityTable | Changed::Matches);
+}
+
+void SizingSession::SelectMechanism(Mechanism mechanism) {
+    if (mechanism == mechanism_) {
+        return;
+    }
+    const Batch batch(*this);
+    const InputState before = CurrentInputs();
+    mechanism_ = mechanism;
+    stModeName_ = Msg(InfoOf(mechanism).number, InfoOf(mechanism).nameDefault);
+    SetupGrids(mechanism);
+    // The results on show were the other mechanism's.
+    ClearResultViews();
+    Notify(Changed::Mechanism | Changed::Texts | Changed::Grids);
+    RecordStep(before);
+}
+
+void SizingSession::ConvertItem(int j, UnitSystem fromSystem, UnitSystem toSystem, const std::string& toUnit) {
+    CSIZEITEM& item = items_[static_cast<size_t>(j)];
+    std::string& text = valueText_[static_cast<size_t>(j)];
+    const double converted =
+        ConvertQuantity(item.dV, QuantityOfUnits(item.asUnit_SI), fromSystem, item.asNowUnit, toSystem, toUnit);
+    const bool usable = ParseInput(text).has_value();
+    item.dV = converted;
+    item.asNowUnit = toUnit;
+    // A refused text stays as the user typed it; Calculate names it.
+    if (usable) {
+        text = FormatNumber(converted);
+    }
+}
+
+void SizingSession::SetUnitSystem(UnitSystem unitSystem) {
+    if (unitSystem == unitSystem_) {
+        return;
+    }
+    const Batch batch(*this);
+    const InputState before = CurrentInputs();
+    const UnitSystem from = unitSystem_;
+    const bool back = beforeSwitchSystem_ == unitSystem;
+    std::array<std::optional<ItemInput>, kParameterCount> shownBefore;
+    for (int j = 0; j < kParameterCount; ++j) {
+        CSIZEITEM& item = items_[static_cast<size_t>(j)];
+        const std::string fromUnit = item.asNowUnit;
+        shownBefore[static_cast<size_t>(j)] = ItemInput{item.dV, fromUnit, valueText_[static_cast<size_t>(j)]};
+        item.SetUnitType(unitSystem);  // the new system's units, its first one shown
+        std::string toUnit = item.asNowUnit;
+        const std::optional<ItemInput>& earlier = beforeSwitch_[static_cast<size_t>(j)];
+        if (back && earlier) {
+            // Back to the unit the user had chosen in this system.
+            for (const std::string& choice : item.UnitChoices()) {
+                if (choice == StripUnitParentheses(earlier->unit)) {
+                    toUnit = earlier->unit;
+                }
+            }
+        }
+        item.asNowUnit = fromUnit;
+        ConvertItem(j, from, unitSystem, toUnit);
+        // Switched back with the number unchanged: the text as it was typed.
+        if (back && earlier && earlier->unit == toUnit && SameNumber(item.dV, earlier->value) &&
+            ParseInput(earlier->text)) {
+            item.dV = earlier->value;
+            valueText_[static_cast<size_t>(j)] = earlier->text;
+        }
+    }
+    beforeSwitch_ = shownBefore;
+    beforeSwitchSystem_ = from;
+    unitSystem_ = unitSystem;
+    for (CMOTORSPC& motor : motors_) {
+        motor.SetUnitType(unitSystem);
+    }
+    FillDensityTable();
+    SetupGrids(mechanism_);
+    FillMotorTable();
+    WriteMatchHeadings();
+    // The matches keep their motors; their catalogue figures follow the units.
+    for (int r = 1; r < sgMotorRlt_.RowCount(); ++r) {
+        const int motor = MatchMotorRow(r);
+        if (motor >= 0) {
+            const CMOTORSPC& m = motors_[static_cast<size_t>(motor)];
+            sgMotorRlt_.SetCell(3, r, FormatNumber(m.dJM));
+            sgMotorRlt_.SetCell(4, r, FormatNumber(m.dTtyp));
+        }
+    }
+    Notify(Changed::UnitSystem | Changed::Grids | Changed::MotorTable | Changed::DensityTable |
+           Changed::Matches);
+    RecordStep(before);
+}
+
+bool SizingSession::TypeValue(GridId id, int row, const std::string& text) {
+    if (id != GridId::Par1 && id != GridId::All) {
+        return false;
+    }
+    TextGrid& grid = MutableGrid(id);
+    const int j = grid.ItemAt(row);
+    if (row < 1 || j < 0) {
+        return false;
+    }
+    const Batch batch(*this);
+    const InputState before = CurrentInputs();
+    grid.SetCell(1, row, text);
+    valueText_[static_cast<size_t>(j)] = text;
+    const std::optional<double> number = ParseInput(text);
+    if (number) {
+        items_[static_cast<size_t>(j)].dV = *number;
+    }
+    Notify(Changed::InputGrids);
+    RecordStep(before, j);
+    return number.has_value();
+}
+
+void SizingSession::ChooseUnit(GridId id, int row, const std::string& unitText) {
+    if (id != GridId::Par1 && id != GridId::All) {
+        return;
+    }
+    const int j = Grid(id).ItemAt(row);
+    if (row < 1 || j < 0) {
+        return;
+    }
+    const Batch batch(*this);
+    const InputState before = CurrentInputs();
+    // Shown as the unit list gives it, without parentheses.
+    ConvertItem(j, unitSystem_, unitSystem_, StripUnitParentheses(unitText));
+    SetupGrids(mechanism_);
+    Notify(Changed::InputGrids);
+    RecordStep(before);
+}
+
+void SizingSession::DeclareUnit(GridId id, int row, const std::string& unitText) {
+    if (id != GridId::Par1 && id != GridId::All) {
+        return;
+    }
+    TextGrid& grid = MutableGrid(id);
+    const int j = grid.ItemAt(row);
+    if (row < 1 || j < 0) {
+        return;
+    }
+    const Batch batch(*this);
+    const InputState before = CurrentInputs();
+    grid.SetCell(2, row, unitText);
+    items_[static_cast<size_t>(j)].asNowUnit = StripUnitParentheses(unitText);
+    Notify(Changed::InputGrids);
+    RecordStep(before);
+}
+
+void SizingSession::SetProperties(const Properties& properties) {
+    if (properties == properties_) {
+        return;
+    }
+    const Batch batch(*this);
+    const InputState before = CurrentInputs();
+    properties_ = properties;
+    Notify(Changed::Properties);
+    RecordStep(before);
+}
+
+double SizingSession::InShownUnit(int item, double base) const {
+    const std::optional<double> factor = BaseUnitFactor(unitSystem_, StripUnitParentheses(Unit(item)));
+    return factor ? base / *factor : base;
+}
+
+void SizingSession::StoreInertia(InertiaTarget target, double kgm2) {
+    const Batch batch(*this);
+    const InputState before = CurrentInputs();
+    const int item = ItemOf(target);
+    const double base = unitSystem_ == UnitSystem::MI ? kgm2 * kInertiaSItoMI : kgm2;
+    SetInputValue(item, InShownUnit(item, base));
+    Notify(Changed::Grids);
+    RecordStep(before);
+}
+
+bool SizingSession::ReplaceDensity(int densityRow) {
+    if (densityRow < 1 || densityRow > static_cast<int>(kMaterials.size())) {
+        return false;
+    }
+    const Batch batch(*this);
+    if (sgPar1_.RowOfItem(P::Rho) < 0 && sgAll_.RowOfItem(P::Rho) < 0) {
+        statusText_ = Msg(90, "Can't Replace Density");
+        Notify(Changed::Status);
+        return false;
+    }
+    const InputState before = CurrentInputs();
+    const double densitySI = kMaterials[static_cast<size_t>(densityRow - 1)].densitySI;
+    // Base units: kg/m^3 in SI, lb/ft^3 in MI (the table shows lb/inch^3).
+    const double base =
+        unitSystem_ == UnitSystem::MI ? densitySI * kDensitySItoMI * kCubicInchesPerCubicFoot : densitySI;
+    SetInputValue(P::Rho, InShownUnit(P::Rho, base));
+    Notify(Changed::InputGrids);
+    RecordStep(before);
+    return true;
+}
+
+bool SizingSession::PickDensity(int choiceIndex) {
+    if (sgPar1_.RowOfItem(P::Rho) < 0 || choiceIndex < 0 || choiceIndex >= static_cast<int>(kMaterials.size())) {
+        return false;
+    }
+    return ReplaceDensity(choiceIndex + 1);
+}
+
+void SizingSession::ChangeLanguage(int languageIndex) {
+    const Batch batch(*this);
+    const bool recalculate = resultState() == ResultState::Current;
+    const int page = lowerPage_;
+    const int detail = detailMotor_;
+    const bool detailShown = detailTabVisible_;
+    tables_.LanguageIndex = languageIndex;
+    tables_.LoadLanguageTables();
+    Activate();
+    if (recalculate) {
+        // The process text, the status and the details in the new language.
+        bbCalculateClick();
+        for (int r = 1; detailShown && r < sgMotorRlt_.RowCount(); ++r) {
+            if (MatchMotorRow(r) == detail) {
+                OpenMatchDetail(r);
+            }
+        }
+        lowerPage_ = page;
+        Notify(Changed::LowerPage);
+    }
+}
+
+void SizingSession::SetDiagnostics(bool on) {
+    diagnosticsOn_ = on;
+    Notify(Changed::Diagnostics);
+}
+
+void SizingSession::ToggleDiagnostics() {
+    SetDiagnostics(!diagnosticsOn_);
+}
+
+void SizingSession::ClearResultViews() {
+    profile_.reset();
+    PaintClearedProfile(canvas_);
+    moRlt_.clear();
+    meSingleRlt_.clear();
+    vsReport_.clear();
+    sgMotorRlt_.ClearRows(1);
+    for (int& row : matchMotorRows_) {
+        row = -1;
+    }
+    utilisation_.fill(MotorUtilisation{});
+    detailMotor_ = -1;
+    sgPar3_.ClearColumn(1, 1);
+    resultInputs_.reset();
+    Notify(Changed::Profile | Changed::Memo | Changed::Detail | Changed::Matches | Changed::ResultGrid |
+           Changed::ResultState);
+}
+
+void SizingSession::ClearResults() {
+    ClearResultViews();
+}
+
+void SizingSession::ApplyProject(const ProjectValues& project, const std::string& path) {
+    const Batch batch(*this);
+    mechanism_ = project.mechanism;
+    stModeName_ = Msg(InfoOf(mechanism_).number, InfoOf(mechanism_).nameDefault);
+    unitSystem_ = project.unitSystem;
+    for (CSIZEITEM& item : items_) {
+        item.SetUnitType(unitSystem_);
+    }
+    for (CMOTORSPC& motor : motors_) {
+        motor.SetUnitType(unitSystem_);
+    }
+    // The page first, so that the rotary table's relabelling happens before
+    // the units of the file are put in place and cannot replace them.
+    SetupGrids(mechanism_);
+    for (size_t j = 0; j < items_.size(); ++j) {
+        CSIZEITEM& item = items_[j];
+        if (project.values[j]) {
+            item.dV = *project.values[j];
+        } else {
+            item.ResetToDefault();
+        }
+        item.asNowUnit = project.units[j];
+        valueText_[j] = FormatNumber(item.dV);
+    }
+    FillDensityTable();
+    SetupGrids(mechanism_);
+    FillMotorTable();
+    WriteMatchHeadings();
+    ClearResultViews();
+    beforeSwitch_ = {};
+    history_.clear();
+    historyIndex_ = 0;
+    cleanIndex_ = 0;
+    typingOpen_ = false;
+    projectPath_ = path;
+    Notify(Changed::Everything & ~Changed::LowerPage);
+}
+
+void SizingSession::SetProjectFile(const std::string& path) {
+    projectPath_ = path;
+    cleanIndex_ = historyIndex_;
+    typingOpen_ = false;
+    Notify(Changed::Project);
+}
+
+// ---------------------------------------------------------------- refused inputs
+
+std::optional<double> SizingSession::ParseInput(std::string_view text) const {
+    return ParseDecimal(text, WritesDecimalComma(tables_.LanguageIndex));
+}
+
+InputProblem SizingSession::CheckInputText(int item, std::string_view text) const {
+    if (TrimBlanks(text).empty()) {
+        return InputProblem::Blank;
+    }
+    const std::optional<double> number = ParseInput(text);
+    if (!number) {
+        return text.find(',') != std::string_view::npos && ParseDecimal(text, true) ? InputProblem::Comma
+                                                                                     : InputProblem::NotANumber;
+    }
+    const std::optional<ValueRange> range = InputRange(item);
+    return range && !range->Contains(*number) ? InputProblem::OutOfRange : InputProblem::None;
+}
+
+std::vector<RefusedInput> SizingSession::RefusedInputs() const {
+    std::vector<RefusedInput> refused;
+    for (GridId id : {GridId::Par1, GridId::All}) {
+        const TextGrid& grid = Grid(id);
+        for (int r = 1; r < grid.RowCount(); ++r) {
+            const int j = grid.ItemAt(r);
+            if (j < 0) {
+                continue;
+            }
+            const std::string& text = grid.Cell(1, r);
+            const InputProblem problem = CheckInputText(j, text);
+            if (problem != InputProblem::None) {
+                refused.push_back(RefusedInput{id, r, j, problem, text});
+            }
+        }
+    }
+    return refused;
+}
+
+std::string SizingSession::RefusalReason(const RefusedInput& refused) const {
+    const std::string quoted = "\"" + std::string(TrimBlanks(refused.text)) + "\"";
+    switch (refused.problem) {
+        case InputProblem::Blank:
+            return Msg(kMsgInputBlank, "a value is needed here");
+        case InputProblem::NotANumber:
+            return quoted + " " + Msg(kMsgInputNotANumber, "is not a number");
+        case InputProblem::Comma:
+            return quoted + ": " + Msg(kMsgInputComma, "use a point as the decimal separator (0.2, not 0,2)");
+        case InputProblem::OutOfRange: {
+            const std::optional<ValueRange> range = InputRange(refused.item);
+            return quoted + " " + Msg(kMsgInputOutOfRange, "is outside the allowed range:") + " " +
+                   (range ? range->Text() : std::string());
+        }
+        case InputProblem::None:
+            break;
+    }
+    return {};
+}
+
+std::string SizingSession::RefusedInputsLine(const std::vector<RefusedInput>& refused) const {
+    std::string line = Msg(kMsgRefusedInputs, "Not calculated, refused inputs:");
+    for (size_t k = 0; k < refused.size(); ++k) {
+        line += (k == 0 ? " " : "; ") + Grid(refused[k].grid).Cell(0, refused[k].row) + " " +
+                RefusalReason(refused[k]);
+    }
+    return line;
+}
+
+std::string SizingSession::RatioTip(int item, std::string_view text) const {
+    if (item != P::RN && item != P::RM) {
+        return {};
+    }
+    const std::optional<double> ratio = ParseInput(text);
+    if (!ratio || !(*ratio > 0)) {
+        return {};
+    }
+    // 1/RN = 0.05 is a 20 : 1 reducer; 1/RN = 20 turns the load faster than the motor.
+    return *ratio <= 1 ? "i = " + FormatNumber(1.0 / *ratio) + " : 1" : "i = 1 : " + FormatNumber(*ratio);
+}
+
+std::vector<std::string> SizingSession::RatioWarnings() const {
+    std::vector<std::string> warnings;
+    for (int item : {P::RN, P::RM}) {
+        const double ratio = items_[static_cast<size_t>(item)].dV_O;
+        if (!(ratio > 1)) {
+            continue;
+        }
+        std::string warning = Msg(kMsgRatioSpeedUp,
+                                  "Note: %1 = %2 is above 1, a speed-up: the load turns %2 times faster than the "
+                                  "motor. A %2:1 reducer is entered as %1 = %3.");
+        warnings.push_back(Replace(Replace(Replace(std::move(warning), "%1", items_[static_cast<size_t>(item)].Abbr),
+                                           "%2", FormatNumber(ratio)),
+                                   "%3", FormatNumber(1.0 / ratio)));
+    }
+    return warnings;
+}
+
+}  // namespace harvel
