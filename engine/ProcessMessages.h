@@ -67,13 +67,11 @@ inline constexpr int kMsgRatioSpeedUp = 334;
 
 // Results that belong to earlier inputs: the line above every result view,
 // the question before a report is written, its buttons; a project that
-// cannot be saved; undo and redo.
+// cannot be saved.
 inline constexpr int kMsgStaleResults = 335;
 inline constexpr int kMsgStaleReport = 336;
 inline constexpr int kMsgCalculateAndSave = 337;
 inline constexpr int kMsgSaveRefused = 338;
-inline constexpr int kMsgUndo = 339;
-inline constexpr int kMsgRedo = 340;
-inline constexpr int kMsgCancel = 341;
+inline constexpr int kMsgCancel = 339;
 
 }  // namespace harvel

@@ -51,7 +51,6 @@ bool SizingSession::bbCalculateClick() {
     typingOpen_ = false;
     // The diagram of an earlier run never stands beside these results.
     profile_.reset();
-    PaintClearedProfile(canvas_);
 
     const Batch batch(*this);
     bool succeeded = false;
@@ -80,6 +79,9 @@ bool SizingSession::bbCalculateClick() {
     }
     WriteStatus(matchCount);
     RefreshGridValues();
+    if (!profile_) {
+        PaintClearedProfile(canvas_);
+    }
     lowerPage_ = kPageResult;
     if (inputCheckPassed_) {
         for (const std::string& warning : RatioWarnings()) {

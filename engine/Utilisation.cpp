@@ -67,6 +67,8 @@ std::optional<double> MotorUtilisation::SmallestMargin() const {
 }
 
 MarginBand BandOf(double margin) {
+    // The same hair as MarginPercentText: the colour agrees with the text.
+    margin += 1e-9;
     if (margin >= 0.30) {
         return MarginBand::Green;
     }

@@ -109,7 +109,12 @@ struct MechanismCase : SessionHarness {
     void ExpectNoMatches() const {
         EXPECT_EQ(session.sgMotorRlt().RowCount(), 1);
         EXPECT_TRUE(Matches().empty());
-        EXPECT_EQ(session.statusText(), "Suggest Maches : Total  0 Sets");
+        // A refused input is named in the status; any other failure lists none.
+        if (session.inputCheckPassed()) {
+            EXPECT_EQ(session.statusText(), "Suggest Maches : Total  0 Sets");
+        } else {
+            EXPECT_EQ(session.statusText().rfind("Not calculated, refused inputs: ", 0), 0u) << session.statusText();
+        }
     }
 
     // Where the lines after `first` (an exact line of `lines`) go on.

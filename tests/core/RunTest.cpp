@@ -76,7 +76,8 @@ TEST(Run, InputErrorsStopTheRunAndKeepWhatWasTyped) {
     EXPECT_FALSE(s.bbCalculateClick());
     const std::vector<std::string> memo = {"滾珠導螺桿傳動裝置  Calculation Result of Ball Screw",
                                            std::string(57, '-'),
-                                           "V  Input Error! => 12,5",
+                                           "V  Input Error! => 12,5  (use a point as the decimal separator "
+                                           "(0.2, not 0,2))",
                                            "ML  Input Error! => abc",
                                            "Input Error! Please Check again!",
                                            "  ",
@@ -84,7 +85,12 @@ TEST(Run, InputErrorsStopTheRunAndKeepWhatWasTyped) {
                                            "Suggest Maches : Total  0 Sets"};
     EXPECT_EQ(s.moRlt(), memo);
     EXPECT_EQ(s.vsReport(), (std::vector<std::string>{memo[0], memo[1]}));
-    ExpectNoMatches(s);  // the matches of the earlier inputs are gone
+    EXPECT_EQ(s.sgMotorRlt().RowCount(), 1);  // the matches of the earlier inputs are gone
+    // The status names the refused cells and why.
+    EXPECT_EQ(s.statusText(),
+              "Not calculated, refused inputs: V \"12,5\": use a point as the decimal separator (0.2, not 0,2); "
+              "ML \"abc\" is not a number");
+    EXPECT_EQ(s.lowerPage(), kPageCalculation);
     EXPECT_TRUE(h.dialogs.messages.empty());
     EXPECT_EQ(s.items()[P::V].iErCode, -1);
     EXPECT_EQ(s.items()[P::S].iErCode, 1);
@@ -111,8 +117,9 @@ TEST(Run, OtherParametersAreCheckedForSyntaxOnly) {
 
     s.TypeValue(GridId::All, row, "0.5");
     ASSERT_TRUE(s.bbCalculateClick());
-    EXPECT_EQ(s.items()[P::JM].dV, 0.000108);  // the calculation's value, not the typed one
-    EXPECT_EQ(s.sgAll().Cell(1, row), "0.000108");
+    // What was typed stays what the cell shows and the item holds.
+    EXPECT_EQ(s.items()[P::JM].dV, 0.5);
+    EXPECT_EQ(s.sgAll().Cell(1, row), "0.5");
 }
 
 TEST(Run, ImpossibleValuesAreRefusedWithTheirRange) {

@@ -76,7 +76,10 @@ void FillDistinctValues(SessionHarness& h) {
     for (GridId id : {GridId::Par1, GridId::All}) {
         for (int r = 1; r < s.Grid(id).RowCount(); ++r) {
             const int i = s.Grid(id).ItemAt(r);
-            s.TypeValue(id, r, FormatNumber(i == P::tA ? 0.123456789012345 : 0.125 + i * 1.5));
+            // Distinct, and within what each input may be.
+            const std::optional<ValueRange> range = InputRange(i);
+            const double value = i == P::tA ? 0.123456789012345 : 0.125 + i * 1.5;
+            s.TypeValue(id, r, FormatNumber(range && range->max == 1 ? 1 / (value + 1) : value));
         }
     }
     s.TypeValue(GridId::All, s.sgAll().RowOfItem(P::JM), "6.18E-5");
@@ -117,7 +120,12 @@ TEST(SessionFiles, SaveThenOpenRestoresEveryMechanismInBothUnitSystems) {
             EXPECT_EQ(b.stModeName(), a.stModeName());
             for (int i = 0; i < kParameterCount; ++i) {
                 SCOPED_TRACE(a.items()[i].Abbr);
-                EXPECT_EQ(b.items()[i].dV, a.items()[i].dV);
+                // Inputs come back bit for bit; results as their 15 digits.
+                if (a.items()[i].IsResultOf(IndexOf(mechanism))) {
+                    EXPECT_EQ(FormatNumber(b.items()[i].dV), FormatNumber(a.items()[i].dV));
+                } else {
+                    EXPECT_EQ(b.items()[i].dV, a.items()[i].dV);
+                }
                 // The rotary table shows its angles in "(deg)" whatever the file says.
                 const bool rotaryAngle =
                     mechanism == Mechanism::RotaryTable && (i == P::DeltaS || i == P::V || i == P::S);

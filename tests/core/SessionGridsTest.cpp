@@ -94,21 +94,22 @@ TEST(SessionGrids, RotaryTableRelabelsAndRestores) {
     EXPECT_EQ(s.items()[P::V].asUnit_SI, "[m/min][m/sec][cm/min][cm/sec]");
 }
 
-TEST(SessionGrids, UnitSystemSwitchRelabelsItemsAndSwitchesMotors) {
+TEST(SessionGrids, UnitSystemSwitchConvertsItemsAndSwitchesMotors) {
     SessionHarness h;
     SizingSession& s = h.session;
-    h.Type(P::S, "250");
+    h.Type(P::S, "254");
     s.SetUnitSystem(UnitSystem::MI);
-    EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::S)), "250");
+    // 254 mm = 10 inch: the same stroke in the other units.
     EXPECT_EQ(s.sgPar1().Cell(2, h.Row(P::S)), "(inch)");
-    EXPECT_EQ(s.items()[P::S].dV, 250);
+    EXPECT_NEAR(s.items()[P::S].dV, 10, 1e-12);
     EXPECT_EQ(s.sgMotor().Cell(3, 0), "JM 額定慣量(lb.ft^2)");
     EXPECT_EQ(s.sgMotor().Cell(4, 1), FormatNumber(0.318 * kTorqueSItoMI));
     EXPECT_EQ(s.sgDensity().Cell(1, 12), FormatNumber(7870 * kDensitySItoMI));
     EXPECT_EQ(s.sgDensity().Cell(2, 12), "lb/inch^3");
 
     s.SetUnitSystem(UnitSystem::SI);
-    EXPECT_EQ(s.items()[P::S].dV, 250);
+    EXPECT_EQ(s.items()[P::S].dV, 254);  // back: the typed value and text
+    EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::S)), "254");
     EXPECT_EQ(s.sgPar1().Cell(2, h.Row(P::S)), "(mm)");
     EXPECT_EQ(s.sgMotor().Cell(3, 0), "JM 額定慣量(Kg.m^2)");
     EXPECT_EQ(s.sgMotor().Cell(4, 1), "0.318");
@@ -168,10 +169,13 @@ TEST(SessionGrids, TypedValuesAndChosenUnits) {
     EXPECT_FALSE(s.TypeValue(GridId::Par3, 1, "5"));  // results are not edited
     EXPECT_FALSE(s.TypeValue(GridId::Par1, 0, "5"));  // nor is the header
 
+    s.TypeValue(GridId::Par1, v, "12");
     s.ChooseUnit(GridId::Par1, v, "cm/sec");
     EXPECT_EQ(s.sgPar1().Cell(2, v), "cm/sec");
     EXPECT_EQ(s.items()[P::V].asNowUnit, "cm/sec");
-    EXPECT_EQ(s.items()[P::V].dV, 12);
+    // 12 m/min = 0.2 m/s = 20 cm/s: the same speed in the chosen unit.
+    EXPECT_NEAR(s.items()[P::V].dV, 20, 1e-12);
+    EXPECT_EQ(s.sgPar1().Cell(1, v), "20");
 
     const int rm = s.sgAll().RowOfItem(P::JM);
     s.ChooseUnit(GridId::All, rm, "kg*cm^2");
@@ -184,9 +188,14 @@ TEST(SessionGrids, DensityChoiceFillsTheValueCell) {
     SizingSession& s = h.session;
     ASSERT_TRUE(s.PickDensity(11));  // iron
     EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::Rho)), "7870");
-    ASSERT_TRUE(s.PickDensity(14));  // aluminium: only the cell changes
+    ASSERT_TRUE(s.PickDensity(14));  // aluminium: the cell and the value
     EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::Rho)), "2700");
-    EXPECT_EQ(s.items()[P::Rho].dV, 7870);
+    EXPECT_EQ(s.items()[P::Rho].dV, 2700);
+    // In the unit ρ shows: 2700 kg/m^3 = 0.0027 kg/cm^3.
+    s.ChooseUnit(GridId::Par1, h.Row(P::Rho), "kg/cm^3");
+    ASSERT_TRUE(s.PickDensity(11));
+    EXPECT_NEAR(s.items()[P::Rho].dV, 0.00787, 1e-15);
+    s.ChooseUnit(GridId::Par1, h.Row(P::Rho), "kg/m^3");
     s.SetUnitSystem(UnitSystem::MI);
     ASSERT_TRUE(s.PickDensity(11));
     EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::Rho)), FormatNumber(7870 * 0.00003609485462555));

@@ -42,7 +42,8 @@ TEST(SessionOperations, EachOperationTellsWhatItChanged) {
     s.SetUnitSystem(UnitSystem::MI);
     EXPECT_TRUE(Has(o.observer.Last(), Changed::UnitSystem | Changed::InputGrids | Changed::MotorTable));
     s.TypeValue(GridId::Par1, o.Row(P::tA), "0.3");
-    EXPECT_EQ(o.observer.Last(), Changed::InputGrids | Changed::Project);
+    EXPECT_EQ(o.observer.Last(),
+              Changed::InputGrids | Changed::Project | Changed::ResultState | Changed::History);
     EXPECT_TRUE(s.modified());
     ASSERT_TRUE(s.bbCalculateClick());
     EXPECT_TRUE(

@@ -58,7 +58,9 @@ TEST(Utilisation, BandsAndTexts) {
         {0.30, MarginBand::Green, "30 %"},
         {0.2999, MarginBand::Amber, "29 %"},
         {0.10, MarginBand::Amber, "10 %"},
-        {1 - 0.9, MarginBand::Red, "9 %"},  // 0.09999999999999998: red, and shown as 9 %
+        // 0.09999999999999998, a rounding step below 10 %: amber 10 %, as 1 of 10 left is.
+        {1 - 0.9, MarginBand::Amber, "10 %"},
+        {0.0999, MarginBand::Red, "9 %"},
         {0.0, MarginBand::Red, "0 %"},
         {-0.081, MarginBand::Red, "-9 %"},
         {-std::numeric_limits<double>::infinity(), MarginBand::Red, "-∞ %"},

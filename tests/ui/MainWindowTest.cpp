@@ -174,15 +174,20 @@ private slots:
         combo->setCurrentIndex(choice);
         emit combo->activated(choice);
         QCOMPARE(Q(S().items()[P::V].asNowUnit), QStringLiteral("cm/sec"));
-        QCOMPARE(S().items()[P::V].dV, 10.0);  // relabelled, not converted
+        // 10 m/min = 1/6 m/s = 16.67 cm/s: the same speed, in the chosen unit.
+        QCOMPARE(S().items()[P::V].dV, 1000.0 / 60.0);
 
         Find<QAction>("tbMI")->trigger();
         QCOMPARE(Par1()->model()->index(RowOf(P::V), 2).data().toString(), QStringLiteral("(ft/min)"));
-        QCOMPARE(Par1()->model()->index(RowOf(P::S), 1).data().toString(), QStringLiteral("200"));
+        // 200 mm = 7.874 inch.
+        QCOMPARE(Par1()->model()->index(RowOf(P::S), 1).data().toString(), QStringLiteral("7.8740157480315"));
         QCOMPARE(Find<QTableView>("sgMotor")->model()->headerData(4, Qt::Horizontal).toString(),
                  Q(S().tables().GetMessageText("Harvel_F", 19, "Ttyp 額定扭矩(lb.ft)")));
         Find<QAction>("tbSI")->trigger();
-        QCOMPARE(Par1()->model()->index(RowOf(P::V), 2).data().toString(), QStringLiteral("(m/min)"));
+        // Back in SI: the unit the user chose and the texts as they were.
+        QCOMPARE(Par1()->model()->index(RowOf(P::V), 2).data().toString(), QStringLiteral("cm/sec"));
+        QCOMPARE(S().items()[P::V].dV, 1000.0 / 60.0);
+        QCOMPARE(Par1()->model()->index(RowOf(P::S), 1).data().toString(), QStringLiteral("200"));
         QCOMPARE(S().items()[P::S].dV, 200.0);
         // The motor table shows the catalogue's SI numbers again (first motor's rated torque).
         QCOMPARE(Find<QTableView>("sgMotor")->model()->index(0, 4).data().toString(),
@@ -268,7 +273,9 @@ private slots:
         // buttons that nothing shows.
         const QStringList untranslated = {"stModeName", "Label1",    "tbSI",      "tbMI",      "ToolButton9",
                                           "TabSheet3",  "TabSheet4", "TabSheet6", "tsModPic1", "tsModPic2",
-                                          "tsModPic3",  "tsModPic4", "tsModPic5", "tsModPic6", "tsModPic7"};
+                                          "tsModPic3",  "tsModPic4", "tsModPic5", "tsModPic6", "tsModPic7",
+                                          // message texts, not captions
+                                          "stResultsStale", "stProfileStale", "statusLine"};
         QStringList names;
         for (QLabel* label : window_->findChildren<QLabel*>()) {
             if (label->window() == window_.get() && !label->objectName().isEmpty() &&
