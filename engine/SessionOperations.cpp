@@ -2,6 +2,7 @@
 // notice it sends, the undo history of the inputs and whether the results
 // still belong to them.
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -352,6 +353,10 @@ void SizingSession::ChooseUnit(GridId id, int row, const std::string& unitText) 
     const int j = Grid(id).ItemAt(row);
     if (row < 1 || j < 0) {
         return;
+    }
+    const std::vector<std::string> choices = items_[static_cast<size_t>(j)].UnitChoices();
+    if (std::find(choices.begin(), choices.end(), StripUnitParentheses(unitText)) == choices.end()) {
+        return;  // not a unit of this item
     }
     const Batch batch(*this);
     const InputState before = CurrentInputs();

@@ -189,7 +189,8 @@ TEST(Run, UnitsAreNormalisedRowByRow) {
     SizingSession& s = h.session;
     h.Type(P::JS, "10", "kg*cm^2");  // the last input row
     h.Type(P::S, "20", "(cm)");
-    h.Type(P::LB, "50", "CM");  // not a unit of the table: taken as it stands
+    s.DeclareUnit(GridId::Par1, h.Row(P::LB), "CM");  // not a unit of the table: taken as it stands
+    h.Type(P::LB, "50");
     ASSERT_TRUE(s.CheckInput());
     EXPECT_DOUBLE_EQ(s.items()[P::JS].dV, 0.001);
     EXPECT_DOUBLE_EQ(s.items()[P::S].dV, 0.2);
