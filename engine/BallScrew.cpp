@@ -15,15 +15,15 @@ namespace harvel {
 namespace {
 
 void Travel(SizingSession& s) {
-    s.Value(P::DeltaS) = Finite(s.Value(P::PB) * s.Value(P::RN) * s.Value(P::RM));
+    s.RunValue(P::DeltaS) = Finite(s.Value(P::PB) * s.Value(P::RN) * s.Value(P::RM));
     s.AddProcessLine(kMemoAndReport, "  " + s.Delta() + "S = PB x 1/RN  = " + s.ValueWithUnit(P::DeltaS));
     TravelPerPulse(s);
 }
 
 void Inertia(SizingSession& s) {
-    s.Value(P::JB) = Finite(std::pow(s.Value(P::DB), 4) * (kPi * s.Value(P::LB) * s.Value(P::Rho)) * 0.03125);
-    s.Value(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MT)));
-    s.Value(P::JL) = Finite(s.Value(P::JF) + (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC) +
+    s.RunValue(P::JB) = Finite(std::pow(s.Value(P::DB), 4) * (kPi * s.Value(P::LB) * s.Value(P::Rho)) * 0.03125);
+    s.RunValue(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MT)));
+    s.RunValue(P::JL) = Finite(s.Value(P::JF) + (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC) +
                                               s.Value(P::JB) * std::pow(s.Value(P::RN), 2)) *
                                                  std::pow(s.Value(P::RM), 2));
     const std::string pi = s.Pi();
@@ -42,7 +42,7 @@ void LoadTorque(SizingSession& s) {
     if (si) {
         force *= kGravity;
     }
-    s.Value(P::TL) = Div((force + s.Value(P::F)) * s.Value(P::DeltaS) * kPerRadian, s.Value(P::Eta));
+    s.RunValue(P::TL) = Div((force + s.Value(P::F)) * s.Value(P::DeltaS) * kPerRadian, s.Value(P::Eta));
     s.AddProcessLine(kMemoAndReport,
                      "  TL = ( F + " + s.Mu() + (si ? " x ( MT + ML ) x g ) x " : " x ( MT + ML ) ) x ") +
                          s.Delta() + "S/2" + s.Pi() + " x 1/" + s.Eta() + " = " + s.ValueWithUnit(P::TL));

@@ -17,15 +17,15 @@ namespace harvel {
 namespace {
 
 void Travel(SizingSession& s) {
-    s.Value(P::DeltaS) = Finite(kPi * s.Value(P::DR) * s.Value(P::RN) * s.Value(P::RM));
+    s.RunValue(P::DeltaS) = Finite(kPi * s.Value(P::DR) * s.Value(P::RN) * s.Value(P::RM));
     s.AddProcessLine(kMemoAndReport,
                      "  " + s.Delta() + "S = " + s.Pi() + " x DR x 1/RN = " + s.ValueWithUnit(P::DeltaS));
     TravelPerPulse(s);
 }
 
 void Inertia(SizingSession& s) {
-    s.Value(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MB)));
-    s.Value(P::JL) = Finite(std::pow(s.Value(P::RM), 2) *
+    s.RunValue(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MB)));
+    s.RunValue(P::JL) = Finite(std::pow(s.Value(P::RM), 2) *
                                 (std::pow(s.Value(P::RN), 2) * (s.Value(P::WRN) * s.Value(P::JRO)) +
                                  (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))) +
                             s.Value(P::JF));
@@ -42,17 +42,17 @@ void LoadTorque(SizingSession& s) {
     const double dS = s.Value(P::DeltaS);
     const double eta = s.Value(P::Eta);
     if (si) {
-        s.Value(P::TW) = Div(Finite(s.Value(P::ML) * kGravity * std::sin(angle) * dS * kPerRadian), eta);
-        s.Value(P::TF) = Div(Finite((s.Value(P::MB) + s.Value(P::ML)) * s.Value(P::Mu) * kGravity *
+        s.RunValue(P::TW) = Div(Finite(s.Value(P::ML) * kGravity * std::sin(angle) * dS * kPerRadian), eta);
+        s.RunValue(P::TF) = Div(Finite((s.Value(P::MB) + s.Value(P::ML)) * s.Value(P::Mu) * kGravity *
                                     std::cos(angle) * dS * kPerRadian),
                              eta);
     } else {
-        s.Value(P::TW) = Div(Finite(s.Value(P::ML) * std::sin(angle) * dS * kPerRadian), eta);
-        s.Value(P::TF) = Div(
+        s.RunValue(P::TW) = Div(Finite(s.Value(P::ML) * std::sin(angle) * dS * kPerRadian), eta);
+        s.RunValue(P::TF) = Div(
             Finite((s.Value(P::MB) + s.Value(P::ML)) * s.Value(P::Mu) * std::cos(angle) * dS * kPerRadian),
             eta);
     }
-    s.Value(P::TL) = Finite(s.Value(P::TW) + s.Value(P::TF));
+    s.RunValue(P::TL) = Finite(s.Value(P::TW) + s.Value(P::TF));
 
     const std::string theta = s.Theta();
     const std::string tail = " x " + s.Delta() + "S/2" + s.Pi() + " x 1/" + s.Eta() + " = ";

@@ -23,16 +23,16 @@ namespace harvel {
 namespace {
 
 void Travel(SizingSession& s) {
-    s.Value(P::DeltaS) = Finite(s.Value(P::PB) * s.Value(P::RN) * s.Value(P::RM));
+    s.RunValue(P::DeltaS) = Finite(s.Value(P::PB) * s.Value(P::RN) * s.Value(P::RM));
     s.AddProcessLine(kMemoAndReport, "  " + s.Delta() + "S = PB x 1/RN = " + s.ValueWithUnit(P::DeltaS));
     TravelPerPulse(s);
 }
 
 void Inertia(SizingSession& s) {
-    s.Value(P::JB) = Finite(std::pow(s.Value(P::DB), 4) * (kPi * s.Value(P::LB) * s.Value(P::Rho)) * 0.03125);
-    s.Value(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) *
+    s.RunValue(P::JB) = Finite(std::pow(s.Value(P::DB), 4) * (kPi * s.Value(P::LB) * s.Value(P::Rho)) * 0.03125);
+    s.RunValue(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) *
                             (s.Value(P::ML) + s.Value(P::MT) + s.Value(P::MC)));
-    s.Value(P::JL) =
+    s.RunValue(P::JL) =
         Finite(std::pow(s.Value(P::RM), 2) * (std::pow(s.Value(P::RN), 2) * s.Value(P::JB) +
                                               (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))) +
                s.Value(P::JF));
@@ -57,20 +57,20 @@ void LoadTorque(SizingSession& s) {
     const double F = s.Value(P::F);
     const double eta = s.Value(P::Eta);
     if (si) {
-        s.Value(P::TW) = Finite(((MT + ML - MC) * g + F) * dS * kPerRadian);
-        s.Value(P::TF) = Finite(((MT + ML + MC) * g + F) * s.Value(P::Mu) * dS * kPerRadian);
+        s.RunValue(P::TW) = Finite(((MT + ML - MC) * g + F) * dS * kPerRadian);
+        s.RunValue(P::TF) = Finite(((MT + ML + MC) * g + F) * s.Value(P::Mu) * dS * kPerRadian);
     } else {
-        s.Value(P::TW) = Finite((MT + ML - MC + F) * dS * kPerRadian);
-        s.Value(P::TF) = Finite((MT + ML + MC + F) * s.Value(P::Mu) * dS * kPerRadian);
+        s.RunValue(P::TW) = Finite((MT + ML - MC + F) * dS * kPerRadian);
+        s.RunValue(P::TF) = Finite((MT + ML + MC + F) * s.Value(P::Mu) * dS * kPerRadian);
     }
     const double TW = s.Value(P::TW);
     const double TF = s.Value(P::TF);
-    s.Value(P::TUP) = Div(Finite(TW + TF), eta);
+    s.RunValue(P::TUP) = Div(Finite(TW + TF), eta);
     // Going down, gravity drives when it outweighs the friction; the motor
     // then brakes and the efficiency works the other way.
     const double D = Finite(TF - TW);
     const bool motorDrivesDown = D > 0;
-    s.Value(P::TDN) = motorDrivesDown ? Div(D, eta) : Finite(D * eta);
+    s.RunValue(P::TDN) = motorDrivesDown ? Div(D, eta) : Finite(D * eta);
 
     const std::string lever = s.Delta() + "S/2" + s.Pi() + " = ";
     const std::string mu = s.Mu();

@@ -94,14 +94,14 @@ bool RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
 }
 
 void TravelPerPulse(SizingSession& s) {
-    s.Value(P::DeltaP) = Finite(0.0001 * s.Value(P::DeltaS));
+    s.RunValue(P::DeltaP) = Finite(0.0001 * s.Value(P::DeltaS));
     s.AddProcessLine(kMemoAndReport,
                      "  " + s.Delta() + "P = " + s.Delta() + "S / 10000= " + s.ValueWithUnit(P::DeltaP));
 }
 
 void MotorSpeedSection(SizingSession& s, const MechanismVariant& v) {
     Heading(s, kMemo, 75, "5. 馬達最高轉速");
-    s.Value(P::NV) = Div(s.Value(P::V), s.Value(P::DeltaS));
+    s.RunValue(P::NV) = Div(s.Value(P::V), s.Value(P::DeltaS));
     s.AddProcessLine(kMemo, "  NV = V / " + s.Delta() + "S = " + s.ValueWithUnit(P::NV));
     s.CheckMotorMaxRPM();
     int n = 0;

@@ -18,7 +18,7 @@ namespace harvel {
 namespace {
 
 void Travel(SizingSession& s) {
-    s.Value(P::DeltaS) = Finite(kPi * s.Value(P::DR) * s.Value(P::RN) * s.Value(P::RM));
+    s.RunValue(P::DeltaS) = Finite(kPi * s.Value(P::DR) * s.Value(P::RN) * s.Value(P::RM));
     s.AddProcessLine(kMemoAndReport,
                      "  " + s.Delta() + "S = " + s.Pi() + " x DR x 1/RN = " + s.ValueWithUnit(P::DeltaS));
     TravelPerPulse(s);
@@ -26,7 +26,7 @@ void Travel(SizingSession& s) {
 
 void Inertia(SizingSession& s) {
     // Two rollers behind the reducer.
-    s.Value(P::JL) = Finite((s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC) +
+    s.RunValue(P::JL) = Finite((s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC) +
                              2 * s.Value(P::JRO) * std::pow(s.Value(P::RN), 2)) *
                             std::pow(s.Value(P::RM), 2));
     s.AddProcessLine(kMemoAndReport,
@@ -42,11 +42,11 @@ void LoadTorque(SizingSession& s) {
     if (si) {
         rollerWeight = Finite(rollerWeight * kGravity);
     }
-    s.Value(P::TRO) = Finite((rollerWeight + s.Value(P::FP)) * s.Value(P::DS) * 0.5 * s.Value(P::Mu));
+    s.RunValue(P::TRO) = Finite((rollerWeight + s.Value(P::FP)) * s.Value(P::DS) * 0.5 * s.Value(P::Mu));
     const double forceTorque = Finite(s.Value(P::F) * DR * 0.5);
-    s.Value(P::TL) =
+    s.RunValue(P::TL) =
         Div(Finite((forceTorque + s.Value(P::TRO)) * s.Value(P::RN) * s.Value(P::RM)), s.Value(P::Eta));
-    s.Value(P::TF) = Div(Finite(forceTorque * s.Value(P::RN) * s.Value(P::RM)), s.Value(P::Eta));
+    s.RunValue(P::TF) = Div(Finite(forceTorque * s.Value(P::RN) * s.Value(P::RM)), s.Value(P::Eta));
 
     const std::string mu = s.Mu();
     const std::string eta = s.Eta();

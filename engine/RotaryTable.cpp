@@ -17,17 +17,17 @@ namespace harvel {
 namespace {
 
 void Travel(SizingSession& s) {
-    s.Value(P::DeltaS) = Finite(360 * s.Value(P::RN) * s.Value(P::RM));
+    s.RunValue(P::DeltaS) = Finite(360 * s.Value(P::RN) * s.Value(P::RM));
     s.AddProcessLine(kMemoAndReport, "  " + s.Delta() + "S = 360 x 1/RN = " + s.ValueWithUnit(P::DeltaS));
     TravelPerPulse(s);
 }
 
 void Inertia(SizingSession& s) {
-    s.Value(P::JT) = Finite(std::pow(s.Value(P::DT) * 0.5, 2) * s.Value(P::MT) * 0.5);
-    s.Value(P::JML) = Finite(std::pow(s.Value(P::DL), 2) * s.Value(P::ML) + s.Value(P::JLI));
-    s.Value(P::JSH) =
+    s.RunValue(P::JT) = Finite(std::pow(s.Value(P::DT) * 0.5, 2) * s.Value(P::MT) * 0.5);
+    s.RunValue(P::JML) = Finite(std::pow(s.Value(P::DL), 2) * s.Value(P::ML) + s.Value(P::JLI));
+    s.RunValue(P::JSH) =
         Finite(std::pow(s.Value(P::DS), 4) * (kPi * s.Value(P::Rho) * s.Value(P::LS)) * 0.03125);
-    s.Value(P::JL) =
+    s.RunValue(P::JL) =
         Finite(std::pow(s.Value(P::RM), 2) *
                (std::pow(s.Value(P::RN), 2) * (s.Value(P::JT) + s.Value(P::JML) + s.Value(P::JSH)) +
                 (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))));
@@ -47,7 +47,7 @@ void LoadTorque(SizingSession& s) {
     if (si) {
         friction *= kGravity;
     }
-    s.Value(P::TL) =
+    s.RunValue(P::TL) =
         Div(Finite(friction * s.Value(P::DF) * 0.5 * s.Value(P::RN) * s.Value(P::RM)), s.Value(P::Eta));
     s.AddProcessLine(kMemoAndReport,
                      "  TL  = " + s.Mu() +

@@ -82,7 +82,7 @@ void SizingSession::EndBatch() {
 
 // ---------------------------------------------------------------- run steps
 
-double& SizingSession::Value(int item) {
+double& SizingSession::RunValue(int item) {
     assert(running_ && "values change outside a calculation only through operations");
     return items_[static_cast<size_t>(item)].dV;
 }

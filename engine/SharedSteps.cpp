@@ -90,14 +90,14 @@ bool SizingSession::CalcMotionTimes() {
     const double tA = Value(P::tA);
     const double tD = Value(P::tD);
     const double tS = Value(P::tS);
-    Value(P::tR) = kSettlingTime;
+    RunValue(P::tR) = kSettlingTime;
     const double tR = Value(P::tR);
     const double tE = Finite(Div(Value(P::S), Value(P::V)) * 60 - (tA + tD) * 0.5);
-    Value(P::tE) = tE;
+    RunValue(P::tE) = tE;
     const double tM = Finite(tA + tE + tD + tR);
-    Value(P::tM) = tM;
+    RunValue(P::tM) = tM;
     const double tP = Finite(twoWay ? (tM + tS) * 2 : tM + tS);
-    Value(P::tP) = tP;
+    RunValue(P::tP) = tP;
 
     AddProcessLine(kMemoAndReport, "  tR = 3 / KP = " + FormatNumber(tR) + " (s)");
     AddProcessLine(kMemoAndReport, "  tE = S/V - (tA+tD)/2 = " + FormatNumber(tE) + " (s)");

@@ -301,8 +301,9 @@ public:
     // The mechanism calculations (engine/) call these while Calculate runs;
     // writing a value or a motor outside a run is a programming error.
     bool Running() const { return running_; }
-    double& Value(int item);
+    // The value of an item now; RunValue to write it during a run.
     double Value(int item) const { return items_[static_cast<size_t>(item)].dV; }
+    double& RunValue(int item);
     CMOTORSPC& RunMotor(int motor);
     const std::string& Unit(int item) const { return items_[static_cast<size_t>(item)].asNowUnit; }
     ProfileCanvas& canvas() { return canvas_; }

@@ -16,17 +16,17 @@ namespace harvel {
 namespace {
 
 void Travel(SizingSession& s) {
-    s.Value(P::DeltaS) = Finite(kPi * s.Value(P::DO) * s.Value(P::RN) * s.Value(P::RM));
+    s.RunValue(P::DeltaS) = Finite(kPi * s.Value(P::DO) * s.Value(P::RN) * s.Value(P::RM));
     s.AddProcessLine(kMemoAndReport,
                      "  " + s.Delta() + "S = " + s.Pi() + " x DO x 1/RN = " + s.ValueWithUnit(P::DeltaS));
     TravelPerPulse(s);
 }
 
 void Inertia(SizingSession& s) {
-    s.Value(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MC)));
-    s.Value(P::JW) = Finite((std::pow(s.Value(P::DO), 2) + std::pow(s.Value(P::DI), 2)) *
+    s.RunValue(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MC)));
+    s.RunValue(P::JW) = Finite((std::pow(s.Value(P::DO), 2) + std::pow(s.Value(P::DI), 2)) *
                             (s.Value(P::MW) * 0.125) * s.Value(P::WN));
-    s.Value(P::JL) =
+    s.RunValue(P::JL) =
         Finite(std::pow(s.Value(P::RM), 2) * (std::pow(s.Value(P::RN), 2) * s.Value(P::JW) +
                                               (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))) +
                s.Value(P::JF));
@@ -46,7 +46,7 @@ void LoadTorque(SizingSession& s) {
     if (si) {
         friction *= kGravity;
     }
-    s.Value(P::TL) =
+    s.RunValue(P::TL) =
         Div(Finite(friction * s.Value(P::DP) * 0.5 * s.Value(P::RN) * s.Value(P::RM)), s.Value(P::Eta));
     s.AddProcessLine(kMemoAndReport, "  TL = " + s.Mu() +
                                          (si ? " x ( MC + ML ) x g x DP/2 x 1/RN x 1/"
