@@ -475,10 +475,7 @@ void SizingSession::ClearResultViews() {
     moRlt_.clear();
     meSingleRlt_.clear();
     vsReport_.clear();
-    sgMotorRlt_.ClearRows(1);
-    for (int& row : matchMotorRows_) {
-        row = -1;
-    }
+    ClearMatchRows();
     utilisation_.fill(MotorUtilisation{});
     detailMotor_ = -1;
     sgPar3_.ClearColumn(1, 1);
