@@ -34,7 +34,7 @@ struct CliOptions {
     bool debug = false;
     bool strict = false;  // refuse a project that did not load exactly as written
     std::optional<int> language;
-    std::optional<UnitSystem> unitSystem;  // converted to after opening
+    std::optional<UnitSystem> unitSystem;   // converted to after opening
     std::optional<std::string> reportPath;  // "-": standard output
     std::optional<std::string> jsonPath;    // "-": standard output
 };

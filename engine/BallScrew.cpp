@@ -21,11 +21,13 @@ void Travel(SizingSession& s) {
 }
 
 void Inertia(SizingSession& s) {
-    s.RunValue(P::JB) = Finite(std::pow(s.Value(P::DB), 4) * (kPi * s.Value(P::LB) * s.Value(P::Rho)) * 0.03125);
-    s.RunValue(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MT)));
+    s.RunValue(P::JB) =
+        Finite(std::pow(s.Value(P::DB), 4) * (kPi * s.Value(P::LB) * s.Value(P::Rho)) * 0.03125);
+    s.RunValue(P::JF) =
+        Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MT)));
     s.RunValue(P::JL) = Finite(s.Value(P::JF) + (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC) +
-                                              s.Value(P::JB) * std::pow(s.Value(P::RN), 2)) *
-                                                 std::pow(s.Value(P::RM), 2));
+                                                 s.Value(P::JB) * std::pow(s.Value(P::RN), 2)) *
+                                                    std::pow(s.Value(P::RM), 2));
     const std::string pi = s.Pi();
     s.AddProcessLine(kMemoAndReport,
                      "  JB = " + pi + " x LB x " + s.Rho() + " x DB^4 / 32 = " + s.ValueWithUnit(P::JB));

@@ -24,11 +24,12 @@ void Travel(SizingSession& s) {
 }
 
 void Inertia(SizingSession& s) {
-    s.RunValue(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MB)));
+    s.RunValue(P::JF) =
+        Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MB)));
     s.RunValue(P::JL) = Finite(std::pow(s.Value(P::RM), 2) *
-                                (std::pow(s.Value(P::RN), 2) * (s.Value(P::WRN) * s.Value(P::JRO)) +
-                                 (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))) +
-                            s.Value(P::JF));
+                                   (std::pow(s.Value(P::RN), 2) * (s.Value(P::WRN) * s.Value(P::JRO)) +
+                                    (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))) +
+                               s.Value(P::JF));
     s.AddProcessLine(kMemoAndReport, "  JF = ( MB + ML ) x (" + s.Delta() + "S/2" + s.Pi() +
                                          ")^2 = " + s.ValueWithUnit(P::JF));
     s.AddProcessLine(kMemoAndReport,
@@ -44,8 +45,8 @@ void LoadTorque(SizingSession& s) {
     if (si) {
         s.RunValue(P::TW) = Div(Finite(s.Value(P::ML) * kGravity * std::sin(angle) * dS * kPerRadian), eta);
         s.RunValue(P::TF) = Div(Finite((s.Value(P::MB) + s.Value(P::ML)) * s.Value(P::Mu) * kGravity *
-                                    std::cos(angle) * dS * kPerRadian),
-                             eta);
+                                       std::cos(angle) * dS * kPerRadian),
+                                eta);
     } else {
         s.RunValue(P::TW) = Div(Finite(s.Value(P::ML) * std::sin(angle) * dS * kPerRadian), eta);
         s.RunValue(P::TF) = Div(

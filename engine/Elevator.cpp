@@ -29,9 +29,10 @@ void Travel(SizingSession& s) {
 }
 
 void Inertia(SizingSession& s) {
-    s.RunValue(P::JB) = Finite(std::pow(s.Value(P::DB), 4) * (kPi * s.Value(P::LB) * s.Value(P::Rho)) * 0.03125);
+    s.RunValue(P::JB) =
+        Finite(std::pow(s.Value(P::DB), 4) * (kPi * s.Value(P::LB) * s.Value(P::Rho)) * 0.03125);
     s.RunValue(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) *
-                            (s.Value(P::ML) + s.Value(P::MT) + s.Value(P::MC)));
+                               (s.Value(P::ML) + s.Value(P::MT) + s.Value(P::MC)));
     s.RunValue(P::JL) =
         Finite(std::pow(s.Value(P::RM), 2) * (std::pow(s.Value(P::RN), 2) * s.Value(P::JB) +
                                               (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))) +

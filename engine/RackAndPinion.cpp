@@ -25,11 +25,13 @@ void Travel(SizingSession& s) {
 void Inertia(SizingSession& s) {
     // The pinion as a solid cylinder, turning behind the reducer; the
     // reducer's own inertia JR counts at the motor side like JS and JC.
-    s.RunValue(P::JG) = Finite(std::pow(s.Value(P::DG), 4) * (kPi * s.Value(P::LG) * s.Value(P::Rho)) * 0.03125);
-    s.RunValue(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MT)));
+    s.RunValue(P::JG) =
+        Finite(std::pow(s.Value(P::DG), 4) * (kPi * s.Value(P::LG) * s.Value(P::Rho)) * 0.03125);
+    s.RunValue(P::JF) =
+        Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MT)));
     s.RunValue(P::JL) = Finite(s.Value(P::JF) + (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC) +
-                                              s.Value(P::JG) * std::pow(s.Value(P::RN), 2)) *
-                                                 std::pow(s.Value(P::RM), 2));
+                                                 s.Value(P::JG) * std::pow(s.Value(P::RN), 2)) *
+                                                    std::pow(s.Value(P::RM), 2));
     const std::string pi = s.Pi();
     s.AddProcessLine(kMemoAndReport,
                      "  JG = " + pi + " x LG x " + s.Rho() + " x DG^4 / 32 = " + s.ValueWithUnit(P::JG));

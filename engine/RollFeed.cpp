@@ -27,8 +27,8 @@ void Travel(SizingSession& s) {
 void Inertia(SizingSession& s) {
     // Two rollers behind the reducer.
     s.RunValue(P::JL) = Finite((s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC) +
-                             2 * s.Value(P::JRO) * std::pow(s.Value(P::RN), 2)) *
-                            std::pow(s.Value(P::RM), 2));
+                                2 * s.Value(P::JRO) * std::pow(s.Value(P::RN), 2)) *
+                               std::pow(s.Value(P::RM), 2));
     s.AddProcessLine(kMemoAndReport,
                      "  JL = ( JS + JR + JC + 2 x JRO x (1/RN)^2 ) = " + s.ValueWithUnit(P::JL));
 }

@@ -43,7 +43,10 @@ constexpr Changes kInputChanges =
 }  // namespace
 
 SizingSession::SizingSession(LanguageTables& tables, UserDialogs& dialogs, ProfileCanvas& canvas)
-    : tables_(tables), dialogs_(dialogs), canvas_(canvas), items_(MakeParameterCatalogue()),
+    : tables_(tables),
+      dialogs_(dialogs),
+      canvas_(canvas),
+      items_(MakeParameterCatalogue()),
       motors_(MakeMotorCatalogue()) {
     for (int j = 0; j < kParameterCount; ++j) {
         valueText_[static_cast<size_t>(j)] = FormatNumber(items_[static_cast<size_t>(j)].dV);
@@ -147,8 +150,9 @@ void SizingSession::RecordStep(const InputState& before, int typingItem) {
     if (after == before) {
         return;
     }
-    const bool merge = typingItem >= 0 && typingOpen_ && historyIndex_ > 0 && historyIndex_ == history_.size() &&
-                       history_.back().typingItem == typingItem && cleanIndex_ != historyIndex_;
+    const bool merge = typingItem >= 0 && typingOpen_ && historyIndex_ > 0 &&
+                       historyIndex_ == history_.size() && history_.back().typingItem == typingItem &&
+                       cleanIndex_ != historyIndex_;
     if (merge) {
         history_.back().after = std::move(after);
     } else {
@@ -253,11 +257,12 @@ void SizingSession::SelectMechanism(Mechanism mechanism) {
     RecordStep(before);
 }
 
-void SizingSession::ConvertItem(int j, UnitSystem fromSystem, UnitSystem toSystem, const std::string& toUnit) {
+void SizingSession::ConvertItem(int j, UnitSystem fromSystem, UnitSystem toSystem,
+                                const std::string& toUnit) {
     CSIZEITEM& item = items_[static_cast<size_t>(j)];
     std::string& text = valueText_[static_cast<size_t>(j)];
-    const double converted =
-        ConvertQuantity(item.dV, QuantityOfUnits(item.asUnit_SI), fromSystem, item.asNowUnit, toSystem, toUnit);
+    const double converted = ConvertQuantity(item.dV, QuantityOfUnits(item.asUnit_SI), fromSystem,
+                                             item.asNowUnit, toSystem, toUnit);
     const bool usable = ParseInput(text).has_value();
     item.dV = converted;
     item.asNowUnit = toUnit;
@@ -279,7 +284,8 @@ void SizingSession::SetUnitSystem(UnitSystem unitSystem) {
     for (int j = 0; j < kParameterCount; ++j) {
         CSIZEITEM& item = items_[static_cast<size_t>(j)];
         const std::string fromUnit = item.asNowUnit;
-        shownBefore[static_cast<size_t>(j)] = ItemInput{item.dV, fromUnit, valueText_[static_cast<size_t>(j)]};
+        shownBefore[static_cast<size_t>(j)] =
+            ItemInput{item.dV, fromUnit, valueText_[static_cast<size_t>(j)]};
         item.SetUnitType(unitSystem);  // the new system's units, its first one shown
         std::string toUnit = item.asNowUnit;
         const std::optional<ItemInput>& earlier = beforeSwitch_[static_cast<size_t>(j)];
@@ -432,7 +438,8 @@ bool SizingSession::ReplaceDensity(int densityRow) {
 }
 
 bool SizingSession::PickDensity(int choiceIndex) {
-    if (sgPar1_.RowOfItem(P::Rho) < 0 || choiceIndex < 0 || choiceIndex >= static_cast<int>(kMaterials.size())) {
+    if (sgPar1_.RowOfItem(P::Rho) < 0 || choiceIndex < 0 ||
+        choiceIndex >= static_cast<int>(kMaterials.size())) {
         return false;
     }
     return ReplaceDensity(choiceIndex + 1);
@@ -545,8 +552,9 @@ InputProblem SizingSession::CheckInputText(int item, std::string_view text) cons
     }
     const std::optional<double> number = ParseInput(text);
     if (!number) {
-        return text.find(',') != std::string_view::npos && ParseDecimal(text, true) ? InputProblem::Comma
-                                                                                     : InputProblem::NotANumber;
+        return text.find(',') != std::string_view::npos && ParseDecimal(text, true)
+                   ? InputProblem::Comma
+                   : InputProblem::NotANumber;
     }
     const std::optional<ValueRange> range = InputRange(item);
     return range && !range->Contains(*number) ? InputProblem::OutOfRange : InputProblem::None;
@@ -619,12 +627,14 @@ std::vector<std::string> SizingSession::RatioWarnings() const {
         if (!(ratio > 1)) {
             continue;
         }
-        std::string warning = Msg(kMsgRatioSpeedUp,
-                                  "Note: %1 = %2 is above 1, a speed-up: the load turns %2 times faster than the "
-                                  "motor. A %2:1 reducer is entered as %1 = %3.");
-        warnings.push_back(Replace(Replace(Replace(std::move(warning), "%1", items_[static_cast<size_t>(item)].Abbr),
-                                           "%2", FormatNumber(ratio)),
-                                   "%3", FormatNumber(1.0 / ratio)));
+        std::string warning =
+            Msg(kMsgRatioSpeedUp,
+                "Note: %1 = %2 is above 1, a speed-up: the load turns %2 times faster than the "
+                "motor. A %2:1 reducer is entered as %1 = %3.");
+        warnings.push_back(
+            Replace(Replace(Replace(std::move(warning), "%1", items_[static_cast<size_t>(item)].Abbr), "%2",
+                            FormatNumber(ratio)),
+                    "%3", FormatNumber(1.0 / ratio)));
     }
     return warnings;
 }

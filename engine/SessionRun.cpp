@@ -128,7 +128,8 @@ void SizingSession::WriteMatchHeadings() {
     sgMotorRlt_.SetCell(0, 0, Msg(10, "Servo"));
     sgMotorRlt_.SetCell(1, 0, Msg(11, "Motor"));
     sgMotorRlt_.SetCell(2, 0, Msg(12, "Watt(W)"));
-    sgMotorRlt_.SetCell(3, 0, mi ? Msg(18, "JM rated inertia(lb.ft^2)") : Msg(14, "JM rated inertia(Kg.m^2)"));
+    sgMotorRlt_.SetCell(3, 0,
+                        mi ? Msg(18, "JM rated inertia(lb.ft^2)") : Msg(14, "JM rated inertia(Kg.m^2)"));
     sgMotorRlt_.SetCell(4, 0, mi ? Msg(19, "Ttyp rated torque(lb.ft)") : Msg(15, "Ttyp rated torque(N.m)"));
     sgMotorRlt_.SetCell(5, 0, Msg(21, "電容儲存能量(J)"));
     sgMotorRlt_.SetCell(6, 0, Msg(22, "Memo"));
@@ -248,7 +249,8 @@ int SizingSession::ListSuggestedMatches() {
 }
 
 void SizingSession::WriteStatus(int matchCount) {
-    statusText_ = Msg(58, "Suggest Maches : Total") + "  " + FormatInteger(matchCount) + " " + Msg(59, "Sets");
+    statusText_ =
+        Msg(58, "Suggest Maches : Total") + "  " + FormatInteger(matchCount) + " " + Msg(59, "Sets");
     AddProcessLine(kMemo, "  ");
     AddProcessLine(kMemo, "==================================  ");
     AddProcessLine(kMemo, statusText_);

@@ -39,10 +39,14 @@ bool SizingSession::CheckInput() {
                 item.iErCode = -1;
                 ++errors;
                 const bool comma = CheckInputText(j, text) == InputProblem::Comma;
-                AddProcessLine(kMemo, item.Abbr + "  " + Msg(92, "Input Error!") + " => " + text +
-                                          (number    ? "  (allowed: " + range->Text() + ")"
-                                           : comma ? "  (" + Msg(kMsgInputComma, "use a point as the decimal separator (0.2, not 0,2)") + ")"
-                                                   : std::string()));
+                AddProcessLine(kMemo,
+                               item.Abbr + "  " + Msg(92, "Input Error!") + " => " + text +
+                                   (number  ? "  (allowed: " + range->Text() + ")"
+                                    : comma ? "  (" +
+                                                  Msg(kMsgInputComma,
+                                                      "use a point as the decimal separator (0.2, not 0,2)") +
+                                                  ")"
+                                            : std::string()));
             }
         }
     };

@@ -268,8 +268,8 @@ public:
     const MotorUtilisation* MatchUtilisation(int gridRow) const;
 
     // ---- Texts of a run
-    const std::vector<std::string>& moRlt() const { return moRlt_; }          // process memo
-    const std::vector<std::string>& vsReport() const { return vsReport_; }    // report lines of the last run
+    const std::vector<std::string>& moRlt() const { return moRlt_; }        // process memo
+    const std::vector<std::string>& vsReport() const { return vsReport_; }  // report lines of the last run
     const std::vector<std::string>& meSingleRlt() const { return meSingleRlt_; }  // detail memo
     const std::vector<std::string>& diagnosticMemo() const { return diagnosticMemo_; }
     bool inputCheckPassed() const { return inputCheckPassed_; }

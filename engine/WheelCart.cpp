@@ -23,9 +23,10 @@ void Travel(SizingSession& s) {
 }
 
 void Inertia(SizingSession& s) {
-    s.RunValue(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MC)));
+    s.RunValue(P::JF) =
+        Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MC)));
     s.RunValue(P::JW) = Finite((std::pow(s.Value(P::DO), 2) + std::pow(s.Value(P::DI), 2)) *
-                            (s.Value(P::MW) * 0.125) * s.Value(P::WN));
+                               (s.Value(P::MW) * 0.125) * s.Value(P::WN));
     s.RunValue(P::JL) =
         Finite(std::pow(s.Value(P::RM), 2) * (std::pow(s.Value(P::RN), 2) * s.Value(P::JW) +
                                               (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))) +

@@ -68,7 +68,8 @@ std::string SaveRefusal(const SizingSession& session) {
     if (refused.empty()) {
         return {};
     }
-    std::string text = session.Msg(kMsgSaveRefused, "The project was not saved: these cells hold no usable number.");
+    std::string text =
+        session.Msg(kMsgSaveRefused, "The project was not saved: these cells hold no usable number.");
     for (const RefusedInput& r : refused) {
         text += "\n" + session.Grid(r.grid).Cell(0, r.row) + ": " + session.RefusalReason(r);
     }
@@ -81,8 +82,9 @@ bool EnsureCurrentResults(SizingSession& session) {
     }
     if (!session.dialogs().AskToProceed(
             std::string(kQuestionCaption),
-            session.Msg(kMsgStaleReport,
-                        "The results belong to earlier inputs. Calculate them for the inputs on show and save?"),
+            session.Msg(
+                kMsgStaleReport,
+                "The results belong to earlier inputs. Calculate them for the inputs on show and save?"),
             session.Msg(kMsgCalculateAndSave, "Calculate and save"), session.Msg(kMsgCancel, "Cancel"))) {
         return false;
     }

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static SizingSession session(tables, dialogs, canvas);
     dialogs.messages.clear();
     canvas.ops.clear();
-    ApplyProject(session, candidate);
+    ApplyProject(session, candidate, "fuzz.vzt");
     Check(session.mechanism() == candidate.mechanism && session.unitSystem() == candidate.unitSystem);
     Check(session.sgPar1().RowCount() > 1 && session.sgPar3().RowCount() > 1);
     Check(dialogs.messages.size() == (candidate.loadFailures.empty() ? 0u : 1u));

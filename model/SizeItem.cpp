@@ -62,8 +62,8 @@ Quantity QuantityOfUnits(std::string_view unitListSI) {
         Quantity quantity;
     };
     static constexpr Row kRows[] = {
-        {"m/rev", Quantity::Length},   {"m/pulse", Quantity::Length},  {"mm", Quantity::Length},
-        {"m/min", Quantity::Speed},    {"kg", Quantity::Mass},         {"N", Quantity::Force},
+        {"m/rev", Quantity::Length},   {"m/pulse", Quantity::Length}, {"mm", Quantity::Length},
+        {"m/min", Quantity::Speed},    {"kg", Quantity::Mass},        {"N", Quantity::Force},
         {"kg/m^3", Quantity::Density}, {"kg*m^2", Quantity::Inertia}, {"N.m", Quantity::Torque},
     };
     for (const Row& row : kRows) {
@@ -78,8 +78,8 @@ namespace {
 
 // SI base unit -> MI base unit.
 double SItoMI(Quantity quantity) {
-    constexpr double kFoot = 0.3048;               // m
-    constexpr double kPound = 0.45359237;          // kg
+    constexpr double kFoot = 0.3048;                 // m
+    constexpr double kPound = 0.45359237;            // kg
     constexpr double kPoundForce = 4.4482216152605;  // N
     switch (quantity) {
         case Quantity::Length:

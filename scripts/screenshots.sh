@@ -3,7 +3,8 @@
 # every mechanism after Calculate, in English, Traditional Chinese, German and
 # Thai, SI and MI, at 1366x768 and 1920x1080, and at 1366x768 with twice the
 # scale; and the detail of the first match (bars and torque-speed chart) in
-# English and Japanese at both scales. Usage: bash scripts/screenshots.sh [output folder] (default build/screenshots)
+# English and Japanese at both scales; stale results and refused inputs in
+# English and German. Usage: bash scripts/screenshots.sh [output folder] (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build/screenshots}"
@@ -21,4 +22,7 @@ shoot 1920x1080 1 "$out" 1920x1080 0,1,6,5 SI,MI 1,2,3,4,5,6,7 matches
 shoot 2732x1536 2 "$out" 1366x768 0,5 SI 1,7 process
 shoot 1366x768 1 "$out" 1366x768 0,7 SI,MI 1,7 detail
 shoot 2732x1536 2 "$out" 1366x768 0,7 SI 1,7 detail
+# Results of earlier inputs, and a Calculate with refused inputs.
+shoot 1366x768 1 "$out" 1366x768 0,6 SI 1,6 stale
+shoot 1366x768 1 "$out" 1366x768 0,6 SI 1 refused
 echo "screenshots in $out"

@@ -60,7 +60,8 @@ bool GridModel::IsBadValue(int row, int column) const {
 }
 
 bool GridModel::ShowsStaleResults() const {
-    return (grid_ == GridId::Par3 || grid_ == GridId::MotorRlt) && session_.resultState() == ResultState::Stale;
+    return (grid_ == GridId::Par3 || grid_ == GridId::MotorRlt) &&
+           session_.resultState() == ResultState::Stale;
 }
 
 void GridModel::RefreshStyle() {

@@ -205,7 +205,8 @@ void THarvel_F::BuildToolBar() {
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     bar->addSeparator()->setObjectName("UndoSeparator");
     tbUndo_ = action("tbUndo", "Undo", QStyle::SP_ArrowBack, QKeySequence::Undo);
-    tbRedo_ = action("tbRedo", "Redo", QStyle::SP_ArrowForward, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    tbRedo_ =
+        action("tbRedo", "Redo", QStyle::SP_ArrowForward, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     tbUndo_->setEnabled(false);
     tbRedo_->setEnabled(false);
     bar->addSeparator()->setObjectName("ToolButton5");
@@ -733,9 +734,9 @@ void THarvel_F::ShowProperties() {
 
 void THarvel_F::ShowResultState() {
     const bool stale = session_->resultState() == ResultState::Stale;
-    const QString text = Q(tables_.GetMessageText(
-        "Harvel_F", kMsgStaleResults,
-        "These results belong to earlier inputs: the inputs have changed since. Press F9 to calculate again."));
+    const QString text = Q(tables_.GetMessageText("Harvel_F", kMsgStaleResults,
+                                                  "These results belong to earlier inputs: the inputs have "
+                                                  "changed since. Press F9 to calculate again."));
     for (QLabel* banner : {resultsStale_, profileStale_}) {
         banner->setText(text);
         banner->setVisible(stale);

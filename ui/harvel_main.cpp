@@ -2,11 +2,11 @@
 // language tables and pictures of the program's folder.
 
 #include <QApplication>
-#include <clocale>
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
+#include <clocale>
 #include <cstdio>
 
 #include "ui/Harvel.h"

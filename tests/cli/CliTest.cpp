@@ -424,11 +424,13 @@ TEST(Cli, SetAndUnitEditAVariantAsAUserWould) {
     const Json c = *JsonReader(bad.out).Read();
     EXPECT_FALSE(c["succeeded"].boolean);
     EXPECT_EQ(c["items"].items[P::tA]["iErCode"].number, -1);
-    EXPECT_EQ(c["status"].text,
-              "Not calculated, refused inputs: tA \"0,2\": use a point as the decimal separator (0.2, not 0,2)");
+    EXPECT_EQ(
+        c["status"].text,
+        "Not calculated, refused inputs: tA \"0,2\": use a point as the decimal separator (0.2, not 0,2)");
     EXPECT_NE(bad.err.find("tA = \"0,2\" is not a number: use a point"), std::string::npos) << bad.err;
     // In a language that writes a decimal comma, 0,2 is 0.2.
-    const CliRun german = RunWith({Example("ballscrew.vzt"), "--language", "6", "--set", "tA=0,2", "--json", "-"});
+    const CliRun german =
+        RunWith({Example("ballscrew.vzt"), "--language", "6", "--set", "tA=0,2", "--json", "-"});
     EXPECT_EQ(german.status, kExitSucceeded) << german.err;
     EXPECT_EQ((*JsonReader(german.out).Read())["items"].items[P::tA]["dV"].number, 0.2);
 

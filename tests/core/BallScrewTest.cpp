@@ -355,8 +355,8 @@ TEST(BallScrew, ImperialLinesNameTheirFactors) {
     EXPECT_EQ(h.CountMemoLines("  TL = ( F + μ x ( MT + ML ) ) x ΔS/2π x 1/η = 0.353677651315323(lb*ft)"), 1);
     const std::vector<std::string>& d = s.motors()[4].vsDetail;
     auto has = [&](const std::string& line) { return std::find(d.begin(), d.end(), line) != d.end(); };
-    EXPECT_TRUE(has("    QM-105 TA =  0.00325 x ( JM + JL) x N/tA  +  TL = " + FormatNumber(s.motors()[4].dTA) +
-                    "(lb.ft)"));
+    EXPECT_TRUE(has("    QM-105 TA =  0.00325 x ( JM + JL) x N/tA  +  TL = " +
+                    FormatNumber(s.motors()[4].dTA) + "(lb.ft)"));
     EXPECT_TRUE(has("    QM-105 EA = 0.14197 x N/2 x TA x tA = " + FormatNumber(s.motors()[4].dEA) + " (J)"));
     EXPECT_EQ(s.sgMotorRlt().Cell(3, 0), "JM rated inertia(lb.ft^2)");
     EXPECT_EQ(s.sgMotorRlt().Cell(4, 0), "Ttyp rated torque(lb.ft)");

@@ -381,8 +381,8 @@ TEST(Elevator, RegenerativeEnergyGuard) {
     const CMOTORSPC& m = c.session.motors()[7];
     EXPECT_EQ(m.dER, earlier);
     EXPECT_TRUE(harvel::test::Near(m.dPr, (0.9 * earlier - m.dEP) / c.session.Value(P::tP)));
-    EXPECT_TRUE(
-        HasLine(m.vsDetail, "  \t\tER 取 EAU、EAD、EAE、EDU、EDD和EDE負值合的絕對值= " + FormatNumber(earlier) + " (J)"));
+    EXPECT_TRUE(HasLine(m.vsDetail, "  \t\tER 取 EAU、EAD、EAE、EDU、EDD和EDE負值合的絕對值= " +
+                                        FormatNumber(earlier) + " (J)"));
     c.ExpectNoMatches();
 }
 

@@ -113,7 +113,8 @@ struct MechanismCase : SessionHarness {
         if (session.inputCheckPassed()) {
             EXPECT_EQ(session.statusText(), "Suggest Maches : Total  0 Sets");
         } else {
-            EXPECT_EQ(session.statusText().rfind("Not calculated, refused inputs: ", 0), 0u) << session.statusText();
+            EXPECT_EQ(session.statusText().rfind("Not calculated, refused inputs: ", 0), 0u)
+                << session.statusText();
         }
     }
 

@@ -101,8 +101,8 @@ TEST(RackAndPinion, GantryAxisMI) {
          true},
     });
     EXPECT_EQ(c.Matches(), kGantryMatches);
-    EXPECT_TRUE(
-        HasLine(c.session.moRlt(), "  TL = ( F + μ x ( MT + ML ) ) x ΔS/2π x 1/η = 0.164930555555556(lb*ft)"));
+    EXPECT_TRUE(HasLine(c.session.moRlt(),
+                        "  TL = ( F + μ x ( MT + ML ) ) x ΔS/2π x 1/η = 0.164930555555556(lb*ft)"));
     EXPECT_TRUE(HasLine(c.session.motors()[3].vsDetail,
                         "    QM-104 TA =  0.00325 x ( JM + JL) x N/tA  +  TL = 1.48112347946415(lb.ft)"));
 }

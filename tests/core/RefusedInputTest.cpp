@@ -29,7 +29,8 @@ TEST(RefusedInput, EachCellSaysWhyItIsRefused) {
         {P::Eta, "NaN", InputProblem::NotANumber, "\"NaN\" is not a number"},
         {P::Eta, "1.5", InputProblem::OutOfRange, "\"1.5\" is outside the allowed range: 0 to 1"},
         {P::tA, "0,2", InputProblem::Comma, "\"0,2\": use a point as the decimal separator (0.2, not 0,2)"},
-        {P::ML, "1,500", InputProblem::Comma, "\"1,500\": use a point as the decimal separator (0.2, not 0,2)"},
+        {P::ML, "1,500", InputProblem::Comma,
+         "\"1,500\": use a point as the decimal separator (0.2, not 0,2)"},
         {P::ML, "1e999", InputProblem::NotANumber, "\"1e999\" is not a number"},
         {P::F, "-5", InputProblem::None, ""},  // an assisting force may be negative
     };
@@ -49,8 +50,8 @@ TEST(RefusedInput, EachCellSaysWhyItIsRefused) {
         EXPECT_EQ(s.RefusalReason(refused[0]), c.reason);
         // Calculate refuses it too, names it in the status and leaves no results.
         EXPECT_FALSE(s.bbCalculateClick());
-        EXPECT_EQ(s.statusText(), "Not calculated, refused inputs: " + s.sgPar1().Cell(0, h.Row(c.item)) + " " +
-                                      c.reason);
+        EXPECT_EQ(s.statusText(),
+                  "Not calculated, refused inputs: " + s.sgPar1().Cell(0, h.Row(c.item)) + " " + c.reason);
         EXPECT_EQ(s.sgMotorRlt().RowCount(), 1);
         EXPECT_EQ(s.lowerPage(), kPageCalculation);
     }
@@ -104,7 +105,8 @@ TEST(RefusedInput, ARatioAboveOneIsNamedAsASpeedUp) {
     h.Type(P::RN, "20");
     s.bbCalculateClick();
     const std::string note =
-        "Note: 1/RN = 20 is above 1, a speed-up: the load turns 20 times faster than the motor. A 20:1 reducer is "
+        "Note: 1/RN = 20 is above 1, a speed-up: the load turns 20 times faster than the motor. A 20:1 "
+        "reducer is "
         "entered as 1/RN = 0.05.";
     EXPECT_EQ(h.CountMemoLines("  " + note), 1);
     EXPECT_NE(s.statusText().find(note), std::string::npos) << s.statusText();

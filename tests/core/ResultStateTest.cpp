@@ -38,7 +38,7 @@ TEST(ResultState, EveryInputChangeMakesTheResultsStale) {
     h.Type(P::ML, "5.0");  // the same mass again, typed otherwise
     EXPECT_EQ(s.resultState(), ResultState::Current);
 
-    s.ChooseUnit(GridId::Par1, h.Row(P::S), "cm");  // 200 mm = 20 cm: the same stroke...
+    s.ChooseUnit(GridId::Par1, h.Row(P::S), "cm");   // 200 mm = 20 cm: the same stroke...
     EXPECT_EQ(s.resultState(), ResultState::Stale);  // ...but shown otherwise; calculate again
     s.Undo();
     EXPECT_EQ(s.resultState(), ResultState::Current);

@@ -87,9 +87,10 @@ TEST(Run, InputErrorsStopTheRunAndKeepWhatWasTyped) {
     EXPECT_EQ(s.vsReport(), (std::vector<std::string>{memo[0], memo[1]}));
     EXPECT_EQ(s.sgMotorRlt().RowCount(), 1);  // the matches of the earlier inputs are gone
     // The status names the refused cells and why.
-    EXPECT_EQ(s.statusText(),
-              "Not calculated, refused inputs: V \"12,5\": use a point as the decimal separator (0.2, not 0,2); "
-              "ML \"abc\" is not a number");
+    EXPECT_EQ(
+        s.statusText(),
+        "Not calculated, refused inputs: V \"12,5\": use a point as the decimal separator (0.2, not 0,2); "
+        "ML \"abc\" is not a number");
     EXPECT_EQ(s.lowerPage(), kPageCalculation);
     EXPECT_TRUE(h.dialogs.messages.empty());
     EXPECT_EQ(s.items()[P::V].iErCode, -1);
@@ -156,8 +157,8 @@ TEST(Run, ImpossibleValuesAreRefusedWithTheirRange) {
                     EXPECT_EQ(s.items()[static_cast<std::size_t>(item)].iErCode, refused ? -1 : 1);
                     if (refused) {
                         const std::string range = listed(fractions, abbr) ? "0 to 1" : "0 or more";
-                        EXPECT_TRUE(
-                            Has(s.moRlt(), abbr + "  Input Error! => " + text + "  (allowed: " + range + ")"));
+                        EXPECT_TRUE(Has(s.moRlt(),
+                                        abbr + "  Input Error! => " + text + "  (allowed: " + range + ")"));
                         seen.push_back(abbr);
                     }
                 }
@@ -297,7 +298,8 @@ TEST(Run, NoMotorFastEnough) {
     const auto total = std::find(s.moRlt().begin(), s.moRlt().end(), "     Total0Sets");
     ASSERT_NE(total, s.moRlt().end());
     EXPECT_EQ(*(total + 1), "Motor max RPM is too high!");
-    EXPECT_EQ(SessionInternals::Motors(s)[0].vsDetail[4], "      (X) 超過最高轉速!=> NV(20000) > 最高轉速(5000)");
+    EXPECT_EQ(SessionInternals::Motors(s)[0].vsDetail[4],
+              "      (X) 超過最高轉速!=> NV(20000) > 最高轉速(5000)");
     ExpectNoMatches(s);
 }
 
@@ -349,7 +351,9 @@ protected:
             m.vsDetail.clear();
         }
     }
-    std::string RatioLine(int i) const { return SessionInternals::Motors(s)[static_cast<size_t>(i)].vsDetail[7]; }
+    std::string RatioLine(int i) const {
+        return SessionInternals::Motors(s)[static_cast<size_t>(i)].vsDetail[7];
+    }
 
     SessionHarness h;
     SizingSession& s = h.session;
@@ -384,7 +388,8 @@ TEST_F(Screening, DefaultMaximumRatioAndTorqueTie) {
     EXPECT_TRUE(s.FirstCheckMotor(15, TL));
     EXPECT_EQ(RatioLine(0), "      (V) m=JL/JM=15 <= max m=15");
     EXPECT_EQ(RatioLine(1), "      (X) m=JL/JM=15.5 > max m=15");
-    EXPECT_EQ(SessionInternals::Motors(s)[0].vsDetail[4], "                      max m > JL/JM  (max m=15:馬達慣量比)");
+    EXPECT_EQ(SessionInternals::Motors(s)[0].vsDetail[4],
+              "                      max m > JL/JM  (max m=15:馬達慣量比)");
     EXPECT_EQ(SessionInternals::Motors(s)[1].nPass, 0);
     // Ttyp equal to TL fails, even with the ratio in range.
     SessionInternals::Motors(s)[3].dJM = 15;
@@ -485,7 +490,8 @@ TEST(Run, SuggestedMatchesPerSeries) {
         }
         const int n = SessionInternals::ListSuggestedMatches(s);
         EXPECT_EQ(n + 1, s.sgMotorRlt().RowCount());
-        EXPECT_EQ(s.MatchMotorRow(1), SessionInternals::MatchRows(s).empty() ? -1 : SessionInternals::MatchRows(s)[0]);
+        EXPECT_EQ(s.MatchMotorRow(1),
+                  SessionInternals::MatchRows(s).empty() ? -1 : SessionInternals::MatchRows(s)[0]);
         return SessionInternals::MatchRows(s);
     };
     EXPECT_EQ(listWith({0, 1, 2, 3, 4, 5}), (std::vector<int>{0, 1, 2}));

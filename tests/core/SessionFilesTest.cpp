@@ -32,7 +32,8 @@ std::string GridText(const TextGrid& grid, int columns = 99) {
 
 // Everything an opened file could change, as one text.
 std::string Snapshot(const SizingSession& s, const RecordingCanvas& canvas) {
-    std::string text = std::to_string(s.mechanismIndex()) + " " + std::to_string(NumberOf(s.unitSystem())) + " " + s.stModeName() + "\n";
+    std::string text = std::to_string(s.mechanismIndex()) + " " + std::to_string(NumberOf(s.unitSystem())) +
+                       " " + s.stModeName() + "\n";
     for (const CSIZEITEM& item : s.items()) {
         text += item.Abbr + "=" + FormatNumber(item.dV) + "[" + item.asNowUnit + "]" + item.asUnit +
                 item.Name + std::to_string(item.nUnitType) + "\n";
@@ -40,7 +41,8 @@ std::string Snapshot(const SizingSession& s, const RecordingCanvas& canvas) {
     for (const CMOTORSPC& m : s.motors()) {
         text += FormatNumber(m.dJM) + FormatNumber(m.dTtyp) + m.asNowUnit + "\n";
     }
-    for (const TextGrid* g : {&s.sgPar1(), &s.sgPar3(), &s.sgAll(), &s.sgMotorRlt(), &s.sgMotor(), &s.sgDensity()}) {
+    for (const TextGrid* g :
+         {&s.sgPar1(), &s.sgPar3(), &s.sgAll(), &s.sgMotorRlt(), &s.sgMotor(), &s.sgDensity()}) {
         text += GridText(*g);
     }
     for (const std::string& line : s.moRlt()) {
@@ -129,8 +131,9 @@ TEST(SessionFiles, SaveThenOpenRestoresEveryMechanismInBothUnitSystems) {
                 // The rotary table shows its angles in "(deg)" whatever the file says.
                 const bool rotaryAngle =
                     mechanism == Mechanism::RotaryTable && (i == P::DeltaS || i == P::V || i == P::S);
-                EXPECT_EQ(rotaryAngle ? StripUnitParentheses(b.items()[i].asNowUnit) : b.items()[i].asNowUnit,
-                          rotaryAngle ? StripUnitParentheses(a.items()[i].asNowUnit) : a.items()[i].asNowUnit);
+                EXPECT_EQ(
+                    rotaryAngle ? StripUnitParentheses(b.items()[i].asNowUnit) : b.items()[i].asNowUnit,
+                    rotaryAngle ? StripUnitParentheses(a.items()[i].asNowUnit) : a.items()[i].asNowUnit);
                 EXPECT_EQ(b.items()[i].asUnit, a.items()[i].asUnit);
             }
             // Abbreviations, values and units; the names of the rotary table's

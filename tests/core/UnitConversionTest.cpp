@@ -48,10 +48,8 @@ TEST(UnitConversion, SwitchingToImperialShowsTheSameQuantities) {
         double value;
         const char* unit;
     } expected[] = {
-        {P::S, 400 / 25.4, "(inch)"},
-        {P::V, 20 / 0.3048, "(ft/min)"},
-        {P::ML, 50 / 0.45359237, "(lb)"},
-        {P::Rho, 7870 * 0.00003609485462555, "(lb/inch^3)"},
+        {P::S, 400 / 25.4, "(inch)"},     {P::V, 20 / 0.3048, "(ft/min)"},
+        {P::ML, 50 / 0.45359237, "(lb)"}, {P::Rho, 7870 * 0.00003609485462555, "(lb/inch^3)"},
         {P::tA, 0.257, "(sec)"},  // times are the same in both
     };
     for (const auto& e : expected) {
@@ -92,8 +90,8 @@ TEST(UnitConversion, AUnitCellConvertsItsValue) {
 // Every example sized in its own units and in the other ones: the same
 // motors, the same motor speed; back again, the same texts.
 TEST(UnitConversion, EveryExampleSizesTheSameInBothSystems) {
-    for (const char* name : {"ballscrew.vzt", "rackpinion.vzt", "rollfeed.vzt", "rotarytable.vzt", "wheelcart.vzt",
-                             "conveyor.vzt", "elevator.vzt", "elevator-imperial.vzt"}) {
+    for (const char* name : {"ballscrew.vzt", "rackpinion.vzt", "rollfeed.vzt", "rotarytable.vzt",
+                             "wheelcart.vzt", "conveyor.vzt", "elevator.vzt", "elevator-imperial.vzt"}) {
         SCOPED_TRACE(name);
         SessionHarness h;
         SizingSession& s = h.session;

@@ -271,9 +271,9 @@ private slots:
         // itself: the mechanism's name, the "~" between the range bounds, the
         // unit systems, the picture page numbers, and developer pages and
         // buttons that nothing shows.
-        const QStringList untranslated = {"stModeName", "Label1",    "tbSI",      "tbMI",      "ToolButton9",
-                                          "TabSheet3",  "TabSheet4", "TabSheet6", "tsModPic1", "tsModPic2",
-                                          "tsModPic3",  "tsModPic4", "tsModPic5", "tsModPic6", "tsModPic7",
+        const QStringList untranslated = {"stModeName", "Label1", "tbSI", "tbMI", "ToolButton9", "TabSheet3",
+                                          "TabSheet4", "TabSheet6", "tsModPic1", "tsModPic2", "tsModPic3",
+                                          "tsModPic4", "tsModPic5", "tsModPic6", "tsModPic7",
                                           // message texts, not captions
                                           "stResultsStale", "stProfileStale", "statusLine"};
         QStringList names;

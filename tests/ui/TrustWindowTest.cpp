@@ -140,7 +140,7 @@ private slots:
 
     void theUnitSystemConvertsAndComesBack() {
         Find<QAction>("tbMI")->trigger();
-        QCOMPARE(Cell(P::S), QString("15.748031496063"));  // 400 mm
+        QCOMPARE(Cell(P::S), QString("15.748031496063"));    // 400 mm
         QCOMPARE(Cell(P::ML), QString("110.231131092439"));  // 50 kg
         Find<QAction>("tbSI")->trigger();
         QCOMPARE(Cell(P::S), QString("400"));
@@ -169,7 +169,8 @@ private slots:
         QCOMPARE(Par1()->currentIndex().row(), RowOf(P::V));  // the first refused cell
         const QModelIndex ml = Par1()->model()->index(RowOf(P::ML), 1);
         QCOMPARE(ml.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 205, 205));
-        QCOMPARE(ml.data(Qt::ToolTipRole).toString(), QString("\"-50\" is outside the allowed range: 0 or more"));
+        QCOMPARE(ml.data(Qt::ToolTipRole).toString(),
+                 QString("\"-50\" is outside the allowed range: 0 or more"));
     }
 
     void aGermanWindowReadsADecimalComma() {
@@ -187,7 +188,8 @@ private slots:
 
     void aRatioShowsAsAReductionInItsTooltip() {
         Type(P::RN, "0.05");
-        QCOMPARE(Par1()->model()->index(RowOf(P::RN), 1).data(Qt::ToolTipRole).toString(), QString("i = 20 : 1"));
+        QCOMPARE(Par1()->model()->index(RowOf(P::RN), 1).data(Qt::ToolTipRole).toString(),
+                 QString("i = 20 : 1"));
     }
 
     void undoAndRedoFollowTheUnsavedMark() {

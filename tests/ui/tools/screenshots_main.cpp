@@ -7,7 +7,9 @@
 //   e.g. harvel_screenshots shots 1366x768 0,1,6,5 SI,MI 1,2,3,4,5,6,7 matches
 //
 // PAGE picks the result page shown: process, result, matches or detail (the
-// first match's detail); pdf writes the PDF report with everything chosen
+// first match's detail); stale shows the matches after V was changed
+// without calculating again; refused calculates with V = "abc" (and, where
+// there is one, ML = -50); pdf writes the PDF report with everything chosen
 // instead of a picture. Run it under Xvfb (scripts/screenshots.sh does).
 
 #include <QApplication>
@@ -106,8 +108,20 @@ int main(int argc, char* argv[]) {
                     std::printf("%s\n", qPrintable(name));
                     continue;
                 }
+                SizingSession& session = window.session();
+                const int speedRow = session.sgPar1().RowOfItem(P::V);
                 if (page == "detail") {
                     window.OpenMatchDetail(1);
+                } else if (page == "stale") {
+                    window.OpenMatchDetail(1);
+                    session.TypeValue(GridId::Par1, speedRow, "40");
+                    lower->setCurrentWidget(lower->findChild<QWidget*>("tsMatch"));
+                } else if (page == "refused") {
+                    session.TypeValue(GridId::Par1, speedRow, "abc");
+                    if (const int massRow = session.sgPar1().RowOfItem(P::ML); massRow > 0) {
+                        session.TypeValue(GridId::Par1, massRow, "-50");
+                    }
+                    window.bbCalculateClick();
                 } else {
                     lower->setCurrentWidget(lower->findChild<QWidget*>(pageName));
                 }
