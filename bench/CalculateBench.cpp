@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/NullCanvas.h"
+#include "engine/ProfileCanvas.h"
 #include "engine/SizingSession.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/NullCanvas.h"
+#include "engine/ProfileCanvas.h"
 #include "engine/SizingSession.h"
 
 namespace {
