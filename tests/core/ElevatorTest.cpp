@@ -313,21 +313,7 @@ TEST(Elevator, OwnWordsFollowTheMessageTable) {
 
 TEST(Elevator, AssignedInertiaRange) {
     MechanismCase c;
-    {
-        Properties p = c.session.properties();
-        p.cbAssignMrange = true;
-        c.session.SetProperties(p);
-    }
-    {
-        Properties p = c.session.properties();
-        p.edMinM = " 2 ";
-        c.session.SetProperties(p);
-    }
-    {
-        Properties p = c.session.properties();
-        p.edMaxM = "10";
-        c.session.SetProperties(p);
-    }
+    c.session.SetProperties({.cbAssignMrange = true, .edMinM = " 2 ", .edMaxM = "10"});
     c.Load(kElevator, UnitSystem::SI, kLiftSI);
     ASSERT_TRUE(c.Run());
     EXPECT_TRUE(HasLine(c.session.moRlt(), "                      m=JL/JM , ( 2 ~10)"));
@@ -336,21 +322,7 @@ TEST(Elevator, AssignedInertiaRange) {
     EXPECT_TRUE(HasLine(Detail(c, 1), "      (X) m=JL/JM=21.5611141981179 > max m=10"));
 
     MechanismCase crossed;
-    {
-        Properties p = crossed.session.properties();
-        p.cbAssignMrange = true;
-        crossed.session.SetProperties(p);
-    }
-    {
-        Properties p = crossed.session.properties();
-        p.edMinM = "20";
-        crossed.session.SetProperties(p);
-    }
-    {
-        Properties p = crossed.session.properties();
-        p.edMaxM = "10";
-        crossed.session.SetProperties(p);
-    }
+    crossed.session.SetProperties({.cbAssignMrange = true, .edMinM = "20", .edMaxM = "10"});
     crossed.Load(kElevator, UnitSystem::SI, kLiftSI);
     EXPECT_TRUE(crossed.Run());
     crossed.ExpectNoMatches();
@@ -425,16 +397,7 @@ TEST(Elevator, ErrorPathsListNoMatch) {
         });
     // A bound of the inertia range that is not a number ends the calculation.
     MechanismCase c;
-    {
-        Properties p = c.session.properties();
-        p.cbAssignMrange = true;
-        c.session.SetProperties(p);
-    }
-    {
-        Properties p = c.session.properties();
-        p.edMaxM = "ten";
-        c.session.SetProperties(p);
-    }
+    c.session.SetProperties({.cbAssignMrange = true, .edMaxM = "ten"});
     c.Load(kElevator, UnitSystem::SI, kLiftSI);
     EXPECT_FALSE(c.Run());
     EXPECT_EQ(c.dialogs.messages,

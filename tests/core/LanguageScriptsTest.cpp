@@ -279,18 +279,7 @@ std::vector<Scenario> Scenarios(Mechanism mechanism) {
              h.Type(P::F, "1000");
          }},
         {"range bound not a number",
-         [](LanguageRun& h) {
-             {
-                 Properties p = h.session.properties();
-                 p.cbAssignMrange = true;
-                 h.session.SetProperties(p);
-             }
-             {
-                 Properties p = h.session.properties();
-                 p.edMaxM = "ten";
-                 h.session.SetProperties(p);
-             }
-         }},
+         [](LanguageRun& h) { h.session.SetProperties({.cbAssignMrange = true, .edMaxM = "ten"}); }},
     };
     if (mechanism == Mechanism::Elevator) {
         scenarios.push_back(
@@ -431,11 +420,7 @@ TEST_F(LanguageScripts, EveryMechanismSpeaksOnlyTheScriptsOfItsLanguage) {
                 ASSERT_TRUE(OpenProjectFile(h.session, std::string(HARVEL_SOURCE_DIR "/examples/") +
                                                            kExamples[IndexOf(mechanism)] + ".vzt"));
                 ASSERT_EQ(h.session.mechanism(), mechanism);
-                {
-                    Properties p = h.session.properties();
-                    p.cbShowNoMatchM = true;
-                    h.session.SetProperties(p);
-                }
+                h.session.SetProperties({.cbShowNoMatchM = true});
                 scenario.prepare(h);
                 h.session.bbCalculateClick();
 

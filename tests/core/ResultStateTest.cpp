@@ -11,6 +11,7 @@
 #include "files/SessionFiles.h"
 
 using namespace harvel;
+using harvel::test::Example;
 using harvel::test::SessionHarness;
 
 namespace {
@@ -19,10 +20,6 @@ struct CountingObserver : SessionObserver {
     void SessionChanged(Changes changes) override { calls.push_back(changes); }
     std::vector<Changes> calls;
 };
-
-std::string Example(const char* name) {
-    return (std::filesystem::path(HARVEL_SOURCE_DIR) / "examples" / name).string();
-}
 
 }  // namespace
 

@@ -233,19 +233,11 @@ TEST(RotaryTable, UtilisationOfEachLimit) {
 
     // An assigned range judges the ratio against its upper bound; a bound
     // that is no number leaves the ratio unjudged.
-    {
-        Properties p = c.session.properties();
-        p.cbAssignMrange = true;
-        p.edMaxM = "787.0529843882879";  // twice its ratio of 393.5
-        c.session.SetProperties(p);
-    }
+    c.session.SetProperties(
+        {.cbAssignMrange = true, .edMaxM = "787.0529843882879"});  // twice its ratio of 393.5
     ASSERT_TRUE(c.Run());
     EXPECT_TRUE(Near(c.session.utilisation()[0].Use(Limit::InertiaRatio).Fraction(), 0.5));
-    {
-        Properties p = c.session.properties();
-        p.edMaxM = "many";
-        c.session.SetProperties(p);
-    }
+    c.session.SetProperties({.cbAssignMrange = true, .edMaxM = "many"});
     c.Run();
     EXPECT_FALSE(c.session.utilisation()[0].Use(Limit::InertiaRatio).judged);
     EXPECT_TRUE(c.session.utilisation()[0].Use(Limit::Speed).judged);

@@ -3,6 +3,7 @@
 // of its own), recorded dialogs and a recording canvas, under the "C" locale.
 
 #include <clocale>
+#include <filesystem>
 #include <string>
 
 #include "TempFolder.h"
@@ -26,6 +27,11 @@ public:
 }  // namespace harvel
 
 namespace harvel::test {
+
+// A project of examples/.
+inline std::string Example(const char* name) {
+    return (std::filesystem::path(HARVEL_SOURCE_DIR) / "examples" / name).string();
+}
 
 struct CLocale {
     CLocale() { std::setlocale(LC_ALL, "C"); }

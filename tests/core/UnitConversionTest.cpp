@@ -12,6 +12,7 @@
 #include "model/NumberText.h"
 
 using namespace harvel;
+using harvel::test::Example;
 using harvel::test::SessionHarness;
 
 namespace {
@@ -23,10 +24,6 @@ std::vector<int> Matches(const SizingSession& s) {
         rows.push_back(s.MatchMotorRow(r));
     }
     return rows;
-}
-
-std::string Example(const char* name) {
-    return (std::filesystem::path(HARVEL_SOURCE_DIR) / "examples" / name).string();
 }
 
 }  // namespace
