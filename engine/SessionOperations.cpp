@@ -67,6 +67,8 @@ SizingSession::SizingSession(LanguageTables& tables, UserDialogs& dialogs, Profi
 // ---------------------------------------------------------------- notices
 
 void SizingSession::Notify(Changes changes) {
+    // Whatever changed, the answer of resultState() is worked out again.
+    cachedResultState_.reset();
     pending_ |= changes;
     if (batchDepth_ > 0 || pending_ == Changed::None) {
         return;
@@ -113,6 +115,13 @@ InputState SizingSession::CurrentInputs() const {
 }
 
 ResultState SizingSession::resultState() const {
+    if (!cachedResultState_) {
+        cachedResultState_ = WorkOutResultState();
+    }
+    return *cachedResultState_;
+}
+
+ResultState SizingSession::WorkOutResultState() const {
     if (!resultInputs_) {
         return ResultState::None;
     }

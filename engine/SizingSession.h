@@ -372,6 +372,7 @@ private:
 
     void Notify(Changes changes);
     void EndBatch();
+    ResultState WorkOutResultState() const;
     // An input operation ended: its undo step (merged with the previous one
     // while the same cell is typed into) and the unsaved mark.
     void RecordStep(const InputState& before, int typingItem = -1);
@@ -446,6 +447,9 @@ private:
     // The inputs the results on show were calculated from; none when there
     // are no results.
     std::optional<InputState> resultInputs_;
+    // resultState() as last worked out; every notice (every change) drops it,
+    // so the views may ask it for each cell they paint.
+    mutable std::optional<ResultState> cachedResultState_;
 
     // The diagram as it stands: the times of the last drawn profile, or none
     // after a clear (and at start).
