@@ -134,6 +134,25 @@ private slots:
         QCOMPARE(S().items()[P::ML].dV, 42.0);
     }
 
+    // A key given twice opens with the first value, and the load message
+    // names the key.
+    void aRepeatedKeyIsNamedWhenOpened() {
+        QByteArray text = ReadAll(File("cart.vzt"));
+        const int at = text.indexOf("ML=");
+        QVERIFY(at >= 0);
+        text.insert(at, "ML=7\r\n");
+        QFile file(File("twice.vzt"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+        bool allEntriesLoaded = true;
+        QVERIFY(window_->OpenFile(File("twice.vzt"), &allEntriesLoaded));
+        QVERIFY(!allEntriesLoaded);
+        QCOMPARE(S().items()[P::ML].dV, 7.0);
+        QVERIFY(!dialogs_.messages.empty());
+        const QString said = QString::fromStdString(dialogs_.messages.back());
+        QVERIFY2(said.contains("ML is given 2 times: the first value \"7\" is used."), qPrintable(said));
+    }
+
     void reportWithTwoChosenDetails() {
         window_->bbCalculateClick();
         const int matches = S().sgMotorRlt().RowCount() - 1;
