@@ -24,7 +24,7 @@ echo "== core, command line and window tests under the sanitizers"
 asan_ui_tests="FilesWindowTest MainWindowTest"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHARVEL_SANITIZE=ON -DHARVEL_BUILD_UI=ON >/dev/null
 # shellcheck disable=SC2086
-cmake --build build-asan -j2 --target harvel_core_tests harvel_cli_tests harvel-cli $asan_ui_tests
+cmake --build build-asan -j2 --target harvel_tables harvel_core_tests harvel_cli_tests harvel-cli $asan_ui_tests
 (
   cd build-asan
   export LC_ALL=C
