@@ -138,7 +138,7 @@ private slots:
     // names the key.
     void aRepeatedKeyIsNamedWhenOpened() {
         QByteArray text = ReadAll(File("cart.vzt"));
-        const int at = text.indexOf("ML=");
+        const qsizetype at = text.indexOf("ML=");
         QVERIFY(at >= 0);
         text.insert(at, "ML=7\r\n");
         QFile file(File("twice.vzt"));
