@@ -1,6 +1,9 @@
 #include "cli/CliRun.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ostream>
 
 #include "cli/CliArguments.h"
@@ -87,7 +90,7 @@ std::string PadToWidth(const std::string& text, std::size_t width) {
 }
 
 // The matches grid as a plain table, columns two blanks apart.
-void PrintMatches(std::ostream& out, const TextGrid& grid) {
+void PrintMatches(std::string& out, const TextGrid& grid) {
     std::vector<std::size_t> widths(static_cast<std::size_t>(grid.ColCount()), 0);
     for (int r = 0; r < grid.RowCount(); ++r) {
         for (int c = 0; c < grid.ColCount(); ++c) {
@@ -103,19 +106,39 @@ void PrintMatches(std::ostream& out, const TextGrid& grid) {
         while (!line.empty() && line.back() == ' ') {
             line.pop_back();
         }
-        out << line << '\n';
+        out += TerminalText(line) + '\n';
     }
+}
+
+// A line of harvel-cli's own on the error stream, its texts (which may come
+// from files and tables) made safe for a terminal.
+void Say(std::ostream& err, std::string_view text) {
+    err << "harvel-cli: " << TerminalText(text) << '\n';
+}
+
+// Writes to the standard output and says whether every byte got there: the
+// stream is flushed and its state checked, so a full disk, a closed output
+// or a pipe nobody reads is a failure with the system's reason.
+bool Emit(std::ostream& out, std::string_view bytes, std::ostream& err) {
+    errno = 0;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (out) {
+        return true;
+    }
+    const int failure = errno;
+    Say(err, "cannot write the standard output: " +
+                 std::string(failure != 0 ? std::strerror(failure) : "the stream refused the bytes"));
+    return false;
 }
 
 bool WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out, std::ostream& err) {
     if (path == "-") {
-        out << bytes;
-        out.flush();
-        return true;
+        return Emit(out, bytes, err);
     }
     std::string error;
     if (!WriteFileAtomically(path, bytes, &error)) {
-        err << "harvel-cli: " << error << '\n';
+        Say(err, error);
         return false;
     }
     return true;
@@ -214,6 +237,39 @@ std::size_t DisplayWidth(std::string_view text) {
         i += length;
     }
     return width;
+}
+
+std::string TerminalText(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    char escape[16];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+        const auto third = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0u;
+        if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F) {
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            shown += escape;
+        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            // A C1 control character (U+0080 to U+009F).
+            std::snprintf(escape, sizeof escape, "\\u%04X", next);
+            shown += escape;
+            ++i;
+        } else if ((byte == 0xE2 && next == 0x80 &&
+                    ((third >= 0x8E && third <= 0x8F) || (third >= 0xAA && third <= 0xAE))) ||
+                   (byte == 0xE2 && next == 0x81 && third >= 0xA6 && third <= 0xA9) ||
+                   (byte == 0xD8 && next == 0x9C)) {
+            // A direction mark, embedding, override or isolate: it would
+            // reorder what the terminal shows after it.
+            const char32_t cp = byte == 0xD8 ? 0x061C : 0x2000 + ((next & 0x3Fu) << 6) + (third & 0x3Fu);
+            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(cp));
+            shown += escape;
+            i += byte == 0xD8 ? 1 : 2;
+        } else {
+            shown += static_cast<char>(byte);
+        }
+    }
+    return shown;
 }
 
 std::vector<std::vector<CanvasPoint>> DrawnSpeedProfile(const RecordingCanvas& canvas, bool elevator) {
@@ -366,17 +422,17 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
            std::ostream& err) {
     const CliParseResult parsed = ParseCliArguments(arguments);
     if (!parsed.options) {
-        err << "harvel-cli: " << parsed.error << "\nTry 'harvel-cli --help'.\n";
+        Say(err, parsed.error);
+        err << "Try 'harvel-cli --help'.\n";
         return kExitRefused;
     }
     const CliOptions& options = *parsed.options;
     if (options.help) {
-        out << CliUsage();
-        return kExitSucceeded;
+        return Emit(out, CliUsage(), err) ? kExitSucceeded : kExitRefused;
     }
 
     if (const std::string refusal = RefusedOutputs(options); !refusal.empty()) {
-        err << "harvel-cli: " << refusal << '\n';
+        Say(err, refusal);
         return kExitRefused;
     }
 
@@ -384,6 +440,9 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
     if (options.language) {
         tables.LanguageIndex = *options.language;
         tables.LoadLanguageTables();
+        for (const std::string& problem : tables.loadProblems()) {
+            Say(err, problem);
+        }
     }
     RecordingDialogs dialogs;
     RecordingCanvas canvas;
@@ -401,13 +460,13 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
             for (std::size_t at = 0; (at = lines.find('\n', at)) != std::string::npos; at += 2) {
                 lines.insert(at + 1, "    ");
             }
-            err << "harvel-cli: message: " << lines << '\n';
+            Say(err, "message: " + lines);
         }
     };
 
     bool allEntriesLoaded = true;
     if (!OpenProjectFile(session, options.project, &allEntriesLoaded)) {
-        err << "harvel-cli: cannot open \"" << options.project << "\"\n";
+        Say(err, "cannot open \"" + options.project + "\"");
         printMessages(0);
         return kExitRefused;
     }
@@ -421,7 +480,7 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
                       "\": a bound is not a number";
         }
         if (!refusal.empty()) {
-            err << "harvel-cli: --strict: " << refusal << '\n';
+            Say(err, "--strict: " + refusal);
             printMessages(0);
             return kExitRefused;
         }
@@ -432,8 +491,8 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
     for (const CliEdit& edit : options.edits) {
         const std::string error = ApplyEdit(session, edit);
         if (!error.empty()) {
-            err << "harvel-cli: " << (edit.kind == CliEdit::kValue ? "--set " : "--unit ") << edit.abbr << '='
-                << edit.text << ": " << error << '\n';
+            Say(err, (edit.kind == CliEdit::kValue ? "--set " : "--unit ") + edit.abbr + '=' + edit.text +
+                         ": " + error);
             return kExitRefused;
         }
     }
@@ -460,8 +519,8 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
             } else if (refused.problem == InputProblem::Comma) {
                 why = "is not a number: use a point as the decimal separator";
             }
-            err << "harvel-cli: " << session.items()[static_cast<size_t>(refused.item)].Abbr << " = \""
-                << refused.text << "\" " << why << '\n';
+            Say(err, session.items()[static_cast<size_t>(refused.item)].Abbr + " = \"" + refused.text +
+                         "\" " + why);
         }
     }
 
@@ -480,10 +539,11 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
             written;
     }
     if (!options.reportPath && !options.jsonPath) {
-        out << session.statusText() << '\n';
+        std::string text = TerminalText(session.statusText()) + '\n';
         if (succeeded && session.sgMotorRlt().RowCount() > 1) {
-            PrintMatches(out, session.sgMotorRlt());
+            PrintMatches(text, session.sgMotorRlt());
         }
+        written = Emit(out, text, err);
     }
     if (!written) {
         return kExitRefused;

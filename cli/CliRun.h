@@ -33,6 +33,12 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
 // holds no profile.
 std::vector<std::vector<CanvasPoint>> DrawnSpeedProfile(const RecordingCanvas& canvas, bool elevator);
 
+// A text as harvel-cli prints it: control characters (but line ends and
+// tabs) as \xNN, C1 controls and the marks that reorder text (direction
+// marks, embeddings, overrides, isolates) as \uNNNN, so a text from a file
+// or a table cannot drive the terminal.
+std::string TerminalText(std::string_view text);
+
 // Width of a text on a terminal: East Asian wide characters count two.
 std::size_t DisplayWidth(std::string_view text);
 

@@ -126,6 +126,20 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
         }
     }
 
+    // A key given more than once is ambiguous: the first one is taken, and
+    // the message says so.
+    std::vector<std::string> keys = {"FileCode", "FileVer", "Mode", "UnitType"};
+    for (const CSIZEITEM& item : items) {
+        keys.push_back(item.Abbr);
+    }
+    for (const std::string& key : keys) {
+        if (const int count = ini.CountKey(kProjectSection, key); count > 1) {
+            candidate.loadFailures += key + " is given " + std::to_string(count) +
+                                      " times: the first value " +
+                                      Quoted(ini.ReadString(kProjectSection, key, "")) + " is used.\n";
+        }
+    }
+
     result.candidate = std::move(candidate);
     return result;
 }

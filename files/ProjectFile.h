@@ -58,8 +58,9 @@ struct ProjectCandidate {
     std::string fileVersion;  // kept as read, never compared
     std::array<ProjectEntry, kParameterCount> entries;
     // One "<Name> Load failed! => use default! \n" per entry without a
-    // usable number or with an unknown unit, in item order; empty when every
-    // entry loaded.
+    // usable number or with an unknown unit, in item order, then one line
+    // per key given more than once (the first is used); empty when every
+    // entry loaded as written.
     std::string loadFailures;
 
     // Whether every entry loaded as written (none fell back to its default).

@@ -179,7 +179,16 @@ std::optional<std::string> SaveResultFile(SizingSession& session, const ResultFi
     }
     const std::optional<std::string> path =
         session.dialogs().ChooseSaveFile(std::string(kind.filter), std::string(kind.extension));
-    if (!path || !MayWrite(session, *path, std::string(kWriteFileFailed) + "\n")) {
+    if (!path) {
+        return std::nullopt;
+    }
+    // A report over the open project would destroy the project.
+    if (!session.projectPath().empty() && SameFile(*path, session.projectPath())) {
+        session.dialogs().ShowMessage(std::string(kWriteFileFailed) + "\nCannot write \"" + *path +
+                                      "\": it is the open project file");
+        return std::nullopt;
+    }
+    if (!MayWrite(session, *path, std::string(kWriteFileFailed) + "\n")) {
         return std::nullopt;
     }
     const std::optional<std::string> bytes = build();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Harvel and runs every test: the core and window tests, the core tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, the format check
-# and a short run of each fuzz target.
+# Builds Harvel and runs every test: the core, command line and window tests,
+# the core, command line and main window and file window tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the format check and a
+# short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,10 +17,25 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j2
 (cd build && ctest --output-on-failure -j2)
 
-echo "== core tests under the sanitizers"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHARVEL_SANITIZE=ON -DHARVEL_BUILD_UI=OFF >/dev/null
-cmake --build build-asan -j2 --target harvel_core_tests
-(cd build-asan && LC_ALL=C ./bin/harvel_core_tests --gtest_brief=1)
+echo "== core, command line and window tests under the sanitizers"
+# The window tests that drive files and saving (every hostile target) and
+# the main window's whole start; the other window tests add build time
+# for code these two already run.
+asan_ui_tests="FilesWindowTest MainWindowTest"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHARVEL_SANITIZE=ON -DHARVEL_BUILD_UI=ON >/dev/null
+# shellcheck disable=SC2086
+cmake --build build-asan -j2 --target harvel_tables harvel_core_tests harvel_cli_tests harvel-cli $asan_ui_tests
+(
+  cd build-asan
+  export LC_ALL=C
+  ./bin/harvel_core_tests --gtest_brief=1
+  ./bin/harvel_cli_tests --gtest_brief=1
+  # Qt's own start-up allocations live as long as the process: leaks are
+  # not looked for in the window tests, everything else is.
+  for t in $asan_ui_tests; do
+    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "./bin/$t" -silent
+  done
+)
 
 echo "== format"
 files=$(git ls-files '*.cpp' '*.h')

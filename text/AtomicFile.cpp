@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -77,6 +78,34 @@ bool BitsAllow(const struct stat& st, mode_t ownerBits) {
     return (st.st_mode & (ownerBits >> 6)) == (ownerBits >> 6);
 }
 
+// "rw-r--r--".
+std::string ModeText(mode_t mode) {
+    std::string text = "rwxrwxrwx";
+    for (int bit = 0; bit < 9; ++bit) {
+        if ((mode & (0400u >> bit)) == 0) {
+            text[static_cast<std::size_t>(bit)] = '-';
+        }
+    }
+    return text;
+}
+
+// What the owner and the permission bits of a file or folder say about this
+// user's write access, as the system holds them.
+std::string AccessFacts(const struct stat& st, const char* what) {
+    const std::string mode = ModeText(st.st_mode);
+    if (st.st_uid == ::geteuid()) {
+        return std::string(what) + " is read-only (mode " + mode + ", owned by this user)";
+    }
+    const std::string owner = "user " + std::to_string(st.st_uid) + ", group " + std::to_string(st.st_gid);
+    const std::string user = "user " + std::to_string(::geteuid());
+    if (InGroup(st.st_gid)) {
+        return std::string(what) + " belongs to " + owner + " and its mode " + mode +
+               " gives that group, which " + user + " is in, no write permission";
+    }
+    return std::string(what) + " belongs to " + owner + " and its mode " + mode + " does not let " + user +
+           " (neither its owner nor in its group) write it";
+}
+
 std::string RefusalOf(const struct stat& st) {
     if (S_ISDIR(st.st_mode)) {
         return "it is a folder";
@@ -85,9 +114,27 @@ std::string RefusalOf(const struct stat& st) {
         return "it is a socket, not a file";
     }
     if (!BitsAllow(st, S_IWUSR)) {
-        return "the file is read-only for this user";
+        return AccessFacts(st, "the file");
     }
     return {};
+}
+
+// Why replacing a file in `folder` was not permitted, from the folder's
+// owner, bits and sticky bit; the system's own text when those do not tell.
+std::string ReplaceRefusal(const fs::path& folder, const struct stat* existing, int failure) {
+    struct stat folderStat {};
+    if ((failure == EACCES || failure == EPERM) && ::stat(folder.c_str(), &folderStat) == 0) {
+        if (!BitsAllow(folderStat, S_IWUSR | S_IXUSR)) {
+            return AccessFacts(folderStat, "the folder");
+        }
+        if ((folderStat.st_mode & S_ISVTX) != 0 && existing != nullptr && existing->st_uid != ::geteuid() &&
+            folderStat.st_uid != ::geteuid()) {
+            return "the folder is sticky (mode " + ModeText(folderStat.st_mode) +
+                   "+t) and the file belongs to user " + std::to_string(existing->st_uid) +
+                   ", so only that user may replace it";
+        }
+    }
+    return std::strerror(failure);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -132,25 +179,87 @@ std::string WriteStraight(const fs::path& target, std::string_view bytes) {
     return failure == 0 ? std::string() : std::strerror(failure);
 }
 
-// A writable file in a folder where no temporary file can be made.
+// Makes room for `size` bytes at the end of a file of `oldSize` bytes
+// without touching those: the file system's own reservation where it has
+// one, else zero bytes written past the old end. On failure the file is cut
+// back to its old size and the errno is returned; 0 on success.
+int Reserve(int fd, off_t oldSize, off_t size) {
+    if (size <= oldSize) {
+        return 0;
+    }
+    int failure = 0;
+    if (::fallocate(fd, 0, oldSize, size - oldSize) != 0) {
+        failure = errno;
+        if (failure == EOPNOTSUPP || failure == ENOSYS) {
+            failure = 0;
+            static const char kZeros[65536] = {};
+            for (off_t at = oldSize; at < size && failure == 0;) {
+                const auto chunk = static_cast<std::size_t>(std::min<off_t>(size - at, sizeof kZeros));
+                const ssize_t written = ::pwrite(fd, kZeros, chunk, at);
+                if (written < 0 && errno != EINTR) {
+                    failure = errno;
+                } else if (written > 0) {
+                    at += written;
+                }
+            }
+        }
+    }
+    if (failure == 0 && ::fsync(fd) != 0) {
+        failure = errno;
+    }
+    if (failure != 0) {
+        [[maybe_unused]] const int ignored = ::ftruncate(fd, oldSize);
+    }
+    return failure;
+}
+
+// A writable file in a folder where no temporary file can be made. The new
+// size is reserved before the first old byte is overwritten, so a full disk
+// or a file size limit refuses the write with the old file whole.
 std::string WriteInPlace(const fs::path& target, std::string_view bytes) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         return std::strerror(errno);
     }
-    const int failure = WriteAndClose(fd, bytes, true);
+    struct stat st {};
+    const auto size = static_cast<off_t>(bytes.size());
+    int failure = ::fstat(fd, &st) != 0 ? errno : Reserve(fd, st.st_size, size);
+    if (failure == 0) {
+        off_t at = 0;
+        while (failure == 0 && at < size) {
+            const ssize_t written = ::pwrite(fd, bytes.data() + at, static_cast<std::size_t>(size - at), at);
+            if (written < 0 && errno != EINTR) {
+                failure = errno;
+            } else if (written > 0) {
+                at += written;
+            }
+        }
+        if (failure == 0 && ::ftruncate(fd, size) != 0) {
+            failure = errno;
+        }
+        if (failure == 0 && ::fsync(fd) != 0) {
+            failure = errno;
+        }
+    }
+    if (::close(fd) != 0 && failure == 0) {
+        failure = errno;
+    }
     return failure == 0 ? std::string() : std::strerror(failure);
 }
 
 // A temporary file with a short name beside `target`, so that any name the
 // folder accepts for the target can be written.
+fs::path TemporaryName(const fs::path& folder) {
+    static std::random_device random;
+    char name[16];
+    std::snprintf(name, sizeof name, ".hv%08x.tmp", static_cast<unsigned>(random()));
+    return folder / name;
+}
+
 int CreateTemporary(const fs::path& folder, fs::path& temp) {
-    std::random_device random;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        char name[16];
-        std::snprintf(name, sizeof name, ".hv%08x.tmp", static_cast<unsigned>(random()));
-        temp = folder / name;
+        temp = TemporaryName(folder);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             break;
@@ -167,6 +276,82 @@ void SyncFolder(const fs::path& folder) {
     }
 }
 
+// Gives the temporary file the target's permission bits and, where
+// allowed, its owner.
+void TakeOverBits(int fd, const struct stat* existing) {
+    if (existing == nullptr) {
+        return;
+    }
+    ::fchmod(fd, existing->st_mode & 07777);
+    struct stat tempStat {};
+    if (::fstat(fd, &tempStat) == 0 &&
+        (tempStat.st_uid != existing->st_uid || tempStat.st_gid != existing->st_gid)) {
+        [[maybe_unused]] const int ignored = ::fchown(fd, existing->st_uid, existing->st_gid);
+    }
+}
+
+enum class Unnamed { Written, Unavailable };
+
+// The bytes go to a file without a name in `folder` (O_TMPFILE), which gets
+// one only once it is complete: a program killed while writing leaves
+// nothing behind. A new target is linked in under its own name; an existing
+// one is replaced through a short temporary name. Unavailable when the file
+// system or the system has no unnamed files (the named path is taken then);
+// otherwise `reason` is empty on success or says why the write failed.
+Unnamed WriteUnnamed(const fs::path& target, const fs::path& folder, const struct stat* existing,
+                     std::string_view bytes, std::string& reason) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int failure = errno;
+        if (failure == EOPNOTSUPP || failure == EISDIR || failure == EINVAL || failure == ENOENT ||
+            failure == EACCES || failure == EPERM) {
+            return Unnamed::Unavailable;  // the named path says what is wrong
+        }
+        reason = ReplaceRefusal(folder, existing, failure);
+        return Unnamed::Written;
+    }
+    TakeOverBits(fd, existing);
+    int failure = 0;
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+        failure = errno;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (failure == 0 && existing == nullptr &&
+        ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        ::close(fd);
+        SyncFolder(folder);
+        return Unnamed::Written;
+    }
+    fs::path temp;
+    for (int attempt = 0; attempt < 16 && failure == 0; ++attempt) {
+        temp = TemporaryName(folder);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            break;
+        }
+        if (errno != EEXIST) {
+            failure = errno;
+        }
+        temp.clear();
+    }
+    ::close(fd);
+    if (failure == ENOENT) {
+        return Unnamed::Unavailable;  // no /proc to name the open file by
+    }
+    if (failure == 0 && temp.empty()) {
+        failure = EEXIST;
+    }
+    if (failure == 0 && ::rename(temp.c_str(), target.c_str()) != 0) {
+        failure = errno;
+        ::unlink(temp.c_str());
+    }
+    if (failure != 0) {
+        reason = ReplaceRefusal(folder, existing, failure);
+        return Unnamed::Written;
+    }
+    SyncFolder(folder);
+    return Unnamed::Written;
+}
+
 // A regular file, or one not there yet: through a temporary file.
 std::string WriteReplacing(const fs::path& target, const struct stat* existing, std::string_view bytes) {
     const fs::path folder = FolderOf(target);
@@ -175,6 +360,10 @@ std::string WriteReplacing(const fs::path& target, const struct stat* existing, 
         !BitsAllow(folderStat, S_IWUSR | S_IXUSR)) {
         return WriteInPlace(target, bytes);
     }
+    std::string reason;
+    if (WriteUnnamed(target, folder, existing, bytes, reason) == Unnamed::Written) {
+        return reason;
+    }
     fs::path temp;
     const int fd = CreateTemporary(folder, temp);
     if (fd < 0) {
@@ -182,25 +371,16 @@ std::string WriteReplacing(const fs::path& target, const struct stat* existing, 
         if (existing != nullptr && (failure == EACCES || failure == EPERM)) {
             return WriteInPlace(target, bytes);
         }
-        return std::strerror(failure);
+        return ReplaceRefusal(folder, existing, failure);
     }
-    if (existing != nullptr) {
-        // The replacement keeps the target's permission bits and, where
-        // allowed, its owner.
-        ::fchmod(fd, existing->st_mode & 07777);
-        struct stat tempStat {};
-        if (::fstat(fd, &tempStat) == 0 &&
-            (tempStat.st_uid != existing->st_uid || tempStat.st_gid != existing->st_gid)) {
-            [[maybe_unused]] const int ignored = ::fchown(fd, existing->st_uid, existing->st_gid);
-        }
-    }
+    TakeOverBits(fd, existing);
     int failure = WriteAndClose(fd, bytes, true);
     if (failure == 0 && ::rename(temp.c_str(), target.c_str()) != 0) {
         failure = errno;
     }
     if (failure != 0) {
         ::unlink(temp.c_str());
-        return std::strerror(failure);
+        return ReplaceRefusal(folder, existing, failure);
     }
     SyncFolder(folder);
     return {};

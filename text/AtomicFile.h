@@ -3,17 +3,23 @@
 // the result report, the outputs of the command line), so that a failed write
 // never destroys what was there:
 //
-// - a regular file: the bytes go to a temporary file with a short name in the
-//   target's folder, which then replaces the target and takes its permission
-//   bits; when the folder may not be written (no temporary file can be made
-//   there) but the file may, the file is written in place;
+// - a regular file: the bytes go to a temporary file in the target's folder,
+//   which then replaces the target and takes its permission bits. Where the
+//   file system allows, that file has no name until it is complete (so a
+//   killed program leaves nothing behind); else it has a short hidden name.
+//   When the folder may not be written (no temporary file can be made
+//   there) but the file may, the file is written in place, with the new size
+//   reserved before any old byte is overwritten, so a full disk or a file
+//   size limit refuses the write and leaves the old file whole;
 // - a symbolic link: the file it points to is written as above, in that
 //   file's folder, and the link stays;
 // - a device or a FIFO: written straight into it, no temporary file (a FIFO
 //   that no program reads is refused rather than waited for);
 // - a folder, a socket, or a file this user may not write by its permission
 //   bits and owner: refused, whoever the user is (also the superuser), so a
-//   read-only file is never replaced behind the user's back.
+//   read-only file is never replaced behind the user's back. The message
+//   says what the owner and the bits of the file (or of its folder, or a
+//   sticky folder) are.
 //
 // Also reading: the program reads settings, tables and projects only from
 // regular files, so a FIFO or a device under such a name cannot hang it.

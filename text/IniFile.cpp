@@ -3,6 +3,9 @@
 #include "model/NumberText.h"
 #include "text/AtomicFile.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <cstdio>
 
 namespace harvel {
@@ -160,13 +163,41 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool IniFile::LoadFromFile(const std::string& path) {
+bool IniFile::LoadFromFile(const std::string& path, std::string* error) {
     LoadFromBytes({});
     std::string bytes;
-    if (ReadRegularFile(path, bytes) != ReadStatus::Read)
-        return false;
-    LoadFromBytes(bytes);
-    return true;
+    std::string reason;
+    switch (ReadRegularFile(path, bytes, kMaxIniFileBytes)) {
+        case ReadStatus::Read:
+            LoadFromBytes(bytes);
+            return true;
+        case ReadStatus::Missing:
+            break;
+        case ReadStatus::NotARegularFile:
+            reason = "it is not a regular file";
+            break;
+        case ReadStatus::TooLarge:
+            reason = "it is larger than " + std::to_string(kMaxIniFileBytes >> 20) + " MiB";
+            break;
+        case ReadStatus::Failed:
+            reason = std::strerror(errno);
+            break;
+    }
+    if (error != nullptr) {
+        *error = reason.empty() ? std::string() : "Cannot read \"" + path + "\": " + reason;
+    }
+    return false;
+}
+
+int IniFile::CountKey(std::string_view section, std::string_view key) const {
+    int count = 0;
+    for (const Section& each : sections_) {
+        if (!each.hasHeader || !EqualsIgnoreCase(each.name, section))
+            continue;
+        for (const Line& line : each.lines)
+            count += line.isEntry && EqualsIgnoreCase(line.key, key) ? 1 : 0;
+    }
+    return count;
 }
 
 void IniFile::LoadFromBytes(std::string_view bytes) {

@@ -16,6 +16,7 @@
 // Invalid UTF-16 (a lone surrogate, an odd last byte) reads as U+FFFD; UTF-8
 // without a byte-order mark is kept as the bytes were, valid or not.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,16 +24,21 @@
 
 namespace harvel {
 
+// Settings files and language tables are a few KiB; a file above this is no
+// ini file of ours and is refused unread.
+inline constexpr std::uintmax_t kMaxIniFileBytes = 4 * 1024 * 1024;
+
 class IniFile {
 public:
     enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE };
 
     IniFile() = default;
 
-    // Reads `path` whole. A missing or unreadable file, or one that is not a
-    // regular file (a folder, a FIFO, a device), leaves an empty ini and
-    // returns false.
-    bool LoadFromFile(const std::string& path);
+    // Reads `path` whole. A missing or unreadable file, one that is not a
+    // regular file (a folder, a FIFO, a device) or one larger than
+    // kMaxIniFileBytes leaves an empty ini and returns false; `error` then
+    // names the file and says why (empty for a file that is not there).
+    bool LoadFromFile(const std::string& path, std::string* error = nullptr);
 
     // Parses raw file bytes (with or without a byte-order mark).
     void LoadFromBytes(std::string_view bytes);
@@ -63,6 +69,10 @@ public:
     // section goes at the end of the file.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, long long value);
+
+    // How many entries of `key` the section holds, in all its occurrences
+    // (lookups take the first).
+    int CountKey(std::string_view section, std::string_view key) const;
 
     // Section names in file order (a repeated section once; lookups use its
     // first occurrence, as they do for a repeated key).

@@ -1,6 +1,7 @@
 #include "text/LanguageTables.h"
 
 #include <optional>
+#include <utility>
 
 #include <limits>
 
@@ -39,9 +40,16 @@ std::string LanguageTables::MessageFileName(int languageIndex) {
 }
 
 void LanguageTables::LoadLanguageTables() {
-    // A failed read leaves the table empty, which is all a missing table means.
-    captions_.LoadFromFile(JoinPath(folder_, CaptionFileName(LanguageIndex)));
-    messages_.LoadFromFile(JoinPath(folder_, MessageFileName(LanguageIndex)));
+    // A failed read leaves the table empty (the built-in texts show); a
+    // table that is there but cannot be read is also noted.
+    problems_.clear();
+    for (auto [table, name] : {std::pair{&captions_, CaptionFileName(LanguageIndex)},
+                               std::pair{&messages_, MessageFileName(LanguageIndex)}}) {
+        std::string error;
+        if (!table->LoadFromFile(JoinPath(folder_, name), &error) && !error.empty()) {
+            problems_.push_back(error + "; the built-in texts are used");
+        }
+    }
 }
 
 std::string LanguageTables::Lookup(const IniFile& table, std::string_view section, const std::string& key,
@@ -91,7 +99,7 @@ std::string Settings::path() const {
 }
 
 void Settings::Load() {
-    ini_.LoadFromFile(path());
+    ini_.LoadFromFile(path(), &problem_);
     loaded_ = true;
 }
 
@@ -104,6 +112,11 @@ int Settings::ReadLanguageIndex() const {
 bool Settings::WriteLanguageIndex(int languageIndex, std::string* error) {
     if (!loaded_)
         Load();  // never write over entries that were not read
+    if (!problem_.empty()) {
+        if (error != nullptr)
+            *error = "Cannot write \"" + path() + "\": it could not be read first (" + problem_ + ")";
+        return false;
+    }
     ini_.WriteInteger("ALL", "Lag", languageIndex);
     return ini_.SaveToFile(path(), error);
 }

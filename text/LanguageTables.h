@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "text/IniFile.h"
 
@@ -34,8 +35,11 @@ public:
     static std::string MessageFileName(int languageIndex);
 
     // Drops both tables and reads them afresh for LanguageIndex. Never shows
-    // anything; a missing file gives an empty table.
+    // anything; a missing file gives an empty table. A table that is there
+    // but cannot be read (not a regular file, larger than kMaxIniFileBytes,
+    // unreadable) also gives an empty table, and loadProblems() names it.
     void LoadLanguageTables();
+    const std::vector<std::string>& loadProblems() const { return problems_; }
 
     // [section] "<number>.<LanguageIndex>" of the message table, else defaultText.
     std::string GetMessageText(std::string_view section, int number, std::string_view defaultText) const;
@@ -69,6 +73,7 @@ private:
     std::string folder_;
     IniFile captions_;
     IniFile messages_;
+    std::vector<std::string> problems_;
 };
 
 // The settings file "Harvel.ini" in the program's folder: [ALL] Lag.
@@ -81,10 +86,14 @@ public:
     // Reads the file; the language index is 0 when the key is absent.
     void Load();
     int ReadLanguageIndex() const;
+    // Why a file that is there could not be read (it names the file); empty
+    // when it was read or is not there.
+    const std::string& loadProblem() const { return problem_; }
 
     // Sets [ALL] Lag and writes the file, keeping its other entries (the file
-    // is read first if Load has not run). Returns false (with `error`
-    // filled) when writing failed.
+    // is read first if Load has not run). A file that is there but could not
+    // be read is never written over. Returns false (with `error` filled)
+    // when writing failed or was refused.
     bool WriteLanguageIndex(int languageIndex, std::string* error = nullptr);
 
     std::string path() const;
@@ -92,6 +101,7 @@ public:
 private:
     std::string folder_;
     IniFile ini_;
+    std::string problem_;
     bool loaded_ = false;
 };
 

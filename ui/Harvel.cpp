@@ -121,8 +121,12 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
     // Settings and language first, so the first texts are already the user's.
     Settings settings(settingsFolder_.toStdString());
     settings.Load();
+    if (!settings.loadProblem().empty()) {
+        startProblems_.push_back(settings.loadProblem());
+    }
     tables_.LanguageIndex = settings.ReadLanguageIndex();
     tables_.LoadLanguageTables();
+    startProblems_.insert(startProblems_.end(), tables_.loadProblems().begin(), tables_.loadProblems().end());
 
     session_ = std::make_unique<SizingSession>(tables_, *dialogs_, canvas_);
     notifier_ = new SessionNotifier(*session_, this);
@@ -808,10 +812,10 @@ void THarvel_F::tbOpenClick() {
     }
 }
 
-bool THarvel_F::OpenFile(const QString& path) {
+bool THarvel_F::OpenFile(const QString& path, bool* allEntriesLoaded) {
     CommitOpenEditor();
     const SizingSession::Batch batch(*session_);
-    if (!OpenProjectFile(*session_, path.toStdString())) {
+    if (!OpenProjectFile(*session_, path.toStdString(), allEntriesLoaded)) {
         return false;
     }
     FormActivate();
@@ -990,7 +994,7 @@ void THarvel_F::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-int PrintInstallationCheck(THarvel_F& window) {
+int PrintInstallationCheck(THarvel_F& window, const std::vector<std::string>& messages, bool projectOpened) {
     const LanguageTables& tables = window.tables();
     const bool tablesFound = !tables.captions().Sections().empty() && !tables.messages().Sections().empty();
     int drawings = 0;
@@ -1008,7 +1012,24 @@ int PrintInstallationCheck(THarvel_F& window) {
     std::printf("mechanism: %s\n", window.session().stModeName().c_str());
     std::printf("title: %s\n", qPrintable(window.windowTitle()));
     std::printf("calculate: %s\n", qPrintable(calculate != nullptr ? calculate->text() : QString()));
-    return tablesFound && pictureFound && drawings == kMechanismCount ? 0 : 1;
+    for (const std::string& problem : window.startProblems()) {
+        std::printf("problem: %s\n", problem.c_str());
+    }
+    for (const std::string& message : messages) {
+        std::string text = message;
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+            text.pop_back();
+        }
+        for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) {
+            text.insert(at + 1, "  ");
+        }
+        std::printf("message: %s\n", text.c_str());
+    }
+    if (!projectOpened) {
+        std::printf("project: not opened as written\n");
+    }
+    std::fflush(stdout);
+    return tablesFound && pictureFound && drawings == kMechanismCount && projectOpened ? 0 : 1;
 }
 
 }  // namespace harvel::ui

@@ -12,6 +12,8 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/SizingSession.h"
 #include "text/LanguageTables.h"
@@ -78,8 +80,12 @@ public:
     void tbSaveRltClick();
     void tbSavePdfClick();
     // Opens `path` as Open does after the file choice; false (after its
-    // message) when the file cannot be opened.
-    bool OpenFile(const QString& path);
+    // message) when the file cannot be opened. `allEntriesLoaded`, when
+    // given, says whether every entry loaded as written.
+    bool OpenFile(const QString& path, bool* allEntriesLoaded = nullptr);
+    // What could not be read at start (the settings file, a language table),
+    // each naming its file; empty when all was well.
+    const std::vector<std::string>& startProblems() const { return startProblems_; }
     THarvel_Actions_F* actionsDialog() const { return actions_; }
     // Whether a written report is handed to the desktop's viewer (tests
     // turn it off).
@@ -124,6 +130,7 @@ private:
     LanguageTables tables_;
     QtDialogs qtDialogs_;
     UserDialogs* dialogs_;
+    std::vector<std::string> startProblems_;
     NullCanvas canvas_;  // the profile view paints the session's diagram on demand
     std::unique_ptr<SizingSession> session_;
     SessionNotifier* notifier_ = nullptr;
@@ -193,7 +200,11 @@ private:
 // For the installation check: prints to standard output the data folder, the
 // language, the window's title and caption of Calculate, and whether the
 // tables, the mechanism drawings and the calculator's first picture were
-// found. Returns 0 when everything was found, 1 otherwise.
-int PrintInstallationCheck(THarvel_F& window);
+// found, then what could not be read at start and every message the start
+// and the project's opening gave (`messages`, recorded: the check never shows
+// a dialog). Returns 0 when everything was found and the project (if any,
+// `projectOpened`) opened with every entry as written, 1 otherwise.
+int PrintInstallationCheck(THarvel_F& window, const std::vector<std::string>& messages = {},
+                           bool projectOpened = true);
 
 }  // namespace harvel::ui

@@ -6,9 +6,11 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <clocale>
 #include <cstdio>
 
+#include "engine/UserDialogs.h"
 #include "ui/Harvel.h"
 #include "ui/Harvel_About.h"
 #include "ui/Harvel_Inertia.h"
@@ -40,29 +42,52 @@ int main(int argc, char* argv[]) {
     parser.addOption(check);
     parser.process(app);
 
+    // The check shows no dialog: what a box would say is printed.
+    const bool checking = parser.isSet(check);
+    harvel::RecordingDialogs recorded;
     try {
-        harvel::ui::THarvel_F window(harvel::ui::DataFolder(), harvel::ui::SettingsFolder());
-        if (!window.inertiaDialog()->StartedOk()) {
+        harvel::ui::THarvel_F window(harvel::ui::DataFolder(), harvel::ui::SettingsFolder(),
+                                     checking ? &recorded : nullptr);
+        if (!checking && !window.inertiaDialog()->StartedOk()) {
             return 1;
         }
         // The whole screen also where no window manager maximises it.
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             window.setGeometry(screen->availableGeometry());
         }
-        if (!parser.isSet(check)) {
+        if (!checking) {
             window.showMaximized();
+            if (!window.startProblems().empty()) {
+                QString text;
+                for (const std::string& problem : window.startProblems()) {
+                    text += QString::fromStdString(problem) + "\n";
+                }
+                QTimer::singleShot(0, &window,
+                                   [&window, text] { QMessageBox::warning(&window, "Harvel", text); });
+            }
         }
+        bool projectOpened = true;
         if (!parser.positionalArguments().isEmpty()) {
-            window.OpenFile(parser.positionalArguments().front());
+            bool allEntriesLoaded = true;
+            projectOpened =
+                window.OpenFile(parser.positionalArguments().front(), &allEntriesLoaded) && allEntriesLoaded;
         }
-        if (parser.isSet(check)) {
-            return harvel::ui::PrintInstallationCheck(window);
+        if (checking) {
+            std::vector<std::string> messages = recorded.messages;
+            messages.insert(messages.end(), recorded.questions.begin(), recorded.questions.end());
+            return harvel::ui::PrintInstallationCheck(window, messages, projectOpened);
         }
         return QApplication::exec();
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, "Harvel", QString::fromStdString(e.what()));
+        std::fprintf(stderr, "harvel: %s\n", e.what());
+        if (!checking) {
+            QMessageBox::critical(nullptr, "Harvel", QString::fromStdString(e.what()));
+        }
     } catch (...) {
-        QMessageBox::critical(nullptr, "Harvel", QString());
+        std::fprintf(stderr, "harvel: failed to start\n");
+        if (!checking) {
+            QMessageBox::critical(nullptr, "Harvel", "Harvel failed to start.");
+        }
     }
     return 1;
 }

@@ -14,7 +14,10 @@
 #include <memory>
 #include <sstream>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "TempFolder.h"
 #include "cli/CliArguments.h"
@@ -539,7 +542,8 @@ TEST(Cli, ReportHoldsEverySectionAndMatch) {
         ++details;
     }
     const CliRun json = RunWith({Example("ballscrew.vzt"), "--json", "-"});
-    const std::vector<Json>& rows = JsonReader(json.out).Read()->operator[]("grids")["sgMotorRlt"].items;
+    const Json parsed = *JsonReader(json.out).Read();
+    const std::vector<Json>& rows = parsed["grids"]["sgMotorRlt"].items;
     EXPECT_EQ(details + 1, rows.size());
     // The blocks follow the grid: the first one is the first match's motor.
     std::size_t at = 0;
@@ -574,7 +578,8 @@ TEST(Cli, OutputsNeverDestroyTheProjectOrEachOther) {
         {{"--json", folder.File("link.vzt")}, "is the project file itself"},
         {{"--json", folder.File("o"), "--report", folder.File("sub/../o")}, "are the same file"},
         {{"--json", folder.File("sub")}, "it is a folder"},
-        {{"--report", folder.File("readonly.json")}, "the file is read-only for this user"},
+        {{"--report", folder.File("readonly.json")},
+         "the file is read-only (mode r--r--r--, owned by this user)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -612,6 +617,8 @@ TEST(Cli, StrictRefusesAProjectThatDidNotLoadAsWritten) {
     const std::string unknownUnit = variant("unit.vzt", "S=400[(mm)]", "S=400[MM]");
     const std::string notANumber = variant("number.vzt", "tA=0.1[(sec)]", "tA=fast[(sec)]");
     const std::string missing = variant("missing.vzt", "ML=50[(kg)]\r\n", "");
+    const std::string repeated =
+        variant("repeated.vzt", "ML=50[(kg)]\r\n", "ML=50[(kg)]\r\nML=-5\r\nml=abc\r\n");
 
     // A clean project runs as without --strict.
     const CliRun plain = RunWith({Example("ballscrew.vzt")});
@@ -630,6 +637,18 @@ TEST(Cli, StrictRefusesAProjectThatDidNotLoadAsWritten) {
         EXPECT_NE(refused.err.find("Load failed! => use default!"), std::string::npos) << refused.err;
         EXPECT_FALSE(std::filesystem::exists(folder.File("out.json")));  // nothing calculated or written
     }
+    // A key given three times: the first value is used, and the message
+    // names the key, so --strict refuses the ambiguous project.
+    const CliRun lenient = RunWith({repeated, "--json", "-"});
+    EXPECT_EQ(lenient.status, kExitSucceeded) << lenient.err;
+    EXPECT_EQ((*JsonReader(lenient.out).Read())["items"].items[P::ML]["dV"].number, 50);
+    EXPECT_NE(lenient.err.find("message: ML is given 3 times: the first value \"50[(kg)]\" is used."),
+              std::string::npos)
+        << lenient.err;
+    const CliRun refusedRepeat = RunWith({repeated, "--strict"});
+    EXPECT_EQ(refusedRepeat.status, kExitRefused);
+    EXPECT_NE(refusedRepeat.err.find("ML is given 3 times"), std::string::npos) << refusedRepeat.err;
+
     // The unit "MM" is not "mm": without --strict the default stroke is used, not 400 m.
     const Json json = *JsonReader(RunWith({unknownUnit, "--json", "-"}).out).Read();
     EXPECT_EQ(json["items"].items[P::S]["dV_O"].number, 200);
@@ -666,6 +685,33 @@ TEST(Cli, LanguageTablesComeFromTheProgramFolderOnlyWhenAsked) {
     EXPECT_TRUE(JsonReader(chinese.out).Read()->operator[]("status").text.starts_with("Matches:  "));
 }
 
+// Texts from tables and files reach the terminal with their control
+// characters shown, not obeyed; a table too large to be one is refused by name.
+TEST(Cli, TextsFromFilesAndTablesCannotDriveTheTerminal) {
+    TempFolder program;
+    program.Write("HarvelMessage.ini", "[Harvel_F]\r\n58.1=\x1b[2J\xe2\x80\xaeMatches\xc2\x9b:\x07\r\n");
+    const CliRun run = RunWith({Example("ballscrew.vzt"), "--language", "1"}, program.path());
+    ASSERT_EQ(run.status, kExitSucceeded) << run.err;
+    EXPECT_TRUE(run.out.starts_with("\\x1B[2J\\u202EMatches\\u009B:\\x07")) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+
+    const CliRun missing = RunWith({"/no/such\x1b]0;title\x07.vzt"});
+    EXPECT_EQ(missing.status, kExitRefused);
+    EXPECT_NE(missing.err.find("cannot open \"/no/such\\x1B]0;title\\x07.vzt\""), std::string::npos)
+        << missing.err;
+    EXPECT_EQ(missing.err.find('\x1b'), std::string::npos);
+
+    // 4 MiB and one byte (a sparse file: nothing is written to the disk).
+    program.Write("HarvelCaption.ini", "");
+    std::filesystem::resize_file(program.File("HarvelCaption.ini"), 4 * 1024 * 1024 + 1);
+    const CliRun large = RunWith({Example("ballscrew.vzt"), "--language", "1"}, program.path());
+    EXPECT_EQ(large.status, kExitSucceeded) << large.err;
+    EXPECT_NE(large.err.find("Cannot read \"" + program.File("HarvelCaption.ini") +
+                             "\": it is larger than 4 MiB; the built-in texts are used"),
+              std::string::npos)
+        << large.err;
+}
+
 TEST(Cli, HelpExplainsTheCommandLine) {
     const CliRun run = RunWith({"--help"});
     EXPECT_EQ(run.status, kExitSucceeded);
@@ -697,6 +743,83 @@ TEST(Cli, TheBuiltProgramRunsEveryExample) {
     EXPECT_EQ(WEXITSTATUS(std::system(usage.c_str())), 0);
     const std::string bad = "\"" + std::string(HARVEL_CLI_PATH) + "\" 2> /dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
+}
+
+// The built program with its standard output on `output`: a file to open,
+// "closed", or "pipe without reader". Its exit status and standard error.
+struct SpawnedRun {
+    int status = -1;
+    std::string err;
+};
+SpawnedRun RunBuiltProgram(const std::vector<std::string>& arguments, const std::string& output,
+                           const TempFolder& folder) {
+    std::vector<std::string> argv = {HARVEL_CLI_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& a : argv) {
+        pointers.push_back(a.data());
+    }
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string errPath = folder.File("spawned-err.txt");
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int pipeEnds[2] = {-1, -1};
+    if (output == "closed") {
+        posix_spawn_file_actions_addclose(&actions, 1);
+    } else if (output == "pipe without reader") {
+        EXPECT_EQ(::pipe(pipeEnds), 0);
+        ::close(pipeEnds[0]);  // nobody will ever read
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    pid_t pid = 0;
+    SpawnedRun run;
+    if (posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ) == 0) {
+        ::waitpid(pid, &run.status, 0);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (pipeEnds[1] >= 0) {
+        ::close(pipeEnds[1]);
+    }
+    run.err = folder.Read("spawned-err.txt");
+    return run;
+}
+
+// Every way the standard output can fail is exit status 2 with the
+// system's reason, never a silent success.
+TEST(Cli, AStandardOutputThatFailsIsReported) {
+    TempFolder folder;
+    const std::string project = Example("ballscrew.vzt");
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* output;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{project, "--json", "-"}, "/dev/full", "No space left on device"},
+        {{project, "--report", "-"}, "/dev/full", "No space left on device"},
+        {{project}, "/dev/full", "No space left on device"},
+        {{"--help"}, "/dev/full", "No space left on device"},
+        {{project, "--json", "-"}, "closed", "Bad file descriptor"},
+        {{project}, "closed", "Bad file descriptor"},
+        {{project, "--json", "-"}, "pipe without reader", "Broken pipe"},
+        {{project, "--report", "-"}, "pipe without reader", "Broken pipe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.output) + " " + c.arguments.back());
+        const SpawnedRun run = RunBuiltProgram(c.arguments, c.output, folder);
+        ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
+        EXPECT_EQ(WEXITSTATUS(run.status), kExitRefused);
+        EXPECT_NE(run.err.find(std::string("harvel-cli: cannot write the standard output: ") + c.reason),
+                  std::string::npos)
+            << run.err;
+    }
+    // The same run into a file that takes the bytes succeeds.
+    const SpawnedRun fine = RunBuiltProgram({project, "--json", "-"}, folder.File("out.json"), folder);
+    EXPECT_TRUE(WIFEXITED(fine.status) && WEXITSTATUS(fine.status) == 0) << fine.err;
+    EXPECT_TRUE(JsonReader(folder.Read("out.json")).Read().has_value());
 }
 
 }  // namespace

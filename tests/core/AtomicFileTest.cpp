@@ -10,7 +10,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include "TempFolder.h"
 
@@ -118,7 +123,9 @@ TEST(AtomicFile, WhatTheUserMayNotWriteIsRefusedEvenForTheSuperuser) {
     fs::permissions(folder.File("readonly.txt"), fs::perms(0444));
     std::string error;
     EXPECT_FALSE(WriteFileAtomically(folder.File("readonly.txt"), "lost", &error));
-    EXPECT_NE(error.find("readonly.txt\": the file is read-only for this user"), std::string::npos) << error;
+    EXPECT_NE(error.find("readonly.txt\": the file is read-only (mode r--r--r--, owned by this user)"),
+              std::string::npos)
+        << error;
     EXPECT_EQ(OutputRefusal(folder.File("readonly.txt")), error);
     EXPECT_EQ(folder.Read("readonly.txt"), "keep");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"readonly.txt"});
@@ -128,7 +135,13 @@ TEST(AtomicFile, WhatTheUserMayNotWriteIsRefusedEvenForTheSuperuser) {
         folder.Write("theirs.vzt", "keep");
         fs::permissions(folder.File("theirs.vzt"), fs::perms(0644));
         ASSERT_EQ(::chown(folder.File("theirs.vzt").c_str(), 65534, 65534), 0);
+        fs::permissions(folder.File("theirs.vzt"), fs::perms(0600));
         EXPECT_FALSE(WriteFileAtomically(folder.File("theirs.vzt"), "lost", &error));
+        EXPECT_NE(
+            error.find("the file belongs to user 65534, group 65534 and its mode rw------- does not let "
+                       "user 0 (neither its owner nor in its group) write it"),
+            std::string::npos)
+            << error;
         EXPECT_EQ(folder.Read("theirs.vzt"), "keep");
     }
 
@@ -160,6 +173,87 @@ TEST(AtomicFile, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
         EXPECT_FALSE(created);  // a new file needs the folder
     }
     (void)created;
+}
+
+// Runs `write` in a child process whose files may grow to `limit` bytes at
+// most; `killed`: the limit ends the child as it would by default, else the
+// write sees the failure. The child's wait status.
+int WriteUnderSizeLimit(rlim_t limit, bool killed, const std::function<bool()>& write) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+        const rlimit rl{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        ::_exit(write() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+// A write that fails half way (file size limit: what a full disk does) or a
+// program killed while writing: the old file is whole afterwards, on every
+// path, and no temporary file stays behind.
+TEST(AtomicFile, AFailedOrKilledWriteLeavesTheOldFileAndNoTemporaryFile) {
+    const std::string old(200, 'o');
+    const std::string large(5000, 'n');
+    struct Case {
+        const char* name;
+        bool lockedFolder;  // the in-place path
+        bool exists;
+        bool killed;
+    };
+    for (const Case& c :
+         {Case{"replaced, write fails", false, true, false}, Case{"in place, write fails", true, true, false},
+          Case{"replaced, killed while writing", false, true, true},
+          Case{"in place, killed while writing", true, true, true},
+          Case{"new file, killed while writing", false, false, true}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        fs::create_directory(folder.File("d"));
+        if (c.exists) {
+            folder.Write("d/out.txt", old);
+        }
+        if (c.lockedFolder) {
+            fs::permissions(folder.File("d"), fs::perms(0555));
+        }
+        std::string error;
+        const int status = WriteUnderSizeLimit(1024, c.killed, [&] {
+            const bool written = WriteFileAtomically(folder.File("d/out.txt"), large, &error);
+            // The reason reaches the parent as the exit status only.
+            return !written && error.find("File too large") != std::string::npos;
+        });
+        fs::permissions(folder.File("d"), fs::perms(0755));
+        if (c.killed) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not refused with its reason";
+        }
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::directory_iterator(folder.File("d"))) {
+            entries.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(entries, c.exists ? std::vector<std::string>{"out.txt"} : std::vector<std::string>{});
+        if (c.exists) {
+            EXPECT_EQ(folder.Read("d/out.txt"), old);
+        }
+    }
+}
+
+// In place, a shorter content is cut to its length and a longer one grows.
+TEST(AtomicFile, InPlaceWritesTakeTheNewLength) {
+    TempFolder folder;
+    fs::create_directory(folder.File("locked"));
+    folder.Write("locked/out.txt", "a rather long old content");
+    fs::permissions(folder.File("locked"), fs::perms(0555));
+    std::string error;
+    const bool shorter = WriteFileAtomically(folder.File("locked/out.txt"), "short", &error);
+    const std::string afterShorter = folder.Read("locked/out.txt");
+    const bool longer = WriteFileAtomically(folder.File("locked/out.txt"), std::string(70000, 'x'), &error);
+    fs::permissions(folder.File("locked"), fs::perms(0755));
+    EXPECT_TRUE(shorter && longer) << error;
+    EXPECT_EQ(afterShorter, "short");
+    EXPECT_EQ(folder.Read("locked/out.txt"), std::string(70000, 'x'));
 }
 
 TEST(AtomicFile, SameFileComparesFilesNotPathTexts) {

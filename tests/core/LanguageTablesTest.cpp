@@ -171,6 +171,29 @@ TEST(LanguageTables, OnlyRegularFilesAreRead) {
     EXPECT_NE(error.find("Harvel.ini"), std::string::npos) << error;
 }
 
+// A table or settings file far larger than any of ours is refused unread,
+// by name; the settings file is then never written over.
+TEST(LanguageTables, FilesAboveTheLimitAreRefusedByName) {
+    TempFolder folder;
+    for (const char* name : {"HarvelMessage.ini", "Harvel.ini"}) {
+        folder.Write(name, "[ALL]\r\nLag=3\r\n");
+        std::filesystem::resize_file(folder.File(name), kMaxIniFileBytes + 1);  // sparse
+    }
+    LanguageTables tables(folder.path());
+    tables.LoadLanguageTables();
+    ASSERT_EQ(tables.loadProblems().size(), 1u);
+    EXPECT_EQ(tables.loadProblems()[0], "Cannot read \"" + folder.File("HarvelMessage.ini") +
+                                            "\": it is larger than 4 MiB; the built-in texts are used");
+    Settings settings(folder.path());
+    settings.Load();
+    EXPECT_EQ(settings.ReadLanguageIndex(), 0);
+    EXPECT_NE(settings.loadProblem().find("Harvel.ini\": it is larger than 4 MiB"), std::string::npos);
+    std::string error;
+    EXPECT_FALSE(settings.WriteLanguageIndex(2, &error));
+    EXPECT_NE(error.find("could not be read first"), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::file_size(folder.File("Harvel.ini")), kMaxIniFileBytes + 1);
+}
+
 TEST(Settings, AReadOnlySettingsFileIsNotReplaced) {
     TempFolder folder;
     folder.Write("Harvel.ini", "[ALL]\r\nLag=1\r\n");

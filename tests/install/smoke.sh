@@ -107,6 +107,27 @@ if [ -e "$prefix/bin/harvel" ]; then
   grep -qx "drawings: 7 of 7" "$work/check.txt" || fail "the mechanism drawings were not all found"
   grep -qx "mechanism: Ball Screw Drive" "$work/check.txt" || fail "the mechanism name is not the English table's"
   if grep -P '[\x{4E00}-\x{9FFF}]' "$work/check.txt"; then fail "built-in Chinese text in an English start"; fi
+
+  # A project that does not open, or opens only with defaults, is printed and
+  # fails the check at once: no dialog waits for a click that never comes.
+  mkdir -p "$work/bad/folder.vzt"
+  mkfifo "$work/bad/fifo.vzt"
+  printf 'junk\n' >"$work/bad/junk.vzt"
+  : >"$work/bad/empty.vzt"
+  sed 's/^Mode=0/Mode=7/' "$examples/ballscrew.vzt" >"$work/bad/mode7.vzt"
+  sed 's/^UnitType=1/UnitType=3/' "$examples/ballscrew.vzt" >"$work/bad/unit3.vzt"
+  sed 's/^ML=50/ML=nan/' "$examples/ballscrew.vzt" >"$work/bad/nan.vzt"
+  sed 's/^ML=50\[(kg)\]/ML=50[(kg)]\nML=-5/' "$examples/ballscrew.vzt" >"$work/bad/repeated.vzt"
+  head -c 1048577 /dev/zero >"$work/bad/large.vzt"
+  for project in /nonexistent.vzt /dev/zero "$work/bad/folder.vzt" "$work/bad/fifo.vzt" "$work/bad/junk.vzt" \
+    "$work/bad/empty.vzt" "$work/bad/mode7.vzt" "$work/bad/unit3.vzt" "$work/bad/nan.vzt" \
+    "$work/bad/repeated.vzt" "$work/bad/large.vzt"; do
+    code=0
+    QT_QPA_PLATFORM=offscreen timeout 30 "$prefix/bin/harvel" --check "$project" >"$work/bad.txt" 2>&1 || code=$?
+    [ "$code" != 124 ] || fail "harvel --check $project did not end within 30 s"
+    [ "$code" != 0 ] || fail "harvel --check $project succeeded: $(cat "$work/bad.txt")"
+    grep -q '^message: ' "$work/bad.txt" || fail "harvel --check $project printed no message: $(cat "$work/bad.txt")"
+  done
 fi
 
 echo "install smoke test: passed"

@@ -3,15 +3,20 @@
 // project on screen as it was. Files are chosen by recorded answers in place
 // of the file dialogs; everything else is the real window.
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <clocale>
+#include <csignal>
 #include <memory>
 
 #include "engine/UserDialogs.h"
@@ -129,6 +134,25 @@ private slots:
         QCOMPARE(S().items()[P::ML].dV, 42.0);
     }
 
+    // A key given twice opens with the first value, and the load message
+    // names the key.
+    void aRepeatedKeyIsNamedWhenOpened() {
+        QByteArray text = ReadAll(File("cart.vzt"));
+        const qsizetype at = text.indexOf("ML=");
+        QVERIFY(at >= 0);
+        text.insert(at, "ML=7\r\n");
+        QFile file(File("twice.vzt"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+        bool allEntriesLoaded = true;
+        QVERIFY(window_->OpenFile(File("twice.vzt"), &allEntriesLoaded));
+        QVERIFY(!allEntriesLoaded);
+        QCOMPARE(S().items()[P::ML].dV, 7.0);
+        QVERIFY(!dialogs_.messages.empty());
+        const QString said = QString::fromStdString(dialogs_.messages.back());
+        QVERIFY2(said.contains("ML is given 2 times: the first value \"7\" is used."), qPrintable(said));
+    }
+
     void reportWithTwoChosenDetails() {
         window_->bbCalculateClick();
         const int matches = S().sgMotorRlt().RowCount() - 1;
@@ -181,6 +205,118 @@ private slots:
         window_->tbSavePdfClick();
         QCOMPARE(dialogs_.fileAnswers.size(), size_t(1));
         QVERIFY(!QFile::exists(File("never.pdf")));
+    }
+
+    // Save, Save Result and Save Result as PDF on the targets that must not
+    // lose data: each refusal names the file and leaves what was there, a
+    // link stays a link, a device or FIFO stays what it is, and a full disk
+    // (a file size limit here) leaves the old file whole.
+    void hostileTargetsLoseNothing_data() {
+        QTest::addColumn<QString>("action");
+        for (const char* action : {"tbSave", "tbSaveRlt", "tbSavePdf"}) {
+            for (const char* target : {"fifo", "device", "link", "readonly", "folder", "project", "full"}) {
+                QTest::newRow(qPrintable(QString("%1 %2").arg(action, target))) << QString(action);
+            }
+        }
+    }
+    void hostileTargetsLoseNothing() {
+        QFETCH(QString, action);
+        const QString target = QString(QTest::currentDataTag()).section(' ', 1);
+        QVERIFY(window_->OpenFile(File("cart.vzt")));
+        const QByteArray project = ReadAll(File("cart.vzt"));
+        window_->bbCalculateClick();
+        const QByteArray old = "old content";
+        QString path = File("target.out");
+        bool written = false;     // whether the save should succeed
+        QString reason;           // part of the message of a refusal
+        bool underLimit = false;  // a file size limit during the save
+        if (target == "fifo") {
+            QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+            reason = "no program reads from it";
+        } else if (target == "device") {
+            if (::mknod(path.toLocal8Bit().constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+                QSKIP("cannot make a device node here");
+            }
+            written = true;
+        } else if (target == "link") {
+            QVERIFY(QDir(folder_->path()).mkdir("real"));
+            QFile::link("real/file.out", path);
+            written = true;
+        } else if (target == "readonly") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+            file.close();
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            reason = "read-only";
+        } else if (target == "folder") {
+            QVERIFY(QDir(folder_->path()).mkdir("target.out"));
+            reason = "it is a folder";
+        } else if (target == "project") {
+            path = File("cart.vzt");
+            written = action == "tbSave";  // saving the project over itself is what Save does
+            reason = "it is the open project file";
+        } else if (target == "full") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+            file.close();
+            underLimit = true;
+            reason = "File too large";
+        }
+        if (action == "tbSave") {
+            S().TypeValue(GridId::Par1, S().sgPar1().RowOfItem(P::ML), "64");
+        }
+        dialogs_.messages.clear();
+        dialogs_.yesNoAnswers.assign(4, true);  // overwrite, whatever is asked
+        Answer(path);
+        if (action != "tbSave") {
+            QTimer::singleShot(
+                0, this, [this] { window_->actionsDialog()->findChild<QPushButton*>("BitBtn5")->click(); });
+        }
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        if (underLimit) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            // Above the old content, far below every report and project.
+            const rlimit small{64, saved.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        window_->findChild<QAction*>(action)->trigger();
+        if (underLimit) {
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+        }
+        const QString said =
+            dialogs_.messages.empty() ? QString() : QString::fromStdString(dialogs_.messages.back());
+        const QFileInfo info(path);
+        if (written) {
+            QVERIFY2(!said.contains("Cannot write"), qPrintable(said));
+            if (target == "link") {
+                QVERIFY(info.isSymLink());
+                QVERIFY(QFileInfo(File("real/file.out")).size() > 0);
+            }
+            if (target == "device") {
+                QVERIFY(!info.isFile() && info.exists());
+            }
+        } else {
+            QVERIFY2(said.contains(reason) && said.contains(path), qPrintable(said));
+            if (target == "readonly" || target == "full") {
+                QCOMPARE(ReadAll(path), old);
+            }
+            if (target == "folder") {
+                QVERIFY(info.isDir() && QDir(path).isEmpty());
+            }
+            if (target == "fifo") {
+                QVERIFY(!info.isFile() && info.exists());
+            }
+            if (target == "project") {
+                QCOMPARE(ReadAll(path), project);
+            }
+        }
+        // No temporary file stays behind in any case.
+        QCOMPARE(QDir(folder_->path()).entryList(QStringList{".hv*"}, QDir::Hidden | QDir::Files),
+                 QStringList());
+        if (target == "full" || target == "readonly") {
+            QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
     }
 
     void closeAsksAboutUnsavedChanges() {
