@@ -208,7 +208,7 @@ void SizingSession::RestoreInputs(const InputState& state) {
     properties_ = state.properties;
     SetupGrids(mechanism_);
     if (otherMechanism) {
-        ClearResultViews();
+        ClearResults();
     }
     typingOpen_ = false;
     Notify(kInputChanges | Changed::Grids | Changed::Mechanism | Changed::Texts |
@@ -261,7 +261,7 @@ void SizingSession::SelectMechanism(Mechanism mechanism) {
     stModeName_ = Msg(InfoOf(mechanism).number, InfoOf(mechanism).nameDefault);
     SetupGrids(mechanism);
     // The results on show were the other mechanism's.
-    ClearResultViews();
+    ClearResults();
     Notify(Changed::Mechanism | Changed::Texts | Changed::Grids);
     RecordStep(before);
 }
@@ -485,7 +485,7 @@ void SizingSession::ToggleDiagnostics() {
     SetDiagnostics(!diagnosticsOn_);
 }
 
-void SizingSession::ClearResultViews() {
+void SizingSession::ClearResults() {
     profile_.reset();
     PaintClearedProfile(canvas_);
     moRlt_.clear();
@@ -498,10 +498,6 @@ void SizingSession::ClearResultViews() {
     resultInputs_.reset();
     Notify(Changed::Profile | Changed::Memo | Changed::Detail | Changed::Matches | Changed::ResultGrid |
            Changed::ResultState);
-}
-
-void SizingSession::ClearResults() {
-    ClearResultViews();
 }
 
 void SizingSession::ApplyProject(const ProjectValues& project, const std::string& path) {
@@ -532,7 +528,7 @@ void SizingSession::ApplyProject(const ProjectValues& project, const std::string
     SetupGrids(mechanism_);
     FillMotorTable();
     WriteMatchHeadings();
-    ClearResultViews();
+    ClearResults();
     beforeSwitch_ = {};
     history_.clear();
     historyIndex_ = 0;

@@ -367,7 +367,6 @@ private:
     void SetupOneGridHeader(TextGrid& grid);
     void RelabelRotaryItems(Mechanism mechanism);
     bool CalculateNow();
-    void ClearResultViews();
     TextGrid& MutableGrid(GridId id);
 
     void Notify(Changes changes);
