@@ -208,6 +208,9 @@ public:
     // written (nothing converted), the previous results cleared, a new undo
     // history; the project is `path` with no unsaved changes.
     void ApplyProject(const ProjectValues& project, const std::string& path);
+    // New: an untitled ball screw project in SI units with every item at its
+    // default, as at start; the results cleared, a new undo history.
+    void NewProject();
     // Saved as `path`: the project has no unsaved changes.
     void SetProjectFile(const std::string& path);
     // Undo and redo of input operations; false when there is nothing to do.
