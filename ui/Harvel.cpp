@@ -303,7 +303,7 @@ QWidget* THarvel_F::BuildLeftPanel() {
         pcModPic_->setIconSize(icon);
         pcModPic_->setTabIcon(pcModPic_->count() - 1, QIcon(page->Thumbnail(icon, devicePixelRatioF())));
     }
-    pcModPic_->setElideMode(Qt::ElideRight);
+    pcModPic_->setElideMode(Qt::ElideNone);
     pcModPic_->setUsesScrollButtons(true);
     connect(pcModPic_, &QTabWidget::currentChanged, this, &THarvel_F::pcModPicChange);
     panel5Layout->addWidget(pcModPic_, 3);
@@ -523,6 +523,7 @@ QWidget* THarvel_F::BuildRightPanel() {
     detailSplitter->addWidget(meSingleRlt_);
     detailSplitter->setStretchFactor(0, 3);
     detailSplitter->setStretchFactor(1, 2);
+    detailSplitter->setSizes({3000, 2000});
     (new QVBoxLayout(tsSingleRlt_))->addWidget(detailSplitter);
     tsSingleRlt_->layout()->setContentsMargins(2, 2, 2, 2);
     pageControl1_->addTab(tsSingleRlt_, "Detail Result");
@@ -642,10 +643,12 @@ void THarvel_F::Refresh(unsigned changes) {
     if ((changes & Changed::Profile) != 0) {
         imgFig_->update();
     }
-    if ((changes & Changed::Texts) != 0) {
+    if ((changes & (Changed::Texts | Changed::Mechanism)) != 0) {
+        // Seven names do not fit side by side: the current page's tab says
+        // its name, the others show their drawing and name it in the tooltip.
         for (Mechanism m : kAllMechanisms) {
             const QString name = Q(s.Msg(InfoOf(m).number, InfoOf(m).nameDefault)).trimmed();
-            pcModPic_->setTabText(IndexOf(m), name);
+            pcModPic_->setTabText(IndexOf(m), IndexOf(m) == s.mechanismIndex() ? name : QString());
             pcModPic_->setTabToolTip(IndexOf(m), name);
         }
     }

@@ -899,6 +899,9 @@ void PaintTorqueTimeChart(QPainter& p, const QRectF& rect, const TorqueTimeChart
         const qreal y = Y(s.torque);
         const QRectF box = s.torque >= 0 ? QRectF(X(s.from), y - m.height() * 1.1, width, m.height())
                                          : QRectF(X(s.from), y + m.height() * 0.1, width, m.height());
+        // On a light ground, so a limit's line never runs through it.
+        const qreal w = m.horizontalAdvance(name) + ch * 0.6;
+        p.fillRect(QRectF(box.center().x() - w / 2, box.top(), w, box.height()), QColor(255, 255, 255, 210));
         p.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, name);
     }
 

@@ -163,17 +163,24 @@ private slots:
         QVERIFY(!View()->chartRect().intersects(View()->torqueTimeRect()));
     }
 
-    // Each picture tab carries its mechanism's name and a small drawing.
+    // Each picture tab carries a small drawing of its mechanism and its
+    // name: in the tooltip, and as the text of the current page's tab.
     void pictureTabsAreNamed() {
         auto* tabs = window_->findChild<QTabWidget*>("pcModPic");
         QCOMPARE(tabs->count(), kMechanismCount);
         QCOMPARE(tabs->tabText(0), QString("Ball Screw Drive"));
-        QCOMPARE(tabs->tabText(6), QString("Vertical Lift Axis"));
+        QCOMPARE(tabs->tabText(6), QString());
+        QCOMPARE(tabs->tabToolTip(6), QString("Vertical Lift Axis"));
         for (int k = 0; k < tabs->count(); ++k) {
             QVERIFY(!tabs->tabIcon(k).isNull());
+            QVERIFY(!tabs->tabToolTip(k).isEmpty());
         }
+        tabs->setCurrentIndex(6);
+        QCOMPARE(tabs->tabText(6), QString("Vertical Lift Axis"));
+        QCOMPARE(tabs->tabText(0), QString());
         window_->cbLagChange(6);
-        QCOMPARE(tabs->tabText(0), QString("Kugelgewindetrieb"));
+        QCOMPARE(tabs->tabText(6), QString("Hubachse (vertikal)"));
+        QCOMPARE(tabs->tabToolTip(0), QString("Kugelgewindetrieb"));
     }
 
     // Labels that fit their stretch stay centred on it; the others go below,
