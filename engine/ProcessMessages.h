@@ -84,4 +84,9 @@ inline constexpr int kMsgOverLimit = 402;
 inline constexpr int kMsgTorqueTimeChart = 403;
 inline constexpr int kMsgTime = 404;
 
+// The desktop's file commands: the status after a save, a recent project
+// that is gone.
+inline constexpr int kMsgProjectSaved = 480;
+inline constexpr int kMsgRecentMissing = 481;
+
 }  // namespace harvel
