@@ -205,5 +205,24 @@ TEST(Settings, AReadOnlySettingsFileIsNotReplaced) {
     EXPECT_EQ(folder.Read("Harvel.ini"), "[ALL]\r\nLag=1\r\n");
 }
 
+// A translation may put the places in any order; each is filled once.
+TEST(FillIn, FillsEachPlaceOnceInAnyOrder) {
+    struct Case {
+        const char* text;
+        std::initializer_list<std::string_view> values;
+        const char* filled;
+    };
+    const Case cases[] = {
+        {"%1 to %2", {"0", "1"}, "0 to 1"},
+        {"%2 bis %1", {"1", "0"}, "0 bis 1"},
+        {"%1 ~ %1", {"5"}, "5 ~ 5"},
+        {"%1 is %2", {"%2", "x"}, "%2 is x"},  // a value is never filled again
+        {"%3 100 %", {"a"}, "%3 100 %"},       // a place without a value stays
+        {"", {"a"}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FillIn(c.text, c.values), c.filled) << c.text;
+}
+
 }  // namespace
 }  // namespace harvel
