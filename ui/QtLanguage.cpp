@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLibraryInfo>
 #include <QStringList>
 #include <QTranslator>
@@ -70,18 +71,23 @@ bool InstallQtTranslations(int languageIndex) {
 QFont MemoFont(int languageIndex) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     if (languageIndex == 5) {
-        // A fixed-width Thai family that draws the vowel and tone marks over
-        // and under their letters without a cell of their own, so a Thai
-        // word keeps its shape; its Latin letters and figures are as wide as
-        // its Thai letters, so the formulas and numbers keep their columns.
-        // ("Tlwg Mono" gives the marks cells of their own.)
-        const QStringList thai = {QStringLiteral("Tlwg Typewriter"), QStringLiteral("Tlwg Typist")};
-        for (const QString& family : thai) {
-            if (QFontDatabase::hasFamily(family)) {
-                font.setFamilies({family, font.family()});
+        // The fixed-width family draws the Latin letters, figures and signs,
+        // so the formulas and numbers keep the columns they have in every
+        // language; the Thai letters come from a Thai family that sets the
+        // vowel and tone marks over and under their letters. (A fixed-width
+        // Thai family gives each mark a cell of its own, or each letter a
+        // typewriter cell.)
+        // The family the system's fixed font resolves to, not an alias such
+        // as "Monospace" that a list of families would pass over.
+        QStringList families = {QFontInfo(font).family()};
+        for (const QString& thai : {QStringLiteral("Loma"), QStringLiteral("Garuda"),
+                                    QStringLiteral("Noto Sans Thai"), QStringLiteral("Leelawadee UI")}) {
+            if (QFontDatabase::hasFamily(thai)) {
+                families << thai;
                 break;
             }
         }
+        font.setFamilies(families);
     }
     return font;
 }

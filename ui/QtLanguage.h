@@ -1,8 +1,8 @@
 #pragma once
 // What the language of the window means for Qt itself: the translations of
 // Qt's own buttons and dialogs ("OK", "Cancel", the file dialog), and the
-// font of the fixed-width memos, which for Thai must place the vowel and tone
-// marks on their letters.
+// font of the fixed-width memos, which for Thai takes its Thai letters from a
+// Thai family that places the vowel and tone marks on their letters.
 
 #include <QFont>
 #include <QString>

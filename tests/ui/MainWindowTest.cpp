@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -337,17 +338,21 @@ private slots:
             qWarning("%s is not installed: Qt's own texts stay English", qPrintable(germanQt));
         }
 
-        // Thai marks sit on their letters only in a Thai fixed-width family.
+        // Thai: the Latin parts stay in the fixed-width family of every
+        // language, the Thai letters come from a Thai family after it.
+        const QString fixed = QFontInfo(Find<QPlainTextEdit>("moRlt")->font()).family();
         languages->setCurrentIndex(5);
-        if (QFontDatabase::hasFamily("Tlwg Typewriter")) {
-            QCOMPARE(Find<QPlainTextEdit>("moRlt")->font().families().value(0), QString("Tlwg Typewriter"));
+        const QStringList thai = Find<QPlainTextEdit>("moRlt")->font().families();
+        QCOMPARE(thai.value(0), fixed);
+        if (QFontDatabase::hasFamily("Loma")) {
+            QCOMPARE(thai.value(1), QString("Loma"));
         }
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));  // no Thai Qt
 
         languages->setCurrentIndex(0);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));
         QCOMPARE(about->windowTitle(), QString("About Harvel"));
-        QVERIFY(Find<QPlainTextEdit>("moRlt")->font().families().value(0) != QString("Tlwg Typewriter"));
+        QVERIFY(!Find<QPlainTextEdit>("moRlt")->font().families().contains("Loma"));
     }
 
     void languageChangeDiagnosticsAndClose() {
