@@ -91,6 +91,9 @@ inline constexpr int kMsgFaultDivisionByZero = 369;
 inline constexpr int kMsgFaultInvalidOperation = 370;
 inline constexpr int kMsgFaultOverflow = 371;
 inline constexpr int kMsgFaultNotANumber = 372;
+// The opening of the box when the first screening cannot judge a motor:
+// "%1" is the motor's position in the catalogue, counted from 0.
+inline constexpr int kMsgScreeningFailed = 373;
 
 // The project file and the written files: why a file cannot be opened or
 // written, and what of it could not be read.

@@ -165,7 +165,8 @@ bool SizingSession::FirstCheckMotor(double JL, double TL) {
         if (!maxBound || !minBound) {
             const std::string& bad = !maxBound ? properties_.edMaxM : properties_.edMinM;
             dialogs_.ShowMessage(
-                "FirstCheckMotor() Failed! at Item=0 \n\"" + std::string(TrimBlanks(bad)) + "\" " +
+                FillIn(Msg(kMsgScreeningFailed, "FirstCheckMotor() Failed! at Item=%1 "), {"0"}) + "\n\"" +
+                std::string(TrimBlanks(bad)) + "\" " +
                 Msg(kMsgRatioBoundNotNumber, "is not a valid number for the inertia ratio range."));
             judgeRatio = false;
             succeeded = false;
@@ -191,8 +192,9 @@ bool SizingSession::FirstCheckMotor(double JL, double TL) {
         } catch (const CalculationFault& fault) {
             // A motor that cannot be judged is no candidate, nor is any
             // motor after it.
-            dialogs_.ShowMessage("FirstCheckMotor() Failed! at Item=" + FormatInteger(i) + " \n" +
-                                 FaultText(fault.what()));
+            dialogs_.ShowMessage(FillIn(Msg(kMsgScreeningFailed, "FirstCheckMotor() Failed! at Item=%1 "),
+                                        {FormatInteger(i)}) +
+                                 "\n" + FaultText(fault.what()));
             for (int k = i; k < kMotorCount; ++k) {
                 motors_[static_cast<size_t>(k)].nPass = 0;
             }

@@ -413,8 +413,8 @@ private:
 // built-in typos in none at all.
 int BuiltInEnglishFaults(int language, const Visible& visible) {
     static const char* const kEnglish[] = {
-        "Input OK", "Calculation",    "Motor max RPM", "allowed:",  " or more",
-        "Error!",   "is not a valid", "Load failed",   "Existed !", "Write File"};
+        "Input OK",       "Calculation", "Motor max RPM", "allowed:",   " or more", "Error!",
+        "is not a valid", "Load failed", "Existed !",     "Write File", "Failed!"};
     static const char* const kTypos[] = {"Maches", "Ratary", "Conveytor", "Conveyto ", "Unknow "};
     int faults = 0;
     auto check = [&](const char* phrase) {
