@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,6 +47,7 @@
 #include "ui/MechanismPage.h"
 #include "ui/PdfReport.h"
 #include "ui/ProfileView.h"
+#include "ui/QtLanguage.h"
 #include "ui/QtText.h"
 #include "ui/SessionNotifier.h"
 #include "ui/UtilisationView.h"
@@ -85,18 +85,13 @@ QString WithoutMnemonic(QString text) {
 
 // The eight languages of the language list, as built in.
 const char* const kLanguageNames[kLanguageCount] = {
-    "1. English", "2. 繁體中文", "3. 簡体中文", "4. Türkçe", "5. 한국의", "6. ไทย", "7. Deutsch", "8. 日本語",
+    "1. English", "2. 繁體中文", "3. 簡体中文", "4. Türkçe", "5. 한국어", "6. ไทย", "7. Deutsch", "8. 日本語",
 };
 
 QWidget* Page(const char* name, QWidget* parent = nullptr) {
     auto* page = new QWidget(parent);
     page->setObjectName(name);
     return page;
-}
-
-QFont MemoFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    return font;
 }
 
 // The line above a result view whose results belong to earlier inputs.
@@ -123,7 +118,7 @@ QPlainTextEdit* Memo(const char* name) {
     memo->setObjectName(name);
     memo->setReadOnly(true);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->setFont(MemoFont());
+    memo->setFont(MemoFont(0));
     // Tab moves on to the next view; a read-only text takes no tabs.
     memo->setTabChangesFocus(true);
     return memo;
@@ -711,6 +706,12 @@ void THarvel_F::ApplyWindowTexts() {
     }
     ApplyActionTexts();
     ShowTitle();
+    // Qt's own buttons and dialogs, the about box and the memos' font follow the language.
+    InstallQtTranslations(tables_.LanguageIndex);
+    about_->ApplyTexts(&tables_);
+    for (QPlainTextEdit* memo : {moRlt_, meSingleRlt_, memo2_}) {
+        memo->setFont(MemoFont(tables_.LanguageIndex));
+    }
     sgMotorRlt_->setToolTip(
         Q(tables_.GetMessageText("Harvel_F", 24, "Double click to look the detail result of this item")));
     for (MechanismPage* page : pages_) {
