@@ -553,16 +553,30 @@ QWidget* THarvel_F::BuildRightPanel() {
 
     pageControl2_->addTab(Page("TabSheet11"), "摩擦係數表");
 
+    // The options: the screening of the motors and how numbers are shown,
+    // each group with a line that says what it does.
     QWidget* properties = Page("TabSheet1");
     auto* form = new QVBoxLayout(properties);
+    auto note = [](const char* name, const QString& text, QWidget* parent) {
+        auto* label = new QLabel(text, parent);
+        label->setObjectName(name);
+        label->setWordWrap(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+        label->setPalette(palette);
+        return label;
+    };
+    auto* screening = new QGroupBox("Screening of the motors", properties);
+    screening->setObjectName("gbScreening");
+    auto* screeningLayout = new QVBoxLayout(screening);
     auto* rangeRow = new QHBoxLayout;
-    cbAssignMrange_ = new QCheckBox("assign inertia range : ", properties);
+    cbAssignMrange_ = new QCheckBox("assign inertia range : ", screening);
     cbAssignMrange_->setObjectName("cbAssignMrange");
-    edMinM_ = new QLineEdit("0", properties);
+    edMinM_ = new QLineEdit("0", screening);
     edMinM_->setObjectName("edMinM");
-    auto* tilde = new QLabel("~", properties);
+    auto* tilde = new QLabel("~", screening);
     tilde->setObjectName("Label1");
-    edMaxM_ = new QLineEdit("35", properties);
+    edMaxM_ = new QLineEdit("35", screening);
     edMaxM_->setObjectName("edMaxM");
     for (QLineEdit* edit : {edMinM_, edMaxM_}) {
         edit->setMaximumWidth(fontMetrics().averageCharWidth() * 10);
@@ -573,11 +587,39 @@ QWidget* THarvel_F::BuildRightPanel() {
     rangeRow->addWidget(tilde);
     rangeRow->addWidget(edMaxM_);
     rangeRow->addStretch();
-    form->addLayout(rangeRow);
-    cbShowNoMatchM_ = new QCheckBox("Show m=JL/JM whih is not match", properties);
+    screeningLayout->addLayout(rangeRow);
+    screeningLayout->addWidget(note("stScreeningNote",
+                                    "Off: a motor passes when the inertia ratio JL/JM is at most 15. On: the "
+                                    "ratio must lie within the range given.",
+                                    screening));
+    cbShowNoMatchM_ = new QCheckBox("Show m=JL/JM whih is not match", screening);
     cbShowNoMatchM_->setObjectName("cbShowNoMatchM");
-    form->addWidget(cbShowNoMatchM_);
+    screeningLayout->addWidget(cbShowNoMatchM_);
+    form->addWidget(screening);
+
+    auto* display = new QGroupBox("Display", properties);
+    display->setObjectName("gbDisplay");
+    auto* displayLayout = new QVBoxLayout(display);
+    auto* digitsRow = new QHBoxLayout;
+    auto* digitsLabel = new QLabel("Significant digits of the numbers shown:", display);
+    digitsLabel->setObjectName("stDigits");
+    cbDigits_ = new QComboBox(display);
+    cbDigits_->setObjectName("cbDigits");
+    for (int d : kDigitChoices) {
+        cbDigits_->addItem(QString::number(d), d);
+    }
+    cbDigits_->setCurrentIndex(cbDigits_->findData(shownDigits_));
+    digitsLabel->setBuddy(cbDigits_);
+    digitsRow->addWidget(digitsLabel);
+    digitsRow->addWidget(cbDigits_);
+    digitsRow->addStretch();
+    displayLayout->addLayout(digitsRow);
+    displayLayout->addWidget(note(
+        "stDigitsNote", "Tooltips, the editor, the text report and the JSON keep every digit.", display));
+    form->addWidget(display);
     form->addStretch();
+    connect(cbDigits_, &QComboBox::activated, this,
+            [this](int index) { SetShownDigits(cbDigits_->itemData(index).toInt()); });
     connect(cbAssignMrange_, &QCheckBox::toggled, this, &THarvel_F::SyncProperties);
     connect(cbShowNoMatchM_, &QCheckBox::toggled, this, &THarvel_F::SyncProperties);
     pageControl2_->addTab(properties, "Properties");
@@ -1088,6 +1130,10 @@ void THarvel_F::SetShownDigits(int digits) {
     for (QAction* a : digitsActions_) {
         a->setChecked(a->data().toInt() == digits);
     }
+    {
+        const QSignalBlocker blocker(cbDigits_);
+        cbDigits_->setCurrentIndex(cbDigits_->findData(digits));
+    }
     Refresh(Changed::Memo | Changed::Detail);
     FitColumns(sgMotorRlt_);
     FitColumns(sgMotor_);
@@ -1267,6 +1313,19 @@ void THarvel_F::showEvent(QShowEvent* event) {
         activatedOnce_ = true;
         const int width = std::max(splitter1_->width(), 1);
         splitter1_->setSizes({width * 32 / 100, width * 68 / 100});
+        // The parameter pages as tall as the longest input list needs (the
+        // elevator's), the rest of the height for the results: on a tall
+        // screen the results gain what would be empty grid.
+        if (auto* split = findChild<QSplitter*>("Splitter2"); split != nullptr && split->count() == 2) {
+            const int total = split->sizes()[0] + split->sizes()[1];
+            const int rows = 20;
+            const int needed = pageControl2_->tabBar()->sizeHint().height() +
+                               sgPar1_->horizontalHeader()->sizeHint().height() +
+                               rows * sgPar1_->verticalHeader()->defaultSectionSize() +
+                               4 * sgPar1_->frameWidth() + 12;
+            const int top = std::clamp(needed, total * 2 / 5, total / 2);
+            split->setSizes({top, total - top});
+        }
     }
 }
 

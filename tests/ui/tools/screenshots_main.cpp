@@ -6,7 +6,7 @@
 //   harvel_screenshots OUT WIDTHxHEIGHT LANGUAGES UNITS [MECHANISMS] [PAGE]
 //   e.g. harvel_screenshots shots 1366x768 0,1,6,5 SI,MI 1,2,3,4,5,6,7 matches
 //
-// PAGE picks the result page shown: process, result, matches or detail (the
+// PAGE picks the result page shown: process, result, matches, options or detail (the
 // first match's detail); stale shows the matches after V was changed
 // without calculating again; refused calculates with V = "abc" (and, where
 // there is one, ML = -50); pdf writes the PDF report with everything chosen
@@ -94,8 +94,9 @@ int main(int argc, char* argv[]) {
                                                           : "tsMatch";
                 if (page == "pdf") {
                     const int matches = window.session().sgMotorRlt().RowCount() - 1;
-                    const std::optional<std::string> pdf = ui::BuildPdfReport(
-                        window.session(), ReportSelection::Everything(matches), window.tables());
+                    const std::optional<std::string> pdf =
+                        ui::BuildPdfReport(window.session(), ReportSelection::Everything(matches),
+                                           window.tables(), window.shownDigits());
                     const QString name =
                         QString("%1/lang%2-%3-m%4.pdf").arg(out).arg(language).arg(unit).arg(number);
                     QFile file(name);
@@ -115,6 +116,10 @@ int main(int argc, char* argv[]) {
                 } else if (page == "stale") {
                     window.OpenMatchDetail(1);
                     session.TypeValue(GridId::Par1, speedRow, "40");
+                    lower->setCurrentWidget(lower->findChild<QWidget*>("tsMatch"));
+                } else if (page == "options") {
+                    auto* upper = window.findChild<QTabWidget*>("PageControl2");
+                    upper->setCurrentWidget(upper->findChild<QWidget*>("TabSheet1"));
                     lower->setCurrentWidget(lower->findChild<QWidget*>("tsMatch"));
                 } else if (page == "refused") {
                     session.TypeValue(GridId::Par1, speedRow, "abc");
