@@ -48,6 +48,8 @@ public:
     // Whether this grid shows results that belong to earlier inputs.
     bool ShowsStaleResults() const;
     bool IsEditableGrid() const { return grid_ == GridId::Par1 || grid_ == GridId::All; }
+    // A heading row of the density table (bold, cannot be selected).
+    bool IsDensityHeading(int row) const;
 
 private:
     const TextGrid& Grid() const { return session_.Grid(grid_); }
