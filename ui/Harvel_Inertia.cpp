@@ -214,9 +214,10 @@ void THarvel_Inertia_F::BuildLayout() {
     formulaPalette.setColor(QPalette::Window, Qt::white);
     formulaPalette.setColor(QPalette::WindowText, Qt::black);
     stFormula_->setPalette(formulaPalette);
-    right->addWidget(stFormula_);
     body->addLayout(right, 2);
     root->addLayout(body, 1);
+    // The formulas under both, where their longest lines have room.
+    root->addWidget(stFormula_);
 
     auto* buttons = new QHBoxLayout;
     bbReplace_ = MakeButton(this, "bbReplace", QStringLiteral("代入"));
@@ -309,11 +310,7 @@ void THarvel_Inertia_F::cbModeChange() {
 }
 
 void THarvel_Inertia_F::cbCalWeightClick() {
-    const bool checked = cbCalWeight_->isChecked();
-    calc_.CalWeight = checked;
-    sgWeight_->setVisible(checked);
-    bbCalWeight_->setVisible(checked);
-    stMrlt_->setVisible(checked);
+    calc_.CalWeight = cbCalWeight_->isChecked();
     calc_.RebuildGrids();
     ShowGrids();
 }
@@ -364,6 +361,12 @@ void THarvel_Inertia_F::bbCalClick() {
 void THarvel_Inertia_F::ShowGrids() {
     weightModel_->Rebuild();
     inertiaModel_->Rebuild();
+    // The weight step shows while the mass comes from the dimensions, for
+    // the shapes that have a mass of their own (the cones have none).
+    const bool weightStep = calc_.CalWeight && weightModel_->rowCount() > 0;
+    sgWeight_->setVisible(weightStep);
+    bbCalWeight_->setVisible(weightStep);
+    stMrlt_->setVisible(weightStep);
     FitGridHeights();
     ShowResultTexts();
     // The window grows to what the shape's grids and texts need at once.
