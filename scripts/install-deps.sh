@@ -12,6 +12,7 @@ packages=(
   fonts-noto-cjk fonts-thai-tlwg fonts-dejavu-core
   poppler-utils
   desktop-file-utils shared-mime-info
+  dpkg-dev
   xvfb xauth time
 )
 
