@@ -34,9 +34,6 @@ inline constexpr int kInertiaGridColumns = 5;
 using InertiaGridRow = std::array<std::string, kInertiaGridColumns>;
 using InertiaGridRows = std::vector<InertiaGridRow>;
 
-// Column widths in pixels of columns 0 to 3.
-inline constexpr std::array<int, 4> kInertiaColumnWidths{50, 80, 80, 100};
-
 // What the dialog does after a cell selection.
 struct InertiaCellAction {
     enum class Editor {

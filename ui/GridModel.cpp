@@ -120,7 +120,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             return Q(text);
         }
         case Qt::TextAlignmentRole:
-            if (IsEditableGrid() || grid_ == GridId::Par3) {
+            if (IsEditableGrid() || grid_ == GridId::Par3 || grid_ == GridId::Density) {
                 return column == kValueColumn ? int(Qt::AlignRight | Qt::AlignVCenter)
                                               : int(Qt::AlignLeft | Qt::AlignVCenter);
             }

@@ -202,8 +202,11 @@ void THarvel_Inertia_F::BuildLayout() {
     Image1_ = new PictureBox(this);
     Image1_->setObjectName("Image1");
     Image1_->setMinimumSize(250, 180);
-    Image1_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    right->addWidget(Image1_, 1);
+    QSizePolicy picturePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    picturePolicy.setHeightForWidth(true);
+    Image1_->setSizePolicy(picturePolicy);
+    right->addWidget(Image1_);
+    right->addStretch(1);
     stFormula_ = MakeText(this, "stFormula");
     stFormula_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     stFormula_->setFrameStyle(QFrame::Panel | QFrame::Sunken);

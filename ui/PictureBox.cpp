@@ -19,6 +19,13 @@ QSize PictureBox::sizeHint() const {
     return image_.isNull() ? QSize(340, 200) : image_.size();
 }
 
+int PictureBox::heightForWidth(int width) const {
+    if (image_.isNull() || image_.width() <= 0) {
+        return QWidget::heightForWidth(width);
+    }
+    return width * image_.height() / image_.width();
+}
+
 QRect PictureBox::pictureRect() const {
     if (image_.isNull()) {
         return {};

@@ -21,6 +21,9 @@ public:
     QRect pictureRect() const;
 
     QSize sizeHint() const override;
+    // As tall as the picture's proportions want at a width.
+    bool hasHeightForWidth() const override { return !image_.isNull(); }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
