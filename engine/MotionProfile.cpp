@@ -173,7 +173,7 @@ void DrawMotionProfile(ProfileCanvas& c, const ProfileTimes& t, bool elevator) {
 }
 
 void SizingSession::DrawMotionProfile(const ProfileTimes& times) {
-    profile_ = DrawnProfile{times, mechanism_ == Mechanism::Elevator};
+    profile_ = ProfileFigures{times, Value(P::NV), mechanism_ == Mechanism::Elevator};
     harvel::DrawMotionProfile(canvas_, times, profile_->elevator);
 }
 

@@ -16,6 +16,15 @@ struct ProfileTimes {
     double tA = 0, tE = 0, tD = 0, tR = 0, tS = 0;
 };
 
+// What the diagram of a run shows: its times, the motor speed NV (rpm) of
+// the constant-speed stretch and whether the cycle is the elevator's move up
+// and move down.
+struct ProfileFigures {
+    ProfileTimes times;
+    double speed = 0;
+    bool elevator = false;
+};
+
 // The speed curves in canvas pixels: one polyline of four points, a second
 // one for the elevator's downward cycle. Empty when the cycle time is 0 or
 // the scale is not a finite number.

@@ -74,4 +74,14 @@ inline constexpr int kMsgCalculateAndSave = 337;
 inline constexpr int kMsgSaveRefused = 338;
 inline constexpr int kMsgCancel = 339;
 
+// Words in place of symbols where a match needs attention, and the torque
+// through one cycle: "needs an external resistor" (with Pr), "no
+// regeneration" (Pr 0 or less), "over limit" (with the limits gone beyond),
+// the torque chart's title and the time axis's name.
+inline constexpr int kMsgExternalResistor = 400;
+inline constexpr int kMsgNoRegeneration = 401;
+inline constexpr int kMsgOverLimit = 402;
+inline constexpr int kMsgTorqueTimeChart = 403;
+inline constexpr int kMsgTime = 404;
+
 }  // namespace harvel

@@ -1,8 +1,8 @@
 #pragma once
 // The drawing surface of the motion profile diagram (368 x 257 pixels, x to
-// the right, y downwards). The windows paint it on the picture below the
-// mechanism drawing; RecordingCanvas keeps the primitives for tests and for
-// the command line's JSON output.
+// the right, y downwards) in its documented frame. RecordingCanvas keeps the
+// primitives for tests and for the command line's JSON output; the windows
+// paint their own, readable diagram from the session's ProfileFigures.
 
 #include <cstdint>
 #include <string>

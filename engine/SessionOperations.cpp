@@ -515,6 +515,7 @@ void SizingSession::ApplyProject(const ProjectValues& project, const std::string
     }
     for (CMOTORSPC& motor : motors_) {
         motor.SetUnitType(unitSystem_);
+        motor.ClearRunResults();  // the motor table shows no figures of the project before
     }
     // The page first, so that the rotary table's relabelling happens before
     // the units of the file are put in place and cannot replace them.
@@ -541,6 +542,16 @@ void SizingSession::ApplyProject(const ProjectValues& project, const std::string
     typingOpen_ = false;
     projectPath_ = path;
     Notify(Changed::Everything & ~Changed::LowerPage);
+}
+
+void SizingSession::NewProject() {
+    ProjectValues project;
+    ParameterItems fresh = MakeParameterCatalogue();
+    for (size_t j = 0; j < fresh.size(); ++j) {
+        fresh[j].SetUnitType(project.unitSystem);
+        project.units[j] = fresh[j].asNowUnit;
+    }
+    ApplyProject(project, {});
 }
 
 void SizingSession::SetProjectFile(const std::string& path) {

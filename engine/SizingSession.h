@@ -212,6 +212,9 @@ public:
     // written (nothing converted), the previous results cleared, a new undo
     // history; the project is `path` with no unsaved changes.
     void ApplyProject(const ProjectValues& project, const std::string& path);
+    // New: an untitled ball screw project in SI units with every item at its
+    // default, as at start; the results cleared, a new undo history.
+    void NewProject();
     // Saved as `path`: the project has no unsaved changes.
     void SetProjectFile(const std::string& path);
     // Undo and redo of input operations; false when there is nothing to do.
@@ -223,6 +226,9 @@ public:
     // Paints the motion profile as it stands now (the diagram of the last
     // run, or the cleared background) on `canvas`, at any time and size.
     void PaintProfile(ProfileCanvas& canvas) const;
+    // The figures of the diagram as it stands: those of the last run, none
+    // after a clear (and at start).
+    const std::optional<ProfileFigures>& profileFigures() const { return profile_; }
 
     // ================= State, read by the views =================
     Mechanism mechanism() const { return mechanism_; }
@@ -454,13 +460,9 @@ private:
     // so the views may ask it for each cell they paint.
     mutable std::optional<ResultState> cachedResultState_;
 
-    // The diagram as it stands: the times of the last drawn profile, or none
-    // after a clear (and at start).
-    struct DrawnProfile {
-        ProfileTimes times;
-        bool elevator = false;
-    };
-    std::optional<DrawnProfile> profile_;
+    // The diagram as it stands: the figures of the last drawn profile, or
+    // none after a clear (and at start).
+    std::optional<ProfileFigures> profile_;
 };
 
 }  // namespace harvel

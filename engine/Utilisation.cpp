@@ -66,6 +66,27 @@ std::optional<double> MotorUtilisation::SmallestMargin() const {
     return Use(*governing).Margin();
 }
 
+std::vector<Limit> MotorUtilisation::OverLimits() const {
+    std::vector<Limit> over;
+    for (Limit limit : kAllLimits) {
+        const LimitUse& use = Use(limit);
+        if (use.judged && use.Fraction() > 1 && std::isfinite(use.Fraction())) {
+            over.push_back(limit);
+        }
+    }
+    return over;
+}
+
+bool MotorUtilisation::NeedsExternalResistor() const {
+    const LimitUse& use = Use(Limit::Regeneration);
+    return use.judged && std::isinf(use.Fraction());
+}
+
+bool MotorUtilisation::NoRegeneration() const {
+    const LimitUse& use = Use(Limit::Regeneration);
+    return use.judged && !(use.demand > 0);
+}
+
 MarginBand BandOf(double margin) {
     // The same hair as MarginPercentText: the colour agrees with the text.
     margin += 1e-9;
@@ -124,6 +145,47 @@ double MeanSpeed(const SizingSession& s) {
     }
     const double moving = s.Value(P::tA) / 2 + s.Value(P::tE) + s.Value(P::tD) / 2;
     return strokes * s.Value(P::NV) * moving / tP;
+}
+
+// The stretches of one cycle as the RMS torque counts them: accelerating,
+// constant speed, braking, then at rest for tR + tS (without torque, or, on
+// the elevator, holding the weight with TW); the elevator's cycle is a move
+// up and a move down.
+TorqueTimeChart TorqueTimeOf(const SizingSession& s, const CMOTORSPC& m) {
+    TorqueTimeChart c;
+    c.trms = m.dTrms;
+    c.ttyp = m.dTtyp;
+    c.tmax = m.dTmax;
+    c.cycle = s.Value(P::tP);
+    const double tA = s.Value(P::tA);
+    const double tE = s.Value(P::tE);
+    const double tD = s.Value(P::tD);
+    const double rest = s.Value(P::tR) + s.Value(P::tS);
+    double at = 0;
+    auto add = [&](const char* name, double duration, double torque) {
+        if (duration > 0 && std::isfinite(duration) && std::isfinite(torque)) {
+            c.stretches.push_back({name, at, at + duration, torque});
+            at += duration;
+        }
+    };
+    if (s.mechanism() == Mechanism::Elevator) {
+        const double hold = s.Value(P::TW);
+        add("TMAU", tA, m.dTMAU);
+        add("TUP", tE, s.Value(P::TUP));
+        add("TMAD", tD, m.dTMAD);
+        add("TW", rest, hold);
+        c.downFrom = at;
+        add("TMDU", tA, m.dTMDU);
+        add("TDN", tE, s.Value(P::TDN));
+        add("TMDD", tD, m.dTMDD);
+        add("TW", rest, hold);
+    } else {
+        add("TA", tA, m.dTA);
+        add("TL", tE, s.Value(P::TL));
+        add("TD", tD, m.dTD);
+        add("", rest, 0);
+    }
+    return c;
 }
 
 }  // namespace
@@ -191,6 +253,8 @@ MotorUtilisation UtilisationOf(const SizingSession& s, int motor) {
         chart.points.push_back({tl < 0 ? "|TL|" : "TL", nv, std::fabs(tl), false});
     }
     chart.points.push_back({"Trms", MeanSpeed(s), m.dTrms, true});
+    u.torqueTime = TorqueTimeOf(s, m);
+    u.torqueTime.torqueUnit = chart.torqueUnit;
     return u;
 }
 

@@ -66,10 +66,33 @@ struct TorqueSpeedChart {
     std::vector<OperatingPoint> points;
 };
 
+// One stretch of the cycle at one motor torque: "TA" while accelerating,
+// "TL" at constant speed, "TD" while braking, "" at rest without torque; the
+// elevator's "TMAU", "TUP", "TMAD" up, "TMDU", "TDN", "TMDD" down and "TW"
+// holding the weight at rest.
+struct TorqueStretch {
+    std::string name;
+    double from = 0, to = 0;  // seconds from the start of the cycle
+    double torque = 0;        // signed, in the torque unit of the unit system
+};
+
+// The motor torque through one cycle (tP), stretch by stretch as the RMS
+// torque counts it, with the motor's limits to read it against.
+struct TorqueTimeChart {
+    std::vector<TorqueStretch> stretches;  // none when the torques were not worked out
+    double cycle = 0;                      // tP, s
+    double downFrom = 0;                   // the elevator's down move starts here; 0: one move
+    double trms = 0;
+    double ttyp = 0;
+    double tmax = 0;
+    std::string torqueUnit;
+};
+
 struct MotorUtilisation {
     std::array<LimitUse, kLimitCount> uses{};
     std::string peakName;  // the largest peak torque: "TA", "TD", "TMAU", ...
     TorqueSpeedChart chart;
+    TorqueTimeChart torqueTime;
 
     const LimitUse& Use(Limit limit) const { return uses[static_cast<std::size_t>(limit)]; }
     LimitUse& Use(Limit limit) { return uses[static_cast<std::size_t>(limit)]; }
@@ -77,6 +100,15 @@ struct MotorUtilisation {
     std::optional<Limit> Governing() const;
     // Its margin; none when no limit was judged. May be -infinity.
     std::optional<double> SmallestMargin() const;
+    // The judged limits the axis goes beyond (fraction above 1), in list
+    // order. A positive Pr on a drive without a built-in resistor is not
+    // among them: it asks for an external resistor (NeedsExternalResistor).
+    std::vector<Limit> OverLimits() const;
+    // Regenerative power to dissipate on a drive that has no resistor of
+    // its own.
+    bool NeedsExternalResistor() const;
+    // The cycle returns no energy to the drive (Pr 0 or less).
+    bool NoRegeneration() const;
 };
 
 // The colour band of a margin: green from 30 %, amber from 10 %, red below.

@@ -92,7 +92,38 @@ bool EnsureCurrentResults(SizingSession& session) {
     return session.inputCheckPassed();
 }
 
+namespace {
+
+bool WriteProjectTo(SizingSession& session, const std::string& path) {
+    std::string error;
+    if (!WriteProjectFile(path, session.items(), session.mechanism(), session.unitSystem(), &error)) {
+        session.dialogs().ShowMessage(error);
+        return false;
+    }
+    session.SetProjectFile(path);
+    return true;
+}
+
+}  // namespace
+
 bool SaveProject(SizingSession& session) {
+    if (session.projectPath().empty()) {
+        return SaveProjectAs(session);
+    }
+    if (const std::string refusal = SaveRefusal(session); !refusal.empty()) {
+        session.dialogs().ShowMessage(refusal);
+        return false;
+    }
+    // The project's own file: no overwrite question, but a target that
+    // cannot take it (it became a folder, it is read-only) is reported.
+    if (const std::string refusal = OutputRefusal(session.projectPath()); !refusal.empty()) {
+        session.dialogs().ShowMessage(refusal);
+        return false;
+    }
+    return WriteProjectTo(session, session.projectPath());
+}
+
+bool SaveProjectAs(SizingSession& session) {
     if (const std::string refusal = SaveRefusal(session); !refusal.empty()) {
         session.dialogs().ShowMessage(refusal);
         return false;
@@ -102,13 +133,7 @@ bool SaveProject(SizingSession& session) {
     if (!path || !MayWrite(session, *path)) {
         return false;
     }
-    std::string error;
-    if (!WriteProjectFile(*path, session.items(), session.mechanism(), session.unitSystem(), &error)) {
-        session.dialogs().ShowMessage(error);
-        return false;
-    }
-    session.SetProjectFile(*path);
-    return true;
+    return WriteProjectTo(session, *path);
 }
 
 bool OpenProject(SizingSession& session) {

@@ -22,9 +22,14 @@ namespace harvel {
 inline constexpr std::string_view kQuestionCaption = "Kelvo Sizing";
 
 // Save: refused while a value cell holds no usable number (the cells are
-// named); otherwise the file choice, the overwrite question, the write. True
-// when the project was written.
+// named). A project that has its file is written to it without a question;
+// an untitled one is saved as SaveProjectAs does. True when the project was
+// written.
 bool SaveProject(SizingSession& session);
+
+// Save As: the same refusal, then the file choice, the overwrite question
+// and the write; the project is then the chosen file.
+bool SaveProjectAs(SizingSession& session);
 
 // Open: the file choice, then OpenProjectFile. True when a project was applied.
 bool OpenProject(SizingSession& session);

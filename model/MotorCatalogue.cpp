@@ -49,6 +49,16 @@ void CMOTORSPC::ResetForRun() {
     vsDetail.clear();
 }
 
+void CMOTORSPC::ClearRunResults() {
+    ResetForRun();
+    dPr = dTrms = dTA = dTD = 0;
+    dEA = dED = dEE = dER = 0;
+    dTMAU = dTMAD = dTMDU = dTMDD = 0;
+    dEAU = dEAD = dEAE = 0;
+    dEDU = dEDD = dEDE = 0;
+    dM = 0;
+}
+
 namespace {
 
 struct MotorRow {

@@ -56,6 +56,8 @@ struct CMOTORSPC {
 
     // Start of a calculation run: a candidate again, no detail lines.
     void ResetForRun();
+    // The figures of a run gone (another project): as the catalogue gives it.
+    void ClearRunResults();
 };
 
 using MotorCatalogue = std::array<CMOTORSPC, kMotorCount>;

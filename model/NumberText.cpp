@@ -1,8 +1,10 @@
 #include "model/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace harvel {
@@ -184,6 +186,116 @@ std::optional<long long> ParseInteger(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+namespace {
+
+// Significant digits of a plain number text written with a point ("0.0420"
+// has 3, "1591.5" has 5, "6.18E-5" has 3).
+int SignificantDigits(std::string_view text) {
+    int count = 0;
+    bool leading = true;
+    int trailingZeros = 0;
+    for (char c : text) {
+        if (c == 'e' || c == 'E') {
+            break;
+        }
+        if (!IsDigit(c)) {
+            continue;
+        }
+        if (leading && c == '0') {
+            continue;
+        }
+        leading = false;
+        ++count;
+        trailingZeros = c == '0' ? trailingZeros + 1 : 0;
+    }
+    // Zeros at the end of a text with a point are significant as typed, but
+    // they add nothing to round away.
+    return count - trailingZeros;
+}
+
+}  // namespace
+
+std::string RoundedNumber(std::string_view text, int digits) {
+    const std::string_view number = TrimBlanks(text);
+    if (digits < 1 || number.empty() || number.find(',') != std::string_view::npos) {
+        return std::string(text);
+    }
+    const std::optional<double> value = ParsePortableNumber(number);
+    if (!value || !std::isfinite(*value) || SignificantDigits(number) <= digits) {
+        return std::string(text);
+    }
+    const double magnitude = std::fabs(*value);
+    int kept = digits;
+    if (magnitude >= 1) {
+        kept = std::max(kept, static_cast<int>(std::floor(std::log10(magnitude))) + 1);
+    }
+    kept = std::min(kept, 15);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*e", kept - 1, *value);
+    const std::optional<double> rounded = ParsePortableNumber(buffer);
+    return rounded ? FormatPortableNumber(*rounded) : std::string(text);
+}
+
+std::string RoundNumbersInText(std::string_view text, int digits) {
+    if (digits < 1) {
+        return std::string(text);
+    }
+    const auto isWordChar = [](char c) {
+        return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '.' ||
+               static_cast<unsigned char>(c) >= 0x80;
+    };
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const bool starts = IsDigit(text[i]) && (i == 0 || !isWordChar(text[i - 1]));
+        if (!starts) {
+            out.push_back(text[i++]);
+            continue;
+        }
+        // digits [. digits] [(e|E) [sign] digits]
+        size_t end = i;
+        while (end < text.size() && IsDigit(text[end])) {
+            ++end;
+        }
+        bool decimal = false;
+        if (end + 1 < text.size() && text[end] == '.' && IsDigit(text[end + 1])) {
+            decimal = true;
+            ++end;
+            while (end < text.size() && IsDigit(text[end])) {
+                ++end;
+            }
+        }
+        if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+            size_t exponent = end + 1;
+            if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) {
+                ++exponent;
+            }
+            if (exponent < text.size() && IsDigit(text[exponent])) {
+                decimal = true;
+                end = exponent;
+                while (end < text.size() && IsDigit(text[end])) {
+                    ++end;
+                }
+            }
+        }
+        const std::string_view token = text.substr(i, end - i);
+        if (!decimal || (end < text.size() && isWordChar(text[end]))) {
+            out.append(token);
+            i = end;
+            continue;
+        }
+        std::string rounded = RoundedNumber(token, digits);
+        const bool columnGap = end + 1 < text.size() && text[end] == ' ' && text[end + 1] == ' ';
+        if (columnGap && rounded.size() < token.size()) {
+            rounded.append(token.size() - rounded.size(), ' ');
+        }
+        out += rounded;
+        i = end;
+    }
+    return out;
 }
 
 }  // namespace harvel

@@ -34,6 +34,20 @@ std::optional<double> ParsePortableNumber(std::string_view text);
 // "1,500" is never read as 1.5.
 std::optional<double> ParseDecimal(std::string_view text, bool commaToo);
 
+// The readable form of a number text for the window: a text that is one
+// number with more than `digits` significant digits is rounded to `digits`
+// of them, except that the digits before the decimal point are never
+// rounded away (1591.54943091895 -> "1591.5", 0.0428571428571429 ->
+// "0.042857", 123456789 stays). Any other text, and a number already short
+// enough ("0.20" as typed), comes back unchanged. `digits` < 1 keeps every text.
+std::string RoundedNumber(std::string_view text, int digits);
+
+// RoundedNumber applied to every number with a decimal point or an exponent
+// inside a line of text ("tR = 3 / KP = 0.0428571428571429 (s)"); parts of
+// names such as "QM-104" or "v1.2" are not numbers. A number followed by a
+// column gap (two or more blanks) keeps its width, so tables stay aligned.
+std::string RoundNumbersInText(std::string_view text, int digits);
+
 // Integer text (blanks trimmed, optional sign, digits only).
 std::optional<long long> ParseInteger(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include <algorithm>
 #include <limits>
 
 namespace harvel {
@@ -109,7 +110,7 @@ int Settings::ReadLanguageIndex() const {
     return fits ? static_cast<int>(index) : 0;
 }
 
-bool Settings::WriteLanguageIndex(int languageIndex, std::string* error) {
+bool Settings::Save(std::string* error) {
     if (!loaded_)
         Load();  // never write over entries that were not read
     if (!problem_.empty()) {
@@ -117,8 +118,63 @@ bool Settings::WriteLanguageIndex(int languageIndex, std::string* error) {
             *error = "Cannot write \"" + path() + "\": it could not be read first (" + problem_ + ")";
         return false;
     }
-    ini_.WriteInteger("ALL", "Lag", languageIndex);
     return ini_.SaveToFile(path(), error);
+}
+
+bool Settings::WriteLanguageIndex(int languageIndex, std::string* error) {
+    if (!loaded_)
+        Load();
+    ini_.WriteInteger("ALL", "Lag", languageIndex);
+    return Save(error);
+}
+
+std::vector<std::string> Settings::ReadRecentProjects() const {
+    std::vector<std::string> paths;
+    for (std::size_t i = 1; i <= kMaxRecentProjects; ++i) {
+        const std::optional<std::string> path = ini_.Find("Recent", "File" + std::to_string(i));
+        if (path && !path->empty()) {
+            paths.push_back(*path);
+        }
+    }
+    return WithRecentProject(paths, {});
+}
+
+bool Settings::WriteRecentProjects(const std::vector<std::string>& paths, std::string* error) {
+    if (!loaded_)
+        Load();
+    const std::vector<std::string> kept = WithRecentProject(paths, {});
+    for (std::size_t i = 1; i <= kMaxRecentProjects; ++i) {
+        ini_.WriteString("Recent", "File" + std::to_string(i),
+                         i <= kept.size() ? kept[i - 1] : std::string());
+    }
+    return Save(error);
+}
+
+int Settings::ReadShownDigits() const {
+    const long long digits = ini_.ReadInteger("ALL", "Digits", kDefaultShownDigits);
+    return digits >= 3 && digits <= 15 ? static_cast<int>(digits) : kDefaultShownDigits;
+}
+
+bool Settings::WriteShownDigits(int digits, std::string* error) {
+    if (!loaded_)
+        Load();
+    ini_.WriteInteger("ALL", "Digits", digits);
+    return Save(error);
+}
+
+std::vector<std::string> WithRecentProject(std::vector<std::string> paths, const std::string& path,
+                                           std::size_t limit) {
+    if (!path.empty()) {
+        paths.insert(paths.begin(), path);
+    }
+    std::vector<std::string> kept;
+    for (const std::string& p : paths) {
+        const bool holdable = !p.empty() && p.find_first_of("\r\n") == std::string::npos;
+        if (holdable && std::find(kept.begin(), kept.end(), p) == kept.end() && kept.size() < limit) {
+            kept.push_back(p);
+        }
+    }
+    return kept;
 }
 
 }  // namespace harvel

@@ -96,14 +96,35 @@ public:
     // when writing failed or was refused.
     bool WriteLanguageIndex(int languageIndex, std::string* error = nullptr);
 
+    // The projects opened or saved last, newest first (at most
+    // kMaxRecentProjects; [Recent] File1, File2, ...).
+    static constexpr std::size_t kMaxRecentProjects = 8;
+    std::vector<std::string> ReadRecentProjects() const;
+    bool WriteRecentProjects(const std::vector<std::string>& paths, std::string* error = nullptr);
+
+    // The significant digits the window shows ([ALL] Digits): 5 when absent
+    // or out of 3..15.
+    static constexpr int kDefaultShownDigits = 5;
+    int ReadShownDigits() const;
+    bool WriteShownDigits(int digits, std::string* error = nullptr);
+
     std::string path() const;
 
 private:
+    // Writes the file back, unless it is there but could not be read.
+    bool Save(std::string* error);
+
     std::string folder_;
     IniFile ini_;
     std::string problem_;
     bool loaded_ = false;
 };
+
+// `paths` with `path` moved (or put) in front, each path once, at most
+// `limit` of them; a path that a settings line cannot hold (a line break) is
+// left out.
+std::vector<std::string> WithRecentProject(std::vector<std::string> paths, const std::string& path,
+                                           std::size_t limit = Settings::kMaxRecentProjects);
 
 // Joins a folder and a file name with one "/"; an empty folder gives the name.
 std::string JoinPath(std::string_view folder, std::string_view name);

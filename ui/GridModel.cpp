@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <limits>
 
 #include "engine/ProcessMessages.h"
@@ -250,9 +251,16 @@ QVariant MatchModel::data(const QModelIndex& index, int role) const {
     }
     const MotorUtilisation* u = session().MatchUtilisation(index.row() + 1);
     const std::optional<Limit> governing = u != nullptr ? u->Governing() : std::nullopt;
+    // A match beyond a limit is marked whatever its colour band says.
+    const bool over = u != nullptr && !u->OverLimits().empty();
     switch (role) {
         case Qt::DisplayRole:
-            return u != nullptr ? MarginCellText(*u) : QString();
+            return u != nullptr ? MarginCellText(*u, UtilisationTexts::From(tables_)) : QString();
+        case Qt::DecorationRole:
+            if (over) {
+                return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            }
+            return {};
         case kSortRole:
             // A match without a judged limit sorts first, as if it had none left.
             if (!governing) {
@@ -269,10 +277,17 @@ QVariant MatchModel::data(const QModelIndex& index, int role) const {
             if (ShowsStaleResults()) {
                 return QColor(140, 140, 140);
             }
+            if (over) {
+                return QColor(180, 0, 0);
+            }
             return governing ? QVariant(QColor(Qt::black)) : QVariant();
         case Qt::ToolTipRole:
             return u != nullptr ? MarginDetailText(*u, UtilisationTexts::From(tables_)) : QString();
         case Qt::TextAlignmentRole:
+            // Words read from the left, percentages line up on the right.
+            if (u != nullptr && (over || u->NeedsExternalResistor())) {
+                return int(Qt::AlignLeft | Qt::AlignVCenter);
+            }
             return int(Qt::AlignRight | Qt::AlignVCenter);
         default:
             return {};

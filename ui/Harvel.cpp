@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -295,8 +296,15 @@ QWidget* THarvel_F::BuildLeftPanel() {
         sheetLayout->addWidget(page);
         connect(page, &MechanismPage::hotSpotClicked, this, &THarvel_F::HotSpotClick);
         pages_.push_back(page);
+        // Named with the mechanism's name on activation; a small drawing of
+        // it as the icon.
         pcModPic_->addTab(sheet, QString::number(number));
+        const QSize icon(fontMetrics().height() * 2, fontMetrics().height() * 3 / 2);
+        pcModPic_->setIconSize(icon);
+        pcModPic_->setTabIcon(pcModPic_->count() - 1, QIcon(page->Thumbnail(icon, devicePixelRatioF())));
     }
+    pcModPic_->setElideMode(Qt::ElideNone);
+    pcModPic_->setUsesScrollButtons(true);
     connect(pcModPic_, &QTabWidget::currentChanged, this, &THarvel_F::pcModPicChange);
     panel5Layout->addWidget(pcModPic_, 3);
 
@@ -497,18 +505,25 @@ QWidget* THarvel_F::BuildRightPanel() {
             [this](const QModelIndex& index) { OpenMatchDetail(MatchGridRow(index)); });
     pageControl1_->addTab(matches, "Suggest Matches");
 
-    // The detail: the match's utilisation above its calculation text.
+    // The detail: the match's utilisation and charts (scrolled where the
+    // height is short) beside its calculation text.
     meSingleRlt_ = Memo("meSingleRlt");
     tsSingleRlt_ = Page("tsSingleRlt");
-    auto* detailSplitter = new QSplitter(Qt::Vertical, tsSingleRlt_);
+    auto* detailSplitter = new QSplitter(Qt::Horizontal, tsSingleRlt_);
     detailSplitter->setObjectName("DetailSplitter");
     detailSplitter->setChildrenCollapsible(false);
-    utilisationView_ = new UtilisationView(detailSplitter);
+    auto* charts = new QScrollArea(detailSplitter);
+    charts->setObjectName("DetailCharts");
+    charts->setWidgetResizable(true);
+    charts->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    utilisationView_ = new UtilisationView;
     utilisationView_->setObjectName("utilisationView");
-    detailSplitter->addWidget(utilisationView_);
+    charts->setWidget(utilisationView_);
+    detailSplitter->addWidget(charts);
     detailSplitter->addWidget(meSingleRlt_);
     detailSplitter->setStretchFactor(0, 3);
     detailSplitter->setStretchFactor(1, 2);
+    detailSplitter->setSizes({3000, 2000});
     (new QVBoxLayout(tsSingleRlt_))->addWidget(detailSplitter);
     tsSingleRlt_->layout()->setContentsMargins(2, 2, 2, 2);
     pageControl1_->addTab(tsSingleRlt_, "Detail Result");
@@ -634,6 +649,15 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::Profile) != 0) {
         imgFig_->update();
+    }
+    if ((changes & (Changed::Texts | Changed::Mechanism)) != 0) {
+        // Seven names do not fit side by side: the current page's tab says
+        // its name, the others show their drawing and name it in the tooltip.
+        for (Mechanism m : kAllMechanisms) {
+            const QString name = Q(s.Msg(InfoOf(m).number, InfoOf(m).nameDefault)).trimmed();
+            pcModPic_->setTabText(IndexOf(m), IndexOf(m) == s.mechanismIndex() ? name : QString());
+            pcModPic_->setTabToolTip(IndexOf(m), name);
+        }
     }
     if ((changes & (Changed::Texts | Changed::Mechanism)) != 0) {
         stModeName_->setText(Q(s.stModeName()));
@@ -964,6 +988,14 @@ void THarvel_F::HotSpotClick(int tag) {
 
 void THarvel_F::OpenMatchDetail(int gridRow) {
     session_->OpenMatchDetail(gridRow);
+    // The detail's charts want height: the results get the larger part.
+    if (auto* split = findChild<QSplitter*>("Splitter2"); split != nullptr && split->count() == 2) {
+        const QList<int> sizes = split->sizes();
+        const int total = sizes[0] + sizes[1];
+        if (sizes[1] < total * 3 / 5) {
+            split->setSizes({total * 2 / 5, total - total * 2 / 5});
+        }
+    }
 }
 
 void THarvel_F::bbReplaceClick() {

@@ -234,6 +234,19 @@ bool MechanismPage::drawingLoaded() const {
     return renderer_->isValid();
 }
 
+QPixmap MechanismPage::Thumbnail(const QSize& size, qreal pixelRatio) const {
+    if (!drawingLoaded() || size.isEmpty()) {
+        return {};
+    }
+    QPixmap pixmap(size * pixelRatio);
+    pixmap.setDevicePixelRatio(pixelRatio);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer_->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return pixmap;
+}
+
 void MechanismPage::ApplyHints(const LanguageTables& texts) {
     const QString click = QString::fromStdString(texts.GetMessageText("Harvel_F", 94, "Click to calculate"));
     for (const auto& [spot, place] : spots_) {

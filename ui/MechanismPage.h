@@ -14,6 +14,7 @@
 // not open anything. Spots of the gearbox ratio (code 22) and the untagged
 // ones are shown but disabled.
 
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -96,6 +97,9 @@ public:
     // False when the drawing file is missing or unreadable; the page then
     // says so in place of the drawing.
     bool drawingLoaded() const;
+    // The drawing scaled into `size` (logical pixels at `pixelRatio`), on
+    // white, as the page's tab shows it; a null pixmap without a drawing.
+    QPixmap Thumbnail(const QSize& size, qreal pixelRatio) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

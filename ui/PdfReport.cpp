@@ -36,9 +36,11 @@ constexpr qreal kSmallestTablePoints = 5.5;
 constexpr qreal kMonoPoints = 7.5;
 constexpr qreal kFooterPoints = 7.5;
 
-// The page's margins and the torque–speed chart's height, in millimetres.
+// The page's margins and the heights of the torque–speed and torque–time
+// charts, in millimetres.
 constexpr qreal kMarginMm = 15;
 constexpr qreal kChartMm = 90;
+constexpr qreal kTorqueTimeMm = 70;
 
 const QColor kRuleColour(70, 70, 70);
 const QColor kHeaderFill(228, 228, 228);
@@ -557,7 +559,7 @@ private:
             }
             Cell margin;
             if (const MotorUtilisation* u = c_.session.MatchUtilisation(static_cast<int>(r))) {
-                margin.text = MarginCellText(*u);
+                margin.text = MarginCellText(*u, c_.texts);
                 if (const std::optional<double> smallest = u->SmallestMargin()) {
                     margin.fill = BandTint(BandOf(*smallest));
                 }
@@ -586,6 +588,7 @@ private:
         qreal headingHeight = 0;
         qreal barsHeight = 0;
         qreal chartHeight = 0;
+        qreal torqueTimeHeight = 0;
     };
 
     std::optional<DetailTop> DetailTopOf(int gridRow) const {
@@ -609,6 +612,7 @@ private:
             p_.restore();
             // About 9 cm, less on a page too short for it.
             top.chartHeight = std::min(Mm(kChartMm), body_.height() * 0.45) + gap_;
+            top.torqueTimeHeight = std::min(Mm(kTorqueTimeMm), body_.height() * 0.3) + gap_;
         }
         return top;
     }
@@ -620,7 +624,8 @@ private:
         for (std::size_t r = 1; r < s.matchRows.size(); ++r) {
             if (c_.selection.DetailChosen(r)) {
                 if (const std::optional<DetailTop> top = DetailTopOf(static_cast<int>(r))) {
-                    return gap_ + top->headingHeight + top->barsHeight + top->chartHeight;
+                    return gap_ + top->headingHeight + top->barsHeight + top->chartHeight +
+                           top->torqueTimeHeight;
                 }
             }
         }
@@ -632,9 +637,9 @@ private:
         if (!top) {
             return;
         }
-        // Heading, bars and chart on one page.
+        // Heading, bars and charts on one page.
         y_ += gap_;
-        Ensure(top->headingHeight + top->barsHeight + top->chartHeight);
+        Ensure(top->headingHeight + top->barsHeight + top->chartHeight + top->torqueTimeHeight);
         if (draw_) {
             const QFont& font = c_.fonts.heading;
             const TextBlock block(top->heading, font, &writer_, body_.width());
@@ -654,9 +659,13 @@ private:
                 PaintTorqueSpeedChart(
                     p_, QRectF(body_.left(), y_ + top->barsHeight, body_.width(), top->chartHeight - gap_),
                     top->utilisation->chart, c_.texts);
+                PaintTorqueTimeChart(p_,
+                                     QRectF(body_.left(), y_ + top->barsHeight + top->chartHeight,
+                                            body_.width(), top->torqueTimeHeight - gap_),
+                                     top->utilisation->torqueTime, c_.texts);
                 p_.restore();
             }
-            y_ += top->barsHeight + top->chartHeight;
+            y_ += top->barsHeight + top->chartHeight + top->torqueTimeHeight;
         }
         MonoLines(LinesOf(c_.source.reportLines));
         MonoLines(LinesOf(top->motor->vsDetail));

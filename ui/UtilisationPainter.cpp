@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/ProcessMessages.h"
 #include "text/LanguageTables.h"
@@ -24,6 +25,18 @@ QString Msg(const LanguageTables& tables, int number, const char* defaultText) {
 // A figure in four significant digits, as a chart or a bar shows it.
 QString Short(double value) {
     return QString::number(value, 'g', 4);
+}
+
+// "needs an external resistor (Pr 1.1 W)".
+QString ResistorText(const MotorUtilisation& u, const UtilisationTexts& texts) {
+    return texts.externalResistor + " (Pr " + Short(u.Use(Limit::Regeneration).demand) + " W)";
+}
+
+QString DemandSymbol(Limit limit, const MotorUtilisation& u) {
+    if (limit == Limit::PeakTorque && !u.peakName.empty()) {
+        return "|" + Q(u.peakName) + "|";
+    }
+    return SymbolsOf(limit).demand;
 }
 
 QFontMetricsF Metrics(const QPainter& painter) {
@@ -53,7 +66,7 @@ QString UnitOf(Limit limit, const std::string& torqueUnit) {
 QString FractionText(const LimitUse& use) {
     const double fraction = use.Fraction();
     if (std::isinf(fraction)) {
-        return QStringLiteral("∞ %");
+        return {};
     }
     return QString::number(std::round(fraction * 100.0), 'f', 0) + " %";
 }
@@ -65,43 +78,15 @@ QString FiguresText(Limit limit, const MotorUtilisation& u, const UtilisationTex
         return texts.notJudged;
     }
     const LimitSymbols symbols = SymbolsOf(limit);
-    QString demand = symbols.demand;
-    if (limit == Limit::PeakTorque && !u.peakName.empty()) {
-        demand = "|" + Q(u.peakName) + "|";
-    }
+    const QString demand = DemandSymbol(limit, u);
     const QString unit = UnitOf(limit, u.chart.torqueUnit);
-    if (limit == Limit::Regeneration && use.bound <= 0 && use.demand > 0) {
-        return texts.noResistor + " (" + demand + " " + Short(use.demand) + unit + ")";
+    if (limit == Limit::Regeneration && u.NeedsExternalResistor()) {
+        return ResistorText(u, texts);
+    }
+    if (limit == Limit::Regeneration && u.NoRegeneration()) {
+        return texts.noRegeneration;
     }
     return demand + " " + Short(use.demand) + " / " + symbols.bound + " " + Short(use.bound) + unit;
-}
-
-// The smallest step of 1, 2, 2.5 or 5 times a power of ten that reaches
-// `top` in at most `ticks` steps.
-double NiceStep(double top, double ticks) {
-    if (!(top > 0) || !std::isfinite(top) || !(ticks >= 1)) {
-        return 1;
-    }
-    double power = std::pow(10.0, std::floor(std::log10(top / ticks)) - 1);
-    for (int decade = 0; decade < 4; ++decade, power *= 10) {
-        for (double factor : {1.0, 2.0, 2.5, 5.0}) {
-            if (std::ceil(top / (factor * power) - 1e-9) <= ticks) {
-                return factor * power;
-            }
-        }
-    }
-    return power;
-}
-
-// A tick's value with as many decimals as its step needs.
-QString TickText(double value, double step) {
-    int decimals = 0;
-    while (decimals < 6 &&
-           std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) >
-               1e-6 * std::pow(10.0, decimals)) {
-        ++decimals;
-    }
-    return QString::number(value, 'f', decimals);
 }
 
 void DrawMarker(QPainter& p, const QPointF& centre, qreal radius, bool rms) {
@@ -120,8 +105,34 @@ void DrawMarker(QPainter& p, const QPointF& centre, qreal radius, bool rms) {
 const QColor kContinuousColour(0, 128, 64);
 const QColor kPeakColour(200, 60, 30);
 const QColor kRatedColour(110, 110, 110);
+const QColor kOverColour(190, 20, 20);
 
 }  // namespace
+
+double NiceStep(double top, double ticks) {
+    if (!(top > 0) || !std::isfinite(top) || !(ticks >= 1)) {
+        return 1;
+    }
+    double power = std::pow(10.0, std::floor(std::log10(top / ticks)) - 1);
+    for (int decade = 0; decade < 4; ++decade, power *= 10) {
+        for (double factor : {1.0, 2.0, 2.5, 5.0}) {
+            if (std::ceil(top / (factor * power) - 1e-9) <= ticks) {
+                return factor * power;
+            }
+        }
+    }
+    return power;
+}
+
+QString TickText(double value, double step) {
+    int decimals = 0;
+    while (decimals < 6 &&
+           std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) >
+               1e-6 * std::pow(10.0, decimals)) {
+        ++decimals;
+    }
+    return QString::number(value, 'f', decimals);
+}
 
 UtilisationTexts UtilisationTexts::From(const LanguageTables& tables) {
     UtilisationTexts t;
@@ -140,6 +151,13 @@ UtilisationTexts UtilisationTexts::From(const LanguageTables& tables) {
     t.ratedSpeed = Msg(tables, kMsgRatedSpeedDerived, "rated speed, derived as P / Ttyp");
     t.rmsAtMeanSpeed = Msg(tables, kMsgRmsAtMeanSpeed, "RMS torque at mean speed");
     t.operatingPoints = Msg(tables, kMsgOperatingPoints, "Operating points");
+    t.externalResistor = Msg(tables, kMsgExternalResistor, "needs an external resistor");
+    t.noRegeneration = Msg(tables, kMsgNoRegeneration, "no regeneration");
+    t.overLimit = Msg(tables, kMsgOverLimit, "over limit");
+    t.torqueTimeTitle = Msg(tables, kMsgTorqueTimeChart, "Motor torque through one cycle");
+    t.time = Msg(tables, kMsgTime, "Time");
+    t.up = Msg(tables, kMsgElevatorUp, "上升");
+    t.down = Msg(tables, kMsgElevatorDown, "下降");
     return t;
 }
 
@@ -171,7 +189,18 @@ QColor OperatingPointColour(bool rms) {
     return rms ? QColor(130, 40, 170) : QColor(20, 90, 200);
 }
 
-QString MarginCellText(const MotorUtilisation& u) {
+QString MarginCellText(const MotorUtilisation& u, const UtilisationTexts& texts) {
+    const std::vector<Limit> over = u.OverLimits();
+    if (!over.empty()) {
+        QStringList symbols;
+        for (Limit limit : over) {
+            symbols << DemandSymbol(limit, u);
+        }
+        return texts.overLimit + ": " + symbols.join(", ");
+    }
+    if (u.NeedsExternalResistor()) {
+        return ResistorText(u, texts);
+    }
     const std::optional<Limit> governing = u.Governing();
     if (!governing) {
         return {};
@@ -180,12 +209,26 @@ QString MarginCellText(const MotorUtilisation& u) {
     return Q(MarginPercentText(margin)) + " (" + SymbolsOf(*governing).demand + ")";
 }
 
+QString OverLimitText(const MotorUtilisation& u, const UtilisationTexts& texts) {
+    QStringList lines;
+    for (Limit limit : u.OverLimits()) {
+        lines << texts.overLimit + ": " + texts.limits[static_cast<std::size_t>(limit)] + " (" +
+                     FiguresText(limit, u, texts) + ")";
+    }
+    return lines.join('\n');
+}
+
 QString MarginDetailText(const MotorUtilisation& u, const UtilisationTexts& texts) {
     QStringList lines;
+    const QString over = OverLimitText(u, texts);
+    if (!over.isEmpty()) {
+        lines << over;
+    }
     for (Limit limit : kAllLimits) {
         const LimitUse& use = u.Use(limit);
         const QString name = texts.limits[static_cast<std::size_t>(limit)];
-        lines << name + ": " + (use.judged ? FractionText(use) + ", " : QString()) +
+        const QString fraction = use.judged ? FractionText(use) : QString();
+        lines << name + ": " + (fraction.isEmpty() ? QString() : fraction + ", ") +
                      FiguresText(limit, u, texts);
     }
     return lines.join('\n');
@@ -199,7 +242,9 @@ namespace {
 struct BarsGeometry {
     bool stacked = false;
     qreal heading = 0;  // height of the heading line
-    qreal row = 0;      // height of one limit's row
+    QString over;       // the limits gone beyond, above the rows
+    qreal overHeight = 0;
+    qreal row = 0;  // height of one limit's row
     qreal labelWidth = 0;
     qreal percentWidth = 0;
     qreal barWidth = 0;
@@ -210,6 +255,13 @@ BarsGeometry BarsGeometryOf(const QFontMetricsF& m, qreal width, const MotorUtil
     BarsGeometry g;
     const qreal pad = m.averageCharWidth();
     g.heading = m.height() * 1.6;
+    g.over = OverLimitText(u, texts);
+    if (!g.over.isEmpty()) {
+        g.over = QStringLiteral("⚠ ") + g.over;
+        g.overHeight =
+            m.boundingRect(QRectF(0, 0, std::max(width, pad), 1e6), Qt::TextWordWrap, g.over).height() +
+            m.height() * 0.4;
+    }
     for (const QString& name : texts.limits) {
         g.labelWidth = std::max(g.labelWidth, m.horizontalAdvance(name) + pad);
     }
@@ -233,10 +285,15 @@ BarsGeometry BarsGeometryOf(const QFontMetricsF& m, qreal width, const MotorUtil
 
 }  // namespace
 
+qreal BarsHeight(const QFontMetricsF& metrics, qreal width, const MotorUtilisation& u,
+                 const UtilisationTexts& texts) {
+    const BarsGeometry g = BarsGeometryOf(metrics, width, u, texts);
+    return g.heading + g.overHeight + g.row * kLimitCount;
+}
+
 qreal BarsHeight(const QPainter& painter, qreal width, const MotorUtilisation& u,
                  const UtilisationTexts& texts) {
-    const BarsGeometry g = BarsGeometryOf(Metrics(painter), width, u, texts);
-    return g.heading + g.row * kLimitCount;
+    return BarsHeight(Metrics(painter), width, u, texts);
 }
 
 void PaintBars(QPainter& p, const QRectF& rect, const MotorUtilisation& u, const UtilisationTexts& texts) {
@@ -255,7 +312,8 @@ void PaintBars(QPainter& p, const QRectF& rect, const MotorUtilisation& u, const
     const QRectF headingRect(rect.left(), rect.top(), rect.width(), g.heading);
     p.drawText(headingRect, Qt::AlignLeft | Qt::AlignVCenter, texts.heading);
     if (const std::optional<Limit> governing = u.Governing()) {
-        const QString text = texts.margin + " " + MarginCellText(u);
+        const bool words = !u.OverLimits().empty() || u.NeedsExternalResistor();
+        const QString text = words ? MarginCellText(u, texts) : texts.margin + " " + MarginCellText(u, texts);
         const qreal w = QFontMetricsF(bold, p.device()).horizontalAdvance(text) + 2 * pad;
         const QRectF badge(rect.right() - w, headingRect.top() + line * 0.1, w, line * 0.8);
         p.setPen(Qt::NoPen);
@@ -263,6 +321,11 @@ void PaintBars(QPainter& p, const QRectF& rect, const MotorUtilisation& u, const
         p.drawRoundedRect(badge, line * 0.2, line * 0.2);
         p.setPen(Qt::black);
         p.drawText(badge, Qt::AlignCenter, text);
+    }
+    if (!g.over.isEmpty()) {
+        p.setPen(kOverColour);
+        p.drawText(QRectF(rect.left(), headingRect.bottom(), rect.width(), g.overHeight),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, g.over);
     }
     p.restore();
     p.save();
@@ -272,7 +335,7 @@ void PaintBars(QPainter& p, const QRectF& rect, const MotorUtilisation& u, const
     for (int k = 0; k < kLimitCount; ++k) {
         const Limit limit = kAllLimits[static_cast<std::size_t>(k)];
         const LimitUse& use = u.Use(limit);
-        const qreal top = rect.top() + g.heading + g.row * k;
+        const qreal top = rect.top() + g.heading + g.overHeight + g.row * k;
         // One line: name, bar, percentage, figures. Two: name and
         // percentage, then bar and figures.
         const qreal barLine = g.stacked ? top + m.height() * 1.05 : top;
@@ -288,7 +351,10 @@ void PaintBars(QPainter& p, const QRectF& rect, const MotorUtilisation& u, const
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(232, 232, 232));
         p.drawRect(track);
-        if (use.judged) {
+        // A drive without a resistor of its own has no bar to fill: its row
+        // says what it needs.
+        const bool resistor = limit == Limit::Regeneration && u.NeedsExternalResistor();
+        if (use.judged && !resistor) {
             const double fraction = use.Fraction();
             const double shown = std::isfinite(fraction) ? std::clamp(fraction / kBarScale, 0.0, 1.0) : 1.0;
             p.setBrush(BandColour(BandOf(use.Margin())));
@@ -310,11 +376,12 @@ void PaintBars(QPainter& p, const QRectF& rect, const MotorUtilisation& u, const
             g.stacked ? QRectF(rect.right() - g.percentWidth, top, g.percentWidth, labelRect.height())
                       : QRectF(track.right() + pad, top, g.percentWidth, g.row);
         p.setPen(Qt::black);
+        const QString percent = use.judged ? FractionText(use) : QString();
         p.drawText(percentRect, Qt::AlignRight | Qt::AlignVCenter,
-                   use.judged ? FractionText(use) : QString("–"));
+                   percent.isEmpty() ? QString("–") : percent);
         const qreal figuresLeft = g.stacked ? track.right() + pad : percentRect.right() + pad;
         const QRectF figuresRect(figuresLeft, barLine, rect.right() - figuresLeft, barLineHeight);
-        p.setPen(use.judged ? QColor(60, 60, 60) : QColor(130, 130, 130));
+        p.setPen(resistor ? kOverColour : use.judged ? QColor(60, 60, 60) : QColor(130, 130, 130));
         p.drawText(figuresRect, Qt::AlignLeft | Qt::AlignVCenter,
                    m.elidedText(FiguresText(limit, u, texts), Qt::ElideRight, figuresRect.width()));
     }
@@ -647,6 +714,219 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
         }
         p.setFont(font);
     }
+    p.restore();
+}
+
+std::vector<qreal> SpreadLabels(const std::vector<qreal>& wanted, qreal height, qreal low, qreal high) {
+    std::vector<std::size_t> order(wanted.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        order[k] = k;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return wanted[a] < wanted[b]; });
+    std::vector<qreal> placed(wanted.size());
+    const qreal first = low + height / 2;
+    const qreal last = std::max(high - height / 2, first);
+    // Down from the top, each at least a height below the one before; then
+    // up from the bottom where the last ones ran out of room.
+    qreal previous = -std::numeric_limits<qreal>::infinity();
+    for (std::size_t k : order) {
+        placed[k] = std::clamp(std::max(wanted[k], previous + height), first, last);
+        previous = placed[k];
+    }
+    qreal next = std::numeric_limits<qreal>::infinity();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        placed[*it] = std::max(std::min(placed[*it], next - height), first);
+        next = placed[*it];
+    }
+    return placed;
+}
+
+void PaintTorqueTimeChart(QPainter& p, const QRectF& rect, const TorqueTimeChart& chart,
+                          const UtilisationTexts& texts) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setClipRect(rect);
+    const QFontMetricsF m = Metrics(p);
+    const qreal lw = LineWidth(m);
+    const qreal ch = m.averageCharWidth();
+    const QFont font = p.font();
+    QFont bold = font;
+    bold.setBold(true);
+    const QString unit = Q(chart.torqueUnit);
+
+    // Title and the torque axis's name.
+    p.setFont(bold);
+    p.setPen(Qt::black);
+    p.drawText(
+        QRectF(rect.left(), rect.top(), rect.width(), m.height() * 1.3), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(bold, p.device()).elidedText(texts.torqueTimeTitle, Qt::ElideRight, rect.width()));
+    p.setFont(font);
+    p.setPen(QColor(60, 60, 60));
+    p.drawText(QRectF(rect.left(), rect.top() + m.height() * 1.3, rect.width(), m.height() * 1.2),
+               Qt::AlignLeft | Qt::AlignVCenter, texts.torque + " (" + unit + ")");
+    if (chart.stretches.empty() || !(chart.cycle > 0)) {
+        p.restore();
+        return;
+    }
+
+    // The torque range: the stretches and the limits, both ways where the
+    // motor brakes.
+    double high = std::max({chart.tmax, chart.trms, 0.0});
+    double low = 0;
+    for (const TorqueStretch& s : chart.stretches) {
+        high = std::max(high, s.torque);
+        low = std::min(low, s.torque);
+    }
+    const bool braking = low < 0;
+    if (braking) {
+        low = std::min(low, -chart.tmax);
+    }
+    high = std::max(high * 1.08, 1e-9);
+    low *= 1.08;
+
+    // Lines of the limits, labelled at the right end of the plot.
+    struct LimitLine {
+        double torque;
+        QString text;
+        QColor colour;
+        Qt::PenStyle style;
+    };
+    std::vector<LimitLine> lines = {
+        {chart.tmax, "Tmax " + Short(chart.tmax), kPeakColour, Qt::SolidLine},
+        {chart.ttyp, "Ttyp " + Short(chart.ttyp), kContinuousColour, Qt::SolidLine},
+        {chart.trms, "Trms " + Short(chart.trms), OperatingPointColour(true), Qt::DashLine},
+    };
+    if (braking) {
+        lines.push_back({-chart.tmax, "-Tmax", kPeakColour, Qt::SolidLine});
+        lines.push_back({-chart.ttyp, "-Ttyp", kContinuousColour, Qt::SolidLine});
+    }
+    qreal labelWidth = 0;
+    for (const LimitLine& line : lines) {
+        labelWidth = std::max(labelWidth, m.horizontalAdvance(line.text));
+    }
+
+    const qreal head = m.height() * 2.7;
+    const qreal foot = m.height() * 2.6;
+    const QRectF area(rect.left(), rect.top() + head, rect.width(),
+                      std::max(rect.height() - head - foot, m.height()));
+    // Torque ticks: about one per two lines.
+    const double torqueStep =
+        NiceStep(high - low, std::max(1.0, std::floor(area.height() / (m.height() * 2))));
+    const double top = std::ceil(high / torqueStep - 1e-9) * torqueStep;
+    const double bottom = std::floor(low / torqueStep + 1e-9) * torqueStep;
+    qreal tickWidth = 0;
+    for (double t = bottom; t <= top + torqueStep / 2; t += torqueStep) {
+        tickWidth = std::max(tickWidth, m.horizontalAdvance(TickText(t, torqueStep)));
+    }
+    const QRectF plot(
+        QPointF(area.left() + tickWidth + ch * 1.5, area.top()),
+        QPointF(std::max(area.right() - labelWidth - ch * 1.5, area.left() + tickWidth + ch * 4),
+                area.bottom()));
+    auto X = [&](double t) { return plot.left() + plot.width() * t / chart.cycle; };
+    auto Y = [&](double torque) {
+        return plot.bottom() - plot.height() * (torque - bottom) / (top - bottom);
+    };
+
+    // Grid and torque ticks.
+    p.setPen(QPen(QColor(225, 225, 225), lw));
+    for (double t = bottom; t <= top + torqueStep / 2; t += torqueStep) {
+        p.drawLine(QPointF(plot.left(), Y(t)), QPointF(plot.right(), Y(t)));
+    }
+    const double timeStep =
+        NiceStep(chart.cycle, std::max(1.0, std::floor(plot.width() / (m.horizontalAdvance("0.000") * 1.8))));
+    for (double t = timeStep; t <= chart.cycle + timeStep * 1e-6; t += timeStep) {
+        p.drawLine(QPointF(X(t), plot.top()), QPointF(X(t), plot.bottom()));
+    }
+
+    // The elevator's two moves: the down move shaded, both named at the top.
+    if (chart.downFrom > 0) {
+        p.fillRect(QRectF(QPointF(X(chart.downFrom), plot.top()), plot.bottomRight()), QColor(244, 244, 250));
+        p.setPen(QColor(60, 60, 60));
+        p.setFont(bold);
+        const QFontMetricsF b(bold, p.device());
+        const QRectF upRect(plot.left(), plot.top(), X(chart.downFrom) - plot.left(), m.height() * 1.2);
+        const QRectF downRect(X(chart.downFrom), plot.top(), plot.right() - X(chart.downFrom),
+                              m.height() * 1.2);
+        p.drawText(upRect, Qt::AlignHCenter | Qt::AlignVCenter,
+                   b.elidedText(texts.up, Qt::ElideRight, upRect.width()));
+        p.drawText(downRect, Qt::AlignHCenter | Qt::AlignVCenter,
+                   b.elidedText(texts.down, Qt::ElideRight, downRect.width()));
+        p.setFont(font);
+    }
+
+    // The torque as steps, filled to zero.
+    QPolygonF steps;
+    steps << QPointF(X(0), Y(0));
+    for (const TorqueStretch& s : chart.stretches) {
+        steps << QPointF(X(s.from), Y(s.torque)) << QPointF(X(s.to), Y(s.torque));
+    }
+    steps << QPointF(X(chart.stretches.back().to), Y(0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 90, 200, 45));
+    p.drawPolygon(steps);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(OperatingPointColour(false), lw * 2));
+    p.drawPolyline(steps);
+
+    // The limits.
+    for (const LimitLine& line : lines) {
+        p.setPen(QPen(line.colour, lw * (line.style == Qt::DashLine ? 1.6 : 1.4), line.style));
+        p.drawLine(QPointF(plot.left(), Y(line.torque)), QPointF(plot.right(), Y(line.torque)));
+    }
+    std::vector<qreal> wanted;
+    for (const LimitLine& line : lines) {
+        wanted.push_back(Y(line.torque));
+    }
+    const std::vector<qreal> at =
+        SpreadLabels(wanted, m.height(), rect.top() + head - m.height() / 2, plot.bottom() + m.height() / 2);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        p.setPen(lines[k].colour);
+        p.drawText(QRectF(plot.right() + ch * 0.5, at[k] - m.height() / 2, labelWidth + ch, m.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, lines[k].text);
+    }
+
+    // Each stretch's name where it fits, on the side of the step away from
+    // zero.
+    p.setPen(Qt::black);
+    for (const TorqueStretch& s : chart.stretches) {
+        const QString name = Q(s.name);
+        const qreal width = X(s.to) - X(s.from);
+        if (name.isEmpty() || m.horizontalAdvance(name) + ch > width) {
+            continue;
+        }
+        const qreal y = Y(s.torque);
+        const QRectF box = s.torque >= 0 ? QRectF(X(s.from), y - m.height() * 1.1, width, m.height())
+                                         : QRectF(X(s.from), y + m.height() * 0.1, width, m.height());
+        // On a light ground, so a limit's line never runs through it.
+        const qreal w = m.horizontalAdvance(name) + ch * 0.6;
+        p.fillRect(QRectF(box.center().x() - w / 2, box.top(), w, box.height()), QColor(255, 255, 255, 210));
+        p.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, name);
+    }
+
+    // Axes with their values and the time axis's name.
+    p.setPen(QPen(Qt::black, lw * 1.2));
+    p.drawLine(QPointF(plot.left(), plot.top()), QPointF(plot.left(), plot.bottom()));
+    p.drawLine(QPointF(plot.left(), Y(0)), QPointF(plot.right(), Y(0)));
+    p.setPen(QColor(40, 40, 40));
+    for (double t = bottom; t <= top + torqueStep / 2; t += torqueStep) {
+        p.drawText(
+            QRectF(rect.left(), Y(t) - m.height() / 2, plot.left() - rect.left() - ch * 0.6, m.height()),
+            Qt::AlignRight | Qt::AlignVCenter,
+            TickText(std::fabs(t) < torqueStep * 1e-9 ? 0 : t, torqueStep));
+    }
+    for (double t = 0; t <= chart.cycle + timeStep * 1e-6; t += timeStep) {
+        const QString text = TickText(t, timeStep);
+        const qreal w = m.horizontalAdvance(text) + ch;
+        QRectF box(X(t) - w / 2, plot.bottom() + m.height() * 0.2, w, m.height());
+        if (box.right() > rect.right()) {
+            box.moveRight(rect.right());
+        }
+        p.drawText(box, Qt::AlignCenter, text);
+    }
+    p.drawText(QRectF(plot.left(), plot.bottom() + m.height() * 1.3, plot.width(), m.height() * 1.2),
+               Qt::AlignHCenter | Qt::AlignVCenter, texts.time + " (s)");
     p.restore();
 }
 

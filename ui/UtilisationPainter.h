@@ -6,6 +6,7 @@
 // report share them and they are sharp at any scale.
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
@@ -35,6 +36,13 @@ struct UtilisationTexts {
     QString ratedSpeed;
     QString rmsAtMeanSpeed;
     QString operatingPoints;
+    QString externalResistor;  // "needs an external resistor"
+    QString noRegeneration;
+    QString overLimit;
+    QString torqueTimeTitle;
+    QString time;
+    QString up;
+    QString down;
 
     static UtilisationTexts From(const LanguageTables& tables);
 };
@@ -46,14 +54,22 @@ QColor BandTint(MarginBand band);
 // The colour of the operating points and of the RMS point on the chart.
 QColor OperatingPointColour(bool rms);
 
-// "42 % (Trms)": the smallest margin and the symbol of the limit that sets it.
-QString MarginCellText(const MotorUtilisation& utilisation);
+// What the margin cell says: "over limit: Trms, JL/JM" when the axis goes
+// beyond limits, else "needs an external resistor (Pr 1.1 W)" when the drive
+// has no resistor for the regeneration, else "42 % (Trms)": the smallest
+// margin and the symbol of the limit that sets it.
+QString MarginCellText(const MotorUtilisation& utilisation, const UtilisationTexts& texts);
+// "over limit: RMS torque (Trms 1.3 / Ttyp 1.27 N.m)", one line per limit
+// gone beyond; empty when none is.
+QString OverLimitText(const MotorUtilisation& utilisation, const UtilisationTexts& texts);
 // One line per limit, as the margin cell's tooltip shows them.
 QString MarginDetailText(const MotorUtilisation& utilisation, const UtilisationTexts& texts);
 
 // The height the bars need at `width` in the painter's font (a narrow width
 // puts each limit's row on two lines).
 qreal BarsHeight(const QPainter& painter, qreal width, const MotorUtilisation& utilisation,
+                 const UtilisationTexts& texts);
+qreal BarsHeight(const QFontMetricsF& metrics, qreal width, const MotorUtilisation& utilisation,
                  const UtilisationTexts& texts);
 void PaintBars(QPainter& painter, const QRectF& rect, const MotorUtilisation& utilisation,
                const UtilisationTexts& texts);
@@ -102,5 +118,22 @@ private:
 
 void PaintTorqueSpeedChart(QPainter& painter, const QRectF& rect, const TorqueSpeedChart& chart,
                            const UtilisationTexts& texts);
+
+// The motor torque through one cycle as steps, with the lines of Trms, Ttyp
+// and Tmax (and -Ttyp, -Tmax where the motor brakes), time and torque
+// values on the axes; the elevator's moves up and down named.
+void PaintTorqueTimeChart(QPainter& painter, const QRectF& rect, const TorqueTimeChart& chart,
+                          const UtilisationTexts& texts);
+
+// Axes of the charts: the smallest step of 1, 2, 2.5 or 5 times a power of
+// ten that reaches `top` in at most `ticks` steps, and a tick's value with
+// as many decimals as its step needs.
+double NiceStep(double top, double ticks);
+QString TickText(double value, double step);
+
+// Places labels of the given heights along one axis, each as near its wanted
+// position as it can be without overlapping its neighbours, all within
+// [low, high]: the centres, in the order given.
+std::vector<qreal> SpreadLabels(const std::vector<qreal>& wanted, qreal height, qreal low, qreal high);
 
 }  // namespace harvel::ui

@@ -2,18 +2,24 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace harvel::ui {
 
 namespace {
 
-// The bars take a little under half the width, the chart the rest.
+// The bars take a little under half the width beside the torque–speed chart.
 constexpr qreal kBarsShare = 0.46;
+// A chart reads well from about this many lines high and characters wide.
+constexpr qreal kChartLines = 17;
+constexpr qreal kChartChars = 60;
 
 }  // namespace
 
 UtilisationView::UtilisationView(QWidget* parent) : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -27,12 +33,14 @@ void UtilisationView::Show(const MotorUtilisation* utilisation) {
         shown_.reset();
     }
     ShowFiguresInFull();
+    updateGeometry();
     update();
 }
 
 void UtilisationView::SetTexts(const UtilisationTexts& texts) {
     texts_ = texts;
     ShowFiguresInFull();
+    updateGeometry();
     update();
 }
 
@@ -43,27 +51,69 @@ void UtilisationView::ShowFiguresInFull() {
     setAccessibleDescription(figures);
 }
 
+UtilisationView::Places UtilisationView::PlacesIn(const QSizeF& size) const {
+    const QFontMetricsF m(font());
+    const qreal pad = m.averageCharWidth();
+    const QRectF area = QRectF(QPointF(0, 0), size).adjusted(pad, pad / 2, -pad, -pad / 2);
+    const qreal chartHeight = m.height() * kChartLines;
+    const bool wide = area.width() >= m.averageCharWidth() * kChartChars * 2;
+    qreal barsHeight = m.height() * 8;
+    if (shown_) {
+        barsHeight = BarsHeight(m, wide ? area.width() * kBarsShare - pad : area.width(), *shown_, texts_);
+    }
+    Places p;
+    if (wide) {
+        // Bars beside the torque–speed chart, the torque over the cycle
+        // below across the width; room beyond the need goes to the charts.
+        const qreal top = std::max(barsHeight, chartHeight);
+        const qreal spare = std::max(0.0, area.height() - top - pad - chartHeight * 0.85);
+        const qreal topHeight = top + spare / 2;
+        p.bars = QRectF(area.topLeft(), QSizeF(area.width() * kBarsShare - pad, barsHeight));
+        p.chart = QRectF(QPointF(area.left() + area.width() * kBarsShare + pad, area.top()),
+                         QSizeF(area.width() * (1 - kBarsShare) - pad, topHeight));
+        p.torqueTime =
+            QRectF(area.left(), area.top() + topHeight + pad, area.width(), chartHeight * 0.85 + spare / 2);
+    } else {
+        const qreal spare = std::max(0.0, area.height() - barsHeight - 2 * pad - chartHeight * 1.85);
+        p.bars = QRectF(area.topLeft(), QSizeF(area.width(), barsHeight));
+        p.chart = QRectF(area.left(), p.bars.bottom() + pad, area.width(), chartHeight + spare / 2);
+        p.torqueTime =
+            QRectF(area.left(), p.chart.bottom() + pad, area.width(), chartHeight * 0.85 + spare / 2);
+    }
+    return p;
+}
+
 QRectF UtilisationView::barsRect() const {
-    const qreal pad = fontMetrics().averageCharWidth();
-    const QRectF area = QRectF(rect()).adjusted(pad, pad / 2, -pad, -pad / 2);
-    return {area.topLeft(), QSizeF(area.width() * kBarsShare - pad, area.height())};
+    return PlacesIn(size()).bars;
 }
 
 QRectF UtilisationView::chartRect() const {
-    const qreal pad = fontMetrics().averageCharWidth();
-    const QRectF area = QRectF(rect()).adjusted(pad, pad / 2, -pad, -pad / 2);
-    return {QPointF(area.left() + area.width() * kBarsShare + pad, area.top()),
-            QSizeF(area.width() * (1 - kBarsShare) - pad, area.height())};
+    return PlacesIn(size()).chart;
+}
+
+QRectF UtilisationView::torqueTimeRect() const {
+    return PlacesIn(size()).torqueTime;
+}
+
+int UtilisationView::heightForWidth(int width) const {
+    // The height the parts need at this width, nothing to spare.
+    const Places p = PlacesIn(QSizeF(width, 0));
+    const QFontMetricsF m(font());
+    return static_cast<int>(
+        std::ceil(p.torqueTime.top() + m.height() * kChartLines * 0.85 + m.averageCharWidth()));
 }
 
 QSize UtilisationView::sizeHint() const {
     const QFontMetrics m = fontMetrics();
-    return {m.averageCharWidth() * 120, m.height() * 17};
+    const int width = m.averageCharWidth() * static_cast<int>(kChartChars) * 2 + m.averageCharWidth() * 4;
+    return {width, heightForWidth(width)};
 }
 
 QSize UtilisationView::minimumSizeHint() const {
     const QFontMetrics m = fontMetrics();
-    return {m.averageCharWidth() * 60, m.height() * 12 + m.height() * 4 / 5};
+    // The height follows the width (heightForWidth); a scrolling parent
+    // asks for it.
+    return {m.averageCharWidth() * 50, m.height() * 12};
 }
 
 void UtilisationView::SetStale(bool stale) {
@@ -80,9 +130,10 @@ void UtilisationView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setOpacity(stale_ ? 0.4 : 1.0);
     painter.setFont(font());
-    const QRectF bars = barsRect();
-    PaintBars(painter, bars, *shown_, texts_);
-    PaintTorqueSpeedChart(painter, chartRect(), shown_->chart, texts_);
+    const Places places = PlacesIn(size());
+    PaintBars(painter, places.bars, *shown_, texts_);
+    PaintTorqueSpeedChart(painter, places.chart, shown_->chart, texts_);
+    PaintTorqueTimeChart(painter, places.torqueTime, shown_->torqueTime, texts_);
 }
 
 }  // namespace harvel::ui

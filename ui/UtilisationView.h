@@ -1,7 +1,11 @@
 #pragma once
-// The utilisation of the match the detail shows: its five bars beside its
-// torque–speed chart, painted on demand from a copy of the figures, so the
-// view is sharp at any size and scale.
+// The utilisation of the match the detail shows: its five bars, its
+// torque–speed chart and its torque over one cycle, painted on demand from a
+// copy of the figures, so the view is sharp at any size and scale.
+//
+// The charts keep a readable size: beside each other where the width takes
+// them, else one below the other; the view then asks for the height they
+// need (heightForWidth), and the detail scrolls it.
 
 #include <QWidget>
 
@@ -24,17 +28,25 @@ public:
 
     bool HasUtilisation() const { return shown_.has_value(); }
     const MotorUtilisation& shown() const { return *shown_; }
-    // Where the bars and the chart lie in the widget now.
+    // Where the bars and the charts lie in the widget now.
     QRectF barsRect() const;
     QRectF chartRect() const;
+    QRectF torqueTimeRect() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Places {
+        QRectF bars, chart, torqueTime;
+    };
+    // The three parts in a view of `size`.
+    Places PlacesIn(const QSizeF& size) const;
     void ShowFiguresInFull();
 
     std::optional<MotorUtilisation> shown_;

@@ -456,3 +456,45 @@ TEST(Elevator, UtilisationAndChartOfFourPeakTorques) {
     EXPECT_EQ(t.Governing(), Limit::Regeneration);
     EXPECT_EQ(MarginPercentText(*t.SmallestMargin()), "-∞ %");
 }
+
+// The torque through the elevator's cycle: the move up, the weight held
+// (TW = 50 kg x 9.8 x 0.01 m / 2π = 0.7799 N.m) for tR + tS, the move down,
+// held again; the peak torques are those of the reference calculation above,
+// and the stretches make up its RMS torque.
+TEST(Elevator, TorqueThroughUpAndDownMoves) {
+    MechanismCase c;
+    c.Load(kElevator, UnitSystem::SI, kLiftSI);
+    ASSERT_TRUE(c.Run());
+    const TorqueTimeChart& chart = c.session.utilisation()[2].torqueTime;  // QM-103
+
+    const double tA = 0.15, tE = 1.85, tD = 0.15, rest = 3.0 / 70 + 0.5;
+    const double T = tA + tE + tD + rest;
+    const double hold = 50 * 9.8 * 0.01 / (2 * std::numbers::pi);
+    struct Stretch {
+        const char* name;
+        double duration, torque;
+    };
+    const Stretch expected[] = {
+        {"TMAU", tA, 1.3517745161863985},   {"TUP", tE, 0.9098357580086684},
+        {"TMAD", tD, 0.4678969998309384},   {"TW", rest, hold},
+        {"TMDU", tA, -0.22484087590576557}, {"TDN", tE, -0.6667796340834956},
+        {"TMDD", tD, -1.1087183922612256},  {"TW", rest, hold},
+    };
+    ASSERT_EQ(chart.stretches.size(), std::size(expected));
+    double at = 0;
+    double squares = 0;
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        const TorqueStretch& s = chart.stretches[k];
+        EXPECT_EQ(s.name, expected[k].name);
+        EXPECT_NEAR(s.from, at, 1e-12) << k;
+        at += expected[k].duration;
+        EXPECT_NEAR(s.to, at, 1e-12) << k;
+        EXPECT_NEAR(s.torque, expected[k].torque, 1e-6) << k;
+        squares += s.torque * s.torque * (s.to - s.from);
+    }
+    EXPECT_NEAR(chart.downFrom, T, 1e-12);
+    EXPECT_NEAR(chart.cycle, 2 * T, 1e-12);
+    EXPECT_NEAR(std::sqrt(squares / chart.cycle), 0.8076562536611519, 1e-9);
+    EXPECT_TRUE(Near(chart.trms, 0.8076562536611519));
+    EXPECT_DOUBLE_EQ(chart.tmax, 3.82);
+}

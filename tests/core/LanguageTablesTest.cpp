@@ -205,5 +205,37 @@ TEST(Settings, AReadOnlySettingsFileIsNotReplaced) {
     EXPECT_EQ(folder.Read("Harvel.ini"), "[ALL]\r\nLag=1\r\n");
 }
 
+TEST(Settings, RecentProjectsAndShownDigits) {
+    TempFolder folder;
+    {
+        Settings settings(folder.path());
+        settings.Load();
+        EXPECT_TRUE(settings.ReadRecentProjects().empty());
+        EXPECT_EQ(settings.ReadShownDigits(), 5);
+        std::vector<std::string> recent;
+        for (int i = 1; i <= 10; ++i) {
+            recent = WithRecentProject(recent, "/p/" + std::to_string(i) + ".vzt");
+        }
+        recent = WithRecentProject(recent, "/p/5.vzt");          // opened again: first, and once
+        recent = WithRecentProject(recent, "/p/bad\nname.vzt");  // a line break cannot be kept
+        ASSERT_TRUE(settings.WriteRecentProjects(recent));
+        ASSERT_TRUE(settings.WriteShownDigits(8));
+    }
+    Settings settings(folder.path());
+    settings.Load();
+    const std::vector<std::string> expected = {"/p/5.vzt", "/p/10.vzt", "/p/9.vzt", "/p/8.vzt",
+                                               "/p/7.vzt", "/p/6.vzt",  "/p/4.vzt", "/p/3.vzt"};
+    EXPECT_EQ(settings.ReadRecentProjects(), expected);
+    EXPECT_EQ(settings.ReadShownDigits(), 8);
+
+    // A shorter list leaves no old entry behind; digits out of range read as 5.
+    ASSERT_TRUE(settings.WriteRecentProjects({"/q.vzt"}));
+    ASSERT_TRUE(settings.WriteShownDigits(99));
+    Settings again(folder.path());
+    again.Load();
+    EXPECT_EQ(again.ReadRecentProjects(), std::vector<std::string>{"/q.vzt"});
+    EXPECT_EQ(again.ReadShownDigits(), 5);
+}
+
 }  // namespace
 }  // namespace harvel

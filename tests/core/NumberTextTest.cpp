@@ -93,3 +93,45 @@ TEST(NumberText, LocaleDecimalSeparator) {
     EXPECT_FALSE(ParseNumber("12.5").has_value());
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
+
+TEST(NumberText, RoundedNumberKeepsTheIntegerPartAndShortTexts) {
+    struct Case {
+        const char* text;
+        int digits;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"0.0428571428571429", 5, "0.042857"},
+        {"1591.54943091895", 5, "1591.5"},
+        {"0.000456090943297876", 5, "0.00045609"},
+        {"4.56090943297876E-5", 5, "4.5609E-5"},
+        {"1.34285714285714", 3, "1.34"},
+        {"99999.96", 5, "100000"},          // the carry reaches a new digit
+        {"-1.57632", 3, "-1.58"},           // the sign stays
+        {"123456789.123", 5, "123456789"},  // digits before the point are never rounded away
+        {"0.20", 5, "0.20"},                // short enough: as typed
+        {"15.748031496063", 15, "15.748031496063"},
+        {"15.748031496063", 0, "15.748031496063"},  // 0: every digit
+        {"QM-104", 5, "QM-104"},
+        {"abc", 5, "abc"},
+        {"", 5, ""},
+        {"0,123456", 5, "0,123456"},  // not a number text the core writes
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RoundedNumber(c.text, c.digits), c.shown) << c.text << " to " << c.digits;
+    }
+}
+
+TEST(NumberText, RoundNumbersInTextTouchesOnlyNumbers) {
+    EXPECT_EQ(RoundNumbersInText("  tR = 3 / KP = 0.0428571428571429 (s)", 5),
+              "  tR = 3 / KP = 0.042857 (s)");
+    EXPECT_EQ(RoundNumbersInText("JL = 0.000456090943297876(kg*m^2)", 4), "JL = 0.0004561(kg*m^2)");
+    EXPECT_EQ(RoundNumbersInText("Pr = -1.57632101 W", 3), "Pr = -1.58 W");
+    // Names, versions and integers stay as they are.
+    EXPECT_EQ(RoundNumbersInText("(V)1 : QM-101, 5000RPM v1.23456789 x2.345678", 3),
+              "(V)1 : QM-101, 5000RPM v1.23456789 x2.345678");
+    // A number before a column gap keeps its width; elsewhere the text closes up.
+    EXPECT_EQ(RoundNumbersInText("1.23456789  next|1.23456789 (s)", 3), "1.23        next|1.23 (s)");
+    EXPECT_EQ(RoundNumbersInText("6.18E-5 and 1.2345678E+12", 3), "6.18E-5 and 1234567800000");
+    EXPECT_EQ(RoundNumbersInText("ρ = 7870.123456 kg/m³", 0), "ρ = 7870.123456 kg/m³");
+}

@@ -61,7 +61,7 @@ struct Fixture {
     bool Save(const std::string& name, bool overwrite = true) {
         dialogs().fileAnswers.push_back(files.File(name));
         dialogs().yesNoAnswers.push_back(overwrite);
-        const bool saved = SaveProject(session());
+        const bool saved = SaveProjectAs(session());
         dialogs().yesNoAnswers.clear();
         return saved;
     }
@@ -405,6 +405,60 @@ TEST(SessionFiles, SavingThroughALinkWritesTheFileItPointsTo) {
     const std::string bytes = f.files.Read("projects/axis.vzt");
     EXPECT_TRUE(bytes.starts_with("[Notes]\r\nBy=me\r\n")) << bytes;
     EXPECT_NE(bytes.find("[File]\r\nFileCode=0x6930\r\n"), std::string::npos) << bytes;
+}
+
+}  // namespace
+}  // namespace harvel
+
+namespace harvel {
+namespace {
+
+TEST(SessionFiles, SaveWritesANamedProjectWithoutAQuestion) {
+    Fixture f;
+    ASSERT_TRUE(f.Save("axis.vzt"));
+    EXPECT_EQ(f.session().projectPath(), f.files.File("axis.vzt"));
+    f.h.Type(P::ML, "75");
+    ASSERT_TRUE(f.session().modified());
+
+    // No file choice is waiting and no question is answered: Save just writes.
+    ASSERT_TRUE(SaveProject(f.session()));
+    EXPECT_TRUE(f.dialogs().questions.empty());
+    EXPECT_TRUE(f.dialogs().messages.empty());
+    EXPECT_FALSE(f.session().modified());
+    EXPECT_NE(f.files.Read("axis.vzt").find("ML=75[(kg)]"), std::string::npos);
+
+    // Save As asks and moves the project to the new file.
+    ASSERT_TRUE(f.Save("copy.vzt"));
+    EXPECT_EQ(f.session().projectPath(), f.files.File("copy.vzt"));
+
+    // Its file turned read-only: Save says why and keeps the changes marked.
+    f.h.Type(P::ML, "80");
+    std::filesystem::permissions(f.files.File("copy.vzt"), std::filesystem::perms(0444));
+    EXPECT_FALSE(SaveProject(f.session()));
+    ASSERT_EQ(f.dialogs().messages.size(), 1u);
+    EXPECT_NE(f.dialogs().messages[0].find("copy.vzt"), std::string::npos) << f.dialogs().messages[0];
+    EXPECT_TRUE(f.session().modified());
+    EXPECT_NE(f.files.Read("copy.vzt").find("ML=75[(kg)]"), std::string::npos);
+}
+
+TEST(SessionFiles, NewIsTheProjectOfAFreshStart) {
+    Fixture fresh;
+    Fixture f;
+    ASSERT_TRUE(OpenProjectFile(f.session(), test::Example("elevator-imperial.vzt")));
+    ASSERT_TRUE(f.session().bbCalculateClick());
+    f.h.Type(P::ML, "1");
+    f.session().NewProject();
+    // Everything but the count of drawing steps the recording canvas has seen.
+    const auto shown = [](const Fixture& x) {
+        const std::string text = Snapshot(x.h.session, x.h.canvas);
+        return text.substr(0, text.rfind('\n'));
+    };
+    fresh.session().ClearResults();  // New, like Open, shows no results
+    EXPECT_TRUE(shown(f) == shown(fresh));
+    EXPECT_TRUE(f.session().projectPath().empty());
+    EXPECT_FALSE(f.session().modified());
+    EXPECT_FALSE(f.session().CanUndo());
+    EXPECT_EQ(f.session().resultState(), ResultState::None);
 }
 
 }  // namespace

@@ -41,9 +41,25 @@ struct Term {
 };
 
 // The Chinese texts that name torque, in either script.
-const std::vector<Text> kChineseTorqueTexts = {{F, 15},  {F, 16},  {F, 74},  {F, 77},  {F, 78},  {F, 154},
-                                               {F, 155}, {F, 156}, {F, 157}, {F, 158}, {F, 159}, {F, 312},
-                                               {F, 313}, {F, 317}, {F, 318}, {F, 319}, {F, 320}, {F, 322}};
+const std::vector<Text> kChineseTorqueTexts = {{F, 15},
+                                               {F, 16},
+                                               {F, 74},
+                                               {F, 77},
+                                               {F, 78},
+                                               {F, 154},
+                                               {F, 155},
+                                               {F, 156},
+                                               {F, 157},
+                                               {F, 158},
+                                               {F, 159},
+                                               {F, 312},
+                                               {F, 313},
+                                               {F, 317},
+                                               {F, 318},
+                                               {F, 319},
+                                               {F, 320},
+                                               {F, 322},
+                                               {F, kMsgTorqueTimeChart}};
 
 const std::vector<Term>& Terms() {
     static const std::vector<Term> terms = {
@@ -96,7 +112,14 @@ const std::vector<Term>& Terms() {
          "regeneration",
          {"rejeneratif", "frenleme"},
          {},
-         {{F, 57}, {F, 79}, {F, 113}, {F, 316}, {F, 323}, {F, kMsgElevatorRegenerationError}}},
+         {{F, 57},
+          {F, 79},
+          {F, 113},
+          {F, 316},
+          {F, 323},
+          {F, kMsgExternalResistor},
+          {F, kMsgNoRegeneration},
+          {F, kMsgElevatorRegenerationError}}},
         // Korean
         {4, "driven gear", {"종동 기어"}, {"부하 기어"}, {{I, 12}, {I, 28}, {I, 30}}},
         {4, "driven wheel", {"종동 바퀴", "종동 휠"}, {"부하 휠", "부하 바퀴"}, {{I, 33}, {I, 35}}},
@@ -131,7 +154,7 @@ const std::vector<Term>& Terms() {
          "regeneration",
          {"generatorisch", "bremsenergie", "rückspeis"},
          {"rückspeis"},
-         {{F, 79}, {F, 113}, {F, 316}, {F, kMsgElevatorRegenerationError}}},
+         {{F, 79}, {F, 113}, {F, 316}, {F, kMsgNoRegeneration}, {F, kMsgElevatorRegenerationError}}},
         {6,
          "travel per revolution",
          {"vorschub je motorumdrehung", "lastweg je motorumdrehung"},

@@ -92,8 +92,9 @@ private slots:
             QVERIFY2(value >= previous, qPrintable(Cell(r, 1)));
             previous = value;
         }
-        // A Kelvo-T drive has no built-in resistor for QM-115's regeneration.
-        QCOMPARE(Cell(0, margin), QString("-∞ % (Pr)"));
+        // A Kelvo-T drive has no built-in resistor for QM-115's regeneration:
+        // the tightest, said in words.
+        QVERIFY(Cell(0, margin).startsWith("needs an external resistor (Pr "));
         QCOMPARE(Matches()->model()->index(0, margin).data(Qt::BackgroundRole).value<QColor>(),
                  BandTint(MarginBand::Red));
         QVERIFY(Matches()
@@ -101,7 +102,7 @@ private slots:
                     ->index(0, margin)
                     .data(Qt::ToolTipRole)
                     .toString()
-                    .contains("no built-in resistor"));
+                    .contains("Regeneration: needs an external resistor"));
 
         // A second click: the most headroom first.
         ClickHeading(margin);

@@ -228,6 +228,8 @@ private slots:
         const QImage first = RenderPage(pdf, 1, dir);
         QVERIFY(!first.isNull());
         QVERIFY(InkedPixels(first) > first.width() * first.height() / 100);
+        // The profile's time axis carries its name and unit.
+        QVERIFY(texts.front().contains(c.Message(kMsgTime) + " (s)"));
 
         // The match table's margin cell is tinted with its band.
         const MotorUtilisation* u = c.session->MatchUtilisation(1);
@@ -243,6 +245,8 @@ private slots:
         const int detailPage = PageHolding(texts, c.DriveAndModel(1), detailsTitlePage);
         QCOMPARE(detailPage, detailsTitlePage);
         QVERIFY(texts[detailPage - 1].contains(c.Message(kMsgUtilisation)));
+        // The torque through one cycle follows the torque–speed chart.
+        QVERIFY(texts[detailPage - 1].contains(c.Message(kMsgTorqueTimeChart)));
         const QImage detail = RenderPage(pdf, detailPage, dir);
         QVERIFY(!detail.isNull());
         QVERIFY(PixelsNear(detail, OperatingPointColour(false)) > 10);

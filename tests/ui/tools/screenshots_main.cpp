@@ -159,6 +159,15 @@ int main(int argc, char* argv[]) {
                 }
                 window.grab().save(name);
                 std::printf("%s\n", qPrintable(name));
+                // The detail's charts in full, also where the window shows
+                // them scrolled.
+                if (page == "detail") {
+                    if (auto* view = window.findChild<QWidget*>("utilisationView")) {
+                        const QString charts = QString(name).replace(".png", "-charts.png");
+                        view->grab().save(charts);
+                        std::printf("%s\n", qPrintable(charts));
+                    }
+                }
             }
         }
     }

@@ -1,0 +1,223 @@
+// The charts and words a user reads after Calculate, offscreen: the margin of
+// a drive without a resistor and of a cycle without regeneration in words, a
+// match beyond a limit marked in the matches and in its detail, the picture
+// tabs named after their mechanisms, the profile's dimension labels clear of
+// each other, and the detail's charts at a readable size.
+
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <clocale>
+#include <memory>
+
+#include "engine/Mechanisms.h"
+#include "engine/UserDialogs.h"
+#include "ui/GridModel.h"
+#include "ui/Harvel.h"
+#include "ui/ProfileView.h"
+#include "ui/UtilisationView.h"
+
+using namespace harvel;
+using namespace harvel::ui;
+
+class ChartsWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> settings_;
+    std::unique_ptr<THarvel_F> window_;
+    RecordingDialogs dialogs_;
+
+    SizingSession& S() { return window_->session(); }
+    QAbstractItemModel* Matches() { return window_->findChild<QTableView*>("sgMotorRlt")->model(); }
+    UtilisationView* View() { return window_->findChild<UtilisationView*>("utilisationView"); }
+
+    QModelIndex MarginOf(int row) { return Matches()->index(row, MatchModel::kMarginColumn); }
+
+    // The first listed match (grid row, from 1) whose motor passes `wanted`.
+    template <typename Wanted>
+    int FirstMatch(Wanted wanted) {
+        for (int r = 1; r < S().sgMotorRlt().RowCount(); ++r) {
+            const int motor = S().MatchMotorRow(r);
+            if (motor >= 0 && wanted(S().motors()[static_cast<size_t>(motor)])) {
+                return r;
+            }
+        }
+        return -1;
+    }
+
+    void Calculate(const char* example) {
+        if (example != nullptr) {
+            QVERIFY(window_->OpenFile(QString(HARVEL_SOURCE_DIR "/examples/") + example));
+        }
+        window_->bbCalculateClick();
+        QVERIFY(S().sgMotorRlt().RowCount() > 1);
+    }
+
+private slots:
+    void initTestCase() { std::setlocale(LC_ALL, "C"); }
+
+    void init() {
+        settings_ = std::make_unique<QTemporaryDir>();
+        dialogs_ = RecordingDialogs();
+        window_ = std::make_unique<THarvel_F>(HARVEL_PROGRAM_DIR, settings_->path(), &dialogs_);
+        window_->resize(1366, 768);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    void cleanup() { window_.reset(); }
+
+    // A Kelvo-T drive has no built-in resistor: the margin says what the
+    // match needs, in the window's language, never "-∞ %".
+    void driveWithoutResistorIsSaidInWords() {
+        Calculate("ballscrew.vzt");
+        const int row = FirstMatch([](const CMOTORSPC& m) { return m.dPbr <= 0 && m.dPr > 0; });
+        QVERIFY(row > 0);
+        const CMOTORSPC& m = S().motors()[static_cast<size_t>(S().MatchMotorRow(row))];
+        const QString pr = QString::number(m.dPr, 'g', 4);
+        QCOMPARE(MarginOf(row - 1).data().toString(), "needs an external resistor (Pr " + pr + " W)");
+        const QString tip = MarginOf(row - 1).data(Qt::ToolTipRole).toString();
+        QVERIFY2(!tip.contains(QStringLiteral("∞")), qPrintable(tip));
+        QVERIFY2(tip.contains("Regeneration: needs an external resistor (Pr " + pr + " W)"), qPrintable(tip));
+
+        // Still the tightest when sorted by margin, as it needs a resistor.
+        window_->findChild<QTableView*>("sgMotorRlt")
+            ->sortByColumn(MatchModel::kMarginColumn, Qt::AscendingOrder);
+        QVERIFY(MarginOf(0).data().toString().startsWith("needs an external resistor"));
+
+        window_->cbLagChange(6);
+        QVERIFY(MarginOf(0).data().toString().startsWith("externer Bremswiderstand erforderlich (Pr "));
+    }
+
+    // Pr of 0 or less: the detail's regeneration row says there is none.
+    void cycleWithoutRegenerationIsSaidInWords() {
+        Calculate(nullptr);  // the ball screw's defaults: Pr -1.68 W on QM-102
+        const int row = FirstMatch([](const CMOTORSPC& m) { return m.dPr <= 0; });
+        QVERIFY(row > 0);
+        window_->OpenMatchDetail(row);
+        QTRY_VERIFY(View()->isVisible());
+        const QString figures = View()->toolTip();
+        QVERIFY2(figures.contains("Regeneration: 0 %, no regeneration"), qPrintable(figures));
+        QVERIFY2(!figures.contains("Pr -"), qPrintable(figures));
+    }
+
+    // The imperial elevator example lists Kelvo-R matches whose regeneration
+    // goes beyond the drive's built-in resistor (QM-103: Pr 13 % over):
+    // marked in the table and above the detail's bars.
+    void matchOverALimitIsMarked() {
+        Calculate("elevator-imperial.vzt");
+        const int row = FirstMatch([](const CMOTORSPC& m) { return m.dPbr > 0 && m.dPr > m.dPbr; });
+        QVERIFY(row > 0);
+        const QModelIndex margin = MarginOf(row - 1);
+        QCOMPARE(margin.data().toString(), QString("over limit: Pr"));
+        QCOMPARE(margin.data(Qt::ForegroundRole).value<QColor>(), QColor(180, 0, 0));
+        QVERIFY(!margin.data(Qt::DecorationRole).value<QIcon>().isNull());
+        QVERIFY(margin.data(Qt::ToolTipRole).toString().startsWith("over limit: Regeneration (Pr "));
+        // A match within every limit carries no mark.
+        const int within = FirstMatch([](const CMOTORSPC& m) { return m.dPr <= m.dPbr; });
+        if (within > 0) {
+            QVERIFY(MarginOf(within - 1).data(Qt::DecorationRole).isNull());
+            QVERIFY(!MarginOf(within - 1).data().toString().startsWith("over limit"));
+        }
+
+        window_->OpenMatchDetail(row);
+        QTRY_VERIFY(View()->isVisible());
+        QVERIFY(View()->toolTip().startsWith("over limit: Regeneration (Pr "));
+        // The line above the bars is painted in red.
+        const QImage image = View()->grab().toImage();
+        const QRectF bars = View()->barsRect();
+        const qreal dpr = image.devicePixelRatio();
+        const int lineHeight = View()->fontMetrics().height();
+        bool red = false;
+        for (int y = int(bars.top() + lineHeight * 1.6); y < int(bars.top() + lineHeight * 2.8) && !red;
+             ++y) {
+            for (int x = int(bars.left()); x < int(bars.right()) && !red; ++x) {
+                const QColor c = image.pixelColor(QPoint(int(x * dpr), int(y * dpr)));
+                red = c.red() > 150 && c.green() < 90 && c.blue() < 90;
+            }
+        }
+        QVERIFY(red);
+    }
+
+    // The elevator's torque chart holds both moves; the charts of the detail
+    // are readable at 1366 x 768: each at least 40 characters wide and 12
+    // lines high.
+    void detailChartsAtAReadableSize() {
+        Calculate("elevator.vzt");
+        window_->OpenMatchDetail(1);
+        QTRY_VERIFY(View()->isVisible());
+        QVERIFY(View()->shown().torqueTime.downFrom > 0);
+        QCOMPARE(View()->shown().torqueTime.stretches.size(), size_t(8));
+        const QFontMetrics m = View()->fontMetrics();
+        for (const QRectF& chart : {View()->chartRect(), View()->torqueTimeRect()}) {
+            QVERIFY2(chart.width() >= m.averageCharWidth() * 40, qPrintable(QString::number(chart.width())));
+            QVERIFY2(chart.height() >= m.height() * 12, qPrintable(QString::number(chart.height())));
+            QVERIFY(!chart.intersects(View()->barsRect()));
+        }
+        QVERIFY(!View()->chartRect().intersects(View()->torqueTimeRect()));
+    }
+
+    // Each picture tab carries a small drawing of its mechanism and its
+    // name: in the tooltip, and as the text of the current page's tab.
+    void pictureTabsAreNamed() {
+        auto* tabs = window_->findChild<QTabWidget*>("pcModPic");
+        QCOMPARE(tabs->count(), kMechanismCount);
+        QCOMPARE(tabs->tabText(0), QString("Ball Screw Drive"));
+        QCOMPARE(tabs->tabText(6), QString());
+        QCOMPARE(tabs->tabToolTip(6), QString("Vertical Lift Axis"));
+        for (int k = 0; k < tabs->count(); ++k) {
+            QVERIFY(!tabs->tabIcon(k).isNull());
+            QVERIFY(!tabs->tabToolTip(k).isEmpty());
+        }
+        tabs->setCurrentIndex(6);
+        QCOMPARE(tabs->tabText(6), QString("Vertical Lift Axis"));
+        QCOMPARE(tabs->tabText(0), QString());
+        window_->cbLagChange(6);
+        QCOMPARE(tabs->tabText(6), QString("Hubachse (vertikal)"));
+        QCOMPARE(tabs->tabToolTip(0), QString("Kugelgewindetrieb"));
+    }
+
+    // Labels that fit their stretch stay centred on it; the others go below,
+    // clear of each other and within the bounds.
+    void dimensionLabelsNeverOverlap() {
+        struct Case {
+            const char* name;
+            std::vector<DimensionLabel> labels;
+        };
+        const std::vector<Case> cases = {
+            {"all fit", {{0, 100, 20}, {100, 280, 20}, {280, 300, 12}}},
+            {"two short stretches side by side",
+             {{0, 100, 20}, {100, 104, 20}, {104, 106, 20}, {106, 300, 20}}},
+            {"crowded at the right end", {{0, 290, 20}, {290, 295, 20}, {295, 298, 20}, {298, 300, 20}}},
+            {"crowded at the left end", {{0, 2, 20}, {2, 4, 20}, {4, 300, 20}}},
+        };
+        for (const Case& c : cases) {
+            std::vector<DimensionLabel> labels = c.labels;
+            PlaceDimensionLabels(labels, 4, 0, 300);
+            for (std::size_t k = 0; k < labels.size(); ++k) {
+                const DimensionLabel& a = labels[k];
+                const bool fits = a.width + 4 <= a.to - a.from;
+                QVERIFY2(a.inside == fits, c.name);
+                if (a.inside) {
+                    QCOMPARE(a.centre, (a.from + a.to) / 2);
+                }
+                QVERIFY2(a.centre - a.width / 2 >= -1e-9 && a.centre + a.width / 2 <= 300 + 1e-9, c.name);
+                for (std::size_t j = 0; j < k; ++j) {
+                    const DimensionLabel& b = labels[j];
+                    if (a.inside == b.inside) {
+                        QVERIFY2(std::fabs(a.centre - b.centre) >= (a.width + b.width) / 2, c.name);
+                    }
+                }
+            }
+        }
+    }
+};
+
+QTEST_MAIN(ChartsWindowTest)
+#include "ChartsWindowTest.moc"
