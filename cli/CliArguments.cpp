@@ -54,13 +54,17 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
         } else if (argument == "--language") {
             std::string text;
             if (!value(text)) {
-                return fail("--language needs a language number from 0 to 7");
+                return fail("--language needs a language number from 0 to 7 or \"builtin\"");
             }
             const std::optional<long long> n = ParseInteger(text);
-            if (!n || *n < 0 || *n >= kLanguageCount) {
-                return fail("--language \"" + text + "\": expected a language number from 0 to 7");
+            if (text == "builtin") {
+                options.language.reset();
+            } else if (!n || *n < 0 || *n >= kLanguageCount) {
+                return fail("--language \"" + text +
+                            "\": expected a language number from 0 to 7 or \"builtin\"");
+            } else {
+                options.language = static_cast<int>(*n);
             }
-            options.language = static_cast<int>(*n);
         } else if (argument == "--unit-system") {
             std::string text;
             if (!value(text)) {
@@ -115,8 +119,10 @@ Options:
                          instead of the fixed limit
   --show-no-match        list the rejected motors in the screening
   --debug                diagnostics on: per-motor lines reach the process text
-  --language N           texts of language N (0-7), from the table files in the
-                         program's folder; built-in texts without this option
+  --language N|builtin   texts of language N (0-7) from the language tables
+                         installed with the program; 0, English, without this
+                         option; "builtin" for the built-in texts, read from no
+                         table
   --strict               refuse (exit 2, nothing calculated) a project in which
                          an entry fell back to its default (missing, not a
                          number, or a unit the parameter does not have), and

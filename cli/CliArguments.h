@@ -3,7 +3,7 @@
 //
 //   harvel-cli PROJECT.vzt [--set ABBR=TEXT]... [--unit ABBR=UNIT]...
 //              [--assign-range MIN MAX] [--show-no-match] [--debug]
-//              [--unit-system 1|2] [--language N] [--strict] [--report OUT.txt] [--json OUT.json]
+//              [--unit-system 1|2] [--language N|builtin] [--strict] [--report OUT.txt] [--json OUT.json]
 //
 // Whether an abbreviation, a grid or a unit exists is checked later against
 // the opened project; here only the shape of the arguments is.
@@ -33,7 +33,8 @@ struct CliOptions {
     bool showNoMatch = false;
     bool debug = false;
     bool strict = false;  // refuse a project that did not load exactly as written
-    std::optional<int> language;
+    // The language tables to read; nullopt for the built-in texts.
+    std::optional<int> language = 0;
     std::optional<UnitSystem> unitSystem;   // converted to after opening
     std::optional<std::string> reportPath;  // "-": standard output
     std::optional<std::string> jsonPath;    // "-": standard output

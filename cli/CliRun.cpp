@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 #include "cli/CliArguments.h"
 #include "cli/JsonWriter.h"
@@ -436,12 +438,24 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         return kExitRefused;
     }
 
+    // English from the tables by default, as the window starts; the
+    // built-in texts only when asked for. Tables are read from the
+    // program's folder only, never from the working folder.
     LanguageTables tables(programFolder);
     if (options.language) {
         tables.LanguageIndex = *options.language;
-        tables.LoadLanguageTables();
-        for (const std::string& problem : tables.loadProblems()) {
-            Say(err, problem);
+        std::error_code ignored;
+        const std::string messageFile =
+            JoinPath(programFolder, LanguageTables::MessageFileName(tables.LanguageIndex));
+        if (programFolder.empty() || !std::filesystem::exists(messageFile, ignored)) {
+            Say(err, "no language tables found" +
+                         (programFolder.empty() ? std::string() : " in \"" + programFolder + "\"") +
+                         "; the built-in texts are used (--language builtin asks for them)");
+        } else {
+            tables.LoadLanguageTables();
+            for (const std::string& problem : tables.loadProblems()) {
+                Say(err, problem);
+            }
         }
     }
     RecordingDialogs dialogs;

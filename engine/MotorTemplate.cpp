@@ -46,7 +46,7 @@ bool RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
                 // Without a table message 70 adds nothing, as the built-in
                 // error text says already that the calculation failed; a
                 // table's mechanism name needs it.
-                text += s.Msg(70, "") + " \n\n" + faultText;
+                text += s.Msg(70, "") + " \n\n" + s.FaultText(faultText);
                 break;
         }
         s.dialogs().ShowMessage(text);
@@ -57,7 +57,8 @@ bool RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
     }
 
     s.ClearProcessMemo();
-    s.AddProcessLine(kMemoAndReport, s.Msg(v.number, v.titleDefault) + std::string(v.titleSuffix));
+    s.AddProcessLine(kMemoAndReport,
+                     s.Msg(v.number, v.titleDefault) + s.Msg(kMsgTitleSuffix + v.number, v.titleSuffix));
     s.AddProcessLine(kMemoAndReport, Sep());
     try {
         if (!s.CheckInput()) {
@@ -118,7 +119,7 @@ void MotorSpeedSection(SizingSession& s, const MechanismVariant& v) {
     }
     s.AddProcessLine(kMemo, TotalLine(s, v, n));
     if (n < 1 && v.warnWhenNoMotorFastEnough) {
-        const std::string warning = "Motor max RPM is too high!";
+        const std::string warning = s.Msg(kMsgMotorTooFast, "Motor max RPM is too high!");
         s.AddProcessLine(kMemo, warning);
         s.dialogs().ShowMessage(warning);
     }

@@ -84,4 +84,49 @@ inline constexpr int kMsgOverLimit = 402;
 inline constexpr int kMsgTorqueTimeChart = 403;
 inline constexpr int kMsgTime = 404;
 
+// The desktop's file commands: the status after a save, a recent project
+// that is gone.
+inline constexpr int kMsgProjectSaved = 480;
+inline constexpr int kMsgRecentMissing = 481;
+// The texts that complete the calculation text and the boxes: the title
+// suffix of mechanism n is text kMsgTitleSuffix + n (341 to 347), the line
+// after a passed input check, the speed warning, and the words of a value
+// range ("%1 or more", "%1 to %2").
+inline constexpr int kMsgTitleSuffix = 340;
+inline constexpr int kMsgInputOk = 348;
+inline constexpr int kMsgMotorTooFast = 349;
+inline constexpr int kMsgAllowed = 350;
+inline constexpr int kMsgRangeOrMore = 351;
+inline constexpr int kMsgRangeTo = 352;
+inline constexpr int kMsgRatioBoundNotNumber = 353;
+
+// The arithmetic faults that end a calculation, as its error box names them.
+inline constexpr int kMsgFaultDivisionByZero = 369;
+inline constexpr int kMsgFaultInvalidOperation = 370;
+inline constexpr int kMsgFaultOverflow = 371;
+inline constexpr int kMsgFaultNotANumber = 372;
+// The opening of the box when the first screening cannot judge a motor:
+// "%1" is the motor's position in the catalogue, counted from 0.
+inline constexpr int kMsgScreeningFailed = 373;
+
+// The project file and the written files: why a file cannot be opened or
+// written, and what of it could not be read.
+inline constexpr int kMsgFileMissing = 354;
+inline constexpr int kMsgCannotReadFile = 355;
+inline constexpr int kMsgProjectTooLarge = 356;
+inline constexpr int kMsgUnknownFileFormat = 357;
+inline constexpr int kMsgUnknownModeType = 358;
+inline constexpr int kMsgModeExpected = 359;
+inline constexpr int kMsgUnknownUnitSystem = 360;
+inline constexpr int kMsgUnitSystemExpected = 361;
+inline constexpr int kMsgLoadFailed = 362;
+inline constexpr int kMsgGivenTimes = 363;
+inline constexpr int kMsgWriteFailed = 364;
+inline constexpr int kMsgIsOpenProject = 365;
+
+// The about box: its title, the program line and the licence lines.
+inline constexpr int kMsgAboutTitle = 366;
+inline constexpr int kMsgAboutProgram = 367;
+inline constexpr int kMsgAboutLicences = 368;
+
 }  // namespace harvel

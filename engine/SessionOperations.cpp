@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/CheckedMath.h"
 #include "engine/ProcessMessages.h"
 #include "engine/SizingSession.h"
 #include "model/DensityTable.h"
@@ -612,12 +613,36 @@ std::string SizingSession::RefusalReason(const RefusedInput& refused) const {
         case InputProblem::OutOfRange: {
             const std::optional<ValueRange> range = InputRange(refused.item);
             return quoted + " " + Msg(kMsgInputOutOfRange, "is outside the allowed range:") + " " +
-                   (range ? range->Text() : std::string());
+                   (range ? RangeText(*range) : std::string());
         }
         case InputProblem::None:
             break;
     }
     return {};
+}
+
+std::string SizingSession::FaultText(std::string_view fault) const {
+    for (auto [number, text] : {std::pair{kMsgFaultDivisionByZero, kFaultDivisionByZero},
+                                {kMsgFaultInvalidOperation, kFaultInvalidOperation},
+                                {kMsgFaultOverflow, kFaultOverflow}}) {
+        if (fault == text) {
+            return Msg(number, text);
+        }
+    }
+    constexpr std::string_view notANumber = "' is not a valid floating point value";
+    if (fault.size() > notANumber.size() && fault.front() == '\'' && fault.ends_with(notANumber)) {
+        return FillIn(Msg(kMsgFaultNotANumber, "'%1' is not a valid floating point value"),
+                      {fault.substr(1, fault.size() - notANumber.size() - 1)});
+    }
+    return std::string(fault);
+}
+
+std::string SizingSession::RangeText(const ValueRange& range) const {
+    const std::string min = FormatNumber(range.min);
+    if (std::isinf(range.max)) {
+        return FillIn(Msg(kMsgRangeOrMore, "%1 or more"), {min});
+    }
+    return FillIn(Msg(kMsgRangeTo, "%1 to %2"), {min, FormatNumber(range.max)});
 }
 
 std::string SizingSession::RefusedInputsLine(const std::vector<RefusedInput>& refused) const {

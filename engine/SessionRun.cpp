@@ -249,8 +249,10 @@ int SizingSession::ListSuggestedMatches() {
 }
 
 void SizingSession::WriteStatus(int matchCount) {
-    statusText_ =
-        Msg(58, "Suggest Maches : Total") + "  " + FormatInteger(matchCount) + " " + Msg(59, "Sets");
+    // The tables give the word of the count a leading blank for the total
+    // lines of the calculation text; here the line has its own blank.
+    statusText_ = Msg(58, "Suggest Maches : Total") + "  " + FormatInteger(matchCount) + " " +
+                  std::string(TrimBlanks(Msg(59, "Sets")));
     AddProcessLine(kMemo, "  ");
     AddProcessLine(kMemo, "==================================  ");
     AddProcessLine(kMemo, statusText_);

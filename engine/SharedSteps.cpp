@@ -39,14 +39,14 @@ bool SizingSession::CheckInput() {
                 item.iErCode = -1;
                 ++errors;
                 const bool comma = CheckInputText(j, text) == InputProblem::Comma;
-                AddProcessLine(kMemo,
-                               item.Abbr + "  " + Msg(92, "Input Error!") + " => " + text +
-                                   (number  ? "  (allowed: " + range->Text() + ")"
-                                    : comma ? "  (" +
-                                                  Msg(kMsgInputComma,
-                                                      "use a point as the decimal separator (0.2, not 0,2)") +
-                                                  ")"
-                                            : std::string()));
+                AddProcessLine(
+                    kMemo, item.Abbr + "  " + Msg(92, "Input Error!") + " => " + text +
+                               (number  ? "  (" + Msg(kMsgAllowed, "allowed:") + " " + RangeText(*range) + ")"
+                                : comma ? "  (" +
+                                              Msg(kMsgInputComma,
+                                                  "use a point as the decimal separator (0.2, not 0,2)") +
+                                              ")"
+                                        : std::string()));
             }
         }
     };
@@ -64,7 +64,7 @@ bool SizingSession::CheckInput() {
     for (CSIZEITEM& item : items_) {
         item.UseBase();
     }
-    AddProcessLine(kMemo, "Input OK!");
+    AddProcessLine(kMemo, Msg(kMsgInputOk, "Input OK!"));
     for (const std::string& warning : RatioWarnings()) {
         AddProcessLine(kMemoAndReport, "  " + warning);
     }
@@ -164,8 +164,10 @@ bool SizingSession::FirstCheckMotor(double JL, double TL) {
         const std::optional<double> minBound = ParseNumber(properties_.edMinM);
         if (!maxBound || !minBound) {
             const std::string& bad = !maxBound ? properties_.edMaxM : properties_.edMinM;
-            dialogs_.ShowMessage("FirstCheckMotor() Failed! at Item=0 \n\"" + std::string(TrimBlanks(bad)) +
-                                 "\" is not a valid number for the inertia ratio range.");
+            dialogs_.ShowMessage(
+                FillIn(Msg(kMsgScreeningFailed, "FirstCheckMotor() Failed! at Item=%1 "), {"0"}) + "\n\"" +
+                std::string(TrimBlanks(bad)) + "\" " +
+                Msg(kMsgRatioBoundNotNumber, "is not a valid number for the inertia ratio range."));
             judgeRatio = false;
             succeeded = false;
         } else {
@@ -190,8 +192,9 @@ bool SizingSession::FirstCheckMotor(double JL, double TL) {
         } catch (const CalculationFault& fault) {
             // A motor that cannot be judged is no candidate, nor is any
             // motor after it.
-            dialogs_.ShowMessage("FirstCheckMotor() Failed! at Item=" + FormatInteger(i) + " \n" +
-                                 fault.what());
+            dialogs_.ShowMessage(FillIn(Msg(kMsgScreeningFailed, "FirstCheckMotor() Failed! at Item=%1 "),
+                                        {FormatInteger(i)}) +
+                                 "\n" + FaultText(fault.what()));
             for (int k = i; k < kMotorCount; ++k) {
                 motors_[static_cast<size_t>(k)].nPass = 0;
             }

@@ -295,6 +295,11 @@ public:
     std::vector<RefusedInput> RefusedInputs() const;
     // The reason, for a cell's tooltip: "-50 is below the allowed 0 or more".
     std::string RefusalReason(const RefusedInput& refused) const;
+    // An arithmetic fault's description in the current language; a text
+    // that is no known fault stays as it is.
+    std::string FaultText(std::string_view fault) const;
+    // The values a range allows in the current language: "0 or more", "0 to 1".
+    std::string RangeText(const ValueRange& range) const;
     // One line naming the refused cells: "Refused inputs: ML (-50 ...), V (...)".
     std::string RefusedInputsLine(const std::vector<RefusedInput>& refused) const;
     // The tooltip of a ratio cell (1/RN, 1/RM): "i = 20 : 1"; empty for

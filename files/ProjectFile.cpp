@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/ProcessMessages.h"
 #include "model/NumberText.h"
 
 namespace harvel {
@@ -66,26 +67,30 @@ EntryParts SplitProjectEntry(std::string_view entry) {
     return parts;
 }
 
-ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& items) {
+ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& items,
+                                  const LanguageTables* texts) {
+    auto message = [texts](int number, std::string_view builtIn) {
+        return texts != nullptr ? texts->GetMessageText("Harvel_F", number, builtIn) : std::string(builtIn);
+    };
     ProjectReadResult result;
     ProjectCandidate candidate;
 
     if (ini.ReadString(kProjectSection, "FileCode", "") != kProjectFileCode) {
-        result.error = kUnknownFileFormat;
+        result.error = message(kMsgUnknownFileFormat, kUnknownFileFormat);
         return result;
     }
     candidate.fileVersion = ini.ReadString(kProjectSection, "FileVer", "");
 
     const std::string modeText(TrimBlanks(ini.ReadString(kProjectSection, "Mode", "")));
     if (modeText.empty()) {
-        result.error = kUnknownModeType;
+        result.error = message(kMsgUnknownModeType, kUnknownModeType);
         return result;
     }
     const std::optional<long long> mode = ParseInteger(modeText);
     const std::optional<Mechanism> mechanism = mode ? MechanismFromIndex(*mode) : std::nullopt;
     if (!mechanism) {
-        result.error = std::string(kUnknownModeType) + "\nMode = " + Quoted(modeText) +
-                       ": expected a mechanism number from 0 to 6.";
+        result.error = message(kMsgUnknownModeType, kUnknownModeType) + "\nMode = " + Quoted(modeText) +
+                       ": " + message(kMsgModeExpected, "expected a mechanism number from 0 to 6.");
         return result;
     }
     candidate.mechanism = *mechanism;
@@ -95,13 +100,17 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
         const std::optional<long long> number = ParseInteger(unitText);
         const std::optional<UnitSystem> unit = number ? UnitSystemFromNumber(*number) : std::nullopt;
         if (!unit) {
-            result.error =
-                "Unknown unit system!\nUnitType = " + Quoted(unitText) + ": expected 1 (SI) or 2 (MI).";
+            result.error = message(kMsgUnknownUnitSystem, "Unknown unit system!") +
+                           "\nUnitType = " + Quoted(unitText) + ": " +
+                           message(kMsgUnitSystemExpected, "expected 1 (SI) or 2 (MI).");
             return result;
         }
         candidate.unitSystem = *unit;
     }
 
+    // The suffix is looked up with its blanks and ends its line as built in.
+    std::string loadFailed(kLoadFailedSuffix.substr(0, kLoadFailedSuffix.size() - 1));
+    loadFailed = message(kMsgLoadFailed, loadFailed) + "\n";
     for (int i = 0; i < kParameterCount; ++i) {
         const CSIZEITEM& item = items[static_cast<std::size_t>(i)];
         const std::string text(TrimBlanks(ini.ReadString(kProjectSection, item.Abbr, "")));
@@ -122,7 +131,7 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
         }
         if (!entry.value) {
             candidate.loadFailures += item.Name;
-            candidate.loadFailures += kLoadFailedSuffix;
+            candidate.loadFailures += loadFailed;
         }
     }
 
@@ -134,9 +143,10 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
     }
     for (const std::string& key : keys) {
         if (const int count = ini.CountKey(kProjectSection, key); count > 1) {
-            candidate.loadFailures += key + " is given " + std::to_string(count) +
-                                      " times: the first value " +
-                                      Quoted(ini.ReadString(kProjectSection, key, "")) + " is used.\n";
+            candidate.loadFailures +=
+                FillIn(message(kMsgGivenTimes, "%1 is given %2 times: the first value %3 is used."),
+                       {key, std::to_string(count), Quoted(ini.ReadString(kProjectSection, key, ""))}) +
+                "\n";
         }
     }
 

@@ -19,6 +19,7 @@
 #include "engine/Mechanisms.h"
 #include "model/ParameterCatalogue.h"
 #include "text/IniFile.h"
+#include "text/LanguageTables.h"
 
 namespace harvel {
 
@@ -34,7 +35,7 @@ inline constexpr std::string_view kProjectFileExtension = "vzt";
 inline constexpr std::uintmax_t kMaxProjectFileBytes = 1024 * 1024;
 inline constexpr std::string_view kProjectFileTooLarge = "The file is larger than 1 MiB: not a project file!";
 
-// Fixed texts of the reader (not taken from the language tables).
+// Built-in texts of the reader; the language tables translate them.
 inline constexpr std::string_view kUnknownFileFormat = "Unknown file format!";
 inline constexpr std::string_view kUnknownModeType = "Unknow Mode Type!";
 inline constexpr std::string_view kLoadFailedSuffix = " Load failed! => use default! \n";
@@ -85,7 +86,10 @@ EntryParts SplitProjectEntry(std::string_view entry);
 // Parses a loaded ini as a project. Entries are looked up under each item's
 // current Abbr, in any letter case; the names in `loadFailures` are the
 // items' current names.
-ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& items);
+// The reader's messages come from `texts` (section "Harvel_F") when given,
+// else they are the built-in texts above.
+ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& items,
+                                  const LanguageTables* texts = nullptr);
 
 // The entry text of one item: its value with up to 15 significant digits
 // and a decimal point whatever the locale (a point or a comma is read back),

@@ -144,8 +144,8 @@ bool OpenProject(SizingSession& session) {
 
 bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allEntriesLoaded) {
     if (!Exists(path)) {
-        // Not looked up: number 32 of the tables names platinum in the density table.
-        session.dialogs().ShowMessage("File not Existed !\n" + path);
+        // Not number 32 of the tables: that one names platinum in the density table.
+        session.dialogs().ShowMessage(session.Msg(kMsgFileMissing, "File not Existed !") + "\n" + path);
         return false;
     }
     // Only a plain file of a project's size: a folder, a device or a pipe is
@@ -153,16 +153,16 @@ bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allE
     std::string bytes;
     const ReadStatus status = ReadRegularFile(path, bytes, kMaxProjectFileBytes);
     if (status == ReadStatus::TooLarge) {
-        session.dialogs().ShowMessage(std::string(kProjectFileTooLarge) + "\n" + path);
+        session.dialogs().ShowMessage(session.Msg(kMsgProjectTooLarge, kProjectFileTooLarge) + "\n" + path);
         return false;
     }
     if (status != ReadStatus::Read) {
-        session.dialogs().ShowMessage("Cannot read the file\n" + path);
+        session.dialogs().ShowMessage(session.Msg(kMsgCannotReadFile, "Cannot read the file") + "\n" + path);
         return false;
     }
     IniFile ini;
     ini.LoadFromBytes(bytes);
-    const ProjectReadResult read = ReadProjectFile(ini, session.items());
+    const ProjectReadResult read = ReadProjectFile(ini, session.items(), &session.tables());
     if (!read.candidate) {
         session.dialogs().ShowMessage(read.error);
         return false;
@@ -207,23 +207,26 @@ std::optional<std::string> SaveResultFile(SizingSession& session, const ResultFi
     if (!path) {
         return std::nullopt;
     }
+    const std::string writeFailed = session.Msg(kMsgWriteFailed, kWriteFileFailed);
     // A report over the open project would destroy the project.
     if (!session.projectPath().empty() && SameFile(*path, session.projectPath())) {
-        session.dialogs().ShowMessage(std::string(kWriteFileFailed) + "\nCannot write \"" + *path +
-                                      "\": it is the open project file");
+        session.dialogs().ShowMessage(
+            writeFailed + "\n" +
+            FillIn(session.Msg(kMsgIsOpenProject, "Cannot write \"%1\": it is the open project file"),
+                   {*path}));
         return std::nullopt;
     }
-    if (!MayWrite(session, *path, std::string(kWriteFileFailed) + "\n")) {
+    if (!MayWrite(session, *path, writeFailed + "\n")) {
         return std::nullopt;
     }
     const std::optional<std::string> bytes = build();
     if (!bytes) {
-        session.dialogs().ShowMessage(std::string(kWriteFileFailed) + "\n" + *path);
+        session.dialogs().ShowMessage(writeFailed + "\n" + *path);
         return std::nullopt;
     }
     std::string error;
     if (!WriteFileAtomically(*path, *bytes, &error)) {
-        session.dialogs().ShowMessage(std::string(kWriteFileFailed) + "\n" + error);
+        session.dialogs().ShowMessage(writeFailed + "\n" + error);
         return std::nullopt;
     }
     if (openReport) {

@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   clang clang-format libclang-rt-14-dev
   fonts-noto-cjk fonts-thai-tlwg fonts-dejavu-core
+  qt6-translations-l10n
   poppler-utils
   desktop-file-utils shared-mime-info
   dpkg-dev

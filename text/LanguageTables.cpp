@@ -30,6 +30,22 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     return path + std::string(name);
 }
 
+std::string FillIn(std::string_view text, std::initializer_list<std::string_view> values) {
+    std::string filled;
+    filled.reserve(text.size());
+    for (size_t at = 0; at < text.size(); ++at) {
+        const size_t place =
+            at + 1 < text.size() && text[at] == '%' ? static_cast<size_t>(text[at + 1] - '1') : values.size();
+        if (place < values.size() && place < 9) {
+            filled += *(values.begin() + place);
+            ++at;
+        } else {
+            filled += text[at];
+        }
+    }
+    return filled;
+}
+
 LanguageTables::LanguageTables(std::string folder) : folder_(std::move(folder)) {}
 
 std::string LanguageTables::CaptionFileName(int languageIndex) {

@@ -8,6 +8,7 @@
 // object per program, owned by whoever owns the main window and handed to
 // the session and the windows; there is no global instance.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -128,5 +129,10 @@ std::vector<std::string> WithRecentProject(std::vector<std::string> paths, const
 
 // Joins a folder and a file name with one "/"; an empty folder gives the name.
 std::string JoinPath(std::string_view folder, std::string_view name);
+
+// A message with its places filled: "%1" by values[0], "%2" by values[1] and
+// so on, in one pass (a value that holds "%2" stays as it is). A place
+// without a value is left as written.
+std::string FillIn(std::string_view text, std::initializer_list<std::string_view> values);
 
 }  // namespace harvel

@@ -67,6 +67,13 @@ bool GridModel::ShowsStaleResults() const {
            session_.resultState() == ResultState::Stale;
 }
 
+void GridModel::setShownDigits(int digits) {
+    if (digits != shownDigits_) {
+        shownDigits_ = digits;
+        RefreshStyle();
+    }
+}
+
 void GridModel::RefreshStyle() {
     if (rowCount() > 0 && columnCount() > 0) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
@@ -81,6 +88,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     switch (role) {
         case Qt::DisplayRole:
+            return Q(RoundedNumber(Grid().Cell(column, row + 1), shownDigits_));
         case Qt::EditRole:
             return Q(Grid().Cell(column, row + 1));
         case Qt::FontRole:
@@ -243,7 +251,7 @@ QVariant MatchModel::data(const QModelIndex& index, int role) const {
     }
     if (index.column() != kMarginColumn) {
         if (role == kSortRole) {
-            const QString text = GridModel::data(GridIndex(index), Qt::DisplayRole).toString();
+            const QString text = GridModel::data(GridIndex(index), Qt::EditRole).toString();
             const std::optional<double> number = ParseNumber(text.toStdString());
             return number ? QVariant(*number) : QVariant(text);
         }

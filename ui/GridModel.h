@@ -48,6 +48,10 @@ public:
     // Whether this grid shows results that belong to earlier inputs.
     bool ShowsStaleResults() const;
     bool IsEditableGrid() const { return grid_ == GridId::Par1 || grid_ == GridId::All; }
+    // Numbers are shown to this many significant digits (RoundedNumber; 0
+    // for every digit); the editor and the tooltip keep the full text.
+    void setShownDigits(int digits);
+    int shownDigits() const { return shownDigits_; }
     // A heading row of the density table (bold, cannot be selected).
     bool IsDensityHeading(int row) const;
 
@@ -62,6 +66,7 @@ private:
     int columns_ = 0;
     std::vector<int> shownItems_;
     std::vector<std::string> shownTexts_;  // row by row
+    int shownDigits_ = 0;
 };
 
 // The suggested matches (sgMotorRlt) with one more column after the motor:

@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +16,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -37,6 +38,7 @@
 
 #include "engine/ProcessMessages.h"
 #include "files/SessionFiles.h"
+#include "model/NumberText.h"
 #include "ui/Captions.h"
 #include "ui/GridModel.h"
 #include "ui/Harvel_About.h"
@@ -45,6 +47,7 @@
 #include "ui/MechanismPage.h"
 #include "ui/PdfReport.h"
 #include "ui/ProfileView.h"
+#include "ui/QtLanguage.h"
 #include "ui/QtText.h"
 #include "ui/SessionNotifier.h"
 #include "ui/UtilisationView.h"
@@ -53,29 +56,42 @@ namespace harvel::ui {
 
 namespace {
 
-QString JoinLines(const std::vector<std::string>& lines) {
+QString JoinLines(const std::vector<std::string>& lines, int digits = 0) {
     QString text;
     for (const std::string& line : lines) {
-        text += Q(line);
+        text += Q(RoundNumbersInText(line, digits));
         text += '\n';
     }
     return text;
 }
 
+// The choices of View > Significant digits; 15 shows every digit.
+constexpr int kDigitChoices[] = {3, 4, 5, 6, 8, 10, 15};
+
+// A caption as a tool button or a tooltip shows it: without its mnemonic
+// ("&Open" -> "Open", "開啟(&O)" -> "開啟").
+QString WithoutMnemonic(QString text) {
+    static const QRegularExpression bracketed("\\s*\\(&[^)]\\)");
+    text.remove(bracketed);
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) {
+            ++i;  // "&&" is one ampersand, "&x" is x
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
 // The eight languages of the language list, as built in.
 const char* const kLanguageNames[kLanguageCount] = {
-    "1. English", "2. 繁體中文", "3. 簡体中文", "4. Türkçe", "5. 한국의", "6. ไทย", "7. Deutsch", "8. 日本語",
+    "1. English", "2. 繁體中文", "3. 簡体中文", "4. Türkçe", "5. 한국어", "6. ไทย", "7. Deutsch", "8. 日本語",
 };
 
 QWidget* Page(const char* name, QWidget* parent = nullptr) {
     auto* page = new QWidget(parent);
     page->setObjectName(name);
     return page;
-}
-
-QFont MemoFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    return font;
 }
 
 // The line above a result view whose results belong to earlier inputs.
@@ -102,7 +118,9 @@ QPlainTextEdit* Memo(const char* name) {
     memo->setObjectName(name);
     memo->setReadOnly(true);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->setFont(MemoFont());
+    memo->setFont(MemoFont(0));
+    // Tab moves on to the next view; a read-only text takes no tabs.
+    memo->setTabChangesFocus(true);
     return memo;
 }
 
@@ -126,6 +144,8 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
         startProblems_.push_back(settings.loadProblem());
     }
     tables_.LanguageIndex = settings.ReadLanguageIndex();
+    recent_ = settings.ReadRecentProjects();
+    shownDigits_ = settings.ReadShownDigits();
     tables_.LoadLanguageTables();
     startProblems_.insert(startProblems_.end(), tables_.loadProblems().begin(), tables_.loadProblems().end());
 
@@ -134,6 +154,10 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
 
     BuildLayout();
     connect(notifier_, &SessionNotifier::changed, this, &THarvel_F::Refresh);
+    for (GridModel* model : {par1Model_, allModel_, par3Model_, motorModel_, densityModel_,
+                             static_cast<GridModel*>(matchModel_)}) {
+        model->setShownDigits(shownDigits_);
+    }
 
     // The dialogs of the whole run, in their order of creation.
     inertia_ = new THarvel_Inertia_F(&tables_, dataFolder_, dialogs, this);
@@ -154,6 +178,12 @@ THarvel_F::~THarvel_F() {
 
 void THarvel_F::BuildLayout() {
     BuildToolBar();
+    BuildMenuBar();
+    // A focus that can be seen from across the desk: the view with the keys
+    // is framed in the highlight colour.
+    setStyleSheet(
+        "QAbstractScrollArea:focus, QLineEdit:focus, QComboBox:focus {"
+        " border: 2px solid palette(highlight); }");
 
     splitter1_ = new QSplitter(Qt::Horizontal, this);
     splitter1_->setObjectName("Splitter1");
@@ -171,14 +201,119 @@ void THarvel_F::BuildLayout() {
     statusLine_->setObjectName("statusLine");
     statusLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar()->addWidget(statusLine_, 1);
+}
 
-    // Ctrl+D, the diagnostics switch.
-    actDebug_ = new QAction(this);
-    actDebug_->setObjectName("actDebug");
-    actDebug_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    actDebug_->setShortcutContext(Qt::WindowShortcut);
-    addAction(actDebug_);
+void THarvel_F::BuildMenuBar() {
+    auto named = [this](const char* name, const QString& text, const QKeySequence& shortcut = {}) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(name);
+        if (!shortcut.isEmpty()) {
+            a->setShortcut(shortcut);
+        }
+        return a;
+    };
+    auto menu = [this](const char* name, const QString& title, QMenu* parent = nullptr) {
+        QMenu* m = parent != nullptr ? parent->addMenu(title) : menuBar()->addMenu(title);
+        m->setObjectName(QString(name) + "Menu");
+        m->menuAction()->setObjectName(name);  // the caption tables name the menu's action
+        return m;
+    };
+
+    actNew_ = named("actNew", "&New", QKeySequence::New);
+    actSaveAs_ = named("actSaveAs", "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    actQuit_ = named("actQuit", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    actCalculate_ = named("actCalculate", "&Calculate");
+    // F9 as the tool tip of Calculate says; Ctrl+Return from within a grid.
+    actCalculate_->setShortcuts({QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    actDebug_ = named("actDebug", "&Diagnostics", QKeySequence(Qt::CTRL | Qt::Key_D));
+    actDebug_->setCheckable(true);
+
+    QMenu* file = menu("mnFile", "&File");
+    file->addAction(actNew_);
+    file->addAction(tbOpen_);
+    mnRecent_ = menu("mnRecent", "Open &Recent", file);
+    file->addAction(tbSave_);
+    file->addAction(actSaveAs_);
+    file->addSeparator();
+    file->addAction(tbSaveRlt_);
+    file->addAction(tbSavePdf_);
+    file->addSeparator();
+    file->addAction(actQuit_);
+
+    QMenu* edit = menu("mnEdit", "&Edit");
+    edit->addAction(tbUndo_);
+    edit->addAction(tbRedo_);
+
+    QMenu* view = menu("mnView", "&View");
+    view->addAction(tbSI_);
+    view->addAction(tbMI_);
+    view->addSeparator();
+    QMenu* languages = menu("mnLanguage", "&Language", view);
+    auto* languageGroup = new QActionGroup(this);
+    for (int l = 0; l < kLanguageCount; ++l) {
+        QAction* a = languages->addAction(QString::fromUtf8(kLanguageNames[l]));
+        a->setCheckable(true);
+        a->setChecked(l == tables_.LanguageIndex);
+        languageGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, l] { cbLagChange(l); });
+        languageActions_.push_back(a);
+    }
+    QMenu* digits = menu("mnDigits", "Significant &digits", view);
+    auto* digitsGroup = new QActionGroup(this);
+    for (int d : kDigitChoices) {
+        QAction* a = digits->addAction(QString::number(d));
+        if (d == 15) {
+            a->setObjectName("actDigitsAll");
+            a->setText("15 (every digit)");
+        }
+        a->setData(d);
+        a->setCheckable(true);
+        a->setChecked(d == shownDigits_);
+        digitsGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, d] { SetShownDigits(d); });
+        digitsActions_.push_back(a);
+    }
+    view->addSeparator();
+    view->addAction(actDebug_);
+
+    QMenu* calculate = menu("mnCalculate", "&Calculate");
+    calculate->addAction(actCalculate_);
+
+    QMenu* help = menu("mnHelp", "&Help");
+    help->addAction(tbAbout_);
+
+    connect(actNew_, &QAction::triggered, this, &THarvel_F::actNewClick);
+    connect(actSaveAs_, &QAction::triggered, this, &THarvel_F::tbSaveAsClick);
+    connect(actQuit_, &QAction::triggered, this, &QWidget::close);
+    connect(actCalculate_, &QAction::triggered, this, &THarvel_F::bbCalculateClick);
     connect(actDebug_, &QAction::triggered, this, [this] { session_->ToggleDiagnostics(); });
+    connect(mnRecent_, &QMenu::aboutToShow, this, &THarvel_F::ShowRecentMenu);
+    ShowRecentMenu();
+}
+
+void THarvel_F::ShowRecentMenu() {
+    mnRecent_->clear();
+    for (std::size_t i = 0; i < recent_.size(); ++i) {
+        const QFileInfo file(Q(recent_[i]));
+        QAction* a = mnRecent_->addAction(QString("&%1 %2").arg(i + 1).arg(file.fileName()));
+        a->setToolTip(file.filePath());
+        a->setStatusTip(file.filePath());
+        connect(a, &QAction::triggered, this, [this, i] { OpenRecent(static_cast<int>(i)); });
+    }
+    if (recent_.empty()) {
+        QAction* none = mnRecent_->addAction(
+            Q(tables_.ComponentCaption("Harvel_F", "actNoRecent", "No recent projects")));
+        none->setEnabled(false);
+        return;
+    }
+    mnRecent_->addSeparator();
+    QAction* clear =
+        mnRecent_->addAction(Q(tables_.ComponentCaption("Harvel_F", "actClearRecent", "&Clear List")));
+    connect(clear, &QAction::triggered, this, [this] {
+        recent_.clear();
+        WriteRecent();
+    });
 }
 
 void THarvel_F::BuildToolBar() {
@@ -336,6 +471,8 @@ QTableView* THarvel_F::MakeGridView(QAbstractItemModel* model, const char* name,
     view->setAlternatingRowColors(true);
     view->setWordWrap(false);
     view->horizontalHeader()->setHighlightSections(false);
+    // Tab and Shift+Tab move between the views; the arrow keys move in a grid.
+    view->setTabKeyNavigation(false);
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
     if (editable) {
@@ -463,11 +600,6 @@ QWidget* THarvel_F::BuildRightPanel() {
     panel6Layout->addStretch();
     lowerLayout->addWidget(panel6);
     connect(bbCalculate_, &QPushButton::clicked, this, &THarvel_F::bbCalculateClick);
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
-                                    QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, this, &THarvel_F::bbCalculateClick);
-    }
 
     // One line above every result page while its results belong to earlier inputs.
     resultsStale_ = StaleBanner("stResultsStale", lower);
@@ -572,7 +704,14 @@ void THarvel_F::ApplyWindowTexts() {
     } catch (const std::exception& e) {
         session_->AddDiagnosticLine(std::string(e.what()) + ":THarvel_F");
     }
+    ApplyActionTexts();
     ShowTitle();
+    // Qt's own buttons and dialogs, the about box and the memos' font follow the language.
+    InstallQtTranslations(tables_.LanguageIndex);
+    about_->ApplyTexts(&tables_);
+    for (QPlainTextEdit* memo : {moRlt_, meSingleRlt_, memo2_}) {
+        memo->setFont(MemoFont(tables_.LanguageIndex));
+    }
     sgMotorRlt_->setToolTip(
         Q(tables_.GetMessageText("Harvel_F", 24, "Double click to look the detail result of this item")));
     for (MechanismPage* page : pages_) {
@@ -584,6 +723,21 @@ void THarvel_F::ApplyWindowTexts() {
     // The session's activation has refreshed the grids and tables already;
     // the caption pass may have put the title back over the status text.
     Refresh(Changed::Status | Changed::Texts);
+}
+
+void THarvel_F::ApplyActionTexts() {
+    // The captions carry the menus' mnemonics; tool buttons and tooltips
+    // show the words alone.
+    for (QAction* action : findChildren<QAction*>()) {
+        if (action->objectName().isEmpty() || action->isSeparator()) {
+            continue;
+        }
+        const QString plain = WithoutMnemonic(action->text());
+        action->setIconText(plain);
+        const QString shortcut = action->shortcut().toString(QKeySequence::NativeText);
+        action->setToolTip(shortcut.isEmpty() ? plain : plain + " (" + shortcut + ")");
+    }
+    ShowRecentMenu();
 }
 
 void THarvel_F::Refresh(unsigned changes) {
@@ -623,13 +777,13 @@ void THarvel_F::Refresh(unsigned changes) {
         FitColumns(sgMotorRlt_);
     }
     if ((changes & Changed::Memo) != 0) {
-        moRlt_->setPlainText(JoinLines(s.moRlt()));
+        moRlt_->setPlainText(JoinLines(s.moRlt(), shownDigits_));
     }
     if ((changes & (Changed::ResultState | Changed::Texts)) != 0) {
         ShowResultState();
     }
     if ((changes & Changed::Detail) != 0) {
-        meSingleRlt_->setPlainText(JoinLines(s.meSingleRlt()));
+        meSingleRlt_->setPlainText(JoinLines(s.meSingleRlt(), shownDigits_));
         utilisationView_->Show(s.detailMotor() >= 0 && s.detailMotor() < kMotorCount
                                    ? &s.utilisation()[static_cast<size_t>(s.detailMotor())]
                                    : nullptr);
@@ -671,6 +825,7 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::Diagnostics) != 0) {
         SetTabShown(pageControl2_, tsPar2_, s.DiagnosticsOn());
+        actDebug_->setChecked(s.DiagnosticsOn());
     }
     if ((changes & Changed::LowerPage) != 0 && changes != Changed::Everything) {
         ShowLowerPage(s.lowerPage());
@@ -822,7 +977,11 @@ bool THarvel_F::MayDropChanges() {
     switch (dialogs_->AskSaveChanges(tables_.GetMessageText("Harvel_F", kMsgUnsavedChanges,
                                                             "The project has unsaved changes. Save them?"))) {
         case UserDialogs::SaveChoice::Save:
-            return SaveProject(*session_);
+            if (SaveProject(*session_)) {
+                ShowSaved();
+                return true;
+            }
+            return false;
         case UserDialogs::SaveChoice::Discard:
             return true;
         case UserDialogs::SaveChoice::Cancel:
@@ -840,6 +999,7 @@ void THarvel_F::tbOpenClick() {
     const SizingSession::Batch batch(*session_);
     if (OpenProject(*session_)) {
         FormActivate();
+        RememberRecent(session_->projectPath());
     }
 }
 
@@ -850,12 +1010,100 @@ bool THarvel_F::OpenFile(const QString& path, bool* allEntriesLoaded) {
         return false;
     }
     FormActivate();
+    RememberRecent(session_->projectPath());
     return true;
 }
 
 void THarvel_F::tbSaveClick() {
     CommitOpenEditor();
-    SaveProject(*session_);
+    if (SaveProject(*session_)) {
+        ShowSaved();
+    }
+}
+
+void THarvel_F::tbSaveAsClick() {
+    CommitOpenEditor();
+    if (SaveProjectAs(*session_)) {
+        ShowSaved();
+    }
+}
+
+void THarvel_F::ShowSaved() {
+    RememberRecent(session_->projectPath());
+    statusBar()->showMessage(Q(tables_.GetMessageText("Harvel_F", kMsgProjectSaved, "Project saved:") + " " +
+                               session_->projectPath()),
+                             15000);
+}
+
+void THarvel_F::actNewClick() {
+    CommitOpenEditor();
+    if (!MayDropChanges()) {
+        return;
+    }
+    const SizingSession::Batch batch(*session_);
+    session_->NewProject();
+    FormActivate();
+    ShowLowerPage(0);
+}
+
+bool THarvel_F::OpenRecent(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= recent_.size()) {
+        return false;
+    }
+    const std::string path = recent_[static_cast<std::size_t>(index)];
+    if (!QFileInfo(Q(path)).isFile()) {
+        recent_.erase(recent_.begin() + index);
+        WriteRecent();
+        dialogs_->ShowMessage(tables_.GetMessageText("Harvel_F", kMsgRecentMissing,
+                                                     "The project is no longer there and leaves the recent "
+                                                     "projects:") +
+                              "\n" + path);
+        return false;
+    }
+    CommitOpenEditor();
+    if (!MayDropChanges()) {
+        return false;
+    }
+    return OpenFile(Q(path));
+}
+
+void THarvel_F::RememberRecent(const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    const std::string absolute = QFileInfo(Q(path)).absoluteFilePath().toStdString();
+    recent_ = WithRecentProject(recent_, absolute);
+    WriteRecent();
+}
+
+void THarvel_F::WriteRecent() {
+    Settings settings(settingsFolder_.toStdString());
+    std::string error;
+    if (!settings.WriteRecentProjects(recent_, &error)) {
+        session_->AddDiagnosticLine(error);
+    }
+    ShowRecentMenu();
+}
+
+void THarvel_F::SetShownDigits(int digits) {
+    digits = std::clamp(digits, 3, 15);
+    shownDigits_ = digits;
+    for (GridModel* model : {par1Model_, allModel_, par3Model_, motorModel_, densityModel_,
+                             static_cast<GridModel*>(matchModel_)}) {
+        model->setShownDigits(digits);
+    }
+    for (QAction* a : digitsActions_) {
+        a->setChecked(a->data().toInt() == digits);
+    }
+    Refresh(Changed::Memo | Changed::Detail);
+    FitColumns(sgMotorRlt_);
+    FitColumns(sgMotor_);
+    sgPar3_->resizeColumnsToContents();
+    Settings settings(settingsFolder_.toStdString());
+    std::string error;
+    if (!settings.WriteShownDigits(digits, &error)) {
+        session_->AddDiagnosticLine(error);
+    }
 }
 
 bool THarvel_F::ChooseReportContent() {
@@ -898,7 +1146,8 @@ void THarvel_F::tbSavePdfClick() {
     }
     const ReportSelection selection = actions_->Selection();
     SaveResultFile(
-        *session_, kPdfReportFile, [&] { return BuildPdfReport(*session_, selection, tables_); },
+        *session_, kPdfReportFile,
+        [&] { return BuildPdfReport(*session_, selection, tables_, shownDigits_); },
         [this](const std::string& path) { ShowWrittenReport(path); });
 }
 
@@ -964,6 +1213,9 @@ void THarvel_F::cbLagChange(int languageIndex) {
         const QSignalBlocker blocker(cbLag_);
         cbLag_->setCurrentIndex(languageIndex < kLanguageCount ? languageIndex : -1);
     }
+    for (std::size_t l = 0; l < languageActions_.size(); ++l) {
+        languageActions_[l]->setChecked(static_cast<int>(l) == languageIndex);
+    }
     session_->ChangeLanguage(languageIndex);
     ApplyWindowTexts();
 }
@@ -988,6 +1240,12 @@ void THarvel_F::HotSpotClick(int tag) {
 
 void THarvel_F::OpenMatchDetail(int gridRow) {
     session_->OpenMatchDetail(gridRow);
+    // The keys follow to the detail that opened: its charts first.
+    if (session_->detailTabVisible() && pageControl1_->currentWidget() == tsSingleRlt_) {
+        if (auto* charts = tsSingleRlt_->findChild<QWidget*>("DetailCharts")) {
+            charts->setFocus(Qt::OtherFocusReason);
+        }
+    }
     // The detail's charts want height: the results get the larger part.
     if (auto* split = findChild<QSplitter*>("Splitter2"); split != nullptr && split->count() == 2) {
         const QList<int> sizes = split->sizes();

@@ -26,6 +26,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QModelIndex;
 class QPlainTextEdit;
 class QPushButton;
@@ -79,6 +80,18 @@ public:
     void tbSaveClick();
     void tbSaveRltClick();
     void tbSavePdfClick();
+    // File > New: the unsaved-changes question, then a new ball screw project.
+    void actNewClick();
+    // File > Save As: always asks for the file.
+    void tbSaveAsClick();
+    // File > Open Recent: the recent project at `index` (newest first); a
+    // project that is gone is said so and leaves the list.
+    bool OpenRecent(int index);
+    const std::vector<std::string>& recentProjects() const { return recent_; }
+    // View > Significant digits: the numbers of the grids, memos and the PDF
+    // report (3 to 15; 15 shows every digit the core writes). Remembered.
+    void SetShownDigits(int digits);
+    int shownDigits() const { return shownDigits_; }
     // Opens `path` as Open does after the file choice; false (after its
     // message) when the file cannot be opened. `allEntriesLoaded`, when
     // given, says whether every entry loaded as written.
@@ -98,6 +111,16 @@ protected:
 private:
     void BuildLayout();
     void BuildToolBar();
+    void BuildMenuBar();
+    // The Open Recent menu from the list.
+    void ShowRecentMenu();
+    // A project opened or saved goes first in the recent list (settings).
+    void RememberRecent(const std::string& path);
+    void WriteRecent();
+    // After a successful save: the status bar says where.
+    void ShowSaved();
+    // Caption texts to keyboard: the mnemonic stripped for tool buttons and tooltips.
+    void ApplyActionTexts();
     QWidget* BuildLeftPanel();
     QWidget* BuildRightPanel();
     QTableView* MakeGridView(QAbstractItemModel* model, const char* name, bool editable);
@@ -147,7 +170,17 @@ private:
     QAction* tbUndo_ = nullptr;
     QAction* tbRedo_ = nullptr;
     QAction* actDebug_ = nullptr;
+    QAction* actNew_ = nullptr;
+    QAction* actSaveAs_ = nullptr;
+    QAction* actQuit_ = nullptr;
+    QAction* actCalculate_ = nullptr;
+    QMenu* mnRecent_ = nullptr;
+    std::vector<QAction*> languageActions_;
+    std::vector<QAction*> digitsActions_;
     QComboBox* cbLag_ = nullptr;
+    QComboBox* cbDigits_ = nullptr;
+    std::vector<std::string> recent_;
+    int shownDigits_ = 5;
 
     // Left panel
     QLabel* stModeName_ = nullptr;

@@ -17,6 +17,7 @@
 #include "engine/ProcessMessages.h"
 #include "engine/SizingSession.h"
 #include "files/SessionFiles.h"
+#include "model/NumberText.h"
 #include "text/LanguageTables.h"
 #include "ui/ProfileView.h"
 #include "ui/QtText.h"
@@ -300,17 +301,29 @@ struct Content {
     QString pageWord;
     QString marginHeading;
     Fonts fonts;
+    int digits = 0;  // significant digits of the numbers shown; 0: all
 };
 
-// The memo texts as lines, split as the text report splits them.
-std::vector<QString> LinesOf(const std::vector<std::string>& texts) {
+// The memo texts as lines, split as the text report splits them, their
+// numbers to `digits` significant digits.
+std::vector<QString> LinesOf(const std::vector<std::string>& texts, int digits) {
     std::vector<QString> lines;
     for (const std::string& text : texts) {
         for (std::string_view line : ReportLinesOf(text)) {
-            lines.push_back(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+            lines.push_back(Q(RoundNumbersInText(line, digits)));
         }
     }
     return lines;
+}
+
+// The numbers of every cell to `digits` significant digits.
+GridRows RoundedRows(GridRows rows, int digits) {
+    for (std::vector<std::string>& row : rows) {
+        for (std::string& cell : row) {
+            cell = RoundedNumber(cell, digits);
+        }
+    }
+    return rows;
 }
 
 // Lays the report out page by page. The first pass (nothing drawn) counts
@@ -339,7 +352,7 @@ public:
         }
         if (sel.process) {
             SectionTitle(s.titles.process);
-            MonoLines(LinesOf(s.memo));
+            MonoLines(LinesOf(s.memo, c_.digits));
         }
         if (sel.results) {
             SectionTitle(s.titles.results);
@@ -667,8 +680,8 @@ private:
             }
             y_ += top->barsHeight + top->chartHeight + top->torqueTimeHeight;
         }
-        MonoLines(LinesOf(c_.source.reportLines));
-        MonoLines(LinesOf(top->motor->vsDetail));
+        MonoLines(LinesOf(c_.source.reportLines, c_.digits));
+        MonoLines(LinesOf(top->motor->vsDetail, c_.digits));
     }
 
     QPainter& p_;
@@ -740,7 +753,7 @@ QStringList PdfFontFamilies(int languageIndex, bool monospace) {
 }
 
 std::optional<std::string> BuildPdfReport(const SizingSession& session, const ReportSelection& selection,
-                                          const LanguageTables& tables) {
+                                          const LanguageTables& tables, int digits) {
     const QStringList sans = PdfFontFamilies(tables.LanguageIndex, false);
     const QStringList mono = PdfFontFamilies(tables.LanguageIndex, true);
     Content content{session,
@@ -751,7 +764,12 @@ std::optional<std::string> BuildPdfReport(const SizingSession& session, const Re
                     Q(tables.GetMessageText("Harvel_F", kMsgMargin, "Margin")),
                     {MakeFont(sans, kTitlePoints, true, false), MakeFont(sans, kSectionPoints, true, false),
                      MakeFont(sans, kHeadingPoints, true, false), MakeFont(sans, kBodyPoints, false, false),
-                     MakeFont(mono, kMonoPoints, false, true), MakeFont(sans, kFooterPoints, false, false)}};
+                     MakeFont(mono, kMonoPoints, false, true), MakeFont(sans, kFooterPoints, false, false)},
+                    digits};
+    for (GridRows* rows :
+         {&content.source.inputRows, &content.source.resultRows, &content.source.matchRows}) {
+        *rows = RoundedRows(std::move(*rows), digits);
+    }
 
     QByteArray bytes;
     QBuffer buffer(&bytes);

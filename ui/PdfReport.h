@@ -28,10 +28,11 @@ class SizingSession;
 
 namespace harvel::ui {
 
-// The bytes of the PDF file of the session's last calculation; none when the
-// painter cannot start on the PDF writer.
+// The bytes of the PDF file of the session's last calculation, its numbers
+// shown to `digits` significant digits as in the window (0: every digit);
+// none when the painter cannot start on the PDF writer.
 std::optional<std::string> BuildPdfReport(const SizingSession& session, const ReportSelection& selection,
-                                          const LanguageTables& tables);
+                                          const LanguageTables& tables, int digits = 0);
 
 // The font families the report asks for in language `languageIndex` (the
 // proportional or the monospace ones), those installed only, in fallback

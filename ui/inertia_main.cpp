@@ -6,6 +6,7 @@
 #include "text/LanguageTables.h"
 #include "ui/Harvel_Inertia.h"
 #include "ui/ProgramFolders.h"
+#include "ui/QtLanguage.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     harvel::LanguageTables texts(dataFolder.toStdString());
     texts.LanguageIndex = settings.ReadLanguageIndex();
     texts.LoadLanguageTables();
+    harvel::ui::InstallQtTranslations(texts.LanguageIndex);
 
     harvel::ui::THarvel_Inertia_F dialog(&texts, dataFolder);
     if (!dialog.StartedOk()) {

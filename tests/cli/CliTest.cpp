@@ -234,6 +234,12 @@ CliRun RunWith(std::vector<std::string> arguments, const std::string& programFol
     return run;
 }
 
+// The built-in texts that the calculation fixes, read from no table.
+CliRun RunBuiltIn(std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), {"--language", "builtin"});
+    return RunWith(std::move(arguments));
+}
+
 std::string Example(const std::string& name) {
     return std::string(HARVEL_SOURCE_DIR) + "/examples/" + name;
 }
@@ -374,7 +380,7 @@ void ExpectEveryField(const Json& json, int mechanism, int unitSystem) {
 TEST(Cli, EveryExampleOpensAndItsJsonHoldsEveryField) {
     for (const ExampleProject& example : kExamples) {
         SCOPED_TRACE(example.file);
-        const CliRun run = RunWith({Example(example.file), "--json", "-"});
+        const CliRun run = RunBuiltIn({Example(example.file), "--json", "-"});
         ASSERT_TRUE(run.status == kExitSucceeded || run.status == kExitCalculationFailed) << run.err;
         const std::optional<Json> json = JsonReader(run.out).Read();
         ASSERT_TRUE(json) << run.out.substr(0, 500);
@@ -406,9 +412,9 @@ TEST(Cli, BallScrewProfileStartsAtTheOrigin) {
 }
 
 TEST(Cli, SetAndUnitEditAVariantAsAUserWould) {
-    const CliRun base = RunWith({Example("ballscrew.vzt"), "--json", "-"});
-    const CliRun variant = RunWith({Example("ballscrew.vzt"), "--set", "tA=0.2", "--set", "ML=25", "--unit",
-                                    "S=cm", "--set", "S=30", "--json", "-"});
+    const CliRun base = RunBuiltIn({Example("ballscrew.vzt"), "--json", "-"});
+    const CliRun variant = RunBuiltIn({Example("ballscrew.vzt"), "--set", "tA=0.2", "--set", "ML=25",
+                                       "--unit", "S=cm", "--set", "S=30", "--json", "-"});
     ASSERT_EQ(variant.status, kExitSucceeded) << variant.err;
     const Json a = *JsonReader(base.out).Read();
     const Json b = *JsonReader(variant.out).Read();
@@ -422,7 +428,7 @@ TEST(Cli, SetAndUnitEditAVariantAsAUserWould) {
     EXPECT_NE(a["items"].items[P::tE]["dV"].number, b["items"].items[P::tE]["dV"].number);
 
     // A text that is not a number reaches the input check, which fails.
-    const CliRun bad = RunWith({Example("ballscrew.vzt"), "--set", "tA=0,2", "--json", "-"});
+    const CliRun bad = RunBuiltIn({Example("ballscrew.vzt"), "--set", "tA=0,2", "--json", "-"});
     EXPECT_EQ(bad.status, kExitCalculationFailed);
     const Json c = *JsonReader(bad.out).Read();
     EXPECT_FALSE(c["succeeded"].boolean);
@@ -438,7 +444,7 @@ TEST(Cli, SetAndUnitEditAVariantAsAUserWould) {
     EXPECT_EQ((*JsonReader(german.out).Read())["items"].items[P::tA]["dV"].number, 0.2);
 
     // An impossible number fails it too, and the reason names the range.
-    const CliRun impossible = RunWith({Example("ballscrew.vzt"), "--set", "ML=-25", "--set", "η=1.5"});
+    const CliRun impossible = RunBuiltIn({Example("ballscrew.vzt"), "--set", "ML=-25", "--set", "η=1.5"});
     EXPECT_EQ(impossible.status, kExitCalculationFailed);
     EXPECT_NE(impossible.err.find("ML = \"-25\" is outside the allowed range 0 or more"), std::string::npos)
         << impossible.err;
@@ -507,18 +513,18 @@ TEST(Cli, AbbreviationsMatchWhateverTheirCaseAndOtherGridsAreEditable) {
 TEST(Cli, ProjectsThatCannotBeOpenedExitWithTwo) {
     TempFolder folder;
     folder.Write("bad.vzt", "[File]\nFileCode=0x6931\nMode=0\n");
-    const CliRun refused = RunWith({folder.File("bad.vzt")});
+    const CliRun refused = RunBuiltIn({folder.File("bad.vzt")});
     EXPECT_EQ(refused.status, kExitRefused);
     EXPECT_NE(refused.err.find("Unknown file format!"), std::string::npos) << refused.err;
 
-    const CliRun missing = RunWith({folder.File("none.vzt")});
+    const CliRun missing = RunBuiltIn({folder.File("none.vzt")});
     EXPECT_EQ(missing.status, kExitRefused);
     EXPECT_NE(missing.err.find("File not Existed !"), std::string::npos) << missing.err;
     EXPECT_NE(missing.err.find("none.vzt"), std::string::npos);
 }
 
 TEST(Cli, WithoutOutputsPrintsTheStatusAndTheMatches) {
-    const CliRun run = RunWith({Example("ballscrew.vzt")});
+    const CliRun run = RunBuiltIn({Example("ballscrew.vzt")});
     ASSERT_EQ(run.status, kExitSucceeded) << run.err;
     EXPECT_TRUE(run.out.starts_with("Suggest Maches : Total  ")) << run.out;
     EXPECT_NE(run.out.find("\nServo "), std::string::npos);
@@ -528,7 +534,7 @@ TEST(Cli, WithoutOutputsPrintsTheStatusAndTheMatches) {
 
 TEST(Cli, ReportHoldsEverySectionAndMatch) {
     TempFolder folder;
-    const CliRun run = RunWith({Example("ballscrew.vzt"), "--report", folder.File("out.txt")});
+    const CliRun run = RunBuiltIn({Example("ballscrew.vzt"), "--report", folder.File("out.txt")});
     ASSERT_EQ(run.status, kExitSucceeded) << run.err;
     EXPECT_TRUE(run.out.empty());
     const std::string report = folder.Read("out.txt");
@@ -541,7 +547,7 @@ TEST(Cli, ReportHoldsEverySectionAndMatch) {
     for (std::size_t at = 0; (at = report.find("*******************[   ", at)) != std::string::npos; ++at) {
         ++details;
     }
-    const CliRun json = RunWith({Example("ballscrew.vzt"), "--json", "-"});
+    const CliRun json = RunBuiltIn({Example("ballscrew.vzt"), "--json", "-"});
     const Json parsed = *JsonReader(json.out).Read();
     const std::vector<Json>& rows = parsed["grids"]["sgMotorRlt"].items;
     EXPECT_EQ(details + 1, rows.size());
@@ -554,7 +560,7 @@ TEST(Cli, ReportHoldsEverySectionAndMatch) {
     }
 
     // An output that cannot be written: exit 2 with the file named.
-    const CliRun failed = RunWith({Example("ballscrew.vzt"), "--json", folder.File("no/out.json")});
+    const CliRun failed = RunBuiltIn({Example("ballscrew.vzt"), "--json", folder.File("no/out.json")});
     EXPECT_EQ(failed.status, kExitRefused);
     EXPECT_NE(failed.err.find("no/out.json"), std::string::npos) << failed.err;
 }
@@ -621,17 +627,17 @@ TEST(Cli, StrictRefusesAProjectThatDidNotLoadAsWritten) {
         variant("repeated.vzt", "ML=50[(kg)]\r\n", "ML=50[(kg)]\r\nML=-5\r\nml=abc\r\n");
 
     // A clean project runs as without --strict.
-    const CliRun plain = RunWith({Example("ballscrew.vzt")});
-    const CliRun strict = RunWith({Example("ballscrew.vzt"), "--strict"});
+    const CliRun plain = RunBuiltIn({Example("ballscrew.vzt")});
+    const CliRun strict = RunBuiltIn({Example("ballscrew.vzt"), "--strict"});
     EXPECT_EQ(strict.status, kExitSucceeded) << strict.err;
     EXPECT_EQ(strict.out, plain.out);
 
     for (const std::string& project : {unknownUnit, notANumber, missing}) {
         SCOPED_TRACE(project);
-        const CliRun lenient = RunWith({project});
+        const CliRun lenient = RunBuiltIn({project});
         EXPECT_EQ(lenient.status, kExitSucceeded) << lenient.err;
         EXPECT_NE(lenient.err.find("Load failed! => use default!"), std::string::npos) << lenient.err;
-        const CliRun refused = RunWith({project, "--strict", "--json", folder.File("out.json")});
+        const CliRun refused = RunBuiltIn({project, "--strict", "--json", folder.File("out.json")});
         EXPECT_EQ(refused.status, kExitRefused);
         EXPECT_NE(refused.err.find("--strict: an entry of"), std::string::npos) << refused.err;
         EXPECT_NE(refused.err.find("Load failed! => use default!"), std::string::npos) << refused.err;
@@ -639,25 +645,26 @@ TEST(Cli, StrictRefusesAProjectThatDidNotLoadAsWritten) {
     }
     // A key given three times: the first value is used, and the message
     // names the key, so --strict refuses the ambiguous project.
-    const CliRun lenient = RunWith({repeated, "--json", "-"});
+    const CliRun lenient = RunBuiltIn({repeated, "--json", "-"});
     EXPECT_EQ(lenient.status, kExitSucceeded) << lenient.err;
     EXPECT_EQ((*JsonReader(lenient.out).Read())["items"].items[P::ML]["dV"].number, 50);
     EXPECT_NE(lenient.err.find("message: ML is given 3 times: the first value \"50[(kg)]\" is used."),
               std::string::npos)
         << lenient.err;
-    const CliRun refusedRepeat = RunWith({repeated, "--strict"});
+    const CliRun refusedRepeat = RunBuiltIn({repeated, "--strict"});
     EXPECT_EQ(refusedRepeat.status, kExitRefused);
     EXPECT_NE(refusedRepeat.err.find("ML is given 3 times"), std::string::npos) << refusedRepeat.err;
 
     // The unit "MM" is not "mm": without --strict the default stroke is used, not 400 m.
-    const Json json = *JsonReader(RunWith({unknownUnit, "--json", "-"}).out).Read();
+    const Json json = *JsonReader(RunBuiltIn({unknownUnit, "--json", "-"}).out).Read();
     EXPECT_EQ(json["items"].items[P::S]["dV_O"].number, 200);
     EXPECT_EQ(json["items"].items[P::S]["unit"].text, "(mm)");
 
-    const CliRun badBound = RunWith({Example("ballscrew.vzt"), "--assign-range", "0", "x", "--strict"});
+    const CliRun badBound = RunBuiltIn({Example("ballscrew.vzt"), "--assign-range", "0", "x", "--strict"});
     EXPECT_EQ(badBound.status, kExitRefused);
     EXPECT_NE(badBound.err.find("a bound is not a number"), std::string::npos) << badBound.err;
-    const CliRun goodBounds = RunWith({Example("ballscrew.vzt"), "--assign-range", " 0", "35 ", "--strict"});
+    const CliRun goodBounds =
+        RunBuiltIn({Example("ballscrew.vzt"), "--assign-range", " 0", "35 ", "--strict"});
     EXPECT_EQ(goodBounds.status, kExitSucceeded) << goodBounds.err;
 }
 
@@ -674,15 +681,89 @@ TEST(Cli, AProjectFileOverOneMebibyteIsRefused) {
     EXPECT_NE(run.err.find("larger than 1 MiB"), std::string::npos) << run.err;
 }
 
-TEST(Cli, LanguageTablesComeFromTheProgramFolderOnlyWhenAsked) {
+// Whether a UTF-8 text holds a character of the Chinese, Japanese or
+// Korean scripts (or their full-width signs).
+bool HoldsCjk(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        if (code >= 0x2E80 && code <= 0xFFEF) {
+            return true;
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
+TEST(Cli, SpeaksEnglishByDefaultLikeTheWindow) {
+    const std::string tables = std::string(HARVEL_SOURCE_DIR) + "/data";
+    TempFolder folder;
+    const CliRun plain = RunWith({Example("ballscrew.vzt")}, tables);
+    ASSERT_EQ(plain.status, kExitSucceeded) << plain.err;
+    EXPECT_TRUE(plain.out.starts_with("Suggested matches: total  ")) << plain.out;
+    EXPECT_FALSE(HoldsCjk(plain.out)) << plain.out;
+    EXPECT_TRUE(plain.err.empty()) << plain.err;
+
+    const CliRun full = RunWith(
+        {Example("ballscrew.vzt"), "--report", folder.File("out.txt"), "--json", folder.File("out.json")},
+        tables);
+    ASSERT_EQ(full.status, kExitSucceeded) << full.err;
+    const std::string report = folder.Read("out.txt");
+    EXPECT_TRUE(report.starts_with("Ball Screw Drive\r\n")) << report.substr(0, 200);
+    EXPECT_FALSE(HoldsCjk(report)) << report;
+    const std::string json = folder.Read("out.json");
+    EXPECT_FALSE(HoldsCjk(json));
+    EXPECT_EQ((*JsonReader(json).Read())["memo"].items.at(0).text, "Ball Screw Drive – calculation result");
+
+    const CliRun german = RunWith({Example("ballscrew.vzt"), "--language", "6", "--json", "-"}, tables);
+    ASSERT_EQ(german.status, kExitSucceeded) << german.err;
+    const Json germanJson = *JsonReader(german.out).Read();
+    EXPECT_EQ(germanJson["memo"].items.at(0).text, "Kugelgewindetrieb – Berechnungsergebnis");
+    EXPECT_FALSE(HoldsCjk(german.out));
+
+    const CliRun builtIn = RunWith({Example("ballscrew.vzt"), "--language", "builtin"}, tables);
+    EXPECT_TRUE(builtIn.out.starts_with("Suggest Maches : Total  ")) << builtIn.out;
+    EXPECT_TRUE(builtIn.err.empty()) << builtIn.err;
+}
+
+// The tables come from the program's folder, and only from there: without
+// them the built-in texts are used and standard error says so.
+TEST(Cli, LanguageTablesComeFromTheProgramFolderOnly) {
     TempFolder program;
-    program.Write("HarvelMessage.ini", "[Harvel_F]\r\n58.1=Matches:\r\n59.1=sets\r\n");
-    const CliRun builtIn = RunWith({Example("ballscrew.vzt"), "--json", "-"}, program.path());
-    EXPECT_EQ(JsonReader(builtIn.out).Read()->operator[]("status").text.find("Suggest Maches"), 0u);
+    program.Write("HarvelMessage.ini", "[Harvel_F]\r\n58.0=Matches:\r\n58.1=Treffer:\r\n59.1=sets\r\n");
+    const CliRun english = RunWith({Example("ballscrew.vzt"), "--json", "-"}, program.path());
+    ASSERT_EQ(english.status, kExitSucceeded) << english.err;
+    EXPECT_TRUE(JsonReader(english.out).Read()->operator[]("status").text.starts_with("Matches:  "));
     const CliRun chinese =
         RunWith({Example("ballscrew.vzt"), "--language", "1", "--json", "-"}, program.path());
     ASSERT_EQ(chinese.status, kExitSucceeded) << chinese.err;
-    EXPECT_TRUE(JsonReader(chinese.out).Read()->operator[]("status").text.starts_with("Matches:  "));
+    EXPECT_TRUE(JsonReader(chinese.out).Read()->operator[]("status").text.starts_with("Treffer:  "));
+
+    for (const std::string& folder : {std::string(), program.File("none")}) {
+        SCOPED_TRACE(folder);
+        const CliRun without = RunWith({Example("ballscrew.vzt")}, folder);
+        ASSERT_EQ(without.status, kExitSucceeded) << without.err;
+        EXPECT_TRUE(without.out.starts_with("Suggest Maches : Total  ")) << without.out;
+        EXPECT_NE(without.err.find("no language tables found"), std::string::npos) << without.err;
+    }
+}
+
+// What a person types: the built program beside its tables prints English.
+TEST(Cli, TheBuiltProgramPrintsNoChinese) {
+    TempFolder folder;
+    const std::string command = std::string("\"") + HARVEL_CLI_PATH + "\" \"" + Example("ballscrew.vzt") +
+                                "\" > \"" + folder.File("out.txt") + "\" 2> \"" + folder.File("err.txt") +
+                                "\"";
+    const int code = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(code));
+    EXPECT_EQ(WEXITSTATUS(code), 0) << folder.Read("err.txt");
+    const std::string out = folder.Read("out.txt");
+    EXPECT_TRUE(out.starts_with("Suggested matches: total  ")) << out;
+    EXPECT_FALSE(HoldsCjk(out)) << out;
 }
 
 // Texts from tables and files reach the terminal with their control

@@ -3,8 +3,12 @@
 // languages, no text is empty, aligned texts keep their leading blanks and
 // the symbols are the Greek letters.
 
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "engine/ProcessMessages.h"
 #include "model/NumberText.h"
 #include "text/IniFile.h"
 #include "text/LanguageTables.h"
@@ -52,6 +57,63 @@ const std::map<std::string, std::vector<int>>& UsedMessages() {
         {"ABB", Numbers({{998, 999}, {1009, 1013}})},
     };
     return used;
+}
+
+std::string ReadSource(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The message numbers the program's sources name: a number or a named
+// constant as the whole first argument of a lookup (Msg, AppMessage,
+// GetMessageText with its section, the calculator's Message, Symbol), and
+// every constant of engine/ProcessMessages.h. The title suffixes are one
+// constant plus the mechanism's number. Numbers the code computes (the
+// parameter names, the calculator's item names, the mechanism names) are in
+// UsedMessages() above.
+std::map<std::string, std::set<int>> MessagesNamedInTheSources() {
+    const std::filesystem::path source(HARVEL_SOURCE_DIR);
+    std::map<std::string, int> constants;
+    const std::string header = ReadSource(source / "engine/ProcessMessages.h");
+    const std::regex constant(R"(constexpr int (k\w+) = (\d+);)");
+    for (auto it = std::sregex_iterator(header.begin(), header.end(), constant); it != std::sregex_iterator();
+         ++it) {
+        constants[(*it)[1]] = std::stoi((*it)[2]);
+    }
+    std::map<std::string, std::set<int>> named;
+    for (const auto& [name, number] : constants) {
+        if (name == "kMsgTitleSuffix") {
+            for (int mechanism = 1; mechanism <= 7; ++mechanism)
+                named["Harvel_F"].insert(number + mechanism);
+        } else {
+            named["Harvel_F"].insert(number);
+        }
+    }
+    const std::regex lookup(
+        R"re(\b(Msg|AppMessage|Message|Symbol)\((?:tables_?,\s*)?(\d+)\s*,|GetMessageText\("(\w+)",\s*(\w+)\s*,)re");
+    for (const char* folder : {"engine", "files", "ui", "cli"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(source / folder)) {
+            const std::string text = ReadSource(entry.path());
+            const bool calculator = entry.path().filename() == "InertiaCalculator.cpp";
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), lookup);
+                 it != std::sregex_iterator(); ++it) {
+                const std::smatch& m = *it;
+                if (m[1].matched) {
+                    const std::string function = m[1];
+                    const std::string section = function == "Symbol"                  ? "ABB"
+                                                : function == "Message" && calculator ? "Harvel_Inertia_F"
+                                                                                      : "Harvel_F";
+                    if (function != "Message" || calculator)
+                        named[section].insert(std::stoi(m[2]));
+                } else if (const std::string argument = m[4]; std::isdigit(argument[0])) {
+                    named[m[3]].insert(std::stoi(argument));
+                } else if (constants.count(argument)) {
+                    named[m[3]].insert(constants[argument]);
+                }
+            }
+        }
+    }
+    return named;
 }
 
 // Each test reads its own copy of the shipped tables.
@@ -116,9 +178,18 @@ TEST_F(LanguageData, EveryTableIsUtf8WithCrLfAndKeysOfItsOwnLanguages) {
 }
 
 TEST_F(LanguageData, EveryUsedMessageExistsInEveryLanguageAndIsNotEmpty) {
+    std::map<std::string, std::set<int>> used = MessagesNamedInTheSources();
+    // The scan sees the lookups it should: a literal, a constant of each
+    // kind, the calculator's own section and a symbol.
+    for (int number : {24, 58, kMsgInputOk, kMsgTitleSuffix + 7, kMsgAboutLicences, kMsgMargin})
+        EXPECT_TRUE(used["Harvel_F"].count(number)) << number;
+    EXPECT_TRUE(used["Harvel_Inertia_F"].count(41));
+    EXPECT_TRUE(used["ABB"].count(998));
+    for (const auto& [section, numbers] : UsedMessages())
+        used[section].insert(numbers.begin(), numbers.end());
     for (int language = 0; language < kLanguageCount; ++language) {
         const LanguageTables tables = Load(language);
-        for (const auto& [section, numbers] : UsedMessages()) {
+        for (const auto& [section, numbers] : used) {
             for (int number : numbers) {
                 const std::string text = tables.GetMessageText(section, number, kMissing);
                 EXPECT_NE(text, kMissing) << "[" << section << "] " << number << "." << language;

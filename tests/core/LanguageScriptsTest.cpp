@@ -7,7 +7,8 @@
 // Chinese forms of the other Chinese script (or of neither Chinese script, in
 // Japanese) are refused too. In the languages with a script of their own,
 // every run of its letters must also be a piece of that language's tables:
-// a built-in Chinese text of the same script cannot hide there either.
+// a built-in Chinese text of the same script cannot hide there either. Nor
+// may the built-in English of the calculation stand in another language.
 
 #include <gtest/gtest.h>
 
@@ -407,6 +408,31 @@ private:
     std::vector<Character> characters_;
 };
 
+// Built-in English of the calculation and the boxes that the tables
+// translate: none of it may stand in another language's texts, and the
+// built-in typos in none at all.
+int BuiltInEnglishFaults(int language, const Visible& visible) {
+    static const char* const kEnglish[] = {
+        "Input OK",       "Calculation", "Motor max RPM", "allowed:",   " or more", "Error!",
+        "is not a valid", "Load failed", "Existed !",     "Write File", "Failed!"};
+    static const char* const kTypos[] = {"Maches", "Ratary", "Conveytor", "Conveyto ", "Unknow "};
+    int faults = 0;
+    auto check = [&](const char* phrase) {
+        if (visible.text.find(phrase) != std::string::npos) {
+            ADD_FAILURE() << visible.where << ": built-in \"" << phrase << "\" in language " << language
+                          << ": \"" << visible.text << "\"";
+            ++faults;
+        }
+    };
+    for (const char* typo : kTypos)
+        check(typo);
+    if (language != 0) {
+        for (const char* phrase : kEnglish)
+            check(phrase);
+    }
+    return faults;
+}
+
 TEST_F(LanguageScripts, EveryMechanismSpeaksOnlyTheScriptsOfItsLanguage) {
     for (int language = 0; language < kLanguageCount; ++language) {
         const std::string tableTexts = TableTexts(LanguageRun::Loaded(folder_->path(), language));
@@ -429,6 +455,7 @@ TEST_F(LanguageScripts, EveryMechanismSpeaksOnlyTheScriptsOfItsLanguage) {
                     if (faults > 5)
                         break;
                     faults += check.Faults(visible);
+                    faults += BuiltInEnglishFaults(language, visible);
                 }
             }
         }

@@ -235,6 +235,23 @@ TEST(Settings, RecentProjectsAndShownDigits) {
     again.Load();
     EXPECT_EQ(again.ReadRecentProjects(), std::vector<std::string>{"/q.vzt"});
     EXPECT_EQ(again.ReadShownDigits(), 5);
+// A translation may put the places in any order; each is filled once.
+TEST(FillIn, FillsEachPlaceOnceInAnyOrder) {
+    struct Case {
+        const char* text;
+        std::initializer_list<std::string_view> values;
+        const char* filled;
+    };
+    const Case cases[] = {
+        {"%1 to %2", {"0", "1"}, "0 to 1"},
+        {"%2 bis %1", {"1", "0"}, "0 bis 1"},
+        {"%1 ~ %1", {"5"}, "5 ~ 5"},
+        {"%1 is %2", {"%2", "x"}, "%2 is x"},  // a value is never filled again
+        {"%3 100 %", {"a"}, "%3 100 %"},       // a place without a value stays
+        {"", {"a"}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FillIn(c.text, c.values), c.filled) << c.text;
 }
 
 }  // namespace

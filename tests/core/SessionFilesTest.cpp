@@ -190,6 +190,37 @@ TEST(SessionFiles, RefusedFilesLeaveTheProjectExactlyAsItWas) {
     }
 }
 
+// The reader's messages come from the language's table, composed as the
+// built-in ones are.
+TEST(SessionFiles, RefusalsAndLoadFailuresSpeakTheTablesLanguage) {
+    Fixture f;
+    f.h.folder.Write("HarvelMessage_6.ini",
+                     "[Harvel_F]\n354.6=Fehlt.\n357.6=Format?\n358.6=Mechanismus?\n359.6=0 bis 6.\n"
+                     "360.6=Einheiten?\n361.6=1 oder 2.\n362.6=: Vorgabe\n363.6=%1 %2-mal, %3 gilt.\n");
+    f.h.tables.LanguageIndex = 6;
+    f.h.tables.LoadLanguageTables();
+    const std::pair<const char*, const char*> cases[] = {
+        {"[File]\nFileCode=0x6931\n", "Format?"},
+        {"[File]\nFileCode=0x6930\nMode=9\n", "Mechanismus?\nMode = \"9\": 0 bis 6."},
+        {"[File]\nFileCode=0x6930\nMode=1\nUnitType=5\n", "Einheiten?\nUnitType = \"5\": 1 oder 2."},
+    };
+    for (const auto& [content, message] : cases) {
+        f.files.Write("bad.vzt", content);
+        EXPECT_FALSE(f.Open("bad.vzt"));
+        EXPECT_EQ(f.dialogs().messages.back(), message);
+    }
+    EXPECT_FALSE(f.Open("gone.vzt"));
+    EXPECT_EQ(f.dialogs().messages.back(), "Fehlt.\n" + f.files.File("gone.vzt"));
+
+    IniFile ini;
+    ini.LoadFromBytes("[File]\nFileCode=0x6930\nMode=0\nUnitType=1\nML=1\nML=2\n");
+    const ProjectReadResult read = ReadProjectFile(ini, f.session().items(), &f.h.tables);
+    ASSERT_TRUE(read.candidate);
+    const std::string& failures = read.candidate->loadFailures;
+    EXPECT_NE(failures.find(f.session().items()[P::tA].Name + ": Vorgabe\n"), std::string::npos) << failures;
+    EXPECT_NE(failures.find("ML 2-mal, \"1\" gilt.\n"), std::string::npos) << failures;
+}
+
 TEST(SessionFiles, MissingFileMessageNamesTheFile) {
     Fixture f;
     EXPECT_FALSE(OpenProjectFile(f.session(), f.files.File("gone.vzt")));

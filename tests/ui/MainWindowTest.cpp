@@ -7,8 +7,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,6 +27,7 @@
 #include "model/DensityTable.h"
 #include "model/MotorCatalogue.h"
 #include "ui/Harvel.h"
+#include "ui/Harvel_About.h"
 #include "ui/Harvel_Inertia.h"
 #include "ui/MechanismPage.h"
 
@@ -335,6 +339,44 @@ private slots:
                          qPrintable(QString("%1 in language %2").arg(name).arg(language)));
             }
         }
+    }
+
+    // Qt's own buttons, the about box, the language list and the memos'
+    // font follow the window's language.
+    void qtTextsTheAboutBoxAndTheMemoFontFollowTheLanguage() {
+        auto* languages = Find<QComboBox>("cbLag");
+        QCOMPARE(languages->itemText(4), QString("5. 한국어"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));
+        THarvel_About_F* about = window_->aboutDialog();
+        QCOMPARE(about->windowTitle(), QString("About Harvel"));
+
+        languages->setCurrentIndex(6);
+        QCOMPARE(about->windowTitle(), QString("Über Harvel"));
+        QVERIFY2(about->findChild<QLabel*>("Version")->text().startsWith("Auslegung von Servomotor"),
+                 qPrintable(about->findChild<QLabel*>("Version")->text()));
+        QVERIFY(about->findChild<QLabel*>("Copyright")->text().contains("Independent JPEG Group"));
+        const QString germanQt = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm";
+        if (QFile::exists(germanQt)) {
+            QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Abbrechen"));
+        } else {
+            qWarning("%s is not installed: Qt's own texts stay English", qPrintable(germanQt));
+        }
+
+        // Thai: the Latin parts stay in the fixed-width family of every
+        // language, the Thai letters come from a Thai family after it.
+        const QString fixed = QFontInfo(Find<QPlainTextEdit>("moRlt")->font()).family();
+        languages->setCurrentIndex(5);
+        const QStringList thai = Find<QPlainTextEdit>("moRlt")->font().families();
+        QCOMPARE(thai.value(0), fixed);
+        if (QFontDatabase::hasFamily("Loma")) {
+            QCOMPARE(thai.value(1), QString("Loma"));
+        }
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));  // no Thai Qt
+
+        languages->setCurrentIndex(0);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));
+        QCOMPARE(about->windowTitle(), QString("About Harvel"));
+        QVERIFY(!Find<QPlainTextEdit>("moRlt")->font().families().contains("Loma"));
     }
 
     void languageChangeDiagnosticsAndClose() {
