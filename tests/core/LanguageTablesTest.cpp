@@ -235,6 +235,8 @@ TEST(Settings, RecentProjectsAndShownDigits) {
     again.Load();
     EXPECT_EQ(again.ReadRecentProjects(), std::vector<std::string>{"/q.vzt"});
     EXPECT_EQ(again.ReadShownDigits(), 5);
+}
+
 // A translation may put the places in any order; each is filled once.
 TEST(FillIn, FillsEachPlaceOnceInAnyOrder) {
     struct Case {
