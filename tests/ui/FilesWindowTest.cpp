@@ -84,7 +84,7 @@ private slots:
         QVERIFY(window_->isWindowModified());
 
         Answer(File("cart2.vzt"));
-        window_->tbSaveClick();
+        window_->tbSaveAsClick();
         QVERIFY(QFile::exists(File("cart2.vzt")));
         QVERIFY(!window_->isWindowModified());
         QVERIFY(window_->windowTitle().startsWith("cart2.vzt"));
@@ -207,13 +207,13 @@ private slots:
         QVERIFY(!QFile::exists(File("never.pdf")));
     }
 
-    // Save, Save Result and Save Result as PDF on the targets that must not
+    // Save As, Save Result and Save Result as PDF on the targets that must not
     // lose data: each refusal names the file and leaves what was there, a
     // link stays a link, a device or FIFO stays what it is, and a full disk
     // (a file size limit here) leaves the old file whole.
     void hostileTargetsLoseNothing_data() {
         QTest::addColumn<QString>("action");
-        for (const char* action : {"tbSave", "tbSaveRlt", "tbSavePdf"}) {
+        for (const char* action : {"actSaveAs", "tbSaveRlt", "tbSavePdf"}) {
             for (const char* target : {"fifo", "device", "link", "readonly", "folder", "project", "full"}) {
                 QTest::newRow(qPrintable(QString("%1 %2").arg(action, target))) << QString(action);
             }
@@ -253,7 +253,7 @@ private slots:
             reason = "it is a folder";
         } else if (target == "project") {
             path = File("cart.vzt");
-            written = action == "tbSave";  // saving the project over itself is what Save does
+            written = action == "actSaveAs";  // saving the project over itself is allowed
             reason = "it is the open project file";
         } else if (target == "full") {
             QFile file(path);
@@ -262,13 +262,13 @@ private slots:
             underLimit = true;
             reason = "File too large";
         }
-        if (action == "tbSave") {
+        if (action == "actSaveAs") {
             S().TypeValue(GridId::Par1, S().sgPar1().RowOfItem(P::ML), "64");
         }
         dialogs_.messages.clear();
         dialogs_.yesNoAnswers.assign(4, true);  // overwrite, whatever is asked
         Answer(path);
-        if (action != "tbSave") {
+        if (action != "actSaveAs") {
             QTimer::singleShot(
                 0, this, [this] { window_->actionsDialog()->findChild<QPushButton*>("BitBtn5")->click(); });
         }

@@ -184,7 +184,8 @@ private slots:
         Find<QAction>("tbMI")->trigger();
         QCOMPARE(Par1()->model()->index(RowOf(P::V), 2).data().toString(), QStringLiteral("(ft/min)"));
         // 200 mm = 7.874 inch.
-        QCOMPARE(Par1()->model()->index(RowOf(P::S), 1).data().toString(), QStringLiteral("7.8740157480315"));
+        QCOMPARE(Par1()->model()->index(RowOf(P::S), 1).data(Qt::EditRole).toString(),
+                 QStringLiteral("7.8740157480315"));
         QCOMPARE(Find<QTableView>("sgMotor")->model()->headerData(4, Qt::Horizontal).toString(),
                  Q(S().tables().GetMessageText("Harvel_F", 19, "Ttyp 額定扭矩(lb.ft)")));
         Find<QAction>("tbSI")->trigger();
@@ -261,7 +262,7 @@ private slots:
             QTest::mouseClick(spot, Qt::LeftButton);
             const double expected = system == UnitSystem::SI ? 0.015375 : 0.015375 * 23.7303337;
             QVERIFY(std::abs(S().items()[P::JR].dV - expected) < 1e-9 * expected);
-            QCOMPARE(Par1()->model()->index(RowOf(P::JR), 1).data().toString(),
+            QCOMPARE(Par1()->model()->index(RowOf(P::JR), 1).data(Qt::EditRole).toString(),
                      Q(S().sgPar1().Cell(1, RowOf(P::JR) + 1)));
         }
         // Cancel changes nothing; the gearbox spot does nothing.

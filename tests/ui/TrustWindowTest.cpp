@@ -45,7 +45,8 @@ private:
     SizingSession& S() { return window_->session(); }
     QTableView* Par1() { return Find<QTableView>("sgPar1"); }
     int RowOf(int item) { return S().sgPar1().RowOfItem(item) - 1; }
-    QString Cell(int item) { return Par1()->model()->index(RowOf(item), 1).data().toString(); }
+    // The full text of a value cell (the editor's; the cell shows it rounded).
+    QString Cell(int item) { return Par1()->model()->index(RowOf(item), 1).data(Qt::EditRole).toString(); }
 
     void Click(QTableView* view, int row, int column) {
         const QModelIndex index = view->model()->index(row, column);
