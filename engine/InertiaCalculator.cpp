@@ -3,6 +3,8 @@
 #include "engine/EngineConstants.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "model/DensityTable.h"
@@ -24,6 +26,14 @@ bool AllFinite(std::initializer_list<double> values) {
 
 InertiaGridRow EmptyRow() {
     return InertiaGridRow{};
+}
+
+// Results carry six significant digits, as a datasheet gives an inertia; the
+// value handed back keeps every digit.
+std::string ResultNumber(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.5e", value);
+    return FormatNumber(std::strtod(text, nullptr));
 }
 
 }  // namespace
@@ -162,7 +172,7 @@ std::optional<std::string> InertiaCalculator::CalculateWeight() {
                 return CalculationError();
             }
             Items[IX::m].dV = m;
-            stMrlt = " m=" + FormatNumber(m);
+            stMrlt = ResultLine(IX::m);
             return std::nullopt;
         }
         case 4:
@@ -178,7 +188,7 @@ std::optional<std::string> InertiaCalculator::CalculateWeight() {
             }
             Items[IX::m1].dV = m1;
             Items[IX::m2].dV = m2;
-            stMrlt = " m1=" + FormatNumber(m1) + "\n m2=" + FormatNumber(m2);
+            stMrlt = ResultLine(IX::m1) + "\n" + ResultLine(IX::m2);
             return std::nullopt;
         }
         default:
@@ -225,7 +235,7 @@ void InertiaCalculator::RebuildGrids() {
         InertiaGridRow& cells = grid.back();
         cells[0] = item.nIdx == IX::Rho ? Symbol(1009, "ρ") : item.Abbr;
         cells[1] = FormatNumber(item.dV);
-        cells[2] = FirstUnitOf(item.asUnit).value_or("");
+        cells[2] = UnitText(item.nIdx);
         cells[3] = item.Name;
         cells[4] = std::to_string(row) + ", IDX=" + std::to_string(item.nIdx);
         grid.push_back(EmptyRow());
@@ -244,23 +254,22 @@ void InertiaCalculator::RebuildGrids() {
         }
     }
 
-    auto text = [this](int i) { return FormatNumber(Items[i].dV); };
     switch (ModeIndex) {
         case 0:
         case 1:
-            stMrlt = " m=" + text(IX::m);
-            stIrlt = " I=" + text(IX::I);
+            stMrlt = ResultLine(IX::m);
+            stIrlt = ResultLine(IX::I);
             break;
         case 2:
         case 3:
             stMrlt.clear();
-            stIrlt = " I=" + text(IX::I);
+            stIrlt = ResultLine(IX::I);
             break;
         case 4:
         case 5:
         case 6:
-            stMrlt = " m1=" + text(IX::m1) + "\n m2=" + text(IX::m2);
-            stIrlt = " I1=" + text(IX::I1) + "\n I2=" + text(IX::I2) + "\n I=" + text(IX::I);
+            stMrlt = ResultLine(IX::m1) + "\n" + ResultLine(IX::m2);
+            stIrlt = ResultLine(IX::I1) + "\n" + ResultLine(IX::I2) + "\n" + ResultLine(IX::I);
             break;
         default:
             stMrlt.clear();
@@ -335,6 +344,9 @@ InertiaEditResult InertiaCalculator::EditValue(std::string_view text) {
         return InertiaEditResult::NotANumber;
     }
     Items[item].dV = *value;
+    if (item == IX::Rho) {
+        DensityChosen = true;
+    }
     ShowValueElsewhere(item, SelectedGrid, SelectedRow);
     return InertiaEditResult::Stored;
 }
@@ -352,26 +364,57 @@ void InertiaCalculator::ShowValueElsewhere(int item, InertiaGridId editedGrid, i
 
 std::vector<std::string> InertiaCalculator::MaterialChoices() const {
     std::vector<std::string> choices;
-    choices.reserve(kMaterials.size());
-    for (const Material& material : kMaterials) {
-        choices.push_back(AppMessage(material.message, material.name) + FormatNumber(material.densitySI));
+    choices.reserve(kDensityRows.size());
+    for (const DensityRow& entry : kDensityRows) {
+        const std::string name = AppMessage(entry.message, entry.name);
+        choices.push_back(entry.IsHeading() ? name : name + FormatNumber(entry.densitySI));
     }
     return choices;
 }
 
 bool InertiaCalculator::ChooseMaterial(int index) {
-    if (index < 0 || index >= static_cast<int>(kMaterials.size())) {
+    const DensityRow* material = DensityMaterialAt(index + 1);
+    if (material == nullptr) {
         return false;
     }
     InertiaGridRows& cells = Grid(SelectedGrid);
     if (ItemOfRow(cells, SelectedRow) != IX::Rho) {
         return false;
     }
-    const double density = kMaterials[static_cast<size_t>(index)].densitySI;
-    cells[SelectedRow][1] = FormatNumber(density);
-    Items[IX::Rho].dV = density;
+    cells[SelectedRow][1] = FormatNumber(material->densitySI);
+    Items[IX::Rho].dV = material->densitySI;
+    DensityChosen = true;
     ShowValueElsewhere(IX::Rho, SelectedGrid, SelectedRow);
     return true;
+}
+
+void InertiaCalculator::UseProjectDensity(double kgPerM3) {
+    if (DensityChosen || !std::isfinite(kgPerM3) || kgPerM3 <= 0) {
+        return;
+    }
+    Items[IX::Rho].dV = kgPerM3;
+}
+
+std::string InertiaCalculator::UnitText(int item) const {
+    if (item < 0 || item >= kInertiaItemCount) {
+        return {};
+    }
+    const std::string unit = FirstUnitOf(Items[static_cast<size_t>(item)].asUnit).value_or("");
+    if (unit.empty()) {
+        return Message(470, "teeth");
+    }
+    if (unit == "kg*m^2") {
+        return "kg·m²";
+    }
+    if (unit == "kg/m^3") {
+        return "kg/m³";
+    }
+    return unit;
+}
+
+std::string InertiaCalculator::ResultLine(int item) const {
+    return Items[static_cast<size_t>(item)].Abbr + " = " + ResultNumber(Items[static_cast<size_t>(item)].dV) +
+           " " + UnitText(item);
 }
 
 std::string InertiaCalculator::PictureFile(int modeNumber) {

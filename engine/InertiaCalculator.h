@@ -34,9 +34,6 @@ inline constexpr int kInertiaGridColumns = 5;
 using InertiaGridRow = std::array<std::string, kInertiaGridColumns>;
 using InertiaGridRows = std::vector<InertiaGridRow>;
 
-// Column widths in pixels of columns 0 to 3.
-inline constexpr std::array<int, 4> kInertiaColumnWidths{50, 80, 80, 100};
-
 // What the dialog does after a cell selection.
 struct InertiaCellAction {
     enum class Editor {
@@ -81,12 +78,15 @@ public:
     int ModeIndex = 0;
     // "計算重量": the weight is computed from dimensions and density.
     bool CalWeight = false;
+    // The density was typed or picked here: the project's density no longer
+    // replaces it when the calculator opens.
+    bool DensityChosen = false;
 
     // Text views, row 0 the headings, one empty row after the last item.
     InertiaGridRows sgWeight;
     InertiaGridRows sgInertia;
-    std::string stMrlt;     // weight result text
-    std::string stIrlt;     // inertia result text
+    std::string stMrlt;     // weight result text: "m = 12.3 kg", one line per mass
+    std::string stIrlt;     // inertia result text: "I = 0.015375 kg·m²", one line per inertia
     std::string stFormula;  // formulas of the mode; "\n" breaks a line
 
     // The cell selected last (for the in-place editors).
@@ -139,13 +139,24 @@ public:
     // blank or not (yet) a number.
     InertiaEditResult EditValue(std::string_view text);
 
-    // The entries of the material list: name directly followed by density.
+    // The entries of the material list, one per row of the density table
+    // (its headings included, so entry i is table row i + 1): name directly
+    // followed by density; a heading is its name alone.
     std::vector<std::string> MaterialChoices() const;
 
-    // The density of material `index` (0 to 15) goes into the remembered
-    // cell and becomes the density item's value. False for a bad index or
-    // when the remembered cell is not the density row.
+    // The density of material entry `index` goes into the remembered cell
+    // and becomes the density item's value. False for a heading, a bad index
+    // or when the remembered cell is not the density row.
     bool ChooseMaterial(int index);
+
+    // The project's density (kg/m^3) becomes the calculator's, unless the
+    // user chose one here (DensityChosen) or the value is no usable density.
+    // Call it before the calculator is shown; the opening recalculates.
+    void UseProjectDensity(double kgPerM3);
+
+    // The unit an item shows: "kg·m²", "kg", "m", "kg/m³", and for the
+    // teeth counts message 470 ("teeth").
+    std::string UnitText(int item) const;
 
     // The value handed back to the caller: item 0 as last calculated.
     double Result() const { return Items[IX::I].dV; }
@@ -166,6 +177,10 @@ public:
     std::string Message(int number, std::string_view defaultText) const;
     std::string Symbol(int number, std::string_view defaultText) const;
     std::string AppMessage(int number, std::string_view defaultText) const;
+
+    // "I = 0.015375 kg·m²": an item's abbreviation, its value to six
+    // significant digits and its unit.
+    std::string ResultLine(int item) const;
 
 private:
     std::string CalculationError() const;

@@ -242,16 +242,18 @@ void SizingSession::FillDensityTable() {
     const bool mi = unitSystem_ == UnitSystem::MI;
     const double factor = mi ? kDensitySItoMI : 1.0;
     const std::string unit(mi ? kDensityUnitMI : kDensityUnitSI);
-    sgDensity_.SetSize(3, static_cast<int>(kMaterials.size()) + 1);
+    sgDensity_.SetSize(3, kDensityRowCount + 1);
     cbCBX_.clear();
-    for (size_t i = 0; i < kMaterials.size(); ++i) {
-        const Material& material = kMaterials[i];
-        const int r = static_cast<int>(i) + 1;
-        const std::string name = Msg(material.message, material.name);
-        const std::string density = FormatNumber(material.densitySI * factor);
+    for (int r = 1; r <= kDensityRowCount; ++r) {
+        const DensityRow& entry = kDensityRows[static_cast<size_t>(r - 1)];
+        const std::string name = Msg(entry.message, entry.name);
+        // A heading names its group only; the choices keep one entry per
+        // row, so a choice's index is its row minus one.
+        const std::string density =
+            entry.IsHeading() ? std::string() : FormatNumber(entry.densitySI * factor);
         sgDensity_.SetCell(0, r, name);
         sgDensity_.SetCell(1, r, density);
-        sgDensity_.SetCell(2, r, unit);
+        sgDensity_.SetCell(2, r, entry.IsHeading() ? std::string() : unit);
         cbCBX_.push_back(name + density);
     }
 }

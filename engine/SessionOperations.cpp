@@ -427,7 +427,8 @@ void SizingSession::StoreInertia(InertiaTarget target, double kgm2) {
 }
 
 bool SizingSession::ReplaceDensity(int densityRow) {
-    if (densityRow < 1 || densityRow > static_cast<int>(kMaterials.size())) {
+    const DensityRow* material = DensityMaterialAt(densityRow);
+    if (material == nullptr) {
         return false;
     }
     const Batch batch(*this);
@@ -437,7 +438,7 @@ bool SizingSession::ReplaceDensity(int densityRow) {
         return false;
     }
     const InputState before = CurrentInputs();
-    const double densitySI = kMaterials[static_cast<size_t>(densityRow - 1)].densitySI;
+    const double densitySI = material->densitySI;
     // Base units: kg/m^3 in SI, lb/ft^3 in MI (the table shows lb/inch^3).
     const double base =
         unitSystem_ == UnitSystem::MI ? densitySI * kDensitySItoMI * kCubicInchesPerCubicFoot : densitySI;
@@ -448,11 +449,15 @@ bool SizingSession::ReplaceDensity(int densityRow) {
 }
 
 bool SizingSession::PickDensity(int choiceIndex) {
-    if (sgPar1_.RowOfItem(P::Rho) < 0 || choiceIndex < 0 ||
-        choiceIndex >= static_cast<int>(kMaterials.size())) {
+    if (sgPar1_.RowOfItem(P::Rho) < 0 || DensityMaterialAt(choiceIndex + 1) == nullptr) {
         return false;
     }
     return ReplaceDensity(choiceIndex + 1);
+}
+
+double SizingSession::DensitySI() const {
+    const CSIZEITEM& rho = items_[P::Rho];
+    return ConvertQuantity(rho.dV, Quantity::Density, unitSystem_, rho.asNowUnit, UnitSystem::SI, "kg/m^3");
 }
 
 void SizingSession::ChangeLanguage(int languageIndex) {

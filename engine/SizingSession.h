@@ -174,8 +174,9 @@ public:
     // The command line's --unit: the number in the cell is in `unitText`;
     // only the unit changes.
     void DeclareUnit(GridId grid, int row, const std::string& unitText);
-    // A choice in the density list: ρ takes the density of that material in
-    // the unit ρ shows. False when ρ is no input here.
+    // A choice in the density list (index = density table row - 1): ρ takes
+    // the density of that material in the unit ρ shows. False when ρ is no
+    // input here or the choice is a heading.
     bool PickDensity(int choiceIndex);
     // The "Properties" page.
     void SetProperties(const Properties& properties);
@@ -192,10 +193,13 @@ public:
     // converted to the unit the parameter shows now.
     void StoreInertia(InertiaTarget target, double kgm2);
     // "Replace" on the density table: the density of material row
-    // `densityRow` (1-16) goes into ρ, converted to the unit ρ shows, in
-    // sgPar1 or else sgAll. When no grid lists ρ, the status text says so
-    // (message 90). False when nothing was replaced.
+    // `densityRow` (a row of sgDensity that is no heading) goes into ρ,
+    // converted to the unit ρ shows, in sgPar1 or else sgAll. When no grid
+    // lists ρ, the status text says so (message 90). False when nothing was
+    // replaced (a heading row does nothing).
     bool ReplaceDensity(int densityRow);
+    // The project's density ρ in kg/m^3, whatever unit it shows.
+    double DensitySI() const;
     // The language combo: loads the tables of `languageIndex` and activates.
     // Current results are calculated again, so their texts follow.
     void ChangeLanguage(int languageIndex);

@@ -13,6 +13,7 @@ packages=(
   qt6-translations-l10n
   poppler-utils
   desktop-file-utils shared-mime-info
+  dpkg-dev
   xvfb xauth time
 )
 

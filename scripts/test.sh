@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds Harvel and runs every test: the core, command line and window tests,
+# the Debian package (built, checked and its program run from the unpacked tree),
 # the core, command line and main window and file window tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the format check and a
 # short run of each fuzz target.
@@ -16,6 +17,9 @@ echo "== build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j2
 (cd build && ctest --output-on-failure -j2)
+
+echo "== Debian package"
+bash tests/install/deb.sh build
 
 echo "== core, command line and window tests under the sanitizers"
 # The window tests that drive files and saving (every hostile target) and

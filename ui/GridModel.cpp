@@ -6,10 +6,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <limits>
 
 #include "engine/ProcessMessages.h"
+#include "model/DensityTable.h"
 #include "model/NumberText.h"
 #include "ui/QtText.h"
 #include "ui/UtilisationPainter.h"
@@ -89,7 +91,17 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             return Q(RoundedNumber(Grid().Cell(column, row + 1), shownDigits_));
         case Qt::EditRole:
             return Q(Grid().Cell(column, row + 1));
+        case Qt::FontRole:
+            if (IsDensityHeading(row)) {
+                QFont bold = QApplication::font();
+                bold.setBold(true);
+                return bold;
+            }
+            return {};
         case Qt::BackgroundRole:
+            if (IsDensityHeading(row)) {
+                return QApplication::palette().color(QPalette::Button);
+            }
             if (IsBadValue(row, column)) {
                 return QColor(255, 205, 205);
             }
@@ -117,7 +129,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             return Q(text);
         }
         case Qt::TextAlignmentRole:
-            if (IsEditableGrid() || grid_ == GridId::Par3) {
+            if (IsEditableGrid() || grid_ == GridId::Par3 || grid_ == GridId::Density) {
                 return column == kValueColumn ? int(Qt::AlignRight | Qt::AlignVCenter)
                                               : int(Qt::AlignLeft | Qt::AlignVCenter);
             }
@@ -134,8 +146,16 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+bool GridModel::IsDensityHeading(int row) const {
+    return grid_ == GridId::Density && IsDensityHeadingRow(row + 1);
+}
+
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && IsDensityHeading(index.row())) {
+        // A heading names a group of materials: nothing to pick.
+        return Qt::ItemIsEnabled;
+    }
     if (!IsEditableGrid() || !index.isValid()) {
         return f;
     }
@@ -340,8 +360,23 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         combo->setObjectName("cbCBX");
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        for (const std::string& choice : session.cbCBX()) {
-            combo->addItem(Q(choice));
+        // One entry per density table row; its headings cannot be chosen.
+        const TextGrid& table = session.sgDensity();
+        for (int row = 1; row < table.RowCount(); ++row) {
+            combo->addItem(IsDensityHeadingRow(row) ? Q(table.Cell(0, row))
+                                                    : Q(table.Cell(0, row) + "  " + table.Cell(1, row) + " " +
+                                                        table.Cell(2, row)));
+        }
+        if (auto* entries = qobject_cast<QStandardItemModel*>(combo->model())) {
+            for (int i = 0; i < entries->rowCount(); ++i) {
+                if (IsDensityHeadingRow(i + 1)) {
+                    QStandardItem* heading = entries->item(i);
+                    heading->setFlags(heading->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
+                    QFont bold = heading->font();
+                    bold.setBold(true);
+                    heading->setFont(bold);
+                }
+            }
         }
         combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
         connect(combo, &QComboBox::activated, this, [combo, &session](int choice) {

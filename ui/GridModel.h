@@ -52,6 +52,8 @@ public:
     // for every digit); the editor and the tooltip keep the full text.
     void setShownDigits(int digits);
     int shownDigits() const { return shownDigits_; }
+    // A heading row of the density table (bold, cannot be selected).
+    bool IsDensityHeading(int row) const;
 
 private:
     const TextGrid& Grid() const { return session_.Grid(grid_); }

@@ -805,6 +805,13 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::DensityTable) != 0) {
         densityModel_->Refresh();
+        // A heading spans the row; the materials' columns fit their texts.
+        sgDensity_->clearSpans();
+        for (int row = 0; row < densityModel_->rowCount(); ++row) {
+            if (densityModel_->IsDensityHeading(row)) {
+                sgDensity_->setSpan(row, 0, 1, densityModel_->columnCount());
+            }
+        }
         sgDensity_->resizeColumnsToContents();
     }
     if ((changes & Changed::Matches) != 0) {
@@ -1267,6 +1274,9 @@ void THarvel_F::HotSpotClick(int tag) {
     CommitOpenEditor();
     inertia_->setWindowTitle(
         Q(tables_.GetMessageText("Harvel_F", 91, "慣量計算:") + std::string(NameOf(*target))));
+    // The parts are often of the project's material: its density is the
+    // calculator's until the user chooses another there.
+    inertia_->UseProjectDensity(session_->DensitySI());
     const bool accepted = inertia_->exec() == QDialog::Accepted;
     if (accepted) {
         session_->StoreInertia(*target, inertia_->Result());

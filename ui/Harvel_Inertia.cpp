@@ -2,18 +2,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -21,6 +19,7 @@
 #include "model/NumberText.h"
 #include "text/LanguageTables.h"
 #include "ui/Captions.h"
+#include "ui/InertiaGridModel.h"
 #include "ui/JpegImage.h"
 #include "ui/PictureBox.h"
 #include "ui/QtText.h"
@@ -29,59 +28,22 @@ namespace harvel::ui {
 
 namespace {
 
-// Client area and the places of the components (pixels).
-constexpr int kWidth = 820;
-constexpr int kHeight = 510;
-constexpr int kMargin = 8;
-constexpr int kLeftWidth = 444;
-constexpr int kRightX = 468;
-constexpr int kRightWidth = 344;
-constexpr int kRowHeight = 22;
-constexpr int kMaterialListOpenWidth = 200;
-
-const QColor kFixedColumnColour(0xee, 0xf1, 0xf5);
-const QColor kNotANumberColour(0xff, 0xc4, 0xc4);
-
-int ToTableRow(int gridRow) {
-    return gridRow - 1;
-}  // grid row 0 is the heading row
-int ToGridRow(int tableRow) {
-    return tableRow + 1;
-}
-
-QTableWidget* MakeGrid(QWidget* parent, const char* name) {
-    auto* grid = new QTableWidget(parent);
-    grid->setObjectName(name);
-    grid->setColumnCount(kInertiaGridColumns);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid->setTabKeyNavigation(false);
-    grid->setWordWrap(false);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    grid->verticalHeader()->setMinimumSectionSize(kRowHeight);
-    QHeaderView* header = grid->horizontalHeader();
-    header->setSectionsClickable(false);
-    header->setHighlightSections(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setMinimumSectionSize(20);
-    for (int col = 0; col < static_cast<int>(kInertiaColumnWidths.size()); ++col) {
-        grid->setColumnWidth(col, kInertiaColumnWidths[static_cast<size_t>(col)]);
-    }
-    // The name column takes the room the grid has; the row key column is
-    // bookkeeping and stays out of sight.
-    header->setSectionResizeMode(3, QHeaderView::Stretch);
-    grid->setColumnHidden(4, true);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return grid;
-}
+// The shapes as the list names them when no caption table does.
+constexpr const char* kShapeNames[kInertiaModeCount] = {
+    "Solid cylinder",
+    "Hollow cylinder",
+    "Solid cone",
+    "Truncated cone",
+    "Gear pair, teeth ratio",
+    "Gear pair, diameter ratio",
+    "Toothed belt drive, teeth ratio",
+};
 
 QLabel* MakeText(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -89,7 +51,7 @@ QLabel* MakeText(QWidget* parent, const char* name) {
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
-    // Enter in the value edit must not close the dialog.
+    // Enter in a value editor must not close the dialog.
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
@@ -108,98 +70,167 @@ THarvel_Inertia_F::THarvel_Inertia_F(const LanguageTables* texts, QString progra
     ownCaption_ = QStringLiteral("慣量計算");
     setWindowTitle(ownCaption_);
     setModal(true);
-    setFixedSize(kWidth, kHeight);
+    setSizeGripEnabled(true);
     BuildLayout();
 
     calc_.ModeIndex = 0;
     cbMode_->setCurrentIndex(0);
     cbModeChange();
     cbCalWeightClick();
-    RefillMaterialList();
     constructing_ = false;
 }
 
-THarvel_Inertia_F::~THarvel_Inertia_F() = default;
+THarvel_Inertia_F::~THarvel_Inertia_F() {
+    // The views and models read the calculator: they go before it does (the
+    // members die before QObject deletes the children).
+    delete sgWeight_;
+    delete sgInertia_;
+    delete weightModel_;
+    delete inertiaModel_;
+}
+
+QTableView* THarvel_Inertia_F::MakeGridView(InertiaGridModel* model, const char* name) {
+    auto* view = new QTableView(this);
+    view->setObjectName(name);
+    view->setModel(model);
+    auto* delegate = new InertiaGridDelegate(view);
+    view->setItemDelegate(delegate);
+    view->verticalHeader()->hide();
+    view->setWordWrap(false);
+    view->setTabKeyNavigation(false);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                          QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 10);
+    QHeaderView* header = view->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setSectionsClickable(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Fixed);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(3, QHeaderView::Stretch);
+    // A value column as wide as a number of six significant digits needs.
+    view->setColumnWidth(1, view->fontMetrics().horizontalAdvance(QStringLiteral("0.000000000")) + 16);
+    view->setMinimumWidth(view->fontMetrics().averageCharWidth() * 58);
+    view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    const InertiaGridId id = model->grid();
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, id](const QModelIndex& current) {
+                if (current.isValid()) {
+                    sgInertiaSelectCell(id, current.column(), InertiaGridModel::GridRow(current.row()));
+                }
+            });
+    connect(delegate, &InertiaGridDelegate::moveRequested, this,
+            [this, id](int rows) { MoveEditor(id, rows); });
+    connect(model, &InertiaGridModel::valueEdited, this, [this, id] {
+        // The same item may show in the other grid.
+        Model(id == InertiaGridId::Weight ? InertiaGridId::Inertia : InertiaGridId::Weight)->RefreshTexts();
+    });
+    return view;
+}
 
 void THarvel_Inertia_F::BuildLayout() {
+    auto* root = new QVBoxLayout(this);
+
+    // The shape, named and drawn, and whether its mass comes from its size.
+    auto* top = new QHBoxLayout;
+    stShape_ = MakeText(this, "stShape");
+    stShape_->setText(QStringLiteral("Shape"));
+    stShape_->setTextInteractionFlags(Qt::NoTextInteraction);
     cbMode_ = new QComboBox(this);
     cbMode_->setObjectName("cbMode");
-    for (int mode = 1; mode <= kInertiaModeCount; ++mode) {
-        cbMode_->addItem(QString::number(mode));
+    for (const char* name : kShapeNames) {
+        cbMode_->addItem(QString::fromUtf8(name));
     }
-    cbMode_->setGeometry(kMargin, kMargin, 72, 26);
-
+    const int iconHeight = fontMetrics().height() * 2;
+    cbMode_->setIconSize(QSize(iconHeight * 17 / 10, iconHeight));
+    cbMode_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    stShape_->setBuddy(cbMode_);
+    LoadShapeIcons();
     cbCalWeight_ = new QCheckBox(QStringLiteral("計算重量"), this);
     cbCalWeight_->setObjectName("cbCalWeight");
-    cbCalWeight_->setGeometry(100, kMargin, kLeftWidth + kMargin - 100, 26);
+    top->addWidget(stShape_);
+    top->addWidget(cbMode_);
+    top->addSpacing(fontMetrics().averageCharWidth() * 3);
+    top->addWidget(cbCalWeight_);
+    top->addStretch(1);
+    root->addLayout(top);
 
-    sgWeight_ = MakeGrid(this, "sgWeight");
-    sgWeight_->setGeometry(kMargin, 40, kLeftWidth, 142);
-
-    bbCalWeight_ = MakeButton(this, "bbCalWeight", QStringLiteral("開始計算重量"));
-    bbCalWeight_->setGeometry(kMargin, 186, 140, 30);
-    stMrlt_ = MakeText(this, "stMrlt");
-    stMrlt_->setGeometry(158, 184, kLeftWidth + kMargin - 158, 36);
-
-    sgInertia_ = MakeGrid(this, "sgInertia");
-    sgInertia_->setGeometry(kMargin, 60, kLeftWidth, 320);
-
-    bbCal_ = MakeButton(this, "bbCal", QStringLiteral("Calculate"));
-    bbCal_->setGeometry(kMargin, 388, 120, 30);
-    bbReplace_ = MakeButton(this, "bbReplace", QStringLiteral("代入"));
-    bbReplace_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    bbReplace_->setGeometry(kMargin + 128, 388, 120, 30);
-    bbCancel_ = MakeButton(this, "bbCancel", QStringLiteral("取消"));
-    bbCancel_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    bbCancel_->setGeometry(kMargin + 256, 388, 120, 30);
-
-    stIrlt_ = MakeText(this, "stIrlt");
-    stIrlt_->setGeometry(kMargin, 426, kLeftWidth, kHeight - 426 - kMargin);
+    // Left the grids with their steps and results, right the picture and
+    // the formulas.
+    auto* body = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    weightModel_ = new InertiaGridModel(calc_, InertiaGridId::Weight, this);
+    inertiaModel_ = new InertiaGridModel(calc_, InertiaGridId::Inertia, this);
+    sgWeight_ = MakeGridView(weightModel_, "sgWeight");
+    left->addWidget(sgWeight_);
 
     // Results stand out from the inputs.
     QFont resultFont = font();
     resultFont.setBold(true);
-    resultFont.setPointSizeF(resultFont.pointSizeF() + 1);
+    auto* weightRow = new QHBoxLayout;
+    bbCalWeight_ = MakeButton(this, "bbCalWeight", QStringLiteral("開始計算重量"));
+    stMrlt_ = MakeText(this, "stMrlt");
+    weightRow->addWidget(bbCalWeight_, 0, Qt::AlignTop);
+    weightRow->addWidget(stMrlt_, 1);
+    left->addLayout(weightRow);
+    left->addSpacing(fontMetrics().height() / 2);
+
+    sgInertia_ = MakeGridView(inertiaModel_, "sgInertia");
+    left->addWidget(sgInertia_);
+    auto* inertiaRow = new QHBoxLayout;
+    bbCal_ = MakeButton(this, "bbCal", QStringLiteral("Calculate"));
+    stIrlt_ = MakeText(this, "stIrlt");
+    inertiaRow->addWidget(bbCal_, 0, Qt::AlignTop);
+    inertiaRow->addWidget(stIrlt_, 1);
+    left->addLayout(inertiaRow);
+    left->addStretch(1);
     for (QLabel* result : {stMrlt_, stIrlt_}) {
         result->setFont(resultFont);
         result->setStyleSheet(QStringLiteral("color: #1f3c66;"));
+        result->setContentsMargins(fontMetrics().averageCharWidth(), 0, 0, 0);
     }
+    body->addLayout(left, 3);
 
+    auto* right = new QVBoxLayout;
     Image1_ = new PictureBox(this);
     Image1_->setObjectName("Image1");
-
+    Image1_->setMinimumSize(250, 180);
+    QSizePolicy picturePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    picturePolicy.setHeightForWidth(true);
+    Image1_->setSizePolicy(picturePolicy);
+    right->addWidget(Image1_);
+    right->addStretch(1);
     stFormula_ = MakeText(this, "stFormula");
+    stFormula_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     stFormula_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     stFormula_->setWordWrap(true);
     stFormula_->setMargin(6);
     stFormula_->setAutoFillBackground(true);
     QPalette formulaPalette = stFormula_->palette();
     formulaPalette.setColor(QPalette::Window, Qt::white);
+    formulaPalette.setColor(QPalette::WindowText, Qt::black);
     stFormula_->setPalette(formulaPalette);
-    QFont formulaFont = font();
-    formulaFont.setPointSizeF(formulaFont.pointSizeF() + 1);
-    stFormula_->setFont(formulaFont);
+    body->addLayout(right, 2);
+    root->addLayout(body, 1);
+    // The formulas under both, where their longest lines have room.
+    root->addWidget(stFormula_);
 
-    edValue_ = new QLineEdit(sgInertia_->viewport());
-    edValue_->setObjectName("edValue");
-    edValue_->hide();
-    edValue_->installEventFilter(this);
-
-    // The density is picked from the materials or typed (steel is often
-    // taken as 7850); a typed text is handled like one in edValue.
-    cbCBX_ = new QComboBox(sgInertia_->viewport());
-    cbCBX_->setObjectName("cbCBX");
-    cbCBX_->setEditable(true);
-    cbCBX_->setInsertPolicy(QComboBox::NoInsert);
-    cbCBX_->hide();
-    connect(cbCBX_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-        calc_.EditValue(text.toStdString());
-        ShowValueCells();
-    });
-    cbCBXPopup_ = cbCBX_->view()->parentWidget();
-    if (cbCBXPopup_ != nullptr) {
-        cbCBXPopup_->installEventFilter(this);
-    }
+    auto* buttons = new QHBoxLayout;
+    bbReplace_ = MakeButton(this, "bbReplace", QStringLiteral("代入"));
+    bbReplace_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    bbCancel_ = MakeButton(this, "bbCancel", QStringLiteral("取消"));
+    bbCancel_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    buttons->addStretch(1);
+    buttons->addWidget(bbReplace_);
+    buttons->addWidget(bbCancel_);
+    root->addLayout(buttons);
 
     connect(cbMode_, &QComboBox::currentIndexChanged, this, [this] { cbModeChange(); });
     connect(cbCalWeight_, &QCheckBox::toggled, this, [this] { cbCalWeightClick(); });
@@ -207,30 +238,23 @@ void THarvel_Inertia_F::BuildLayout() {
     connect(bbCal_, &QPushButton::clicked, this, [this] { bbCalClick(); });
     connect(bbReplace_, &QPushButton::clicked, this, [this] { bbReplaceClick(); });
     connect(bbCancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cbCBX_, &QComboBox::activated, this, [this](int index) { cbCBXChange(index); });
+}
 
-    for (InertiaGridId id : {InertiaGridId::Weight, InertiaGridId::Inertia}) {
-        QTableWidget* table = Table(id);
-        connect(table, &QTableWidget::currentCellChanged, this, [this, id](int row, int col, int, int) {
-            if (row >= 0 && col >= 0) {
-                sgInertiaSelectCell(id, col, ToGridRow(row));
-            }
-        });
-        // A press on the cell that is already current selects it again,
-        // unless its editor is already open there.
-        connect(table, &QTableWidget::cellPressed, this, [this, id, table](int row, int col) {
-            const bool editorOpenHere =
-                calc_.SelectedGrid == id && calc_.SelectedRow == ToGridRow(row) && calc_.SelectedCol == col &&
-                ((edValue_->isVisible() && edValue_->parentWidget() == table->viewport()) ||
-                 (cbCBX_->isVisible() && cbCBX_->parentWidget() == table->viewport()));
-            if (!editorOpenHere) {
-                sgInertiaSelectCell(id, col, ToGridRow(row));
-            }
-        });
+void THarvel_Inertia_F::LoadShapeIcons() {
+    for (int mode = 1; mode <= kInertiaModeCount; ++mode) {
+        const QImage picture =
+            LoadJpegFile(programFolder_ + "/" + Q(InertiaCalculator::PictureFile(mode)), nullptr);
+        if (!picture.isNull()) {
+            cbMode_->setItemIcon(mode - 1, QIcon(QPixmap::fromImage(picture)));
+        }
     }
 }
 
-QTableWidget* THarvel_Inertia_F::Table(InertiaGridId id) const {
+InertiaGridModel* THarvel_Inertia_F::Model(InertiaGridId id) const {
+    return id == InertiaGridId::Weight ? weightModel_ : inertiaModel_;
+}
+
+QTableView* THarvel_Inertia_F::View(InertiaGridId id) const {
     return id == InertiaGridId::Weight ? sgWeight_ : sgInertia_;
 }
 
@@ -259,41 +283,19 @@ void THarvel_Inertia_F::FormActivate() {
             setWindowTitle(shown);
         }
     }
-    FitControlsToTexts();
     calc_.ApplyItemNames();
     cbModeChange();
-    RefillMaterialList();
-}
-
-void THarvel_Inertia_F::RefillMaterialList() {
-    const QSignalBlocker blocker(cbCBX_);
-    cbCBX_->clear();
-    for (const std::string& entry : calc_.MaterialChoices()) {
-        cbCBX_->addItem(Q(entry));
-    }
-    cbCBX_->setCurrentIndex(-1);
 }
 
 void THarvel_Inertia_F::cbModeChange() {
     calc_.ModeIndex = cbMode_->currentIndex();
-    HideEditors();
-
     const int mode = calc_.ModeIndex + 1;
-    const bool axial = mode <= 4;
-    const int width = axial ? 340 : 250;
-    const int height = axial ? 200 : 280;
-    Image1_->setGeometry(kRightX + (kRightWidth - width) / 2, kMargin, width, height);
-    const int formulaTop = kMargin + height + kMargin;
-    stFormula_->setGeometry(kRightX, formulaTop, kRightWidth, kHeight - kMargin - formulaTop);
-
-    bool pictureOk = false;
     if (calc_.ModeIndex >= 0) {
         const QString path = programFolder_ + "/" + Q(InertiaCalculator::PictureFile(mode));
         QString error;
         const QImage picture = LoadJpegFile(path, &error);
         Image1_->setImage(picture);
-        pictureOk = !picture.isNull();
-        if (!pictureOk) {
+        if (picture.isNull()) {
             Report(error.toStdString());
             if (constructing_) {
                 startedOk_ = false;
@@ -311,37 +313,9 @@ void THarvel_Inertia_F::cbModeChange() {
 }
 
 void THarvel_Inertia_F::cbCalWeightClick() {
-    const bool checked = cbCalWeight_->isChecked();
-    calc_.CalWeight = checked;
-    sgWeight_->setVisible(checked);
-    bbCalWeight_->setVisible(checked);
-    stMrlt_->setVisible(checked);
-    if (checked) {
-        sgInertia_->setGeometry(kMargin, 220, kLeftWidth, 160);
-    } else {
-        sgInertia_->setGeometry(kMargin, 60, kLeftWidth, 320);
-    }
-    HideEditors();
+    calc_.CalWeight = cbCalWeight_->isChecked();
     calc_.RebuildGrids();
     ShowGrids();
-}
-
-void THarvel_Inertia_F::FitControlsToTexts() {
-    cbCalWeight_->resize(std::max(cbCalWeight_->sizeHint().width(), kLeftWidth + kMargin - 100),
-                         cbCalWeight_->height());
-    const auto fit = [](QPushButton* button, int minimum) {
-        button->resize(std::max(button->sizeHint().width(), minimum), button->height());
-    };
-    fit(bbCalWeight_, 140);
-    stMrlt_->setGeometry(bbCalWeight_->geometry().right() + 10, stMrlt_->y(),
-                         std::max(60, kLeftWidth + kMargin - bbCalWeight_->geometry().right() - 10),
-                         stMrlt_->height());
-    int x = kMargin;
-    for (QPushButton* button : {bbCal_, bbReplace_, bbCancel_}) {
-        fit(button, 120);
-        button->move(x, button->y());
-        x += button->width() + 8;
-    }
 }
 
 bool THarvel_Inertia_F::RefuseBadInput() {
@@ -349,9 +323,11 @@ bool THarvel_Inertia_F::RefuseBadInput() {
     if (!problem) {
         return false;
     }
-    QTableWidget* table = Table(problem->grid);
-    table->setCurrentCell(ToTableRow(problem->row), 1);
-    table->scrollTo(table->model()->index(ToTableRow(problem->row), 1));
+    QTableView* view = View(problem->grid);
+    const QModelIndex cell = Model(problem->grid)->index(problem->row - 1, InertiaGridModel::kValueColumn);
+    view->setFocus(Qt::OtherFocusReason);
+    view->setCurrentIndex(cell);
+    view->scrollTo(cell);
     Report(problem->message);
     return true;
 }
@@ -379,7 +355,6 @@ void THarvel_Inertia_F::bbCalClick() {
     }
     const std::optional<std::string> error = calc_.Calculate();
     calc_.RebuildGrids();
-    HideEditors();
     ShowGrids();
     if (error) {
         Report(*error);
@@ -387,176 +362,64 @@ void THarvel_Inertia_F::bbCalClick() {
 }
 
 void THarvel_Inertia_F::ShowGrids() {
-    ShowGrid(sgWeight_, calc_.sgWeight);
-    ShowGrid(sgInertia_, calc_.sgInertia);
-    ShowValueCells();
+    weightModel_->Rebuild();
+    inertiaModel_->Rebuild();
+    // The weight step shows while the mass comes from the dimensions, for
+    // the shapes that have a mass of their own (the cones have none).
+    const bool weightStep = calc_.CalWeight && weightModel_->rowCount() > 0;
+    sgWeight_->setVisible(weightStep);
+    bbCalWeight_->setVisible(weightStep);
+    stMrlt_->setVisible(weightStep);
+    FitGridHeights();
     ShowResultTexts();
-}
-
-void THarvel_Inertia_F::ShowGrid(QTableWidget* table, const InertiaGridRows& rows) {
-    const QSignalBlocker blocker(table);
-    table->setCurrentItem(nullptr);
-    table->clearSelection();
-    QStringList headings;
-    for (const std::string& heading : rows.front()) {
-        headings << Q(heading);
-    }
-    table->setHorizontalHeaderLabels(headings);
-    table->setRowCount(static_cast<int>(rows.size()) - 1);
-    QFont bold = table->font();
-    bold.setBold(true);
-    for (int row = 1; row < static_cast<int>(rows.size()); ++row) {
-        for (int col = 0; col < kInertiaGridColumns; ++col) {
-            auto* item = new QTableWidgetItem(Q(rows[static_cast<size_t>(row)][static_cast<size_t>(col)]));
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (col == 0) {
-                item->setBackground(kFixedColumnColour);
-                item->setFont(bold);
-            }
-            table->setItem(ToTableRow(row), col, item);
-        }
+    // The window grows to what the shape's grids and texts need at once.
+    if (layout() != nullptr) {
+        layout()->activate();
     }
 }
 
-void THarvel_Inertia_F::ShowValueCells() {
-    const QString notANumber = Q(calc_.AppMessage(92, "Input Error!"));
-    for (InertiaGridId id : {InertiaGridId::Weight, InertiaGridId::Inertia}) {
-        QTableWidget* table = Table(id);
-        const InertiaGridRows& rows = calc_.Grid(id);
-        for (int row = 1; row < static_cast<int>(rows.size()) && ToTableRow(row) < table->rowCount(); ++row) {
-            QTableWidgetItem* item = table->item(ToTableRow(row), 1);
-            if (item == nullptr) {
-                continue;
-            }
-            const std::string& text = rows[static_cast<size_t>(row)][1];
-            item->setText(Q(text));
-            const bool marked =
-                InertiaCalculator::ItemOfRow(rows, row) >= 0 && !ParseNumber(text).has_value();
-            item->setBackground(marked ? QBrush(kNotANumberColour) : QBrush());
-            item->setToolTip(marked ? notANumber : QString());
+void THarvel_Inertia_F::FitGridHeights() {
+    // Each grid is as tall as its rows: no empty space inside it, and the
+    // other grid and the results follow right below.
+    for (QTableView* view : {sgWeight_, sgInertia_}) {
+        int height = view->horizontalHeader()->sizeHint().height() + 2 * view->frameWidth();
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            height += view->rowHeight(row);
         }
+        view->setFixedHeight(height);
     }
-    const InertiaGridRows& rows = calc_.Grid(calc_.SelectedGrid);
-    const bool editing = calc_.SelectedRow >= 1 && calc_.SelectedRow < static_cast<int>(rows.size());
-    const bool marked = editing && InertiaCalculator::ItemOfRow(rows, calc_.SelectedRow) >= 0 &&
-                        !ParseNumber(rows[static_cast<size_t>(calc_.SelectedRow)][1]).has_value();
-    edValue_->setStyleSheet(marked ? QStringLiteral("QLineEdit { background: #ffc4c4; color: #1f3c66; }")
-                                   : QStringLiteral("QLineEdit { color: #1f3c66; }"));
-    edValue_->setToolTip(marked ? notANumber : QString());
 }
 
 void THarvel_Inertia_F::ShowResultTexts() {
     stFormula_->setText(Q(calc_.stFormula));
     stMrlt_->setText(Q(calc_.stMrlt));
     stIrlt_->setText(Q(calc_.stIrlt));
-}
-
-void THarvel_Inertia_F::HideEditors() {
-    edValue_->hide();
-    cbCBX_->hide();
-}
-
-void THarvel_Inertia_F::PlaceEditor(QWidget* editor, QTableWidget* table, int row) {
-    if (editor->parentWidget() != table->viewport()) {
-        editor->setParent(table->viewport());
+    if (layout() != nullptr) {
+        layout()->activate();
     }
-    const QModelIndex index = table->model()->index(ToTableRow(row), 1);
-    table->scrollTo(index, QAbstractItemView::EnsureVisible);
-    editor->setGeometry(table->visualRect(index));
+    // The value handed back, with every digit.
+    stIrlt_->setToolTip(calc_.ModeIndex >= 0 ? Q(calc_.Items[IX::I].Abbr + " = " +
+                                                 FormatNumber(calc_.Result()) + " " + calc_.UnitText(IX::I))
+                                             : QString());
 }
 
 void THarvel_Inertia_F::sgInertiaSelectCell(InertiaGridId grid, int col, int row) {
     const InertiaCellAction action = calc_.SelectCell(grid, col, row);
-    QTableWidget* table = Table(grid);
-    switch (action.editor) {
-        case InertiaCellAction::Editor::None:
-            break;
-        case InertiaCellAction::Editor::Hide:
-            HideEditors();
-            break;
-        case InertiaCellAction::Editor::Value:
-            cbCBX_->hide();
-            PlaceEditor(edValue_, table, row);
-            edValue_->setText(Q(calc_.Grid(grid)[static_cast<size_t>(row)][1]));
-            ShowValueCells();
-            edValue_->show();
-            edValue_->raise();
-            edValue_->setFocus(Qt::OtherFocusReason);
-            edValue_->selectAll();
-            break;
-        case InertiaCellAction::Editor::MaterialList: {
-            edValue_->hide();
-            PlaceEditor(cbCBX_, table, row);
-            cbCBX_->resize(table->columnWidth(1), cbCBX_->height());
-            const QSignalBlocker blocker(cbCBX_);
-            cbCBX_->setCurrentIndex(-1);
-            cbCBX_->setEditText(Q(calc_.Grid(grid)[static_cast<size_t>(row)][1]));
-            cbCBX_->show();
-            cbCBX_->raise();
-            cbCBX_->setFocus(Qt::OtherFocusReason);
-            cbCBX_->lineEdit()->selectAll();
-            break;
-        }
-    }
     if (action.warning) {
         Report(*action.warning);
     }
 }
 
-bool THarvel_Inertia_F::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edValue_) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            // Up moves to the cell above on release; Down and Enter do nothing
-            // here (they must reach neither the grid nor the dialog's buttons).
-            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
-                return true;
-            }
-        } else if (event->type() == QEvent::KeyRelease) {
-            edValueKeyUp(static_cast<QKeyEvent*>(event)->key());
-            return false;
-        }
-    } else if (watched == cbCBXPopup_) {
-        if (event->type() == QEvent::Show) {
-            cbCBXDropDown();
-        } else if (event->type() == QEvent::Hide) {
-            cbCBXCloseUp();
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void THarvel_Inertia_F::edValueKeyUp(int key) {
-    if (!edValue_->isVisible()) {
+void THarvel_Inertia_F::MoveEditor(InertiaGridId grid, int rows) {
+    QTableView* view = View(grid);
+    const QModelIndex current = view->currentIndex();
+    const int target = current.row() + rows;
+    if (!current.isValid() || target < 0 || target >= view->model()->rowCount()) {
         return;
     }
-    if (key == Qt::Key_Up && calc_.SelectedRow >= 2) {
-        QTableWidget* table = Table(calc_.SelectedGrid);
-        const int above = calc_.SelectedRow - 1;
-        table->setCurrentCell(ToTableRow(above), 1);  // selects it like a click
-        table->scrollTo(table->model()->index(ToTableRow(above), 1), QAbstractItemView::PositionAtTop);
-        if (edValue_->isVisible()) {
-            PlaceEditor(edValue_, table, above);
-        }
-    }
-    calc_.EditValue(edValue_->text().toStdString());
-    ShowValueCells();
-}
-
-void THarvel_Inertia_F::cbCBXChange(int index) {
-    if (calc_.ChooseMaterial(index)) {
-        ShowValueCells();
-    }
-    cbCBX_->hide();
-}
-
-void THarvel_Inertia_F::cbCBXDropDown() {
-    cbCBX_->resize(kMaterialListOpenWidth, cbCBX_->height());
-}
-
-void THarvel_Inertia_F::cbCBXCloseUp() {
-    QTableWidget* table = Table(calc_.SelectedGrid);
-    cbCBX_->resize(table->columnWidth(1), cbCBX_->height());
+    const QModelIndex next = view->model()->index(target, InertiaGridModel::kValueColumn);
+    view->setCurrentIndex(next);
+    view->scrollTo(next);
 }
 
 }  // namespace harvel::ui

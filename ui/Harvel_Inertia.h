@@ -1,10 +1,12 @@
 #pragma once
-// THarvel_Inertia_F, the inertia calculator dialog. It shows the picture and
-// formulas of the chosen shape, the weight and inertia grids with their
-// in-place editors, and hands back the inertia when the user leaves with
-// "代入". All values, formulas and grid texts come from
+// THarvel_Inertia_F, the inertia calculator dialog. It shows the chosen
+// shape (named, with its drawing), the weight and inertia grids through
+// InertiaGridModel with their in-place editors, the shape's picture and
+// formulas, and the results with their units; it hands back the inertia when
+// the user leaves with "代入". All values, formulas and grid texts come from
 // harvel::InertiaCalculator; the dialog forwards each event to it and mirrors
-// its state into the widgets.
+// its state into the widgets. Qt layouts size everything, so every language
+// and screen scale fits.
 //
 // Messages (a missing picture, a calculation error, the radius warning) go
 // to the UserDialogs the caller hands in (message boxes when none is given),
@@ -19,9 +21,9 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
+class QModelIndex;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace harvel {
 class LanguageTables;
@@ -30,6 +32,7 @@ class UserDialogs;
 
 namespace harvel::ui {
 
+class InertiaGridModel;
 class PictureBox;
 
 class THarvel_Inertia_F : public QDialog {
@@ -51,8 +54,12 @@ public:
     // Item 0's value as last calculated: the value handed back on "代入".
     double Result() const { return calc_.Result(); }
 
-    // Activation: captions, item names, mode change, material list. Runs each
-    // time the dialog is shown.
+    // The project's density (kg/m^3) for the next opening, unless the user
+    // chose a density in the calculator.
+    void UseProjectDensity(double kgPerM3) { calc_.UseProjectDensity(kgPerM3); }
+
+    // Activation: captions, item names, mode change. Runs each time the
+    // dialog is shown.
     void FormActivate();
 
 public slots:
@@ -65,32 +72,28 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildLayout();
-    // Widens the check box and the buttons to their texts (after a caption
-    // pass) and lines the buttons up again.
-    void FitControlsToTexts();
+    QTableView* MakeGridView(InertiaGridModel* model, const char* name);
+    // The shapes' drawings as the icons of the shape list (a missing
+    // drawing leaves its entry without one; the mode change reports it).
+    void LoadShapeIcons();
     // Selects the cell of a value that cannot be used and names it in a
     // message. True when there was such a cell.
     bool RefuseBadInput();
     void Report(const std::string& text);
+    // The grids anew (editors close) and the result texts.
     void ShowGrids();
-    void ShowGrid(QTableWidget* table, const InertiaGridRows& rows);
-    void ShowValueCells();
     void ShowResultTexts();
-    void HideEditors();
-    void RefillMaterialList();
-    QTableWidget* Table(InertiaGridId id) const;
+    void FitGridHeights();
+    InertiaGridModel* Model(InertiaGridId id) const;
+    QTableView* View(InertiaGridId id) const;
 
-    // Cell selection in either grid; `row` counts the heading row as 0.
+    // The current cell of either grid changed; `row` counts the heading row as 0.
     void sgInertiaSelectCell(InertiaGridId grid, int col, int row);
-    void PlaceEditor(QWidget* editor, QTableWidget* table, int row);
-    void edValueKeyUp(int key);
-    void cbCBXChange(int index);
-    void cbCBXDropDown();
-    void cbCBXCloseUp();
+    // Up or Down in an editor: the editor moves to the row above or below.
+    void MoveEditor(InertiaGridId grid, int rows);
 
     InertiaCalculator calc_;
     const LanguageTables* texts_;
@@ -103,10 +106,14 @@ private:
     // hot spot names the inertia being calculated) and is kept.
     QString ownCaption_;
 
+    InertiaGridModel* weightModel_ = nullptr;
+    InertiaGridModel* inertiaModel_ = nullptr;
+
+    QLabel* stShape_ = nullptr;
     QComboBox* cbMode_ = nullptr;
     QCheckBox* cbCalWeight_ = nullptr;
-    QTableWidget* sgWeight_ = nullptr;
-    QTableWidget* sgInertia_ = nullptr;
+    QTableView* sgWeight_ = nullptr;
+    QTableView* sgInertia_ = nullptr;
     QPushButton* bbCalWeight_ = nullptr;
     QPushButton* bbCal_ = nullptr;
     QPushButton* bbReplace_ = nullptr;
@@ -115,9 +122,6 @@ private:
     QLabel* stIrlt_ = nullptr;
     QLabel* stFormula_ = nullptr;
     PictureBox* Image1_ = nullptr;
-    QLineEdit* edValue_ = nullptr;
-    QComboBox* cbCBX_ = nullptr;
-    QWidget* cbCBXPopup_ = nullptr;
 };
 
 }  // namespace harvel::ui

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/InertiaCalculator.h"
+#include "model/DensityTable.h"
 #include "text/LanguageTables.h"
 
 using namespace harvel;
@@ -57,27 +58,29 @@ protected:
 };
 
 TEST_F(InertiaCalculatorTest, EveryModeWithTheDefaultValues) {
-    // Defaults: m 3, L 2, ρ 1, R0 6, RI 5, D1 6, D2 4, G1 24, G2 12, W 3, m1 6, m2 3.
+    // Defaults, steel parts of an axis: m 12.3 kg, L 0.2 m, ρ 7850 kg/m³,
+    // R0 0.05 m, RI 0.03 m, D1 0.04 m, D2 0.12 m, G1 20, G2 60, W 0.02 m,
+    // m1 0.2 kg, m2 1.8 kg.
     struct Case {
         int mode;
         double inertia;
     };
     const Case cases[] = {
-        {1, 54.0},         // 6² × 3 / 2
-        {2, 91.5},         // (36 + 25) × 3 / 2
-        {3, 259.2 * kPi},  // 6⁴ × π × 2 × 1 / 10
-        {4, 930.2 * kPi},  // (625 + 250 + 50 + 5 + 0.2) × π × 2 / 2
-        {5, 51.0},         // I1 = 27, I2 = 6, (24/12)² × 6 + 27
-        {6, 40.5},         // (6/4)² × 6 + 27
-        {7, 51.0},         // as mode 5
+        {1, 0.015375},          // 0.05² × 12.3 / 2
+        {2, 0.02091},           // (0.0025 + 0.0009) × 12.3 / 2
+        {3, 9.8125e-4 * kPi},   // 0.05⁴ × π × 0.2 × 7850 / 10
+        {4, 2.26237e-3 * kPi},  // πρL/10 × (R0⁵ - RI⁵) / (R0 - RI) = 157π × 2.882e-7 / 0.02
+        {5, 0.0004},  // I1 = 0.0016 × 0.2 / 8 = 4e-5, I2 = 0.0144 × 1.8 / 8 = 0.00324, I1 + I2 / 9
+        {6, 0.0004},  // (0.04/0.12)² = (20/60)²
+        {7, 0.0004},  // as mode 5
     };
     for (const Case& c : cases) {
         calc.Items = MakeInertiaItems();
         SetMode(c.mode - 1);
         EXPECT_NEAR(calc.Result(), c.inertia, 1e-9 * c.inertia) << "mode " << c.mode;
         if (c.mode >= 5) {
-            EXPECT_DOUBLE_EQ(V(IX::I1), 27.0);
-            EXPECT_DOUBLE_EQ(V(IX::I2), 6.0);
+            EXPECT_NEAR(V(IX::I1), 4e-5, 1e-15);
+            EXPECT_NEAR(V(IX::I2), 0.00324, 1e-15);
         }
     }
 }
@@ -85,21 +88,21 @@ TEST_F(InertiaCalculatorTest, EveryModeWithTheDefaultValues) {
 TEST_F(InertiaCalculatorTest, WeightStepOfEveryModeWithTheDefaultValues) {
     SetMode(0);
     ASSERT_FALSE(calc.CalculateWeight().has_value());
-    EXPECT_DOUBLE_EQ(V(IX::m), 72 * kPi);  // 36 × π × 2 × 1
-    EXPECT_EQ(calc.stMrlt, " m=226.194671058465");
+    EXPECT_DOUBLE_EQ(V(IX::m), 3.925 * kPi);   // 0.05² × π × 0.2 × 7850 = 12.33075 kg
+    EXPECT_EQ(calc.stMrlt, "m = 12.3308 kg");  // six significant digits and the unit
 
     calc.Items = MakeInertiaItems();
     SetMode(1);
     ASSERT_FALSE(calc.CalculateWeight().has_value());
-    EXPECT_DOUBLE_EQ(V(IX::m), 22 * kPi);  // (36 - 25) × 2π
+    EXPECT_DOUBLE_EQ(V(IX::m), 2.512 * kPi);  // (0.0025 - 0.0009) × π × 0.2 × 7850
 
     for (int mode : {5, 6, 7}) {
         calc.Items = MakeInertiaItems();
         SetMode(mode - 1);
         ASSERT_FALSE(calc.CalculateWeight().has_value());
-        EXPECT_DOUBLE_EQ(V(IX::m1), 27 * kPi) << mode;  // 36 × π × 3 / 4
-        EXPECT_DOUBLE_EQ(V(IX::m2), 12 * kPi) << mode;  // 16 × π × 3 / 4
-        EXPECT_EQ(calc.stMrlt, " m1=84.8230016469244\n m2=37.6991118430775") << mode;
+        EXPECT_DOUBLE_EQ(V(IX::m1), 0.0628 * kPi) << mode;  // 0.04² × π × 0.02 × 7850 / 4
+        EXPECT_DOUBLE_EQ(V(IX::m2), 0.5652 * kPi) << mode;  // 0.12² × π × 0.02 × 7850 / 4
+        EXPECT_EQ(calc.stMrlt, "m1 = 0.197292 kg\nm2 = 1.77563 kg") << mode;
     }
 
     for (int mode : {3, 4}) {
@@ -108,7 +111,7 @@ TEST_F(InertiaCalculatorTest, WeightStepOfEveryModeWithTheDefaultValues) {
         calc.stMrlt = "old";
         ASSERT_FALSE(calc.CalculateWeight().has_value());
         EXPECT_EQ(calc.stMrlt, "");
-        EXPECT_EQ(V(IX::m), 3);
+        EXPECT_EQ(V(IX::m), 12.3);
     }
 }
 
@@ -118,10 +121,10 @@ TEST_F(InertiaCalculatorTest, WeightStepNeitherRecalculatesNorRebuilds) {
     calc.RebuildGrids();
     const InertiaGridRows before = calc.sgInertia;
     ASSERT_FALSE(calc.CalculateWeight().has_value());
-    EXPECT_EQ(calc.Result(), 54);
+    EXPECT_DOUBLE_EQ(calc.Result(), 0.015375);
     EXPECT_EQ(calc.sgInertia, before);
     ASSERT_FALSE(calc.Calculate().has_value());
-    EXPECT_DOUBLE_EQ(calc.Result(), 36 * 72 * kPi * 0.5);
+    EXPECT_DOUBLE_EQ(calc.Result(), 0.0025 * 3.925 * kPi * 0.5);
 }
 
 // Worked examples checked by hand and against the textbook forms of each
@@ -226,14 +229,14 @@ TEST_F(InertiaCalculatorTest, GridCellsAndHeadings) {
     const InertiaGridRow headings{"", "參數值", "單位", "說明", ""};
     EXPECT_EQ(calc.sgInertia[0], headings);
     EXPECT_EQ(calc.sgWeight[0], headings);
-    EXPECT_EQ(calc.sgInertia[1], (InertiaGridRow{"D1", "6", "m", "傳動端齒輪直徑", "1, IDX=6"}));
-    EXPECT_EQ(calc.sgInertia[3], (InertiaGridRow{"m1", "6", "Kg", "傳動輪重", "3, IDX=11"}));
-    EXPECT_EQ(calc.sgWeight[1], (InertiaGridRow{"ρ", "1", "kg/m^3", "比重", "1, IDX=3"}));
+    EXPECT_EQ(calc.sgInertia[1], (InertiaGridRow{"D1", "0.04", "m", "傳動端齒輪直徑", "1, IDX=6"}));
+    EXPECT_EQ(calc.sgInertia[3], (InertiaGridRow{"m1", "0.2", "kg", "傳動輪重", "3, IDX=11"}));
+    EXPECT_EQ(calc.sgWeight[1], (InertiaGridRow{"ρ", "7850", "kg/m³", "比重", "1, IDX=3"}));
     EXPECT_EQ(calc.sgInertia.size(), 6u);  // headings, four items, empty row
 
-    SetMode(4);  // G2 is named after the load gear; its unit list "[]" shows no unit
+    SetMode(4);  // G2 is named after the load gear; a teeth count counts teeth
     const int g2 = RowOf(calc.sgInertia, "G2");
-    EXPECT_EQ(calc.sgInertia[g2][2], "");
+    EXPECT_EQ(calc.sgInertia[g2][2], "teeth");
     EXPECT_EQ(calc.sgInertia[g2][3], "負載齒輪齒數");
     EXPECT_EQ(InertiaCalculator::ItemOfRow(calc.sgInertia, g2), IX::G2);
     EXPECT_EQ(InertiaCalculator::ItemOfRow(calc.sgInertia, 0), -1);
@@ -241,15 +244,20 @@ TEST_F(InertiaCalculatorTest, GridCellsAndHeadings) {
 }
 
 TEST_F(InertiaCalculatorTest, ResultTextsOfEachMode) {
+    // Every result with its unit, to six significant digits.
     SetMode(0);
-    EXPECT_EQ(calc.stMrlt, " m=3");
-    EXPECT_EQ(calc.stIrlt, " I=54");
+    EXPECT_EQ(calc.stMrlt, "m = 12.3 kg");
+    EXPECT_EQ(calc.stIrlt, "I = 0.015375 kg·m²");
     SetMode(2);
     EXPECT_EQ(calc.stMrlt, "");
-    EXPECT_EQ(calc.stIrlt, " I=814.300815810474");
+    EXPECT_EQ(calc.stIrlt, "I = 0.00308269 kg·m²");  // 9.8125e-4 π = 0.0030826852
     SetMode(5);
-    EXPECT_EQ(calc.stMrlt, " m1=6\n m2=3");
-    EXPECT_EQ(calc.stIrlt, " I1=27\n I2=6\n I=40.5");
+    EXPECT_EQ(calc.stMrlt, "m1 = 0.2 kg\nm2 = 1.8 kg");
+    EXPECT_EQ(calc.stIrlt, "I1 = 4E-5 kg·m²\nI2 = 0.00324 kg·m²\nI = 0.0004 kg·m²");
+    Set(IX::I, 2.0 / 3.0);
+    calc.RebuildGrids();
+    EXPECT_EQ(calc.stIrlt.substr(calc.stIrlt.rfind('\n') + 1), "I = 0.666667 kg·m²");
+    EXPECT_EQ(calc.Result(), 2.0 / 3.0);  // handed back with every digit
     calc.ModeIndex = -1;
     calc.ModeChange();
     EXPECT_EQ(calc.stFormula, "");
@@ -332,7 +340,7 @@ TEST_F(InertiaCalculatorTest, TypingKeepsTheLastNumberUntilTheTextIsOne) {
     };
     // Typing "-1e-3" key by key, then clearing and typing "0.5".
     const Step steps[] = {
-        {"-", InertiaEditResult::NotANumber, 6},      {"-1", InertiaEditResult::Stored, -1},
+        {"-", InertiaEditResult::NotANumber, 0.05},   {"-1", InertiaEditResult::Stored, -1},
         {"-1e", InertiaEditResult::NotANumber, -1},   {"-1e-", InertiaEditResult::NotANumber, -1},
         {"-1e-3", InertiaEditResult::Stored, -1e-3},  {"", InertiaEditResult::Blank, -1e-3},
         {"  ", InertiaEditResult::Blank, -1e-3},      {".", InertiaEditResult::NotANumber, -1e-3},
@@ -347,9 +355,9 @@ TEST_F(InertiaCalculatorTest, TypingKeepsTheLastNumberUntilTheTextIsOne) {
     }
     EXPECT_EQ(calc.EditValue("2"), InertiaEditResult::Stored);
     // Leaving without "Calculate" hands back the inertia from before the edits.
-    EXPECT_EQ(calc.Result(), 54);
+    EXPECT_DOUBLE_EQ(calc.Result(), 0.015375);
     ASSERT_FALSE(calc.Calculate().has_value());
-    EXPECT_EQ(calc.Result(), 6);  // 2² × 3 / 2
+    EXPECT_DOUBLE_EQ(calc.Result(), 24.6);  // 2² × 12.3 / 2
     EXPECT_EQ(calc.sgInertia[r0][1], "2");
 }
 
@@ -438,24 +446,48 @@ TEST_F(InertiaCalculatorTest, AnItemInBothGridsShowsTheSameValue) {
 }
 
 TEST_F(InertiaCalculatorTest, MaterialListFillsTheDensity) {
+    // One entry per row of the density table; headings choose nothing.
     const std::vector<std::string> choices = calc.MaterialChoices();
-    ASSERT_EQ(choices.size(), 16u);
-    EXPECT_EQ(choices[0], "鋨[osmium]22660");
-    EXPECT_EQ(choices[11], "鐵[iron]7870");
-    EXPECT_EQ(choices[15], "鑽石[diamond]3500");
+    ASSERT_EQ(choices.size(), kDensityRows.size());
+    EXPECT_EQ(choices[0], "Steels and irons");
+    EXPECT_EQ(choices[4], "Carbon steel (S235, C45)7850");
+    const int iron = DensityRowOfMessage(41) - 1;
+    EXPECT_EQ(choices[static_cast<size_t>(iron)], "鐵[iron]7870");
 
     SetMode(2);  // ρ is in the inertia grid
     const int rho = RowOf(calc.sgInertia, "ρ");
-    EXPECT_FALSE(calc.ChooseMaterial(11));  // nothing selected yet
+    EXPECT_FALSE(calc.ChooseMaterial(iron));  // nothing selected yet
     calc.SelectCell(InertiaGridId::Inertia, 1, RowOf(calc.sgInertia, "L"));
-    EXPECT_FALSE(calc.ChooseMaterial(11));  // not the density row
-    EXPECT_EQ(V(IX::Rho), 1);
+    EXPECT_FALSE(calc.ChooseMaterial(iron));  // not the density row
+    EXPECT_EQ(V(IX::Rho), 7850);
     ASSERT_EQ(calc.SelectCell(InertiaGridId::Inertia, 1, rho).editor,
               InertiaCellAction::Editor::MaterialList);
-    EXPECT_FALSE(calc.ChooseMaterial(16));
-    ASSERT_TRUE(calc.ChooseMaterial(11));
+    EXPECT_FALSE(calc.ChooseMaterial(static_cast<int>(kDensityRows.size())));
+    EXPECT_FALSE(calc.ChooseMaterial(DensityRowOfMessage(kMsgDensityPlastics) - 1));
+    EXPECT_FALSE(calc.DensityChosen);
+    ASSERT_TRUE(calc.ChooseMaterial(iron));
     EXPECT_EQ(calc.sgInertia[rho][1], "7870");
     EXPECT_EQ(V(IX::Rho), 7870);
+    EXPECT_TRUE(calc.DensityChosen);
+}
+
+TEST_F(InertiaCalculatorTest, TheProjectsDensityIsTheDefaultUntilOneIsChosenHere) {
+    SetMode(2);
+    calc.UseProjectDensity(2700);
+    ASSERT_FALSE(calc.ModeChange().has_value());  // as the opening does
+    EXPECT_EQ(calc.sgInertia[RowOf(calc.sgInertia, "ρ")][1], "2700");
+    EXPECT_NEAR(calc.Result(), 0.05 * 0.05 * 0.05 * 0.05 * kPi * 0.2 * 2700 * 0.1, 1e-15);
+    // No usable density keeps the one there is.
+    for (double bad : {0.0, -5.0, std::nan(""), HUGE_VAL}) {
+        calc.UseProjectDensity(bad);
+        EXPECT_EQ(V(IX::Rho), 2700);
+    }
+    // Typed here, the user's density stays over the project's.
+    const int rho = RowOf(calc.sgInertia, "ρ");
+    calc.SelectCell(InertiaGridId::Inertia, 1, rho);
+    ASSERT_EQ(calc.EditValue("1410"), InertiaEditResult::Stored);
+    calc.UseProjectDensity(7850);
+    EXPECT_EQ(V(IX::Rho), 1410);
 }
 
 TEST_F(InertiaCalculatorTest, ResultsThatAreNotFiniteAreRefused) {
@@ -464,17 +496,17 @@ TEST_F(InertiaCalculatorTest, ResultsThatAreNotFiniteAreRefused) {
     std::optional<std::string> error = calc.Calculate();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(*error, "Calculation Error!\n請確定輸入值是否合理!");
-    EXPECT_EQ(calc.Result(), 51);
-    EXPECT_EQ(V(IX::I1), 27);
+    EXPECT_DOUBLE_EQ(calc.Result(), 0.0004);
+    EXPECT_DOUBLE_EQ(V(IX::I1), 4e-5);
 
     SetMode(0);
     calc.CalWeight = true;
     Set(IX::R0, 1e200);
     EXPECT_TRUE(calc.CalculateWeight().has_value());
-    EXPECT_EQ(V(IX::m), 3);
+    EXPECT_EQ(V(IX::m), 12.3);
     EXPECT_TRUE(calc.Calculate().has_value());
-    EXPECT_EQ(calc.Result(), 54);
-    EXPECT_NE(calc.stIrlt.find("54"), std::string::npos);
+    EXPECT_DOUBLE_EQ(calc.Result(), 0.015375);
+    EXPECT_NE(calc.stIrlt.find("0.015375"), std::string::npos);
 }
 
 TEST_F(InertiaCalculatorTest, PictureFiles) {
@@ -491,7 +523,7 @@ TEST_F(InertiaCalculatorTest, LookedUpTexts) {
     {
         std::ofstream out(folder / "HarvelMessage.ini", std::ios::binary);
         out << "[Harvel_Inertia_F]\n30.0=Load gear teeth\n25.0=Outer radius\n14.0=Value\n"
-               "13.0=Total inertia\n[ABB]\n1009.0=rho\n998.0=pi\n[Harvel_F]\n41.0=Iron \n";
+               "13.0=Total inertia\n470.0=teeth (z)\n[ABB]\n1009.0=rho\n998.0=pi\n[Harvel_F]\n41.0=Iron \n";
     }
     LanguageTables texts(folder.string());
     texts.LanguageIndex = 0;
@@ -509,7 +541,9 @@ TEST_F(InertiaCalculatorTest, LookedUpTexts) {
     ASSERT_GT(rho, 0);
     EXPECT_EQ(calc.SelectCell(InertiaGridId::Inertia, 1, rho).editor,
               InertiaCellAction::Editor::MaterialList);
-    EXPECT_EQ(calc.MaterialChoices()[11], "Iron7870");  // the table trims blanks around values
+    // The table trims blanks around values.
+    EXPECT_EQ(calc.MaterialChoices()[static_cast<size_t>(DensityRowOfMessage(41) - 1)], "Iron7870");
+    EXPECT_EQ(calc.UnitText(IX::G1), "teeth (z)");
     SetMode(5);
     EXPECT_NE(calc.stFormula.find(" Total inertia I  = I1"), std::string::npos);
     fs::remove_all(folder);

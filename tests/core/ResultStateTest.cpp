@@ -9,6 +9,7 @@
 #include "SessionHarness.h"
 #include "engine/Utilisation.h"
 #include "files/SessionFiles.h"
+#include "model/DensityTable.h"
 
 using namespace harvel;
 using harvel::test::Example;
@@ -143,7 +144,7 @@ TEST(Undo, EveryInputChangeIsAStep) {
     s.SetUnitSystem(UnitSystem::MI);
     s.SelectMechanism(Mechanism::Elevator);
     s.StoreInertia(InertiaTarget::JR, 0.01);
-    ASSERT_TRUE(s.ReplaceDensity(15));
+    ASSERT_TRUE(s.ReplaceDensity(DensityRowOfMessage(44)));  // aluminium
     EXPECT_TRUE(s.modified());
 
     ASSERT_TRUE(s.Undo());  // the density

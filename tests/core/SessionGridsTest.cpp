@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "SessionHarness.h"
 #include "model/DensityTable.h"
 #include "model/NumberText.h"
@@ -104,8 +107,9 @@ TEST(SessionGrids, UnitSystemSwitchConvertsItemsAndSwitchesMotors) {
     EXPECT_NEAR(s.items()[P::S].dV, 10, 1e-12);
     EXPECT_EQ(s.sgMotor().Cell(3, 0), "JM 額定慣量(lb.ft^2)");
     EXPECT_EQ(s.sgMotor().Cell(4, 1), FormatNumber(0.318 * kTorqueSItoMI));
-    EXPECT_EQ(s.sgDensity().Cell(1, 12), FormatNumber(7870 * kDensitySItoMI));
-    EXPECT_EQ(s.sgDensity().Cell(2, 12), "lb/inch^3");
+    const int iron = DensityRowOfMessage(41);
+    EXPECT_EQ(s.sgDensity().Cell(1, iron), FormatNumber(7870 * kDensitySItoMI));
+    EXPECT_EQ(s.sgDensity().Cell(2, iron), "lb/in³");
 
     s.SetUnitSystem(UnitSystem::SI);
     EXPECT_EQ(s.items()[P::S].dV, 254);  // back: the typed value and text
@@ -146,13 +150,59 @@ TEST(SessionGrids, MotorAndDensityTables) {
     }
     EXPECT_EQ(s.sgMotor().Cell(3, 1), "3E-6");
 
-    ASSERT_EQ(s.sgDensity().RowCount(), 17);
-    EXPECT_EQ(s.sgDensity().Cell(0, 12), "鐵[iron]");
-    EXPECT_EQ(s.sgDensity().Cell(1, 12), "7870");
-    EXPECT_EQ(s.sgDensity().Cell(2, 12), "Kg/m^3");
-    ASSERT_EQ(s.cbCBX().size(), 16u);
-    EXPECT_EQ(s.cbCBX()[0], "鋨[osmium]22660");
-    EXPECT_EQ(s.cbCBX()[15], "鑽石[diamond]3500");
+    // Headings, the engineering materials, and the elements last.
+    ASSERT_EQ(s.sgDensity().RowCount(), 43);
+    const std::vector<std::string> row1 = {"Steels and irons", "", ""};
+    const std::vector<std::string> row5 = {"Carbon steel (S235, C45)", "7850", "kg/m³"};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(s.sgDensity().Cell(c, 1), row1[c]);
+        EXPECT_EQ(s.sgDensity().Cell(c, 5), row5[c]);
+    }
+    EXPECT_EQ(s.sgDensity().Cell(0, 26), "Elements");
+    EXPECT_EQ(s.sgDensity().Cell(0, 31), "鐵[iron]");
+    EXPECT_EQ(s.sgDensity().Cell(1, 31), "7870");
+    // One choice per row, so a choice's index is its row minus one.
+    ASSERT_EQ(s.cbCBX().size(), 42u);
+    EXPECT_EQ(s.cbCBX()[0], "Steels and irons");
+    EXPECT_EQ(s.cbCBX()[4], "Carbon steel (S235, C45)7850");
+    EXPECT_EQ(s.cbCBX()[41], "鋨[osmium]22660");
+}
+
+TEST(DensityTable, HeadingsGroupMaterialsSortedByDensity) {
+    // Each heading is followed by at least one material, and the materials
+    // under a heading are sorted by density, lightest first.
+    ASSERT_TRUE(kDensityRows.front().IsHeading());
+    double previous = 0;
+    int materials = 0;
+    for (int row = 1; row <= kDensityRowCount; ++row) {
+        const DensityRow& entry = kDensityRows[static_cast<size_t>(row - 1)];
+        EXPECT_EQ(IsDensityHeadingRow(row), entry.IsHeading());
+        if (entry.IsHeading()) {
+            EXPECT_TRUE(row == 1 || materials > 0) << entry.name;
+            EXPECT_EQ(DensityMaterialAt(row), nullptr);
+            previous = 0;
+            materials = 0;
+            continue;
+        }
+        EXPECT_GE(entry.densitySI, previous) << entry.name;
+        EXPECT_EQ(DensityMaterialAt(row), &entry);
+        previous = entry.densitySI;
+        ++materials;
+    }
+    EXPECT_GT(materials, 0);
+    EXPECT_EQ(DensityMaterialAt(0), nullptr);
+    EXPECT_EQ(DensityMaterialAt(kDensityRowCount + 1), nullptr);
+    // Nominal handbook densities at 20 °C of the parts an axis is made of.
+    struct Known {
+        int message;
+        double density;
+    };
+    for (const Known& k : {Known{438, 7850}, Known{439, 7900}, Known{436, 7200}, Known{441, 2700},
+                           Known{444, 8470}, Known{452, 1410}, Known{453, 2170}, Known{41, 7870}}) {
+        const DensityRow* material = DensityMaterialAt(DensityRowOfMessage(k.message));
+        ASSERT_NE(material, nullptr) << k.message;
+        EXPECT_EQ(material->densitySI, k.density) << material->name;
+    }
 }
 
 TEST(SessionGrids, TypedValuesAndChosenUnits) {
@@ -186,22 +236,27 @@ TEST(SessionGrids, TypedValuesAndChosenUnits) {
 TEST(SessionGrids, DensityChoiceFillsTheValueCell) {
     SessionHarness h;
     SizingSession& s = h.session;
-    ASSERT_TRUE(s.PickDensity(11));  // iron
+    // A choice's index is its density table row minus one.
+    const int iron = DensityRowOfMessage(41) - 1;
+    ASSERT_TRUE(s.PickDensity(iron));
     EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::Rho)), "7870");
-    ASSERT_TRUE(s.PickDensity(14));  // aluminium: the cell and the value
+    ASSERT_TRUE(s.PickDensity(DensityRowOfMessage(441) - 1));  // aluminium alloy: the cell and the value
     EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::Rho)), "2700");
+    EXPECT_FALSE(s.PickDensity(DensityRowOfMessage(kMsgDensitySteels) - 1));  // a heading
+    EXPECT_EQ(s.items()[P::Rho].dV, 2700);
     EXPECT_EQ(s.items()[P::Rho].dV, 2700);
     // In the unit ρ shows: 2700 kg/m^3 = 0.0027 kg/cm^3.
     s.ChooseUnit(GridId::Par1, h.Row(P::Rho), "kg/cm^3");
-    ASSERT_TRUE(s.PickDensity(11));
+    ASSERT_TRUE(s.PickDensity(iron));
     EXPECT_NEAR(s.items()[P::Rho].dV, 0.00787, 1e-15);
     s.ChooseUnit(GridId::Par1, h.Row(P::Rho), "kg/m^3");
     s.SetUnitSystem(UnitSystem::MI);
-    ASSERT_TRUE(s.PickDensity(11));
+    ASSERT_TRUE(s.PickDensity(iron));
     EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::Rho)), FormatNumber(7870 * 0.00003609485462555));
-    EXPECT_FALSE(s.PickDensity(16));
+    EXPECT_FALSE(s.PickDensity(kDensityRowCount));
+    EXPECT_FALSE(s.PickDensity(-1));
     s.SelectMechanism(Mechanism::RollFeed);  // the roll feed has no density input
-    EXPECT_FALSE(s.PickDensity(11));
+    EXPECT_FALSE(s.PickDensity(iron));
 }
 
 TEST(SessionGrids, ClearResultsEmptiesResultViews) {

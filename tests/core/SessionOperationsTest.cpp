@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SessionHarness.h"
+#include "model/DensityTable.h"
 #include "model/NumberText.h"
 
 using namespace harvel;
@@ -139,9 +140,9 @@ TEST(SessionOperations, StoredInertiaIsConvertedToTheShownUnit) {
 }
 
 TEST(SessionOperations, ReplacedDensityIsConvertedToTheShownUnit) {
-    // Iron, row 12 of the density table: 7870 kg/m³ = 0.00787 kg/cm³; in MI
-    // the density table's own factor (0.00003609485462555 lb/in³ per kg/m³).
-    constexpr int kIron = 12;
+    // Iron among the elements: 7870 kg/m³ = 0.00787 kg/cm³; in MI the density
+    // table's own factor (0.00003609485462555 lb/in³ per kg/m³).
+    const int kIron = DensityRowOfMessage(41);
     {
         Operations o;
         SizingSession& s = o.session;
@@ -152,12 +153,23 @@ TEST(SessionOperations, ReplacedDensityIsConvertedToTheShownUnit) {
         s.ChooseUnit(GridId::Par1, o.Row(P::Rho), "kg/cm^3");
         ASSERT_TRUE(s.ReplaceDensity(kIron));
         EXPECT_NEAR(s.items()[P::Rho].dV, 0.00787, 1e-12);
+        EXPECT_NEAR(s.DensitySI(), 7870, 1e-9);  // what the inertia calculator starts from
         s.SetUnitSystem(UnitSystem::MI);
         ASSERT_TRUE(s.ReplaceDensity(kIron));
         EXPECT_NEAR(s.items()[P::Rho].dV, 7870 * 0.00003609485462555, 1e-12);
+        EXPECT_NEAR(s.DensitySI(), 7870, 1e-9);
         EXPECT_EQ(s.sgPar1().Cell(1, o.Row(P::Rho)), s.sgDensity().Cell(1, kIron));
         EXPECT_FALSE(s.ReplaceDensity(0));  // no row chosen
-        EXPECT_FALSE(s.ReplaceDensity(17));
+        EXPECT_FALSE(s.ReplaceDensity(kDensityRowCount + 1));
+        // A heading is no material: nothing changes and nothing is recorded.
+        const double before = s.items()[P::Rho].dV;
+        ASSERT_TRUE(s.Undo());  // the last replace
+        const double undone = s.items()[P::Rho].dV;
+        EXPECT_FALSE(s.ReplaceDensity(DensityRowOfMessage(kMsgDensityPlastics)));
+        EXPECT_EQ(s.items()[P::Rho].dV, undone);
+        EXPECT_TRUE(s.CanRedo());  // no step was recorded over the undone one
+        ASSERT_TRUE(s.Redo());
+        EXPECT_EQ(s.items()[P::Rho].dV, before);
     }
     {
         // The roll feed enters no density: the hidden grid's ρ takes it.
@@ -165,7 +177,7 @@ TEST(SessionOperations, ReplacedDensityIsConvertedToTheShownUnit) {
         SizingSession& s = o.session;
         s.SelectMechanism(Mechanism::RollFeed);
         ASSERT_LT(o.Row(P::Rho), 0);
-        ASSERT_TRUE(s.ReplaceDensity(15));  // aluminium
+        ASSERT_TRUE(s.ReplaceDensity(DensityRowOfMessage(441)));  // aluminium alloy 6061
         EXPECT_EQ(s.items()[P::Rho].dV, 2700);
         EXPECT_EQ(s.sgAll().Cell(1, s.sgAll().RowOfItem(P::Rho)), "2700");
     }

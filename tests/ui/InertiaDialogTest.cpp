@@ -1,5 +1,5 @@
-// The inertia calculator dialog driven through its real widgets: mode
-// choice, the weight check box, typing into the in-place editor, the
+// The inertia calculator dialog driven through its real widgets: shape
+// choice, the weight check box, typing into the in-place editors, the
 // material list, Calculate, and leaving with "代入" or "取消".
 
 #include <QAbstractButton>
@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "engine/UserDialogs.h"
+#include "model/DensityTable.h"
 #include "text/LanguageTables.h"
 #include "ui/Harvel_Inertia.h"
 #include "ui/PictureBox.h"
@@ -43,10 +44,10 @@ std::unique_ptr<QTemporaryDir> MakeProgramFolder(const QStringList& without = {}
     return dir;
 }
 
-QStringList ColumnTexts(const QTableWidget* table, int col) {
+QStringList ColumnTexts(const QTableView* table, int col) {
     QStringList texts;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        texts << (table->item(row, col) ? table->item(row, col)->text() : QString());
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        texts << table->model()->index(row, col).data().toString();
     }
     return texts;
 }
@@ -55,13 +56,21 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-int RowOf(const QTableWidget* table, const QString& abbr) {
+int RowOf(const QTableView* table, const QString& abbr) {
     return static_cast<int>(ColumnTexts(table, 0).indexOf(abbr));
 }
 
-void ClickCell(QTableWidget* table, int row, int col) {
-    const QRect rect = table->visualRect(table->model()->index(row, col));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+QModelIndex Cell(const QTableView* table, int row, int col) {
+    return table->model()->index(row, col);
+}
+
+void ClickCell(QTableView* table, int row, int col) {
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(Cell(table, row, col)).center());
+}
+
+bool Tinted(const QTableView* table, int row) {
+    return Cell(table, row, 1).data(Qt::BackgroundRole).value<QColor>() == QColor(255, 205, 205);
 }
 
 }  // namespace
@@ -110,15 +119,35 @@ private:
         QCOMPARE(box->isChecked(), on);
     }
 
+    // The value editor open in `table`, or null.
+    static QLineEdit* Editor(QTableView* table) { return Visible<QLineEdit>(table, "edValue"); }
+    static QComboBox* MaterialList(QTableView* table) { return Visible<QComboBox>(table, "cbCBX"); }
+    // A closed editor lingers until it is deleted: the one on show counts.
+    template <typename T>
+    static T* Visible(QTableView* table, const char* name) {
+        for (T* widget : table->viewport()->findChildren<T*>(name)) {
+            if (widget->isVisible()) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+
     // Opens the value editor on `abbr` of a grid and types `text` key by key.
-    void TypeValue(QTableWidget* table, const QString& abbr, const QString& text) {
+    void TypeValue(QTableView* table, const QString& abbr, const QString& text) {
         const int row = RowOf(table, abbr);
         QVERIFY2(row >= 0, qPrintable(abbr));
         ClickCell(table, row, 1);
-        auto* edit = Find<QLineEdit>("edValue");
-        QVERIFY(edit->isVisible());
-        QCOMPARE(edit->parentWidget(), table->viewport());
+        QLineEdit* edit = Editor(table);
+        QVERIFY2(edit != nullptr, qPrintable(abbr));
+        QCOMPARE(table->currentIndex(), Cell(table, row, 1));
         QTest::keyClicks(edit, text);
+    }
+
+    void Leave(const char* button, QDialog::DialogCode expected) {
+        QTimer::singleShot(0, this,
+                           [this, button] { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); });
+        QCOMPARE(dialog_->exec(), int(expected));
     }
 
 private slots:
@@ -139,212 +168,258 @@ private slots:
         QVERIFY2(Q(messages_[0]).contains("icons/Inertia001.jpg"), messages_[0].c_str());
     }
 
-    void startsInMode1WithTheDefaults() {
+    void startsWithTheSolidCylinderAndItsDefaults() {
         Open();
         QVERIFY(dialog_->StartedOk());
         QVERIFY(messages_.empty());
         QCOMPARE(dialog_->windowTitle(), QStringLiteral("慣量計算"));
-        QCOMPARE(dialog_->size(), QSize(820, 510));
-        auto* inertia = Find<QTableWidget>("sgInertia");
-        QVERIFY(!Find<QTableWidget>("sgWeight")->isVisible());
-        QCOMPARE(inertia->geometry().top(), 60);
-        QCOMPARE(inertia->height(), 320);
-        QCOMPARE(ColumnTexts(inertia, 0), QStringList({"m", "R0", ""}));
-        QCOMPARE(ColumnTexts(inertia, 1), QStringList({"3", "6", ""}));
-        QCOMPARE(ColumnTexts(inertia, 4), QStringList({"1, IDX=1", "2, IDX=4", ""}));
-        QCOMPARE(inertia->horizontalHeaderItem(1)->text(), QStringLiteral("參數值"));
-        QCOMPARE(inertia->horizontalHeaderItem(3)->text(), QStringLiteral("說明"));
-        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I=54"));
-        QCOMPARE(Find<PictureBox>("Image1")->size(), QSize(340, 200));
+        QVERIFY(dialog_->minimumSize() != dialog_->maximumSize());  // laid out, not fixed
+        auto* shapes = Find<QComboBox>("cbMode");
+        QCOMPARE(shapes->count(), 7);
+        QCOMPARE(shapes->itemText(0), QStringLiteral("Solid cylinder"));
+        QCOMPARE(shapes->itemText(6), QStringLiteral("Toothed belt drive, teeth ratio"));
+        for (int i = 0; i < shapes->count(); ++i) {
+            QVERIFY2(!shapes->itemIcon(i).isNull(), qPrintable(shapes->itemText(i)));  // its drawing
+        }
+        auto* inertia = Find<QTableView>("sgInertia");
+        QVERIFY(!Find<QTableView>("sgWeight")->isVisible());
+        // A steel roller: m 12.3 kg, R0 50 mm; I = 0.05² × 12.3 / 2.
+        QCOMPARE(ColumnTexts(inertia, 0), QStringList({"m", "R0"}));
+        QCOMPARE(ColumnTexts(inertia, 1), QStringList({"12.3", "0.05"}));
+        QCOMPARE(ColumnTexts(inertia, 2), QStringList({"kg", "m"}));
+        QCOMPARE(inertia->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("參數值"));
+        QCOMPARE(inertia->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("說明"));
+        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral("I = 0.015375 kg·m²"));
+        QCOMPARE(dialog_->Result(), 0.015375);
         QVERIFY(!Find<PictureBox>("Image1")->image().isNull());
         QVERIFY(Find<QLabel>("stFormula")->text().startsWith(" I = m * R0^2 /2"));
+        // Each grid is as tall as its rows, so no grid hides a row.
+        const QRect last = inertia->visualRect(Cell(inertia, 1, 1));
+        QVERIFY(inertia->viewport()->rect().contains(last));
     }
 
-    void modeChangeShowsPictureFormulaGridsAndResult() {
+    void shapeChangeShowsPictureFormulaGridsAndResult() {
         Open();
         ChooseMode(6);
-        auto* inertia = Find<QTableWidget>("sgInertia");
-        QCOMPARE(ColumnTexts(inertia, 0), QStringList({"D1", "D2", "m1", "m2", ""}));
-        QCOMPARE(Find<PictureBox>("Image1")->size(), QSize(250, 280));
-        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I1=27\n I2=6\n I=40.5"));
+        auto* inertia = Find<QTableView>("sgInertia");
+        QCOMPARE(ColumnTexts(inertia, 0), QStringList({"D1", "D2", "m1", "m2"}));
+        // The drawing keeps its proportions (250 × 280) at any size.
+        const QRect drawn = Find<PictureBox>("Image1")->pictureRect();
+        QVERIFY(std::abs(drawn.width() * 280.0 / drawn.height() - 250) < 4);
+        // I1 = 0.04² × 0.2 / 8, I2 = 0.12² × 1.8 / 8, I = I1 + I2 × (0.04/0.12)².
+        QCOMPARE(Find<QLabel>("stIrlt")->text(),
+                 QStringLiteral("I1 = 4E-5 kg·m²\nI2 = 0.00324 kg·m²\nI = 0.0004 kg·m²"));
         QVERIFY(Find<QLabel>("stFormula")->text().endsWith("換算至馬達端總慣量 I  = I1 + I2 * (D1/D2)^2"));
-        QCOMPARE(dialog_->Result(), 40.5);
+        QVERIFY(std::abs(dialog_->Result() - 0.0004) < 1e-15);
 
         CheckWeight(true);
-        QCOMPARE(ColumnTexts(inertia, 0), QStringList({"W", ""}));
-        QCOMPARE(ColumnTexts(Find<QTableWidget>("sgWeight"), 0), QStringList({"ρ", "D1", "D2", "W", ""}));
+        QCOMPARE(ColumnTexts(inertia, 0), QStringList({"W"}));
+        QCOMPARE(ColumnTexts(Find<QTableView>("sgWeight"), 0), QStringList({"ρ", "D1", "D2", "W"}));
+        QCOMPARE(ColumnTexts(Find<QTableView>("sgWeight"), 2), QStringList({"kg/m³", "m", "m", "m"}));
+
+        ChooseMode(5);  // the teeth counts count teeth
+        QCOMPARE(ColumnTexts(inertia, 0), QStringList({"G1", "G2", "W"}));
+        QCOMPARE(ColumnTexts(inertia, 2), QStringList({"teeth", "teeth", "m"}));
 
         ChooseMode(3);  // no weight rows even with the weight computed
-        QCOMPARE(Find<QTableWidget>("sgWeight")->rowCount(), 1);
-        QCOMPARE(ColumnTexts(inertia, 0), QStringList({"L", "ρ", "R0", ""}));
+        QCOMPARE(Find<QTableView>("sgWeight")->model()->rowCount(), 0);
+        QCOMPARE(ColumnTexts(inertia, 0), QStringList({"L", "ρ", "R0"}));
         QVERIFY(messages_.empty());
     }
 
     void weightCheckBoxAndWeightStep() {
         Open();
         CheckWeight(true);
-        auto* weight = Find<QTableWidget>("sgWeight");
-        auto* inertia = Find<QTableWidget>("sgInertia");
+        auto* weight = Find<QTableView>("sgWeight");
+        auto* inertia = Find<QTableView>("sgInertia");
         QVERIFY(weight->isVisible());
         QVERIFY(Find<QPushButton>("bbCalWeight")->isVisible());
-        QCOMPARE(inertia->geometry().top(), 220);
-        QCOMPARE(inertia->height(), 160);
-        QCOMPARE(ColumnTexts(weight, 0), QStringList({"L", "ρ", "R0", ""}));
-        QCOMPARE(ColumnTexts(inertia, 0), QStringList({"R0", ""}));
+        QVERIFY(inertia->geometry().top() > weight->geometry().bottom());
+        QCOMPARE(ColumnTexts(weight, 0), QStringList({"L", "ρ", "R0"}));
+        QCOMPARE(ColumnTexts(inertia, 0), QStringList({"R0"}));
 
+        // m = 0.05² × π × 0.2 × 7850 = 12.33075 kg.
         QTest::mouseClick(Find<QPushButton>("bbCalWeight"), Qt::LeftButton);
-        QCOMPARE(Find<QLabel>("stMrlt")->text(), QStringLiteral(" m=226.194671058465"));  // 36 × π × 2
-        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I=54"));                // not recalculated
+        QCOMPARE(Find<QLabel>("stMrlt")->text(), QStringLiteral("m = 12.3308 kg"));
+        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral("I = 0.015375 kg·m²"));  // not recalculated
         QTest::mouseClick(Find<QPushButton>("bbCal"), Qt::LeftButton);
-        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I=4071.50407905237"));  // 36 × m / 2
+        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral("I = 0.0154134 kg·m²"));  // 0.05² × m / 2
+        // Every digit of the value handed back in the tooltip.
+        QCOMPARE(Find<QLabel>("stIrlt")->toolTip(), QStringLiteral("I = 0.0154134389566749 kg·m²"));
 
         CheckWeight(false);
         QVERIFY(!weight->isVisible());
-        QCOMPARE(inertia->geometry().top(), 60);
-        QCOMPARE(ColumnTexts(inertia, 1), QStringList({"226.194671058465", "6", ""}));
+        QCOMPARE(ColumnTexts(inertia, 1), QStringList({"12.3307511653399", "0.05"}));
     }
 
     void typedValuesCountOnlyAfterCalculate() {
         Open();
-        auto* inertia = Find<QTableWidget>("sgInertia");
-        TypeValue(inertia, "R0", "0.5");
-        QCOMPARE(dialog_->calculator().Items[IX::R0].dV, 0.5);
-        QCOMPARE(inertia->item(RowOf(inertia, "R0"), 1)->text(), QStringLiteral("0.5"));
+        auto* inertia = Find<QTableView>("sgInertia");
+        TypeValue(inertia, "R0", "0.1");
+        QCOMPARE(dialog_->calculator().Items[IX::R0].dV, 0.1);
+        QCOMPARE(Cell(inertia, RowOf(inertia, "R0"), 1).data().toString(), QStringLiteral("0.1"));
         // "代入" before "Calculate" hands back the inertia from before the edits.
-        QTimer::singleShot(0, this,
-                           [this] { QTest::mouseClick(Find<QPushButton>("bbReplace"), Qt::LeftButton); });
-        QCOMPARE(dialog_->exec(), int(QDialog::Accepted));
-        QCOMPARE(dialog_->Result(), 54.0);
+        Leave("bbReplace", QDialog::Accepted);
+        QCOMPARE(dialog_->Result(), 0.015375);
 
-        // Opening again recalculates from the current values (0.25 × 3 / 2).
+        // Opening again recalculates from the current values (0.1² × 12.3 / 2).
         QTimer::singleShot(0, this, [this] {
-            QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I=0.375"));
+            QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral("I = 0.0615 kg·m²"));
             QTest::mouseClick(Find<QPushButton>("bbCancel"), Qt::LeftButton);
         });
         QCOMPARE(dialog_->exec(), int(QDialog::Rejected));
-        QCOMPARE(dialog_->Result(), 0.375);
+        QVERIFY(std::abs(dialog_->Result() - 0.0615) < 1e-15);
     }
 
     void calculateThenReplaceHandsBackTheNewInertia() {
         Open();
         ChooseMode(2);
-        auto* inertia = Find<QTableWidget>("sgInertia");
+        auto* inertia = Find<QTableView>("sgInertia");
         TypeValue(inertia, "m", "10");
-        TypeValue(inertia, "RI", "4");
+        TypeValue(inertia, "RI", "0.04");
         QTest::mouseClick(Find<QPushButton>("bbCal"), Qt::LeftButton);
-        QVERIFY(!Find<QLineEdit>("edValue")->isVisible());
-        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I=260"));  // (36 + 16) × 10 / 2
-        QCOMPARE(ColumnTexts(inertia, 1), QStringList({"10", "6", "4", ""}));
-        QTimer::singleShot(0, this,
-                           [this] { QTest::mouseClick(Find<QPushButton>("bbReplace"), Qt::LeftButton); });
-        QCOMPARE(dialog_->exec(), int(QDialog::Accepted));
-        QCOMPARE(dialog_->Result(), 260.0);
+        QVERIFY(Editor(inertia) == nullptr);
+        QCOMPARE(Find<QLabel>("stIrlt")->text(),
+                 QStringLiteral("I = 0.0205 kg·m²"));  // (0.0025 + 0.0016) × 10 / 2
+        QCOMPARE(ColumnTexts(inertia, 1), QStringList({"10", "0.05", "0.04"}));
+        Leave("bbReplace", QDialog::Accepted);
+        QVERIFY(std::abs(dialog_->Result() - 0.0205) < 1e-15);
     }
 
-    void textThatIsNotYetANumberMarksTheCell() {
+    void aValueThatCannotBeUsedIsTintedWhileTyping() {
         Open();
-        auto* inertia = Find<QTableWidget>("sgInertia");
+        auto* inertia = Find<QTableView>("sgInertia");
         const int row = RowOf(inertia, "R0");
         TypeValue(inertia, "R0", "-");
-        QCOMPARE(dialog_->calculator().Items[IX::R0].dV, 6.0);
-        QCOMPARE(inertia->item(row, 1)->text(), QStringLiteral("-"));
-        QVERIFY(inertia->item(row, 1)->background().style() != Qt::NoBrush);
-        QVERIFY(!inertia->item(row, 1)->toolTip().isEmpty());
-        QTest::keyClicks(Find<QLineEdit>("edValue"), "2e");
+        QCOMPARE(dialog_->calculator().Items[IX::R0].dV, 0.05);
+        QCOMPARE(Cell(inertia, row, 1).data().toString(), QStringLiteral("-"));
+        QVERIFY(Tinted(inertia, row));
+        QVERIFY(Cell(inertia, row, 1).data(Qt::ToolTipRole).toString().contains("not a number"));
+        QTest::keyClicks(Editor(inertia), "2");
         QCOMPARE(dialog_->calculator().Items[IX::R0].dV, -2.0);
-        QVERIFY(inertia->item(row, 1)->background().style() != Qt::NoBrush);
-        QTest::keyClicks(Find<QLineEdit>("edValue"), "1");
-        QCOMPARE(dialog_->calculator().Items[IX::R0].dV, -20.0);
-        QCOMPARE(inertia->item(row, 1)->background().style(), Qt::NoBrush);
+        QVERIFY(Tinted(inertia, row));
+        QVERIFY(Cell(inertia, row, 1).data(Qt::ToolTipRole).toString().contains("negative"));
+        QTest::keyClick(Editor(inertia), Qt::Key_Backspace);
+        QTest::keyClick(Editor(inertia), Qt::Key_Backspace);
+        QTest::keyClicks(Editor(inertia), "0.2");
+        QCOMPARE(dialog_->calculator().Items[IX::R0].dV, 0.2);
+        QVERIFY(!Tinted(inertia, row));
         // No message box while typing, and Enter does not close the dialog.
-        QTest::keyClick(Find<QLineEdit>("edValue"), Qt::Key_Return);
+        QTest::keyClick(Editor(inertia), Qt::Key_Return);
         QVERIFY(dialog_->isVisible());
         QVERIFY(messages_.empty());
     }
 
-    void upKeyMovesTheEditorToTheRowAbove() {
+    void upAndDownMoveTheEditor() {
         Open();
-        auto* inertia = Find<QTableWidget>("sgInertia");
-        TypeValue(inertia, "R0", "7");
-        QTest::keyClick(Find<QLineEdit>("edValue"), Qt::Key_Up);
-        auto* edit = Find<QLineEdit>("edValue");
-        QCOMPARE(inertia->currentRow(), RowOf(inertia, "m"));
-        QCOMPARE(edit->text(), QStringLiteral("3"));
-        QCOMPARE(edit->geometry(), inertia->visualRect(inertia->model()->index(RowOf(inertia, "m"), 1)));
-        QCOMPARE(dialog_->calculator().Items[IX::m].dV, 3.0);
-        QCOMPARE(dialog_->calculator().Items[IX::R0].dV, 7.0);
+        auto* inertia = Find<QTableView>("sgInertia");
+        TypeValue(inertia, "R0", "0.07");
+        QTest::keyClick(Editor(inertia), Qt::Key_Up);
+        QCOMPARE(inertia->currentIndex(), Cell(inertia, RowOf(inertia, "m"), 1));
+        QLineEdit* edit = Editor(inertia);
+        QVERIFY(edit != nullptr);
+        QCOMPARE(edit->text(), QStringLiteral("12.3"));
+        QCOMPARE(dialog_->calculator().Items[IX::m].dV, 12.3);
+        QCOMPARE(dialog_->calculator().Items[IX::R0].dV, 0.07);
         QTest::keyClick(edit, Qt::Key_Up);  // the first row stays
-        QCOMPARE(inertia->currentRow(), RowOf(inertia, "m"));
+        QCOMPARE(inertia->currentIndex().row(), RowOf(inertia, "m"));
+        QTest::keyClick(Editor(inertia), Qt::Key_Down);
+        QCOMPARE(inertia->currentIndex(), Cell(inertia, RowOf(inertia, "R0"), 1));
+        QCOMPARE(Editor(inertia)->text(), QStringLiteral("0.07"));
     }
 
     void materialListFillsTheDensity() {
         Open();
         CheckWeight(true);
-        auto* weight = Find<QTableWidget>("sgWeight");
+        auto* weight = Find<QTableView>("sgWeight");
         const int rho = RowOf(weight, "ρ");
         ClickCell(weight, rho, 1);
-        auto* list = Find<QComboBox>("cbCBX");
-        QVERIFY(list->isVisible());
-        QVERIFY(!Find<QLineEdit>("edValue")->isVisible());
-        QCOMPARE(list->width(), weight->columnWidth(1));
-        QCOMPARE(list->count(), 16);
-        QCOMPARE(list->itemText(0), QStringLiteral("鋨[osmium]22660"));
-        QCOMPARE(list->itemText(11), QStringLiteral("鐵[iron]7870"));
+        auto* list = MaterialList(weight);
+        QVERIFY(list != nullptr && list->isVisible());
+        QVERIFY(Editor(weight) == nullptr);
+        QCOMPARE(list->count(), harvel::kDensityRowCount);
+        // Headings group the materials and cannot be chosen.
+        QCOMPARE(list->itemText(0), QStringLiteral("Steels and irons"));
+        QVERIFY(!(list->model()->flags(list->model()->index(0, 0)) & Qt::ItemIsEnabled));
+        QCOMPARE(list->itemText(4), QStringLiteral("Carbon steel (S235, C45)  7850 kg/m³"));
 
+        const int aluminium = harvel::DensityRowOfMessage(441) - 1;
         list->showPopup();
-        QCOMPARE(list->width(), 200);
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QAbstractItemView* view = list->view();
-        view->scrollTo(view->model()->index(11, 0));  // the list shows ten entries at a time
+        view->scrollTo(view->model()->index(aluminium, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(11, 0)).center());
+                          view->visualRect(view->model()->index(aluminium, 0)).center());
         QTRY_VERIFY(!view->isVisible());
-        QCOMPARE(weight->item(rho, 1)->text(), QStringLiteral("7870"));
-        QCOMPARE(dialog_->calculator().Items[IX::Rho].dV, 7870.0);
+        QCOMPARE(Cell(weight, rho, 1).data().toString(), QStringLiteral("2700"));
+        QCOMPARE(dialog_->calculator().Items[IX::Rho].dV, 2700.0);
 
+        // m = 0.05² × π × 0.2 × 2700 = 4.24115 kg.
         QTest::mouseClick(Find<QPushButton>("bbCalWeight"), Qt::LeftButton);
-        QCOMPARE(Find<QLabel>("stMrlt")->text(), QStringLiteral(" m=1780152.06123012"));  // 36 × π × 2 × 7870
+        QCOMPARE(Find<QLabel>("stMrlt")->text(), QStringLiteral("m = 4.24115 kg"));
+    }
+
+    void theProjectsDensityIsTheDefault() {
+        dialog_ = std::make_unique<THarvel_Inertia_F>(nullptr, folder_->path(), &recorder_);
+        dialog_->UseProjectDensity(2700);  // an aluminium project
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
+        ChooseMode(3);
+        auto* inertia = Find<QTableView>("sgInertia");
+        QCOMPARE(Cell(inertia, RowOf(inertia, "ρ"), 1).data().toString(), QStringLiteral("2700"));
+        // Typed here, the calculator's density stays for the next opening.
+        ClickCell(inertia, RowOf(inertia, "ρ"), 1);
+        auto* list = MaterialList(inertia);
+        QVERIFY(list != nullptr);
+        QTest::keyClicks(list->lineEdit(), "1410");
+        Leave("bbCancel", QDialog::Rejected);
+        dialog_->UseProjectDensity(7850);
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
+        QCOMPARE(Cell(inertia, RowOf(inertia, "ρ"), 1).data().toString(), QStringLiteral("1410"));
     }
 
     void innerRadiusAboveOuterWarnsOnCellSelection() {
         Open();
         ChooseMode(2);
         CheckWeight(true);
-        auto* inertia = Find<QTableWidget>("sgInertia");
-        TypeValue(inertia, "RI", "7");
+        auto* inertia = Find<QTableView>("sgInertia");
+        TypeValue(inertia, "RI", "0.07");
         QVERIFY(messages_.empty());
         ClickCell(inertia, RowOf(inertia, "R0"), 1);
         QCOMPARE(messages_.size(), size_t(1));
         QCOMPARE(Q(messages_[0]), QStringLiteral("內半徑 !> 外半徑"));
-        auto* weight = Find<QTableWidget>("sgWeight");
+        auto* weight = Find<QTableView>("sgWeight");
         ClickCell(weight, RowOf(weight, "L"), 1);
         QCOMPARE(messages_.size(), size_t(2));
         ClickCell(weight, RowOf(weight, "L"), 3);  // outside the value column: nothing
         QCOMPARE(messages_.size(), size_t(2));
-        QVERIFY(!Find<QLineEdit>("edValue")->isVisible());
+        QVERIFY(Editor(weight) == nullptr);
     }
 
     void calculationErrorIsReportedAndKeepsTheResult() {
         Open();
         ChooseMode(5);
-        auto* inertia = Find<QTableWidget>("sgInertia");
+        auto* inertia = Find<QTableView>("sgInertia");
         TypeValue(inertia, "G2", "0");
         QTest::mouseClick(Find<QPushButton>("bbCal"), Qt::LeftButton);
         QCOMPARE(messages_.size(), size_t(1));
         QVERIFY(Q(messages_[0]).startsWith("Calculation Error!"));
-        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I1=27\n I2=6\n I=51"));
-        QCOMPARE(dialog_->Result(), 51.0);
+        QCOMPARE(Find<QLabel>("stIrlt")->text(),
+                 QStringLiteral("I1 = 4E-5 kg·m²\nI2 = 0.00324 kg·m²\nI = 0.0004 kg·m²"));
+        QVERIFY(std::abs(dialog_->Result() - 0.0004) < 1e-15);
     }
 
     void laterMissingPictureLeavesTheDialogUsable() {
         folder_ = MakeProgramFolder({"Inertia003.jpg"});
         Open();
         QVERIFY(dialog_->StartedOk());
+        QVERIFY(Find<QComboBox>("cbMode")->itemIcon(2).isNull());
         ChooseMode(3);
         QCOMPARE(messages_.size(), size_t(1));
         QVERIFY(Q(messages_[0]).contains("icons/Inertia003.jpg"));
         QVERIFY(Find<PictureBox>("Image1")->image().isNull());
-        QCOMPARE(ColumnTexts(Find<QTableWidget>("sgInertia"), 0), QStringList({"L", "ρ", "R0", ""}));
+        QCOMPARE(ColumnTexts(Find<QTableView>("sgInertia"), 0), QStringList({"L", "ρ", "R0"}));
         QCOMPARE(Find<QLabel>("stFormula")->text(), QStringLiteral(" I = 1/10 * π * ρ * R0^4 * L"));
         ChooseMode(4);
         QCOMPARE(messages_.size(), size_t(1));
@@ -353,7 +428,7 @@ private slots:
 
     void calculateAndReplaceRefuseATextThatIsNotANumber() {
         Open();
-        auto* inertia = Find<QTableWidget>("sgInertia");
+        auto* inertia = Find<QTableView>("sgInertia");
         const int row = RowOf(inertia, "R0");
         TypeValue(inertia, "R0", "1,5");
         QCOMPARE(dialog_->calculator().Items[IX::R0].dV, 1.0);  // from the "1" typed on the way
@@ -361,10 +436,9 @@ private slots:
         QCOMPARE(messages_.size(), size_t(1));
         QVERIFY2(Q(messages_[0]).startsWith(QStringLiteral("R0 (外半徑) = \"1,5\"")), messages_[0].c_str());
         QVERIFY2(Q(messages_[0]).contains("not a number"), messages_[0].c_str());
-        QCOMPARE(inertia->currentRow(), row);
-        QCOMPARE(inertia->currentColumn(), 1);
-        QCOMPARE(inertia->item(row, 1)->text(), QStringLiteral("1,5"));  // not replaced by "1"
-        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I=54"));
+        QCOMPARE(inertia->currentIndex(), Cell(inertia, row, 1));
+        QCOMPARE(Cell(inertia, row, 1).data().toString(), QStringLiteral("1,5"));  // not replaced by "1"
+        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral("I = 0.015375 kg·m²"));
 
         // "代入" keeps the dialog open with the same message; "取消" leaves.
         QTimer::singleShot(0, this, [this] {
@@ -381,27 +455,27 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
         TypeValue(inertia, "R0", "1.5");
         QTest::mouseClick(Find<QPushButton>("bbCal"), Qt::LeftButton);
-        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral(" I=3.375"));  // 1.5² × 3 / 2
+        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral("I = 13.8375 kg·m²"));  // 1.5² × 12.3 / 2
     }
 
     void negativeValuesAreRefusedNamingTheCell() {
         Open();
         ChooseMode(2);
-        auto* inertia = Find<QTableWidget>("sgInertia");
+        auto* inertia = Find<QTableView>("sgInertia");
         TypeValue(inertia, "m", "-10");
         QTest::mouseClick(Find<QPushButton>("bbCal"), Qt::LeftButton);
         QCOMPARE(messages_.size(), size_t(1));
         QVERIFY2(Q(messages_[0]).startsWith(QStringLiteral("m (重量) = \"-10\"")), messages_[0].c_str());
         QVERIFY2(Q(messages_[0]).contains("negative"), messages_[0].c_str());
-        QCOMPARE(dialog_->Result(), 91.5);  // (36 + 25) × 3 / 2, unchanged
+        QVERIFY(std::abs(dialog_->Result() - 0.02091) < 1e-15);  // (0.0025 + 0.0009) × 12.3 / 2, unchanged
 
         CheckWeight(true);
-        auto* weight = Find<QTableWidget>("sgWeight");
+        auto* weight = Find<QTableView>("sgWeight");
         TypeValue(weight, "L", "-2");
         QTest::mouseClick(Find<QPushButton>("bbCalWeight"), Qt::LeftButton);
         QCOMPARE(messages_.size(), size_t(2));
         QVERIFY2(Q(messages_[1]).startsWith(QStringLiteral("L (長度) = \"-2\"")), messages_[1].c_str());
-        QCOMPARE(weight->currentRow(), RowOf(weight, "L"));
+        QCOMPARE(weight->currentIndex().row(), RowOf(weight, "L"));
     }
 
     // A steel disc, R0 0.05 m, L 0.1 m, density typed as 7870 kg/m³:
@@ -409,54 +483,63 @@ private slots:
     void calculateWithTheWeightTickedComputesTheWeightFirstAndTheDensityCanBeTyped() {
         Open();
         CheckWeight(true);
-        auto* weight = Find<QTableWidget>("sgWeight");
-        TypeValue(weight, "R0", "0.05");
+        auto* weight = Find<QTableView>("sgWeight");
         TypeValue(weight, "L", "0.1");
         const int rho = RowOf(weight, "ρ");
         ClickCell(weight, rho, 1);
-        auto* list = Find<QComboBox>("cbCBX");
-        QVERIFY(list->isVisible());
+        auto* list = MaterialList(weight);
+        QVERIFY(list != nullptr && list->isVisible());
         QVERIFY(list->isEditable());
-        QCOMPARE(list->currentText(), QStringLiteral("1"));
+        QCOMPARE(list->currentText(), QStringLiteral("7850"));
         QTest::keyClicks(list->lineEdit(), "7870");
         QCOMPARE(dialog_->calculator().Items[IX::Rho].dV, 7870.0);
-        QCOMPARE(weight->item(rho, 1)->text(), QStringLiteral("7870"));
+        QCOMPARE(Cell(weight, rho, 1).data().toString(), QStringLiteral("7870"));
 
         QTest::mouseClick(Find<QPushButton>("bbCal"), Qt::LeftButton);
         QVERIFY(messages_.empty());
         QVERIFY(std::abs(dialog_->calculator().Items[IX::m].dV - 6.18108) < 1e-5);
         QVERIFY2(std::abs(dialog_->Result() - 0.0077264) < 1e-7,
                  qPrintable(QString::number(dialog_->Result())));
-        QVERIFY(Find<QLabel>("stIrlt")->text().startsWith(" I=0.00772635"));
-        QCOMPARE(ColumnTexts(weight, 2).at(rho), QStringLiteral("kg/m^3"));
+        QCOMPARE(Find<QLabel>("stIrlt")->text(), QStringLiteral("I = 0.00772635 kg·m²"));
     }
 
-    // The shipped tables in every language: the dialog's caption comes from
-    // the table and every button and the check box show their whole text.
-    void shippedCaptionsFitInEveryLanguage() {
+    // The shipped tables in every language: the dialog's caption, the
+    // shapes' names, and every text whole on a 1366 × 768 screen.
+    void shippedTablesNameEverythingAndItFitsInEveryLanguage() {
         const QStringList captions = {"Inertia Calculation", "慣量計算",      "惯量计算",
                                       "Atalet Hesabı",       "관성 계산",     "คำนวณความเฉื่อย",
                                       "Trägheitsberechnung", "イナーシャ計算"};
+        QStringList firstShapes;
         for (int lang = 0; lang < harvel::kLanguageCount; ++lang) {
             LanguageTables texts(HARVEL_DATA_DIR);
             texts.LanguageIndex = lang;
             texts.LoadLanguageTables();
             Open(&texts);
             QCOMPARE(dialog_->windowTitle(), captions[lang]);
-            for (QAbstractButton* button : dialog_->findChildren<QAbstractButton*>()) {
-                if (!button->isVisible() || button->objectName().isEmpty()) {
+            CheckWeight(true);  // shows the weight step's button and result
+            ChooseMode(6);
+            auto* shapes = Find<QComboBox>("cbMode");
+            for (int i = 0; i < shapes->count(); ++i) {
+                QVERIFY(!shapes->itemText(i).isEmpty());
+            }
+            QVERIFY2(!firstShapes.contains(shapes->itemText(5)) || lang == 2,  // both Chinese may agree
+                     qPrintable(shapes->itemText(5)));
+            firstShapes << shapes->itemText(5);
+            QVERIFY(dialog_->width() <= 1366 && dialog_->height() <= 768);
+            for (QWidget* widget : dialog_->findChildren<QWidget*>()) {
+                auto* button = qobject_cast<QAbstractButton*>(widget);
+                auto* label = qobject_cast<QLabel*>(widget);
+                if (!widget->isVisible() || widget->objectName().isEmpty() || (!button && !label)) {
                     continue;
                 }
                 const QString what = QStringLiteral("language %1 %2 \"%3\"")
                                          .arg(lang)
-                                         .arg(button->objectName(), button->text());
-                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(what));
-                QVERIFY2(button->geometry().right() < dialog_->width(), qPrintable(what));
+                                         .arg(widget->objectName(), button ? button->text() : label->text());
+                QVERIFY2(widget->width() >= widget->minimumSizeHint().width(), qPrintable(what));
+                QVERIFY2(widget->height() >= widget->minimumSizeHint().height(), qPrintable(what));
+                QVERIFY2(dialog_->rect().contains(widget->mapTo(dialog_.get(), widget->rect().bottomRight())),
+                         qPrintable(what));
             }
-            CheckWeight(true);  // shows the weight step's button
-            auto* weightButton = Find<QPushButton>("bbCalWeight");
-            QVERIFY(weightButton->width() >= weightButton->sizeHint().width());
-            QVERIFY(weightButton->geometry().right() < Find<QLabel>("stMrlt")->geometry().left());
             dialog_.reset();
         }
     }
@@ -480,7 +563,7 @@ private slots:
         QVERIFY(captions.open(QIODevice::WriteOnly));
         captions.write(
             "[Harvel_Inertia_F]\nbbCal.Cap.0=Compute\ncbCalWeight.Cap.0=Compute the weight\n"
-            "cbMode.2.Cap.0=3 (cone)\n");
+            "cbMode.2.Cap.0=Cone\n");
         captions.close();
         QFile messages(folder_->filePath("HarvelMessage.ini"));
         QVERIFY(messages.open(QIODevice::WriteOnly));
@@ -498,11 +581,12 @@ private slots:
         QCOMPARE(Find<QPushButton>("bbCal")->text(), QStringLiteral("Compute"));
         QCOMPARE(Find<QCheckBox>("cbCalWeight")->text(), QStringLiteral("Compute the weight"));
         QCOMPARE(Find<QPushButton>("bbReplace")->text(), QStringLiteral("代入"));
-        QCOMPARE(Find<QComboBox>("cbMode")->itemText(2), QStringLiteral("3 (cone)"));
+        QCOMPARE(Find<QComboBox>("cbMode")->itemText(2), QStringLiteral("Cone"));
+        QVERIFY(!Find<QComboBox>("cbMode")->itemIcon(2).isNull());  // the drawing stays
         QCOMPARE(Find<QComboBox>("cbMode")->currentIndex(), 0);
-        auto* inertia = Find<QTableWidget>("sgInertia");
-        QCOMPARE(inertia->horizontalHeaderItem(1)->text(), QStringLiteral("Value"));
-        QCOMPARE(inertia->item(RowOf(inertia, "m"), 3)->text(), QStringLiteral("Mass"));
+        auto* inertia = Find<QTableView>("sgInertia");
+        QCOMPARE(inertia->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Value"));
+        QCOMPARE(Cell(inertia, RowOf(inertia, "m"), 3).data().toString(), QStringLiteral("Mass"));
         QVERIFY(messages_.empty());
     }
 };

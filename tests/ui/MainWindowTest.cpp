@@ -235,15 +235,21 @@ private slots:
         pages->setCurrentWidget(Find<QWidget>("tsDensity"));
         auto* density = Find<QTableView>("sgDensity");
         QVERIFY(!Find<QPushButton>("bbReplace")->isEnabled());
-        Click(density, 11, 1);  // iron, 7870 kg/m³
+        // A heading names a group: clicking it chooses nothing.
+        Click(density, harvel::DensityRowOfMessage(harvel::kMsgDensityElements) - 1, 0);
+        QVERIFY(!Find<QPushButton>("bbReplace")->isEnabled());
+        QVERIFY(density->columnSpan(harvel::DensityRowOfMessage(harvel::kMsgDensityElements) - 1, 0) > 1);
+        Click(density, harvel::DensityRowOfMessage(41) - 1, 1);  // iron, 7870 kg/m³
         QTest::mouseClick(Find<QPushButton>("bbReplace"), Qt::LeftButton);
         QCOMPARE(S().items()[P::Rho].dV, 7870.0);
         QCOMPARE(Par1()->model()->index(RowOf(P::Rho), 1).data().toString(), QStringLiteral("7870"));
+        QCOMPARE(density->model()->index(harvel::DensityRowOfMessage(41) - 1, 2).data().toString(),
+                 QStringLiteral("kg/m³"));
     }
 
     void hotSpotStoresTheCalculatorsInertia() {
-        // The calculator opens with its defaults: a solid cylinder, m = 3,
-        // R0 = 6, I = m R0² / 2 = 54 kg·m².
+        // The calculator opens with its defaults: a solid cylinder, m = 12.3 kg,
+        // R0 = 0.05 m, I = m R0² / 2 = 0.015375 kg·m².
         for (UnitSystem system : {UnitSystem::SI, UnitSystem::MI}) {
             window_->SetUnitSystem(system);
             auto* spot = Find<HotSpot>("img1_JR");
@@ -254,7 +260,7 @@ private slots:
                 QTest::mouseClick(dialog->findChild<QPushButton*>("bbReplace"), Qt::LeftButton);
             });
             QTest::mouseClick(spot, Qt::LeftButton);
-            const double expected = system == UnitSystem::SI ? 54 : 54 * 23.7303337;
+            const double expected = system == UnitSystem::SI ? 0.015375 : 0.015375 * 23.7303337;
             QVERIFY(std::abs(S().items()[P::JR].dV - expected) < 1e-9 * expected);
             QCOMPARE(Par1()->model()->index(RowOf(P::JR), 1).data(Qt::EditRole).toString(),
                      Q(S().sgPar1().Cell(1, RowOf(P::JR) + 1)));
@@ -267,6 +273,24 @@ private slots:
         QTest::mouseClick(Find<HotSpot>("img1_JS"), Qt::LeftButton);
         QCOMPARE(S().items()[P::JS].dV, before);
         QVERIFY(!Find<HotSpot>("Image45")->isEnabled());
+
+        // The calculator starts from the project's density, in kg/m³
+        // whatever unit the project shows it in.
+        window_->SetUnitSystem(UnitSystem::SI);
+        Type(P::Rho, "2700");
+        QTimer::singleShot(0, this, [this] {
+            THarvel_Inertia_F* dialog = window_->inertiaDialog();
+            QCOMPARE(dialog->calculator().Items[harvel::IX::Rho].dV, 2700.0);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("bbCancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Find<HotSpot>("img1_JR"), Qt::LeftButton);
+        window_->SetUnitSystem(UnitSystem::MI);  // 2700 kg/m³ in lb/inch³
+        QTimer::singleShot(0, this, [this] {
+            THarvel_Inertia_F* dialog = window_->inertiaDialog();
+            QVERIFY(std::abs(dialog->calculator().Items[harvel::IX::Rho].dV - 2700) < 1e-9);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("bbCancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Find<HotSpot>("img1_JR"), Qt::LeftButton);
     }
 
     // Every text of the main window that the caption pass relabels has an

@@ -10,9 +10,14 @@
 // first match's detail); stale shows the matches after V was changed
 // without calculating again; refused calculates with V = "abc" (and, where
 // there is one, ML = -50); pdf writes the PDF report with everything chosen
-// instead of a picture. Run it under Xvfb (scripts/screenshots.sh does).
+// instead of a picture; density shows the density table; inertia shows the
+// inertia calculator opened on the project, with the shape of the number in
+// MECHANISMS and its mass computed from its size. Run it under Xvfb
+// (scripts/screenshots.sh does).
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -22,6 +27,7 @@
 
 #include "files/SessionFiles.h"
 #include "ui/Harvel.h"
+#include "ui/Harvel_Inertia.h"
 #include "ui/PdfReport.h"
 
 using namespace harvel;
@@ -109,6 +115,26 @@ int main(int argc, char* argv[]) {
                     std::printf("%s\n", qPrintable(name));
                     continue;
                 }
+                const QString name = QString("%1/%2-x%3-lang%4-%5-m%6-%7.png")
+                                         .arg(out, args[2], scale)
+                                         .arg(language)
+                                         .arg(unit)
+                                         .arg(number)
+                                         .arg(page);
+                if (page == "inertia") {
+                    ui::THarvel_Inertia_F* inertia = window.inertiaDialog();
+                    inertia->UseProjectDensity(window.session().DensitySI());
+                    inertia->findChild<QCheckBox*>("cbCalWeight")->setChecked(true);
+                    inertia->show();
+                    inertia->findChild<QComboBox*>("cbMode")->setCurrentIndex(number - 1);
+                    for (int i = 0; i < 5; ++i) {
+                        QApplication::processEvents();
+                    }
+                    inertia->grab().save(name);
+                    inertia->hide();
+                    std::printf("%s\n", qPrintable(name));
+                    continue;
+                }
                 SizingSession& session = window.session();
                 const int speedRow = session.sgPar1().RowOfItem(P::V);
                 if (page == "detail") {
@@ -127,18 +153,15 @@ int main(int argc, char* argv[]) {
                         session.TypeValue(GridId::Par1, massRow, "-50");
                     }
                     window.bbCalculateClick();
+                } else if (page == "density") {
+                    auto* upper = window.findChild<QTabWidget*>("PageControl2");
+                    upper->setCurrentWidget(upper->findChild<QWidget*>("tsDensity"));
                 } else {
                     lower->setCurrentWidget(lower->findChild<QWidget*>(pageName));
                 }
                 for (int i = 0; i < 5; ++i) {
                     QApplication::processEvents();
                 }
-                const QString name = QString("%1/%2-x%3-lang%4-%5-m%6-%7.png")
-                                         .arg(out, args[2], scale)
-                                         .arg(language)
-                                         .arg(unit)
-                                         .arg(number)
-                                         .arg(page);
                 window.grab().save(name);
                 std::printf("%s\n", qPrintable(name));
                 // The detail's charts in full, also where the window shows
