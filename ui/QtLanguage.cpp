@@ -21,24 +21,12 @@ int installedLanguage = -1;
 }  // namespace
 
 QString QtLocaleName(int languageIndex) {
-    switch (languageIndex) {
-        case 1:
-            return QStringLiteral("zh_TW");
-        case 2:
-            return QStringLiteral("zh_CN");
-        case 3:
-            return QStringLiteral("tr");
-        case 4:
-            return QStringLiteral("ko");
-        case 5:
-            return QStringLiteral("th");
-        case 6:
-            return QStringLiteral("de");
-        case 7:
-            return QStringLiteral("ja");
-        default:
-            return {};
+    // The locales of languages 1 to 7; English (0) needs no translation.
+    static const char* const kLocales[] = {"zh_TW", "zh_CN", "tr", "ko", "th", "de", "ja"};
+    if (languageIndex < 1 || languageIndex > 7) {
+        return {};
     }
+    return QString::fromLatin1(kLocales[languageIndex - 1]);
 }
 
 bool InstallQtTranslations(int languageIndex) {

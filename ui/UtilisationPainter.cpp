@@ -574,12 +574,22 @@ QPointF ChartLayout::Map(double speed, double torque) const {
             plot_.bottom() - plot_.height() * torque / maxTorque_};
 }
 
-void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedChart& chart,
-                           const UtilisationTexts& texts) {
+namespace {
+
+// A chart paints within its rectangle, smoothly; the caller's state comes
+// back with the painter's restore() at the chart's end.
+void BeginChart(QPainter& p, const QRectF& rect) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setClipRect(rect);
+}
+
+}  // namespace
+
+void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedChart& chart,
+                           const UtilisationTexts& texts) {
+    BeginChart(p, rect);
     const QFontMetricsF m = Metrics(p);
     const ChartLayout layout(p, rect, chart, texts);
     const QRectF& plot = layout.plot();
@@ -744,10 +754,7 @@ std::vector<qreal> SpreadLabels(const std::vector<qreal>& wanted, qreal height, 
 
 void PaintTorqueTimeChart(QPainter& p, const QRectF& rect, const TorqueTimeChart& chart,
                           const UtilisationTexts& texts) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setClipRect(rect);
+    BeginChart(p, rect);
     const QFontMetricsF m = Metrics(p);
     const qreal lw = LineWidth(m);
     const qreal ch = m.averageCharWidth();

@@ -15,6 +15,7 @@
 #include <clocale>
 #include <memory>
 
+#include "MainWindowFixture.h"
 #include "engine/Mechanisms.h"
 #include "engine/UserDialogs.h"
 #include "ui/GridModel.h"
@@ -25,15 +26,10 @@
 using namespace harvel;
 using namespace harvel::ui;
 
-class ChartsWindowTest : public QObject {
+class ChartsWindowTest : public test::MainWindowTestBase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> settings_;
-    std::unique_ptr<THarvel_F> window_;
-    RecordingDialogs dialogs_;
-
-    SizingSession& S() { return window_->session(); }
     QAbstractItemModel* Matches() { return window_->findChild<QTableView*>("sgMotorRlt")->model(); }
     UtilisationView* View() { return window_->findChild<UtilisationView*>("utilisationView"); }
 
@@ -62,14 +58,7 @@ private:
 private slots:
     void initTestCase() { std::setlocale(LC_ALL, "C"); }
 
-    void init() {
-        settings_ = std::make_unique<QTemporaryDir>();
-        dialogs_ = RecordingDialogs();
-        window_ = std::make_unique<THarvel_F>(HARVEL_PROGRAM_DIR, settings_->path(), &dialogs_);
-        window_->resize(1366, 768);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
+    void init() { QVERIFY(StartFresh()); }
 
     void cleanup() { window_.reset(); }
 

@@ -20,6 +20,7 @@
 #include <clocale>
 #include <memory>
 
+#include "MainWindowFixture.h"
 #include "engine/UserDialogs.h"
 #include "model/ParameterCatalogue.h"
 #include "text/LanguageTables.h"
@@ -29,34 +30,13 @@
 using namespace harvel;
 using namespace harvel::ui;
 
-class DesktopWindowTest : public QObject {
+class DesktopWindowTest : public test::MainWindowTestBase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> settings_;
     std::unique_ptr<QTemporaryDir> files_;
-    std::unique_ptr<THarvel_F> window_;
-    RecordingDialogs dialogs_;
 
-    template <typename T>
-    T* Find(const char* name) {
-        T* found = window_->findChild<T*>(name);
-        if (found == nullptr) {
-            qFatal("no %s", name);
-        }
-        return found;
-    }
-
-    SizingSession& S() { return window_->session(); }
     QString File(const char* name) { return files_->filePath(name); }
-
-    void Start() {
-        window_ = std::make_unique<THarvel_F>(HARVEL_PROGRAM_DIR, settings_->path(), &dialogs_);
-        window_->setOpenReports(false);
-        window_->resize(1366, 768);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
 
     // Copies an example into the test's folder, so saving it writes there.
     QString Copy(const char* example) {
@@ -100,10 +80,8 @@ private slots:
     void initTestCase() { std::setlocale(LC_ALL, "C"); }
 
     void init() {
-        settings_ = std::make_unique<QTemporaryDir>();
         files_ = std::make_unique<QTemporaryDir>();
-        dialogs_ = RecordingDialogs();
-        Start();
+        QVERIFY(StartFresh());
     }
 
     void cleanup() { window_.reset(); }
@@ -225,7 +203,7 @@ private slots:
 
         // The list lives in the settings: a new window offers it.
         window_.reset();
-        Start();
+        QVERIFY(StartAgain());
         QCOMPARE(window_->recentProjects(), expected);
         QMenu* recent = Find<QMenu>("mnRecentMenu");
         QCOMPARE(recent->actions().front()->text(), QString("&1 ballscrew.vzt"));
@@ -277,7 +255,7 @@ private slots:
         QCOMPARE(value.data(Qt::DisplayRole).toString(), QString("0.0428571428571429"));
         window_->SetShownDigits(4);
         window_.reset();
-        Start();
+        QVERIFY(StartAgain());
         QCOMPARE(window_->shownDigits(), 4);
     }
 

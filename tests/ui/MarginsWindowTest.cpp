@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 
+#include "MainWindowFixture.h"
 #include "engine/UserDialogs.h"
 #include "ui/GridModel.h"
 #include "ui/Harvel.h"
@@ -22,15 +23,10 @@
 using namespace harvel;
 using namespace harvel::ui;
 
-class MarginsWindowTest : public QObject {
+class MarginsWindowTest : public test::MainWindowTestBase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> settings_;
-    std::unique_ptr<THarvel_F> window_;
-    RecordingDialogs dialogs_;
-
-    SizingSession& S() { return window_->session(); }
     QTableView* Matches() { return window_->findChild<QTableView*>("sgMotorRlt"); }
 
     QString Cell(int row, int column) { return Matches()->model()->index(row, column).data().toString(); }
@@ -53,14 +49,7 @@ private:
 private slots:
     void initTestCase() { std::setlocale(LC_ALL, "C"); }
 
-    void init() {
-        settings_ = std::make_unique<QTemporaryDir>();
-        dialogs_ = RecordingDialogs();
-        window_ = std::make_unique<THarvel_F>(HARVEL_PROGRAM_DIR, settings_->path(), &dialogs_);
-        window_->resize(1366, 768);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
+    void init() { QVERIFY(StartFresh()); }
 
     void cleanup() { window_.reset(); }
 

@@ -16,6 +16,7 @@
 #include <clocale>
 #include <memory>
 
+#include "MainWindowFixture.h"
 #include "engine/UserDialogs.h"
 #include "ui/GridModel.h"
 #include "ui/Harvel.h"
@@ -25,24 +26,10 @@
 using namespace harvel;
 using namespace harvel::ui;
 
-class TrustWindowTest : public QObject {
+class TrustWindowTest : public test::MainWindowTestBase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> settings_;
-    std::unique_ptr<THarvel_F> window_;
-    RecordingDialogs dialogs_;
-
-    template <typename T>
-    T* Find(const char* name) {
-        T* found = window_->findChild<T*>(name);
-        if (found == nullptr) {
-            qFatal("no %s", name);
-        }
-        return found;
-    }
-
-    SizingSession& S() { return window_->session(); }
     QTableView* Par1() { return Find<QTableView>("sgPar1"); }
     int RowOf(int item) { return S().sgPar1().RowOfItem(item) - 1; }
     // The full text of a value cell (the editor's; the cell shows it rounded).
@@ -77,13 +64,7 @@ private slots:
     void initTestCase() { std::setlocale(LC_ALL, "C"); }
 
     void init() {
-        settings_ = std::make_unique<QTemporaryDir>();
-        dialogs_ = RecordingDialogs();
-        window_ = std::make_unique<THarvel_F>(HARVEL_PROGRAM_DIR, settings_->path(), &dialogs_);
-        window_->setOpenReports(false);
-        window_->resize(1366, 768);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(StartFresh());
         QVERIFY(window_->OpenFile(HARVEL_SOURCE_DIR "/examples/ballscrew.vzt"));
     }
 
