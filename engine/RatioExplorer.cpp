@@ -1,0 +1,129 @@
+#include "engine/RatioExplorer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace harvel {
+
+std::vector<double> SweepRatios(double from, double to) {
+    std::vector<double> ratios;
+    if (!(from > 0) || !(to >= from) || !std::isfinite(to)) {
+        return ratios;
+    }
+    // n steps of the same factor, the factor at most 1.01.
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::log(to / from) / std::log(1.01))));
+    ratios.reserve(static_cast<std::size_t>(steps) + 1);
+    for (int k = 0; k <= steps; ++k) {
+        ratios.push_back(k == steps ? to : from * std::pow(to / from, static_cast<double>(k) / steps));
+    }
+    return ratios;
+}
+
+namespace {
+
+// A margin to compare: none counts as the least.
+double MarginOrLeast(const std::optional<double>& margin) {
+    return margin ? *margin : -std::numeric_limits<double>::infinity();
+}
+
+}  // namespace
+
+RatioExploration ExploreRatios(const std::vector<ExplorerMotor>& motors, const RatioOracle& oracle,
+                               double from, double to) {
+    RatioExploration result;
+    result.from = from;
+    result.to = to;
+    const std::vector<double> ratios = SweepRatios(from, to);
+    const std::size_t count = motors.size();
+
+    // Every motor at every ratio of the sweep.
+    std::vector<std::vector<RatioVerdict>> sweep(ratios.size(), std::vector<RatioVerdict>(count));
+    for (std::size_t k = 0; k < ratios.size(); ++k) {
+        oracle(ratios[k], sweep[k]);
+    }
+
+    result.motors.reserve(count);
+    for (std::size_t m = 0; m < count; ++m) {
+        MotorRatios out;
+        out.row = motors[m].row;
+        out.matchingRatio = motors[m].matchingRatio;
+        double bestMargin = -std::numeric_limits<double>::infinity();
+        // Where it comes closest while failing, for `never`.
+        double closestMargin = -std::numeric_limits<double>::infinity();
+        std::optional<Limit> closestFailing;
+        for (std::size_t k = 0; k < ratios.size(); ++k) {
+            const RatioVerdict& v = sweep[k][m];
+            if (!v.passes) {
+                if (v.failing && (!closestFailing || MarginOrLeast(v.smallestMargin) > closestMargin)) {
+                    closestMargin = MarginOrLeast(v.smallestMargin);
+                    closestFailing = v.failing;
+                }
+                continue;
+            }
+            const bool opens = k == 0 || !sweep[k - 1][m].passes;
+            if (opens) {
+                RatioInterval interval;
+                interval.from = {ratios[k], k == 0 ? std::nullopt : sweep[k - 1][m].failing};
+                out.intervals.push_back(interval);
+            }
+            const bool closes = k + 1 == ratios.size() || !sweep[k + 1][m].passes;
+            if (closes) {
+                out.intervals.back().to = {ratios[k],
+                                           k + 1 == ratios.size() ? std::nullopt : sweep[k + 1][m].failing};
+            }
+            if (!out.best || MarginOrLeast(v.smallestMargin) > bestMargin) {
+                bestMargin = MarginOrLeast(v.smallestMargin);
+                out.best = ratios[k];
+            }
+        }
+        if (out.intervals.empty()) {
+            out.never = closestFailing;
+            out.neverJudged = !closestFailing;
+        }
+        result.motors.push_back(std::move(out));
+    }
+
+    // The standard ratios, judged exactly where they lie.
+    std::vector<RatioVerdict> verdicts(count);
+    for (double ratio : kStandardRatios) {
+        if (ratio < from || ratio > to) {
+            continue;
+        }
+        std::fill(verdicts.begin(), verdicts.end(), RatioVerdict{});
+        oracle(ratio, verdicts);
+        StandardRatio standard;
+        standard.ratio = ratio;
+        std::vector<std::string> series;  // in the order the motors first name them
+        for (const ExplorerMotor& motor : motors) {
+            if (std::find(series.begin(), series.end(), motor.drive) == series.end()) {
+                series.push_back(motor.drive);
+            }
+        }
+        for (const std::string& drive : series) {
+            std::optional<std::size_t> chosen;
+            for (std::size_t m = 0; m < count; ++m) {
+                if (motors[m].drive != drive || !verdicts[m].passes) {
+                    continue;
+                }
+                const auto smaller = [&](std::size_t a, std::size_t b) {
+                    if (motors[a].ratedPower != motors[b].ratedPower) {
+                        return motors[a].ratedPower < motors[b].ratedPower;
+                    }
+                    return motors[a].rotorInertia < motors[b].rotorInertia;
+                };
+                if (!chosen || smaller(m, *chosen)) {
+                    chosen = m;
+                }
+            }
+            if (chosen) {
+                standard.smallest.push_back({drive, motors[*chosen].row, verdicts[*chosen].smallestMargin,
+                                             verdicts[*chosen].governing});
+            }
+        }
+        result.standard.push_back(std::move(standard));
+    }
+    return result;
+}
+
+}  // namespace harvel

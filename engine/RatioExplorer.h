@@ -1,0 +1,95 @@
+#pragma once
+// The reduction-ratio explorer's search, apart from the calculation it asks:
+// the ratio i (motor turns per turn of the reducer's output, i = 1 / (1/RN))
+// swept from 1 to 100 in steps of at most 1 %, every motor's intervals of
+// ratios at which it passes every check, the limit that closes each end,
+// the ratio with the largest smallest margin, and for each standard ratio
+// the smallest passing motor of each drive series.
+//
+// The calculation is the caller's: a RatioOracle judges every motor at one
+// ratio, as a Calculate with 1/RN = 1 / i would, so that a point of the
+// explorer and a Calculate at that ratio agree exactly.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Utilisation.h"
+
+namespace harvel {
+
+// One motor at one ratio, as the calculation judged it.
+struct RatioVerdict {
+    bool passes = false;                   // its nPass after every check of Calculate
+    std::optional<Limit> failing;          // the check that rejected it (when it does not pass)
+    std::optional<double> smallestMargin;  // over the limits judged; none where none is finite
+    std::optional<Limit> governing;        // the limit that sets the smallest margin
+    bool needsResistor = false;            // passes, but wants an external resistor
+};
+
+// Judges every motor of `motors` (in their order) at ratio `i`; `verdicts`
+// comes sized to the motors.
+using RatioOracle = std::function<void(double i, std::vector<RatioVerdict>& verdicts)>;
+
+// What the explorer knows of a motor.
+struct ExplorerMotor {
+    int row = -1;  // the catalogue row
+    std::string drive;
+    double ratedPower = 0;    // W
+    double rotorInertia = 0;  // kg*m^2
+    // The inertia-matching ratio sqrt(JL / JM), JL the load inertia before
+    // the reducer; none where it cannot be formed.
+    std::optional<double> matchingRatio;
+};
+
+// An end of an interval: a limit, or the sweep's bound ("range").
+struct IntervalEnd {
+    double ratio = 0;
+    std::optional<Limit> closedBy;  // none: the sweep's bound
+};
+
+struct RatioInterval {
+    IntervalEnd from;
+    IntervalEnd to;
+};
+
+struct MotorRatios {
+    int row = -1;
+    std::vector<RatioInterval> intervals;
+    std::optional<double> best;  // the passing ratio with the largest smallest margin
+    std::optional<Limit> never;  // feasible nowhere: the limit that fails where it comes closest
+    bool neverJudged = false;    // feasible nowhere and no limit named (a failed calculation)
+    std::optional<double> matchingRatio;
+};
+
+struct StandardChoice {
+    std::string drive;
+    int row = -1;
+    std::optional<double> margin;
+    std::optional<Limit> governing;
+};
+
+struct StandardRatio {
+    double ratio = 0;
+    std::vector<StandardChoice> smallest;  // one per drive series with a passing motor, in series order
+};
+
+struct RatioExploration {
+    double from = 1;
+    double to = 100;
+    std::vector<MotorRatios> motors;
+    std::vector<StandardRatio> standard;
+};
+
+// The single- and two-stage ratios reducers are sold in.
+inline constexpr double kStandardRatios[] = {3, 4, 5, 7, 8, 10, 15, 20, 25, 30, 35, 40, 50, 70, 100};
+
+// The sweep from `from` to `to` (both included), geometric, consecutive
+// ratios at most 1 % apart.
+std::vector<double> SweepRatios(double from = 1, double to = 100);
+
+RatioExploration ExploreRatios(const std::vector<ExplorerMotor>& motors, const RatioOracle& oracle,
+                               double from = 1, double to = 100);
+
+}  // namespace harvel

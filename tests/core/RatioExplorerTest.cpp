@@ -1,0 +1,175 @@
+// The ratio explorer's search over a calculation given as a table of
+// verdicts: interval ends within 1 %, the limit at each end, the best ratio,
+// the motors that never pass, and the smallest motor per series at the
+// standard ratios.
+
+#include "engine/RatioExplorer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace harvel {
+namespace {
+
+TEST(RatioExplorer, TheSweepStepsAtMostOnePercent) {
+    const std::vector<double> ratios = SweepRatios(1, 100);
+    ASSERT_GE(ratios.size(), 464u);  // ln(100) / ln(1.01) = 462.8 steps
+    EXPECT_EQ(ratios.front(), 1);
+    EXPECT_EQ(ratios.back(), 100);
+    for (std::size_t k = 1; k < ratios.size(); ++k) {
+        EXPECT_GT(ratios[k], ratios[k - 1]);
+        EXPECT_LE(ratios[k] / ratios[k - 1], 1.01 + 1e-12);
+    }
+    EXPECT_TRUE(SweepRatios(0, 100).empty());
+    EXPECT_TRUE(SweepRatios(10, 1).empty());
+}
+
+// Five motors whose verdicts are plain functions of the ratio.
+RatioVerdict Judge(int motor, double i) {
+    RatioVerdict v;
+    const auto pass = [&](double margin, Limit governing) {
+        v.passes = true;
+        v.smallestMargin = margin;
+        v.governing = governing;
+    };
+    const auto fail = [&](Limit limit, double margin) {
+        v.failing = limit;
+        v.smallestMargin = margin;
+        v.governing = limit;
+    };
+    switch (motor) {
+        case 0:  // passes from 3.2 to 41.5, best at 10
+            if (i < 3.2) {
+                fail(Limit::InertiaRatio, -0.2);
+            } else if (i > 41.5) {
+                fail(Limit::Speed, -0.1);
+            } else {
+                pass(0.5 - std::abs(std::log(i / 10)) / 10, Limit::RmsTorque);
+            }
+            break;
+        case 1:  // never: the RMS torque fails far, the peak torque fails near
+            if (i < 50) {
+                fail(Limit::RmsTorque, -0.5);
+            } else {
+                fail(Limit::PeakTorque, -0.05);
+            }
+            break;
+        case 2:  // everywhere
+            pass(0.3, Limit::Speed);
+            break;
+        case 3:  // two windows
+            if ((i >= 2 && i <= 5) || (i >= 20 && i <= 30)) {
+                pass(0.1, Limit::PeakTorque);
+            } else {
+                fail(Limit::PeakTorque, -0.1);
+            }
+            break;
+        default:  // only at the top, as small as motor 0 and lighter
+            if (i >= 99) {
+                pass(0.05, Limit::InertiaRatio);
+            } else {
+                fail(Limit::InertiaRatio, -1);
+            }
+            break;
+    }
+    return v;
+}
+
+std::vector<ExplorerMotor> Motors() {
+    return {
+        {10, "S1", 400, 4e-5, 3.0}, {11, "S2", 200, 2e-5, {}}, {12, "S1", 750, 1e-4, 5.0},
+        {13, "S2", 1000, 3e-4, {}}, {14, "S1", 400, 2e-5, {}},
+    };
+}
+
+RatioExploration Explore() {
+    return ExploreRatios(Motors(), [](double i, std::vector<RatioVerdict>& verdicts) {
+        for (std::size_t m = 0; m < verdicts.size(); ++m) {
+            verdicts[m] = Judge(static_cast<int>(m), i);
+        }
+    });
+}
+
+TEST(RatioExplorer, IntervalsTheirEndsAndTheBestRatio) {
+    const RatioExploration e = Explore();
+    ASSERT_EQ(e.motors.size(), 5u);
+
+    const MotorRatios& a = e.motors[0];
+    EXPECT_EQ(a.row, 10);
+    ASSERT_EQ(a.intervals.size(), 1u);
+    // Each end within 1 % of the true one, on the passing side.
+    EXPECT_GE(a.intervals[0].from.ratio, 3.2);
+    EXPECT_LE(a.intervals[0].from.ratio, 3.2 * 1.01);
+    EXPECT_LE(a.intervals[0].to.ratio, 41.5);
+    EXPECT_GE(a.intervals[0].to.ratio, 41.5 / 1.01);
+    EXPECT_EQ(a.intervals[0].from.closedBy, Limit::InertiaRatio);
+    EXPECT_EQ(a.intervals[0].to.closedBy, Limit::Speed);
+    ASSERT_TRUE(a.best.has_value());
+    EXPECT_NEAR(*a.best, 10, 10 * 0.01);
+    EXPECT_EQ(a.matchingRatio, 3.0);
+    EXPECT_FALSE(a.never.has_value());
+
+    // Never: the limit where it comes closest.
+    EXPECT_TRUE(e.motors[1].intervals.empty());
+    EXPECT_EQ(e.motors[1].never, Limit::PeakTorque);
+    EXPECT_FALSE(e.motors[1].best.has_value());
+
+    // Everywhere: both ends are the sweep's bounds.
+    ASSERT_EQ(e.motors[2].intervals.size(), 1u);
+    EXPECT_EQ(e.motors[2].intervals[0].from.ratio, 1);
+    EXPECT_FALSE(e.motors[2].intervals[0].from.closedBy.has_value());
+    EXPECT_EQ(e.motors[2].intervals[0].to.ratio, 100);
+    EXPECT_FALSE(e.motors[2].intervals[0].to.closedBy.has_value());
+
+    // Two windows, each closed by the failing limit on both sides.
+    const MotorRatios& d = e.motors[3];
+    ASSERT_EQ(d.intervals.size(), 2u);
+    EXPECT_NEAR(d.intervals[0].from.ratio, 2, 0.02);
+    EXPECT_NEAR(d.intervals[0].to.ratio, 5, 0.05);
+    EXPECT_NEAR(d.intervals[1].from.ratio, 20, 0.2);
+    EXPECT_NEAR(d.intervals[1].to.ratio, 30, 0.3);
+    EXPECT_EQ(d.intervals[1].to.closedBy, Limit::PeakTorque);
+}
+
+TEST(RatioExplorer, TheSmallestPassingMotorOfEachSeriesAtTheStandardRatios) {
+    const RatioExploration e = Explore();
+    ASSERT_EQ(e.standard.size(), std::size(kStandardRatios));
+    const auto at = [&](double ratio) -> const StandardRatio& {
+        for (const StandardRatio& s : e.standard) {
+            if (s.ratio == ratio) {
+                return s;
+            }
+        }
+        ADD_FAILURE() << "no ratio " << ratio;
+        return e.standard.front();
+    };
+    // 3: motor 0 fails (below 3.2); S1 takes the 750 W motor; S2's two-window motor passes.
+    ASSERT_EQ(at(3).smallest.size(), 2u);
+    EXPECT_EQ(at(3).smallest[0].drive, "S1");
+    EXPECT_EQ(at(3).smallest[0].row, 12);
+    EXPECT_EQ(at(3).smallest[1].row, 13);
+    // 10: motor 0 (400 W) before the 750 W one; nothing in S2.
+    ASSERT_EQ(at(10).smallest.size(), 1u);
+    EXPECT_EQ(at(10).smallest[0].row, 10);
+    EXPECT_EQ(at(10).smallest[0].governing, Limit::RmsTorque);
+    EXPECT_NEAR(*at(10).smallest[0].margin, 0.5, 1e-12);
+    // 100: motor 0 fails on speed; the lighter 400 W motor passes there, before the 750 W one.
+    ASSERT_EQ(at(100).smallest.size(), 1u);
+    EXPECT_EQ(at(100).smallest[0].row, 14);
+}
+
+TEST(RatioExplorer, EqualPowerChoosesTheSmallerRotorInertia) {
+    // Both 400 W motors of S1 pass everywhere.
+    const RatioExploration e = ExploreRatios(Motors(), [](double, std::vector<RatioVerdict>& verdicts) {
+        for (RatioVerdict& v : verdicts) {
+            v.passes = true;
+        }
+    });
+    ASSERT_FALSE(e.standard.empty());
+    EXPECT_EQ(e.standard.front().smallest[0].row, 14);  // 2e-5 before 4e-5 kg*m^2
+    EXPECT_EQ(e.standard.front().smallest[1].row, 11);  // S2: 200 W before 1000 W
+}
+
+}  // namespace
+}  // namespace harvel
