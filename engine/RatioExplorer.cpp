@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+
+#include "engine/ProfileCanvas.h"
+#include "engine/SizingSession.h"
+#include "model/NumberText.h"
+#include "text/LanguageTables.h"
 
 namespace harvel {
 
@@ -124,6 +130,76 @@ RatioExploration ExploreRatios(const std::vector<ExplorerMotor>& motors, const R
         result.standard.push_back(std::move(standard));
     }
     return result;
+}
+
+std::vector<ExplorerMotor> ExplorerMotorsOf(const SizingSession& session) {
+    std::vector<ExplorerMotor> motors;
+    motors.reserve(session.motors().size());
+    for (std::size_t m = 0; m < session.motors().size(); ++m) {
+        const CMOTORSPC& motor = session.motors()[m];
+        motors.push_back(
+            {static_cast<int>(m), motor.asDrive, static_cast<double>(motor.nWatt), motor.dJM_SI, {}});
+    }
+    return motors;
+}
+
+namespace {
+
+// A session that calculates for the oracle, with nobody to speak to.
+struct ScratchSession {
+    LanguageTables tables{std::string()};
+    RecordingDialogs dialogs;
+    NullCanvas canvas;
+    SizingSession session{tables, dialogs, canvas};
+};
+
+}  // namespace
+
+RatioOracle CalculateOracle(const SizingSession& source) {
+    auto scratch = std::make_shared<ScratchSession>();
+    SizingSession& s = scratch->session;
+    const InputState inputs = source.CurrentInputs();
+    ProjectValues project;
+    project.mechanism = inputs.mechanism;
+    project.unitSystem = inputs.unitSystem;
+    for (std::size_t j = 0; j < inputs.items.size(); ++j) {
+        project.values[j] = inputs.items[j].value;
+        project.units[j] = inputs.items[j].unit;
+    }
+    s.ApplyProject(project, {});
+    s.SetProperties(inputs.properties);
+    // Each value cell with the text it holds on show.
+    for (GridId grid : {GridId::Par1, GridId::All}) {
+        for (int row = 1; row < s.Grid(grid).RowCount(); ++row) {
+            const int item = s.Grid(grid).ItemAt(row);
+            if (item >= 0) {
+                s.TypeValue(grid, row, inputs.items[static_cast<std::size_t>(item)].text);
+            }
+        }
+    }
+    return [scratch](double i, std::vector<RatioVerdict>& verdicts) {
+        SizingSession& run = scratch->session;
+        const GridId grid = run.sgPar1().RowOfItem(P::RN) > 0 ? GridId::Par1 : GridId::All;
+        run.TypeValue(grid, run.Grid(grid).RowOfItem(P::RN), FormatNumber(1.0 / i));
+        const bool calculated = run.bbCalculateClick();
+        scratch->dialogs.messages.clear();
+        for (std::size_t m = 0; m < verdicts.size() && m < run.motors().size(); ++m) {
+            RatioVerdict& v = verdicts[m];
+            v = RatioVerdict{};
+            if (!calculated) {
+                continue;
+            }
+            const MotorUtilisation& u = run.utilisation()[m];
+            v.passes = run.motors()[m].nPass == 1;
+            v.smallestMargin = u.SmallestMargin();
+            v.governing = u.Governing();
+            v.needsResistor = u.NeedsExternalResistor();
+            if (!v.passes) {
+                const std::vector<Limit> over = u.OverLimits();
+                v.failing = !over.empty() ? std::optional<Limit>(over.front()) : v.governing;
+            }
+        }
+    };
 }
 
 }  // namespace harvel

@@ -92,4 +92,15 @@ std::vector<double> SweepRatios(double from = 1, double to = 100);
 RatioExploration ExploreRatios(const std::vector<ExplorerMotor>& motors, const RatioOracle& oracle,
                                double from = 1, double to = 100);
 
+class SizingSession;
+
+// The catalogue's motors as the explorer knows them.
+std::vector<ExplorerMotor> ExplorerMotorsOf(const SizingSession& session);
+
+// The oracle of the real Calculate on the inputs and options of `session`:
+// a session of its own takes them, and for each ratio i 1/RN is typed as
+// the text 1 / i and Calculate runs. One whole Calculate a ratio: the
+// reference the explorer's faster evaluation is held to.
+RatioOracle CalculateOracle(const SizingSession& session);
+
 }  // namespace harvel

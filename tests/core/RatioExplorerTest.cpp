@@ -9,6 +9,9 @@
 
 #include <cmath>
 
+#include "SessionHarness.h"
+#include "files/SessionFiles.h"
+
 namespace harvel {
 namespace {
 
@@ -169,6 +172,29 @@ TEST(RatioExplorer, EqualPowerChoosesTheSmallerRotorInertia) {
     ASSERT_FALSE(e.standard.empty());
     EXPECT_EQ(e.standard.front().smallest[0].row, 14);  // 2e-5 before 4e-5 kg*m^2
     EXPECT_EQ(e.standard.front().smallest[1].row, 11);  // S2: 200 W before 1000 W
+}
+
+// The real Calculate over the ball screw example (V = 20 m/min, PB = 10 mm,
+// 1/RN = 1): NV = V / PB = 2000 rpm at i = 1 and 2000 i rpm at i. QM-104
+// (Kelvo-R, Nmax 5000 rpm) passes at i = 1 and, with the load's inertia and
+// torque falling as 1/i^2 and 1/i, until NV reaches 5000 rpm at i = 2.5.
+TEST(RatioExplorer, TheRealCalculateOnTheBallScrewExample) {
+    test::SessionHarness h;
+    ASSERT_TRUE(OpenProjectFile(h.session, test::Example("ballscrew.vzt")));
+    const std::vector<ExplorerMotor> motors = ExplorerMotorsOf(h.session);
+    ASSERT_EQ(motors[3].row, 3);
+    ASSERT_EQ(h.session.motors()[3].asModel, "QM-104");
+    const RatioExploration e = ExploreRatios(motors, CalculateOracle(h.session));
+    const MotorRatios& qm104 = e.motors[3];
+    ASSERT_EQ(qm104.intervals.size(), 1u);
+    EXPECT_EQ(qm104.intervals[0].from.ratio, 1);
+    EXPECT_FALSE(qm104.intervals[0].from.closedBy.has_value());
+    EXPECT_LE(qm104.intervals[0].to.ratio, 2.5);
+    EXPECT_GE(qm104.intervals[0].to.ratio, 2.5 / 1.01);
+    EXPECT_EQ(qm104.intervals[0].to.closedBy, Limit::Speed);
+    // The session on show is not touched.
+    EXPECT_EQ(h.session.items()[P::RN].dV, 1);
+    EXPECT_EQ(h.session.resultState(), ResultState::None);
 }
 
 }  // namespace
