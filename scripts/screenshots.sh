@@ -29,4 +29,6 @@ shoot 1366x768 1 "$out" 1366x768 0,1,6,5 SI,MI 1 density
 # Results of earlier inputs, and a Calculate with refused inputs.
 shoot 1366x768 1 "$out" 1366x768 0,6 SI 1,6 stale
 shoot 1366x768 1 "$out" 1366x768 0,6 SI 1 refused
+# The ratio explorer after Calculate, in English and Japanese.
+shoot 1366x768 1 "$out" 1366x768 0,7 SI 1 explorer
 echo "screenshots in $out"

@@ -30,13 +30,16 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/ProcessMessages.h"
+#include "engine/RatioExplorer.h"
 #include "files/SessionFiles.h"
 #include "model/NumberText.h"
 #include "ui/Captions.h"
@@ -49,6 +52,7 @@
 #include "ui/ProfileView.h"
 #include "ui/QtLanguage.h"
 #include "ui/QtText.h"
+#include "ui/RatioExplorerView.h"
 #include "ui/SessionNotifier.h"
 #include "ui/UtilisationView.h"
 
@@ -168,6 +172,14 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
 }
 
 THarvel_F::~THarvel_F() {
+    // The explorer's search works on a session of its own; it ends before
+    // the window does.
+    if (explorerThread_ != nullptr) {
+        explorerThread_->disconnect(this);
+        explorerThread_->wait();
+        delete explorerThread_;
+        explorerThread_ = nullptr;
+    }
     // The views and the notifier read the session: they go before it does
     // (the members die before QObject deletes the children).
     delete notifier_;
@@ -678,6 +690,8 @@ QWidget* THarvel_F::BuildRightPanel() {
     connect(sgMotorRlt_, &QTableView::activated, this,
             [this](const QModelIndex& index) { OpenMatchDetail(MatchGridRow(index)); });
     pageControl1_->addTab(matches, "Suggest Matches");
+    pageControl1_->addTab(BuildExplorerPage(), "Ratio explorer");
+    connect(pageControl1_, &QTabWidget::currentChanged, this, [this] { ExploreIfWanted(); });
 
     // The detail: the match's utilisation and charts (scrolled where the
     // height is short) beside its calculation text.
@@ -760,6 +774,17 @@ void THarvel_F::ApplyWindowTexts() {
         page->ApplyHints(tables_);
     }
     utilisationView_->SetTexts(UtilisationTexts::From(tables_));
+    {
+        const RatioExplorerTexts texts = RatioExplorerTexts::From(tables_);
+        pageControl1_->setTabText(pageControl1_->indexOf(tsExplorer_), texts.title);
+        explorerView_->SetTexts(texts);
+        bbUseRatio_->setText(texts.use);
+        bbUseRatio_->setToolTip(texts.pick);
+        stExplorer_->setText(texts.busy);
+        if (explorerView_->HasFigure()) {
+            explorerModel_->SetRows(StandardTableRows(explorerView_->figure(), texts));
+        }
+    }
     inertia_->setUserDialogs(dialogs_ == &qtDialogs_ ? nullptr : dialogs_);
     qtDialogs_.setCaption(windowTitle());
     // The session's activation has refreshed the grids and tables already;
@@ -876,6 +901,10 @@ void THarvel_F::Refresh(unsigned changes) {
         ShowTitle();
     }
     memo2_->setPlainText(JoinLines(s.diagnosticMemo()));
+    if (s.resultState() == ResultState::None && explorerView_->HasFigure() && explorerThread_ == nullptr) {
+        ShowExploration(nullptr);
+    }
+    ExploreIfWanted();
 }
 
 void THarvel_F::FitColumns(QTableView* view) {
@@ -981,9 +1010,148 @@ void THarvel_F::ShowResultState() {
         memo->setPalette(palette);
     }
     utilisationView_->SetStale(stale);
+    explorerView_->SetStale(stale);
+    explorerModel_->SetStale(stale);
     imgFig_->SetStale(stale);
     par3Model_->RefreshStyle();
     matchModel_->RefreshStyle();
+}
+
+// ---------------------------------------------------------------- ratio explorer
+
+QWidget* THarvel_F::BuildExplorerPage() {
+    tsExplorer_ = Page("tsExplorer");
+    auto* layout = new QVBoxLayout(tsExplorer_);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new QHBoxLayout;
+    bbUseRatio_ = new QPushButton("Use this ratio", tsExplorer_);
+    bbUseRatio_->setObjectName("bbUseRatio");
+    bbUseRatio_->setEnabled(false);
+    bar->addWidget(bbUseRatio_);
+    stExplorer_ = new QLabel("Exploring...", tsExplorer_);
+    stExplorer_->setObjectName("stExplorer");
+    stExplorer_->setVisible(false);
+    bar->addWidget(stExplorer_, 1);
+    layout->addLayout(bar);
+
+    auto* split = new QSplitter(Qt::Vertical, tsExplorer_);
+    split->setObjectName("ExplorerSplitter");
+    split->setChildrenCollapsible(false);
+    auto* chart = new QScrollArea(split);
+    chart->setObjectName("ExplorerChart");
+    chart->setWidgetResizable(true);
+    explorerView_ = new RatioExplorerView;
+    explorerView_->setObjectName("explorerView");
+    chart->setWidget(explorerView_);
+    explorerModel_ = new ExplorerTableModel(this);
+    sgExplorer_ = new QTableView(split);
+    sgExplorer_->setObjectName("sgExplorer");
+    sgExplorer_->setModel(explorerModel_);
+    sgExplorer_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgExplorer_->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgExplorer_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgExplorer_->verticalHeader()->setVisible(false);
+    sgExplorer_->horizontalHeader()->setStretchLastSection(true);
+    split->addWidget(chart);
+    split->addWidget(sgExplorer_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    layout->addWidget(split, 1);
+
+    // A standard ratio chosen in the table, or a point of the chart.
+    connect(sgExplorer_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!current.isValid() || !explorerView_->HasFigure()) {
+                    return;
+                }
+                const auto& standard = explorerView_->figure().exploration.standard;
+                if (current.row() < static_cast<int>(standard.size())) {
+                    explorerView_->SetSelected(standard[static_cast<std::size_t>(current.row())].ratio);
+                    bbUseRatio_->setEnabled(true);
+                }
+            });
+    connect(explorerView_, &RatioExplorerView::ratioClicked, this, [this] {
+        sgExplorer_->clearSelection();
+        bbUseRatio_->setEnabled(true);
+    });
+    connect(bbUseRatio_, &QPushButton::clicked, this, [this] {
+        if (const std::optional<double> ratio = explorerView_->selected()) {
+            UseRatio(*ratio);
+        }
+    });
+    return tsExplorer_;
+}
+
+void THarvel_F::ExploreIfWanted() {
+    if (explorerView_ == nullptr || pageControl1_->currentWidget() != tsExplorer_ ||
+        explorerThread_ != nullptr || session_->resultState() != ResultState::Current) {
+        return;
+    }
+    InputState inputs = session_->CurrentInputs();
+    if (explorerInputs_ != nullptr && *explorerInputs_ == inputs && explorerView_->HasFigure()) {
+        return;
+    }
+    explorerInputs_ = std::make_unique<InputState>(std::move(inputs));
+    // Everything the search needs is copied here, on the UI thread: the
+    // oracle calculates on a session of its own, so the worker touches
+    // neither the window nor the session on show.
+    auto figure = std::make_shared<ExplorerFigure>(ExplorerFigureOf(*session_));
+    explorerThread_ =
+        QThread::create([figure, motors = ExplorerMotorsOf(*session_), oracle = CalculateOracle(*session_)] {
+            figure->exploration = ExploreRatios(motors, oracle);
+        });
+    connect(explorerThread_, &QThread::finished, this, [this, figure] {
+        explorerThread_->deleteLater();
+        explorerThread_ = nullptr;
+        stExplorer_->setVisible(false);
+        ShowExploration(figure.get());
+        // The inputs may have moved on while it ran.
+        ExploreIfWanted();
+    });
+    stExplorer_->setVisible(true);
+    explorerThread_->start();
+}
+
+void THarvel_F::ShowExploration(const ExplorerFigure* figure) {
+    if (figure == nullptr) {
+        explorerView_->Show(std::nullopt);
+        explorerModel_->SetRows({});
+        explorerInputs_.reset();
+    } else {
+        explorerView_->Show(*figure);
+        explorerModel_->SetRows(StandardTableRows(*figure, RatioExplorerTexts::From(tables_)));
+        sgExplorer_->resizeColumnsToContents();
+        sgExplorer_->horizontalHeader()->setStretchLastSection(true);
+    }
+    bbUseRatio_->setEnabled(explorerView_->HasFigure() && explorerView_->selected().has_value());
+}
+
+std::optional<ExplorerFigure> THarvel_F::CurrentExploration() {
+    if (explorerThread_ == nullptr && explorerView_->HasFigure() && explorerInputs_ != nullptr &&
+        *explorerInputs_ == session_->CurrentInputs()) {
+        return explorerView_->figure();
+    }
+    ExplorerFigure figure = ExplorerFigureOf(*session_);
+    figure.exploration = ExploreRatios(ExplorerMotorsOf(*session_), CalculateOracle(*session_));
+    return figure;
+}
+
+void THarvel_F::UseRatio(double ratio) {
+    if (!std::isfinite(ratio) || ratio <= 0) {
+        return;
+    }
+    CommitOpenEditor();
+    SizingSession& s = *session_;
+    const GridId grid = s.sgPar1().RowOfItem(P::RN) > 0 ? GridId::Par1 : GridId::All;
+    const int row = s.Grid(grid).RowOfItem(P::RN);
+    if (row <= 0) {
+        return;
+    }
+    // One undo step of its own.
+    s.EndTyping();
+    s.TypeValue(grid, row, FormatNumber(1.0 / ratio));
+    s.EndTyping();
+    bbCalculateClick();
 }
 
 // ---------------------------------------------------------------- events
@@ -1191,9 +1359,16 @@ void THarvel_F::tbSavePdfClick() {
         return;
     }
     const ReportSelection selection = actions_->Selection();
+    std::optional<ExplorerFigure> explorer;
+    if (actions_->ExplorerChosen()) {
+        explorer = CurrentExploration();
+    }
     SaveResultFile(
         *session_, kPdfReportFile,
-        [&] { return BuildPdfReport(*session_, selection, tables_, shownDigits_); },
+        [&] {
+            return BuildPdfReport(*session_, selection, tables_, shownDigits_,
+                                  explorer ? &*explorer : nullptr);
+        },
         [this](const std::string& path) { ShowWrittenReport(path); });
 }
 
@@ -1213,9 +1388,14 @@ void THarvel_F::ShowTitle() {
 void THarvel_F::bbCalculateClick() {
     CommitOpenEditor();
     SyncProperties();
+    // Calculate from the explorer's page stays there: it explores the new results.
+    const bool onExplorer = pageControl1_->currentWidget() == tsExplorer_;
     session_->bbCalculateClick();
     if (!session_->inputCheckPassed()) {
         SelectFirstBadCell();
+    } else if (onExplorer && session_->resultState() == ResultState::Current) {
+        pageControl1_->setCurrentWidget(tsExplorer_);
+        ExploreIfWanted();
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class QSortFilterProxyModel;
 class QSplitter;
 class QTabWidget;
 class QTableView;
+class QThread;
 
 namespace harvel::ui {
 
@@ -41,6 +43,9 @@ class GridDelegate;
 class GridModel;
 class MatchModel;
 class UtilisationView;
+class RatioExplorerView;
+class ExplorerTableModel;
+struct ExplorerFigure;
 class MechanismPage;
 class ProfileView;
 class SessionNotifier;
@@ -100,6 +105,12 @@ public:
     // each naming its file; empty when all was well.
     const std::vector<std::string>& startProblems() const { return startProblems_; }
     THarvel_Actions_F* actionsDialog() const { return actions_; }
+
+    // The ratio explorer's "Use this ratio": 1/RN = 1 / `ratio` typed as an
+    // undoable input, then Calculate.
+    void UseRatio(double ratio);
+    // Whether the explorer's search runs now (off the UI thread).
+    bool ExplorerRunning() const { return explorerThread_ != nullptr; }
     // Whether a written report is handed to the desktop's viewer (tests
     // turn it off).
     void setOpenReports(bool open) { openReports_ = open; }
@@ -141,6 +152,14 @@ private:
     void ShowProperties();
     // The stale marks of the result views: the lines above them, grey texts.
     void ShowResultState();
+    QWidget* BuildExplorerPage();
+    // Starts the explorer's search when its page is shown, the results are
+    // the inputs' own and the explorer shows other inputs (or none).
+    void ExploreIfWanted();
+    void ShowExploration(const ExplorerFigure* figure);
+    // The search's figure for the results on show, run here when the page
+    // has none yet (the PDF report).
+    std::optional<ExplorerFigure> CurrentExploration();
     void UndoClick();
     void RedoClick();
     void SetTabShown(QTabWidget* tabs, QWidget* page, bool shown);
@@ -213,6 +232,16 @@ private:
     MatchModel* matchModel_ = nullptr;
     QSortFilterProxyModel* matchProxy_ = nullptr;
     UtilisationView* utilisationView_ = nullptr;
+    // The ratio explorer page
+    QWidget* tsExplorer_ = nullptr;
+    RatioExplorerView* explorerView_ = nullptr;
+    ExplorerTableModel* explorerModel_ = nullptr;
+    QTableView* sgExplorer_ = nullptr;
+    QLabel* stExplorer_ = nullptr;
+    QPushButton* bbUseRatio_ = nullptr;
+    QThread* explorerThread_ = nullptr;
+    // The inputs the explorer's figure (or its running search) belongs to.
+    std::unique_ptr<InputState> explorerInputs_;
     QPushButton* bbReplace_ = nullptr;
     QPushButton* bbCalculate_ = nullptr;
     QCheckBox* cbAssignMrange_ = nullptr;

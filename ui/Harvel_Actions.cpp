@@ -18,6 +18,7 @@
 #include "text/LanguageTables.h"
 #include "ui/Captions.h"
 #include "ui/QtText.h"
+#include "ui/RatioExplorerPainter.h"
 
 namespace harvel::ui {
 
@@ -111,6 +112,19 @@ void THarvel_Actions_F::BuildLayout() {
         }
         column->addWidget(group);
     }
+    // The ratio explorer: a page of the PDF report, no part of the text one.
+    auto* explorer = new QGroupBox(content_);
+    explorer->setObjectName("GroupBoxExplorer");
+    auto* explorerGrid = new QGridLayout(explorer);
+    explorerGrid->setColumnStretch(1, 1);
+    auto* marker = new QLabel(" - ", explorer);
+    marker->setAlignment(Qt::AlignCenter);
+    ColourMarker(marker);
+    explorerGrid->addWidget(marker, 0, 0, Qt::AlignVCenter);
+    cbExplorer_ = new QCheckBox("Ratio explorer", explorer);
+    cbExplorer_->setObjectName("cbExplorer");
+    explorerGrid->addWidget(cbExplorer_, 0, 1);
+    column->addWidget(explorer);
     column->addStretch(1);
 
     scroll_ = new QScrollArea(this);
@@ -142,6 +156,7 @@ void THarvel_Actions_F::BuildLayout() {
 void THarvel_Actions_F::Activate(const GridRows& matchRows) {
     if (texts_ != nullptr) {
         ApplyCaptions(this, *texts_);
+        cbExplorer_->setText(Q(texts_->GetMessageText("Harvel_F", kMsgExplorerTitle, "Ratio explorer")));
     }
     choice_.Activate(matchRows);
     BuildMatchBoxes(Choice::kMatchesGroup);
@@ -240,6 +255,14 @@ void THarvel_Actions_F::CheckBoxClick(int box, bool checked) {
 void THarvel_Actions_F::MatchBoxClick(Choice::Group group, int index, bool checked) {
     choice_.SetMatchChecked(group, index, checked);
     ShowChoice();
+}
+
+bool THarvel_Actions_F::ExplorerChosen() const {
+    return cbExplorer_->isChecked();
+}
+
+void THarvel_Actions_F::SetExplorerChosen(bool chosen) {
+    cbExplorer_->setChecked(chosen);
 }
 
 }  // namespace harvel::ui

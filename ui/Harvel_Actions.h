@@ -45,6 +45,11 @@ public:
 
     const ReportContentChoice& choice() const { return choice_; }
 
+    // The ratio explorer's page, for the PDF report; not checked at first,
+    // then as the last report left it.
+    bool ExplorerChosen() const;
+    void SetExplorerChosen(bool chosen);
+
 private:
     struct MatchGroup {
         QGroupBox* box = nullptr;
@@ -78,6 +83,7 @@ private:
     QCheckBox* sectionBoxes_[5] = {};
     MatchGroup matches_;
     MatchGroup details_;
+    QCheckBox* cbExplorer_ = nullptr;
     QPushButton* bbOk_ = nullptr;
     QPushButton* bbCancel_ = nullptr;
 };

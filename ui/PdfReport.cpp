@@ -21,6 +21,7 @@
 #include "text/LanguageTables.h"
 #include "ui/ProfileView.h"
 #include "ui/QtText.h"
+#include "ui/RatioExplorerPainter.h"
 #include "ui/UtilisationPainter.h"
 
 namespace harvel::ui {
@@ -301,7 +302,9 @@ struct Content {
     QString pageWord;
     QString marginHeading;
     Fonts fonts;
-    int digits = 0;  // significant digits of the numbers shown; 0: all
+    int digits = 0;                            // significant digits of the numbers shown; 0: all
+    const ExplorerFigure* explorer = nullptr;  // none: no explorer page
+    RatioExplorerTexts explorerTexts;
 };
 
 // The memo texts as lines, split as the text report splits them, their
@@ -374,6 +377,9 @@ public:
                     Detail(static_cast<int>(r));
                 }
             }
+        }
+        if (c_.explorer != nullptr) {
+            Explorer(*c_.explorer);
         }
         Footer();
         return page_;
@@ -684,6 +690,50 @@ private:
         MonoLines(LinesOf(top->motor->vsDetail, c_.digits));
     }
 
+    // The ratio explorer on a page of its own: the table of the standard
+    // ratios, then the chart in the room left, its font made smaller until
+    // the chart fits the page.
+    void Explorer(const ExplorerFigure& figure) {
+        Ensure(body_.height() * 2);
+        SectionTitle(c_.explorerTexts.title.toStdString());
+        const GridRows rows = StandardTableRows(figure, c_.explorerTexts);
+        Table table;
+        auto cells = [](const std::vector<std::string>& row) {
+            CellRow out;
+            for (const std::string& text : row) {
+                out.push_back({Q(text), QColor()});
+            }
+            return out;
+        };
+        table.headings = cells(rows.front());
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            table.rows.push_back(cells(rows[r]));
+        }
+        DrawTable(table);
+
+        QFont font = c_.fonts.body;
+        ExplorerPlaces places;
+        for (int shrink = 0; shrink < 8; ++shrink) {
+            places = PlaceExplorer(Metrics(font), QRectF(body_.left(), y_, body_.width(), 0), figure,
+                                   c_.explorerTexts);
+            if (places.never.bottom() <= body_.bottom()) {
+                break;
+            }
+            font.setPointSizeF(font.pointSizeF() * 0.85);
+        }
+        if (Ensure(places.never.bottom() - y_)) {
+            places = PlaceExplorer(Metrics(font), QRectF(body_.left(), y_, body_.width(), 0), figure,
+                                   c_.explorerTexts);
+        }
+        if (draw_) {
+            p_.save();
+            p_.setFont(font);
+            PaintRatioExplorer(p_, places, figure, c_.explorerTexts);
+            p_.restore();
+        }
+        y_ = places.never.bottom() + gap_;
+    }
+
     QPainter& p_;
     QPdfWriter& writer_;
     const Content& c_;
@@ -753,7 +803,8 @@ QStringList PdfFontFamilies(int languageIndex, bool monospace) {
 }
 
 std::optional<std::string> BuildPdfReport(const SizingSession& session, const ReportSelection& selection,
-                                          const LanguageTables& tables, int digits) {
+                                          const LanguageTables& tables, int digits,
+                                          const ExplorerFigure* explorer) {
     const QStringList sans = PdfFontFamilies(tables.LanguageIndex, false);
     const QStringList mono = PdfFontFamilies(tables.LanguageIndex, true);
     Content content{session,
@@ -765,7 +816,9 @@ std::optional<std::string> BuildPdfReport(const SizingSession& session, const Re
                     {MakeFont(sans, kTitlePoints, true, false), MakeFont(sans, kSectionPoints, true, false),
                      MakeFont(sans, kHeadingPoints, true, false), MakeFont(sans, kBodyPoints, false, false),
                      MakeFont(mono, kMonoPoints, false, true), MakeFont(sans, kFooterPoints, false, false)},
-                    digits};
+                    digits,
+                    explorer,
+                    RatioExplorerTexts::From(tables)};
     for (GridRows* rows :
          {&content.source.inputRows, &content.source.resultRows, &content.source.matchRows}) {
         *rows = RoundedRows(std::move(*rows), digits);

@@ -28,11 +28,15 @@ class SizingSession;
 
 namespace harvel::ui {
 
+struct ExplorerFigure;
+
 // The bytes of the PDF file of the session's last calculation, its numbers
 // shown to `digits` significant digits as in the window (0: every digit);
-// none when the painter cannot start on the PDF writer.
+// none when the painter cannot start on the PDF writer. `explorer`, when
+// given, adds the ratio explorer on a page of its own at the end.
 std::optional<std::string> BuildPdfReport(const SizingSession& session, const ReportSelection& selection,
-                                          const LanguageTables& tables, int digits = 0);
+                                          const LanguageTables& tables, int digits = 0,
+                                          const ExplorerFigure* explorer = nullptr);
 
 // The font families the report asks for in language `languageIndex` (the
 // proportional or the monospace ones), those installed only, in fallback

@@ -10,25 +10,28 @@
 // first match's detail); stale shows the matches after V was changed
 // without calculating again; refused calculates with V = "abc" (and, where
 // there is one, ML = -50); pdf writes the PDF report with everything chosen
-// instead of a picture; density shows the density table; inertia shows the
-// inertia calculator opened on the project, with the shape of the number in
-// MECHANISMS and its mass computed from its size. Run it under Xvfb
-// (scripts/screenshots.sh does).
+// instead of a picture (explorer-pdf: with the ratio explorer's page too);
+// explorer shows the ratio explorer once its search is done; density shows the density table; inertia shows
+// the inertia calculator opened on the project, with the shape of the number in MECHANISMS and its mass
+// computed from its size. Run it under Xvfb (scripts/screenshots.sh does).
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
+#include "engine/RatioExplorer.h"
 #include "files/SessionFiles.h"
 #include "ui/Harvel.h"
 #include "ui/Harvel_Inertia.h"
 #include "ui/PdfReport.h"
+#include "ui/RatioExplorerPainter.h"
 
 using namespace harvel;
 
@@ -98,11 +101,17 @@ int main(int argc, char* argv[]) {
                 const char* pageName = page == "process"  ? "tsCalculation"
                                        : page == "result" ? "tsPar3"
                                                           : "tsMatch";
-                if (page == "pdf") {
+                if (page == "pdf" || page == "explorer-pdf") {
                     const int matches = window.session().sgMotorRlt().RowCount() - 1;
-                    const std::optional<std::string> pdf =
-                        ui::BuildPdfReport(window.session(), ReportSelection::Everything(matches),
-                                           window.tables(), window.shownDigits());
+                    std::optional<ui::ExplorerFigure> explorer;
+                    if (page == "explorer-pdf") {
+                        explorer = ui::ExplorerFigureOf(window.session());
+                        explorer->exploration = ExploreRatios(ExplorerMotorsOf(window.session()),
+                                                              CalculateOracle(window.session()));
+                    }
+                    const std::optional<std::string> pdf = ui::BuildPdfReport(
+                        window.session(), ReportSelection::Everything(matches), window.tables(),
+                        window.shownDigits(), explorer ? &*explorer : nullptr);
                     const QString name =
                         QString("%1/lang%2-%3-m%4.pdf").arg(out).arg(language).arg(unit).arg(number);
                     QFile file(name);
@@ -153,6 +162,13 @@ int main(int argc, char* argv[]) {
                         session.TypeValue(GridId::Par1, massRow, "-50");
                     }
                     window.bbCalculateClick();
+                } else if (page == "explorer") {
+                    lower->setCurrentWidget(lower->findChild<QWidget*>("tsExplorer"));
+                    QElapsedTimer waited;
+                    waited.start();
+                    while (window.ExplorerRunning() && waited.elapsed() < 60000) {
+                        QApplication::processEvents(QEventLoop::AllEvents, 50);
+                    }
                 } else if (page == "density") {
                     auto* upper = window.findChild<QTabWidget*>("PageControl2");
                     upper->setCurrentWidget(upper->findChild<QWidget*>("tsDensity"));
@@ -166,6 +182,13 @@ int main(int argc, char* argv[]) {
                 std::printf("%s\n", qPrintable(name));
                 // The detail's charts in full, also where the window shows
                 // them scrolled.
+                if (page == "explorer") {
+                    if (auto* view = window.findChild<QWidget*>("explorerView")) {
+                        const QString chart = QString(name).replace(".png", "-chart.png");
+                        view->grab().save(chart);
+                        std::printf("%s\n", qPrintable(chart));
+                    }
+                }
                 if (page == "detail") {
                     if (auto* view = window.findChild<QWidget*>("utilisationView")) {
                         const QString charts = QString(name).replace(".png", "-charts.png");
