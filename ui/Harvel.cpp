@@ -1031,7 +1031,8 @@ QWidget* THarvel_F::BuildExplorerPage() {
     stExplorer_ = new QLabel("Exploring...", tsExplorer_);
     stExplorer_->setObjectName("stExplorer");
     stExplorer_->setVisible(false);
-    bar->addWidget(stExplorer_, 1);
+    bar->addWidget(stExplorer_);
+    bar->addStretch(1);
     layout->addLayout(bar);
 
     auto* split = new QSplitter(Qt::Vertical, tsExplorer_);
@@ -1051,11 +1052,14 @@ QWidget* THarvel_F::BuildExplorerPage() {
     sgExplorer_->setSelectionMode(QAbstractItemView::SingleSelection);
     sgExplorer_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgExplorer_->verticalHeader()->setVisible(false);
+    sgExplorer_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + fontMetrics().height() / 2);
     sgExplorer_->horizontalHeader()->setStretchLastSection(true);
     split->addWidget(chart);
     split->addWidget(sgExplorer_);
+    // The chart takes most of the height; the table shows a few rows and scrolls.
     split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(1, 1);
+    split->setSizes({3000, 1400});
     layout->addWidget(split, 1);
 
     // A standard ratio chosen in the table, or a point of the chart.

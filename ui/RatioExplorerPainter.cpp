@@ -173,17 +173,26 @@ void PaintRatioExplorer(QPainter& painter, const ExplorerPlaces& places, const E
     for (std::size_t s = 0; s < figure.series.size(); ++s) {
         swatch(SeriesColour(s), Q(figure.series[s]), false);
     }
-    swatch(kCurrentLine, texts.current, true);
+    if (figure.current) {
+        swatch(kCurrentLine, texts.current + " " + RatioText(*figure.current), true);
+    }
     swatch(kStandardLine.darker(130), texts.standard, true);
-    // Matching tick and best dot, drawn as they are on the bars.
-    painter.setPen(QPen(Qt::black, line * 1.5));
-    painter.drawLine(QPointF(x, legendMid - m.height() * 0.35), QPointF(x, legendMid + m.height() * 0.35));
-    x += pad;
-    painter.setPen(Qt::black);
-    painter.drawText(
-        QRectF(x, places.legend.top(), m.horizontalAdvance(texts.matching) + pad, places.legend.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, texts.matching);
-    x += m.horizontalAdvance(texts.matching) + pad * 2;
+    // Matching tick and best dot, drawn as they are on the bars; the tick
+    // only where a motor has one.
+    const bool anyMatching = std::any_of(e.motors.begin(), e.motors.end(), [](const MotorRatios& motor) {
+        return motor.matchingRatio.has_value();
+    });
+    if (anyMatching) {
+        painter.setPen(QPen(Qt::black, line * 1.5));
+        painter.drawLine(QPointF(x, legendMid - m.height() * 0.35),
+                         QPointF(x, legendMid + m.height() * 0.35));
+        x += pad;
+        painter.setPen(Qt::black);
+        painter.drawText(
+            QRectF(x, places.legend.top(), m.horizontalAdvance(texts.matching) + pad, places.legend.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, texts.matching);
+        x += m.horizontalAdvance(texts.matching) + pad * 2;
+    }
     painter.setBrush(Qt::white);
     painter.setPen(QPen(Qt::black, line));
     painter.drawEllipse(QPointF(x + pad * 0.4, legendMid), m.height() * 0.2, m.height() * 0.2);
@@ -233,7 +242,8 @@ void PaintRatioExplorer(QPainter& painter, const ExplorerPlaces& places, const E
         const qreal barHeight = places.rowHeight * 0.6;
         for (const RatioInterval& interval : motor.intervals) {
             const qreal x0 = XOfRatio(plot, e, interval.from.ratio);
-            const qreal x1 = std::max(XOfRatio(plot, e, interval.to.ratio), x0 + line * 2);
+            // A motor that passes at a single point still shows a bar.
+            const qreal x1 = std::max(XOfRatio(plot, e, interval.to.ratio), x0 + pad * 0.6);
             painter.fillRect(QRectF(x0, mid - barHeight / 2, x1 - x0, barHeight), colour);
         }
         if (motor.matchingRatio && *motor.matchingRatio >= e.from && *motor.matchingRatio <= e.to) {
