@@ -54,6 +54,7 @@ RatioExplorerTexts RatioExplorerTexts::From(const LanguageTables& tables) {
     t.standard = Msg(tables, kMsgExplorerStandard, "standard ratios");
     t.pick = Msg(tables, kMsgExplorerPick,
                  "Choose a standard ratio in the table or click on the chart, then use it as 1/RN.");
+    t.resistor = Msg(tables, kMsgExternalResistor, "needs an external resistor");
     t.limits = {Msg(tables, kMsgPeakTorque, "Peak torque"), Msg(tables, kMsgRmsTorque, "RMS torque"),
                 Msg(tables, kMsgSpeed, "Speed"), Msg(tables, kMsgInertiaRatio, "Inertia ratio"),
                 Msg(tables, kMsgRegeneration, "Regeneration")};
@@ -323,7 +324,10 @@ GridRows StandardTableRows(const ExplorerFigure& figure, const RatioExplorerText
                 continue;
             }
             QString cell = ModelOf(figure, choice.row);
-            if (choice.margin) {
+            if (choice.governing == Limit::Regeneration && choice.margin && *choice.margin < 0) {
+                // It passes: the regeneration asks for a resistor, no limit is exceeded.
+                cell += "  " + texts.resistor;
+            } else if (choice.margin) {
                 cell += "  " + Q(MarginPercentText(*choice.margin));
                 if (choice.governing) {
                     cell += QString(" (") + SymbolsOf(*choice.governing).demand + ")";

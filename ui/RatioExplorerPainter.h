@@ -61,6 +61,7 @@ struct RatioExplorerTexts {
     QString empty;         // before the first exploration
     QString standard;      // "standard ratios"
     QString pick;          // the button's tooltip
+    QString resistor;      // "needs an external resistor"
     std::array<QString, kLimitCount> limits;
 
     static RatioExplorerTexts From(const LanguageTables& tables);
@@ -113,7 +114,8 @@ QString NeverText(const MotorRatios& motor, const RatioExplorerTexts& texts);
 
 // The table: a heading row (the ratio, then one column per series), then one
 // row per standard ratio with "QM-104  42 % (Trms)" for the smallest passing
-// motor of each series, "–" where none passes.
+// motor of each series ("QM-128  needs an external resistor" where only the
+// regeneration goes beyond the drive), "–" where none passes.
 GridRows StandardTableRows(const ExplorerFigure& figure, const RatioExplorerTexts& texts);
 
 // A ratio as the explorer writes it: three significant digits.

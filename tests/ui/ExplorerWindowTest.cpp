@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <clocale>
 #include <cmath>
+#include <limits>
 
 #include "MainWindowFixture.h"
 #include "engine/RatioExplorer.h"
@@ -127,6 +128,25 @@ private slots:
         QVERIFY(!View()->stale());
         QVERIFY(ExplorationDone());
         QCOMPARE(*View()->figure().current, 2.0);
+    }
+
+    // The table's cells: the smallest motor with its margin and the symbol
+    // of the limit that sets it; a motor that only wants a resistor says so
+    // in place of a margin below nothing; a series with none passing "–".
+    void tableCellsSayMarginOrResistor() {
+        ExplorerFigure f;
+        f.models = {"A-1", "B-1", "C-1"};
+        f.drives = {"A", "B", "C"};
+        f.series = {"A", "B", "C"};
+        StandardRatio ten;
+        ten.ratio = 10;
+        ten.smallest = {{"A", 0, 0.42, Limit::RmsTorque},
+                        {"B", 1, -std::numeric_limits<double>::infinity(), Limit::Regeneration}};
+        f.exploration.standard = {ten};
+        const GridRows rows = StandardTableRows(f, RatioExplorerTexts::From(window_->tables()));
+        const GridRows expected = {{"Ratio i", "A", "B", "C"},
+                                   {"10", "A-1  42 % (Trms)", "B-1  needs an external resistor", "–"}};
+        QCOMPARE(rows, expected);
     }
 
     // "Use this ratio" on the standard ratio 10: 1/RN = 0.1, calculated, the

@@ -300,11 +300,11 @@ private slots:
         // itself: the mechanism's name, the "~" between the range bounds, the
         // unit systems, the picture page numbers, and developer pages and
         // buttons that nothing shows.
-        const QStringList untranslated = {"stModeName", "Label1", "tbSI", "tbMI", "ToolButton9", "TabSheet3",
-                                          "TabSheet4", "TabSheet6", "tsModPic1", "tsModPic2", "tsModPic3",
-                                          "tsModPic4", "tsModPic5", "tsModPic6", "tsModPic7",
-                                          // message texts, not captions
-                                          "stResultsStale", "stProfileStale", "statusLine"};
+        const QStringList untranslated = {
+            "stModeName", "Label1", "tbSI", "tbMI", "ToolButton9", "TabSheet3", "TabSheet4", "TabSheet6",
+            "tsModPic1", "tsModPic2", "tsModPic3", "tsModPic4", "tsModPic5", "tsModPic6", "tsModPic7",
+            // message texts, not captions
+            "stResultsStale", "stProfileStale", "statusLine", "tsExplorer", "stExplorer", "bbUseRatio"};
         QStringList names;
         for (QLabel* label : window_->findChildren<QLabel*>()) {
             if (label->window() == window_.get() && !label->objectName().isEmpty() &&
