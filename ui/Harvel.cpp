@@ -1108,7 +1108,8 @@ void THarvel_F::ExploreIfWanted() {
         explorerThread_->deleteLater();
         explorerThread_ = nullptr;
         stExplorer_->setVisible(false);
-        ShowExploration(figure.get());
+        // A project opened meanwhile has no results to explore.
+        ShowExploration(session_->resultState() == ResultState::None ? nullptr : figure.get());
         // The inputs may have moved on while it ran.
         ExploreIfWanted();
     });

@@ -174,6 +174,19 @@ private slots:
         QVERIFY(View()->stale());
     }
 
+    // A project opened while the search runs leaves the page empty: its
+    // results are not the new project's.
+    void anotherProjectEmptiesThePage() {
+        ShowExplorer();
+        CalculateExample();
+        QVERIFY(window_->ExplorerRunning());
+        QVERIFY(window_->OpenFile(HARVEL_SOURCE_DIR "/examples/ballscrew.vzt"));
+        QCOMPARE(S().resultState(), ResultState::None);
+        QVERIFY(QTest::qWaitFor([this] { return !window_->ExplorerRunning(); }, 30000));
+        QVERIFY(!View()->HasFigure());
+        QCOMPARE(Table()->model()->rowCount(), 0);
+    }
+
     // A click on the chart chooses the ratio under the pointer.
     void clickOnTheChartChoosesItsRatio() {
         CalculateExample();
