@@ -1125,8 +1125,10 @@ void THarvel_F::ShowExploration(const ExplorerFigure* figure) {
     } else {
         explorerView_->Show(*figure);
         explorerModel_->SetRows(StandardTableRows(*figure, RatioExplorerTexts::From(tables_)));
+        // Every cell in full: the table scrolls sideways where the series
+        // are more than its width.
+        sgExplorer_->horizontalHeader()->setStretchLastSection(false);
         sgExplorer_->resizeColumnsToContents();
-        sgExplorer_->horizontalHeader()->setStretchLastSection(true);
     }
     bbUseRatio_->setEnabled(explorerView_->HasFigure() && explorerView_->selected().has_value());
 }
