@@ -260,6 +260,8 @@ void WriteRatioExplorer(JsonWriter& json, const RatioExploration& e) {
         json.EndArray();
         json.Key("best");
         NumberOrNull(json, m.best);
+        json.Key("matchingRatio");
+        NumberOrNull(json, m.matchingRatio);
         json.Key("never");
         if (m.never) {
             json.String(LimitName(*m.never));
@@ -639,7 +641,7 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         messages.insert(messages.end(), dialogs.questions.begin(), dialogs.questions.end());
         std::optional<RatioExploration> ratios;
         if (options.ratios && succeeded) {
-            ratios = ExploreRatios(ExplorerMotorsOf(session), CalculateOracle(session));
+            ratios = ExploreRatios(ExplorerMotorsWithMatching(session), CalculateOracle(session));
         }
         written = WriteOutput(*options.jsonPath,
                               SessionJson(session, succeeded, messages, canvas, ratios ? &*ratios : nullptr),
