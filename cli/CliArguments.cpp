@@ -47,6 +47,8 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
             options.assignRange = true;
         } else if (argument == "--show-no-match") {
             options.showNoMatch = true;
+        } else if (argument == "--ratios") {
+            options.ratios = true;
         } else if (argument == "--debug") {
             options.debug = true;
         } else if (argument == "--strict") {
@@ -118,6 +120,10 @@ Options:
   --assign-range MIN MAX screen the motors on the inertia ratio range MIN..MAX
                          instead of the fixed limit
   --show-no-match        list the rejected motors in the screening
+  --ratios               add the ratio explorer to the JSON: every motor's
+                         ratios i = 1 / (1/RN) from 1 to 100 at which it
+                         passes, and the smallest motor of each drive series
+                         at the standard ratios
   --debug                diagnostics on: per-motor lines reach the process text
   --language N|builtin   texts of language N (0-7) from the language tables
                          installed with the program; 0, English, without this

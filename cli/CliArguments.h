@@ -31,6 +31,7 @@ struct CliOptions {
     std::string minRatio;  // texts as given; the calculation reads them
     std::string maxRatio;
     bool showNoMatch = false;
+    bool ratios = false;  // the ratio explorer in the JSON
     bool debug = false;
     bool strict = false;  // refuse a project that did not load exactly as written
     // The language tables to read; nullopt for the built-in texts.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -210,6 +211,92 @@ void WriteUtilisation(JsonWriter& json, const MotorUtilisation& u) {
     json.EndObject();
 }
 
+std::string_view LimitName(Limit limit) {
+    static constexpr std::string_view kNames[] = {"peakTorque", "rmsTorque", "speed", "inertiaRatio",
+                                                  "regeneration"};
+    return kNames[static_cast<int>(limit)];
+}
+
+void LimitOrNull(JsonWriter& json, const std::optional<Limit>& limit) {
+    if (limit) {
+        json.String(LimitName(*limit));
+    } else {
+        json.Null();
+    }
+}
+
+void NumberOrNull(JsonWriter& json, const std::optional<double>& number) {
+    if (number && std::isfinite(*number)) {
+        json.Number(*number);
+    } else {
+        json.Null();
+    }
+}
+
+void WriteRatioExplorer(JsonWriter& json, const RatioExploration& e) {
+    json.Key("ratioExplorer");
+    json.BeginObject();
+    json.Member("from", e.from);
+    json.Member("to", e.to);
+    json.Key("motors");
+    json.BeginArray();
+    for (const MotorRatios& m : e.motors) {
+        json.BeginObject();
+        json.Member("row", m.row);
+        json.Key("intervals");
+        json.BeginArray();
+        for (const RatioInterval& interval : m.intervals) {
+            json.BeginObject();
+            json.Member("from", interval.from.ratio);
+            json.Member("to", interval.to.ratio);
+            json.Key("closedBy");
+            json.BeginArray();
+            for (const IntervalEnd* end : {&interval.from, &interval.to}) {
+                json.String(end->closedBy ? LimitName(*end->closedBy) : std::string_view("range"));
+            }
+            json.EndArray();
+            json.EndObject();
+        }
+        json.EndArray();
+        json.Key("best");
+        NumberOrNull(json, m.best);
+        json.Key("matchingRatio");
+        NumberOrNull(json, m.matchingRatio);
+        json.Key("never");
+        if (m.never) {
+            json.String(LimitName(*m.never));
+        } else if (m.neverJudged) {
+            json.String("notCalculated");
+        } else {
+            json.Null();
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("standard");
+    json.BeginArray();
+    for (const StandardRatio& s : e.standard) {
+        json.BeginObject();
+        json.Member("ratio", s.ratio);
+        json.Key("smallest");
+        json.BeginArray();
+        for (const StandardChoice& c : s.smallest) {
+            json.BeginObject();
+            json.Member("drive", c.drive);
+            json.Member("row", c.row);
+            json.Key("margin");
+            NumberOrNull(json, c.margin);
+            json.Key("governing");
+            LimitOrNull(json, c.governing);
+            json.EndObject();
+        }
+        json.EndArray();
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+}
+
 }  // namespace
 
 std::size_t DisplayWidth(std::string_view text) {
@@ -316,7 +403,8 @@ std::vector<std::vector<CanvasPoint>> DrawnSpeedProfile(const RecordingCanvas& c
 }
 
 std::string SessionJson(const SizingSession& session, bool succeeded,
-                        const std::vector<std::string>& messages, const RecordingCanvas& canvas) {
+                        const std::vector<std::string>& messages, const RecordingCanvas& canvas,
+                        const RatioExploration* ratios) {
     JsonWriter json;
     json.BeginObject();
     json.Member("mechanism", session.mechanismIndex());
@@ -416,6 +504,9 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
     }
     json.EndArray();
 
+    if (ratios != nullptr) {
+        WriteRatioExplorer(json, *ratios);
+    }
     json.EndObject();
     return json.Text();
 }
@@ -548,9 +639,14 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
     if (options.jsonPath) {
         std::vector<std::string> messages = dialogs.messages;
         messages.insert(messages.end(), dialogs.questions.begin(), dialogs.questions.end());
-        written =
-            WriteOutput(*options.jsonPath, SessionJson(session, succeeded, messages, canvas), out, err) &&
-            written;
+        std::optional<RatioExploration> ratios;
+        if (options.ratios && succeeded) {
+            ratios = ExploreRatios(ExplorerMotorsWithMatching(session), CalculateOracle(session));
+        }
+        written = WriteOutput(*options.jsonPath,
+                              SessionJson(session, succeeded, messages, canvas, ratios ? &*ratios : nullptr),
+                              out, err) &&
+                  written;
     }
     if (!options.reportPath && !options.jsonPath) {
         std::string text = TerminalText(session.statusText()) + '\n';

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ProfileCanvas.h"
+#include "engine/RatioExplorer.h"
 #include "engine/SizingSession.h"
 
 namespace harvel {
@@ -25,8 +26,10 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
 
 // The session after a run as the JSON object of the command line.
 // `messages`: every box shown; `canvas`: what was drawn.
+// `ratios`, when given, is written as "ratioExplorer".
 std::string SessionJson(const SizingSession& session, bool succeeded,
-                        const std::vector<std::string>& messages, const RecordingCanvas& canvas);
+                        const std::vector<std::string>& messages, const RecordingCanvas& canvas,
+                        const RatioExploration* ratios = nullptr);
 
 // The speed curves of the last motion profile drawn on `canvas`: one
 // polyline per cycle (two for the elevator); empty when the last picture

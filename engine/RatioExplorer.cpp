@@ -55,6 +55,7 @@ RatioExploration ExploreRatios(const std::vector<ExplorerMotor>& motors, const R
         out.row = motors[m].row;
         out.matchingRatio = motors[m].matchingRatio;
         double bestMargin = -std::numeric_limits<double>::infinity();
+        double leastTorque = std::numeric_limits<double>::infinity();
         // Where it comes closest while failing, for `never`.
         double closestMargin = -std::numeric_limits<double>::infinity();
         std::optional<Limit> closestFailing;
@@ -77,6 +78,10 @@ RatioExploration ExploreRatios(const std::vector<ExplorerMotor>& motors, const R
             if (closes) {
                 out.intervals.back().to = {ratios[k],
                                            k + 1 == ratios.size() ? std::nullopt : sweep[k + 1][m].failing};
+            }
+            if (v.accelerationTorque && *v.accelerationTorque < leastTorque) {
+                leastTorque = *v.accelerationTorque;
+                out.leastTorqueRatio = ratios[k];
             }
             if (!out.best || MarginOrLeast(v.smallestMargin) > bestMargin) {
                 bestMargin = MarginOrLeast(v.smallestMargin);
@@ -155,9 +160,11 @@ struct ScratchSession {
 
 }  // namespace
 
-RatioOracle CalculateOracle(const SizingSession& source) {
-    auto scratch = std::make_shared<ScratchSession>();
-    SizingSession& s = scratch->session;
+namespace {
+
+// `target` takes the inputs and options `source` shows, each value cell with
+// the text it holds.
+void TakeInputs(SizingSession& target, const SizingSession& source) {
     const InputState inputs = source.CurrentInputs();
     ProjectValues project;
     project.mechanism = inputs.mechanism;
@@ -166,23 +173,36 @@ RatioOracle CalculateOracle(const SizingSession& source) {
         project.values[j] = inputs.items[j].value;
         project.units[j] = inputs.items[j].unit;
     }
-    s.ApplyProject(project, {});
-    s.SetProperties(inputs.properties);
-    // Each value cell with the text it holds on show.
+    target.ApplyProject(project, {});
+    target.SetProperties(inputs.properties);
     for (GridId grid : {GridId::Par1, GridId::All}) {
-        for (int row = 1; row < s.Grid(grid).RowCount(); ++row) {
-            const int item = s.Grid(grid).ItemAt(row);
+        for (int row = 1; row < target.Grid(grid).RowCount(); ++row) {
+            const int item = target.Grid(grid).ItemAt(row);
             if (item >= 0) {
-                s.TypeValue(grid, row, inputs.items[static_cast<std::size_t>(item)].text);
+                target.TypeValue(grid, row, inputs.items[static_cast<std::size_t>(item)].text);
             }
         }
     }
+}
+
+// Calculate with 1/RN typed as `text`; whether the calculation succeeded.
+bool CalculateAt(ScratchSession& scratch, const std::string& text) {
+    SizingSession& run = scratch.session;
+    const GridId grid = run.sgPar1().RowOfItem(P::RN) > 0 ? GridId::Par1 : GridId::All;
+    run.TypeValue(grid, run.Grid(grid).RowOfItem(P::RN), text);
+    const bool calculated = run.bbCalculateClick();
+    scratch.dialogs.messages.clear();
+    return calculated;
+}
+
+}  // namespace
+
+RatioOracle CalculateOracle(const SizingSession& source) {
+    auto scratch = std::make_shared<ScratchSession>();
+    TakeInputs(scratch->session, source);
     return [scratch](double i, std::vector<RatioVerdict>& verdicts) {
-        SizingSession& run = scratch->session;
-        const GridId grid = run.sgPar1().RowOfItem(P::RN) > 0 ? GridId::Par1 : GridId::All;
-        run.TypeValue(grid, run.Grid(grid).RowOfItem(P::RN), FormatNumber(1.0 / i));
-        const bool calculated = run.bbCalculateClick();
-        scratch->dialogs.messages.clear();
+        const bool calculated = CalculateAt(*scratch, FormatNumber(1.0 / i));
+        const SizingSession& run = scratch->session;
         for (std::size_t m = 0; m < verdicts.size() && m < run.motors().size(); ++m) {
             RatioVerdict& v = verdicts[m];
             v = RatioVerdict{};
@@ -194,12 +214,43 @@ RatioOracle CalculateOracle(const SizingSession& source) {
             v.smallestMargin = u.SmallestMargin();
             v.governing = u.Governing();
             v.needsResistor = u.NeedsExternalResistor();
+            if (v.passes) {
+                v.accelerationTorque = run.motors()[m].dTA;
+            }
             if (!v.passes) {
                 const std::vector<Limit> over = u.OverLimits();
                 v.failing = !over.empty() ? std::optional<Limit>(over.front()) : v.governing;
             }
         }
     };
+}
+
+std::vector<ExplorerMotor> ExplorerMotorsWithMatching(const SizingSession& session) {
+    std::vector<ExplorerMotor> motors = ExplorerMotorsOf(session);
+    ScratchSession scratch;
+    TakeInputs(scratch.session, session);
+    // JL in the unit system's inertia unit, as the motors' JM.
+    std::optional<double> jl[2];
+    for (int k = 0; k < 2; ++k) {
+        if (CalculateAt(scratch, k == 0 ? "1" : "0.5")) {
+            jl[k] = scratch.session.items()[P::JL].dV;
+        }
+    }
+    if (!jl[0] || !jl[1]) {
+        return motors;
+    }
+    const double load = 4.0 / 3.0 * (*jl[0] - *jl[1]);
+    const double rest = std::max(0.0, *jl[0] - load);
+    if (!(load > 0) || !std::isfinite(load)) {
+        return motors;
+    }
+    for (std::size_t m = 0; m < motors.size(); ++m) {
+        const double inertia = session.motors()[m].dJM + rest;
+        if (inertia > 0) {
+            motors[m].matchingRatio = std::sqrt(load / inertia);
+        }
+    }
+    return motors;
 }
 
 }  // namespace harvel

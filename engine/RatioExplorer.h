@@ -21,11 +21,12 @@ namespace harvel {
 
 // One motor at one ratio, as the calculation judged it.
 struct RatioVerdict {
-    bool passes = false;                   // its nPass after every check of Calculate
-    std::optional<Limit> failing;          // the check that rejected it (when it does not pass)
-    std::optional<double> smallestMargin;  // over the limits judged; none where none is finite
-    std::optional<Limit> governing;        // the limit that sets the smallest margin
-    bool needsResistor = false;            // passes, but wants an external resistor
+    bool passes = false;                       // its nPass after every check of Calculate
+    std::optional<Limit> failing;              // the check that rejected it (when it does not pass)
+    std::optional<double> smallestMargin;      // over the limits judged; none where none is finite
+    std::optional<Limit> governing;            // the limit that sets the smallest margin
+    bool needsResistor = false;                // passes, but wants an external resistor
+    std::optional<double> accelerationTorque;  // TA where the motor passes
 };
 
 // Judges every motor of `motors` (in their order) at ratio `i`; `verdicts`
@@ -61,6 +62,8 @@ struct MotorRatios {
     std::optional<Limit> never;  // feasible nowhere: the limit that fails where it comes closest
     bool neverJudged = false;    // feasible nowhere and no limit named (a failed calculation)
     std::optional<double> matchingRatio;
+    // The passing ratio of the sweep at which the acceleration torque TA is least.
+    std::optional<double> leastTorqueRatio;
 };
 
 struct StandardChoice {
@@ -102,5 +105,15 @@ std::vector<ExplorerMotor> ExplorerMotorsOf(const SizingSession& session);
 // the text 1 / i and Calculate runs. One whole Calculate a ratio: the
 // reference the explorer's faster evaluation is held to.
 RatioOracle CalculateOracle(const SizingSession& session);
+
+// The catalogue's motors with their inertia-matching ratios on the inputs
+// of `session`. The load inertia at the motor shaft is JL(i) = Jload / i^2 +
+// Jrest (the reducer sits between the load and what turns with the motor),
+// so two Calculates, at i = 1 and i = 2, give Jload = 4/3 (JL(1) - JL(2))
+// and Jrest = JL(1) - Jload. With TA = (JL + JM) x alpha(i) + ..., alpha
+// growing with i, the acceleration torque is least at sqrt(Jload / (JM +
+// Jrest)): sqrt(Jload / JM) where nothing else turns with the motor. None
+// where the runs fail or Jload is not positive.
+std::vector<ExplorerMotor> ExplorerMotorsWithMatching(const SizingSession& session);
 
 }  // namespace harvel

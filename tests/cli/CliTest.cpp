@@ -903,5 +903,49 @@ TEST(Cli, AStandardOutputThatFailsIsReported) {
     EXPECT_TRUE(JsonReader(folder.Read("out.json")).Read().has_value());
 }
 
+// The ratio explorer in the JSON, on the ball screw example: NV = V / PB x i
+// = 2000 i rpm, so QM-104 (row 3, Nmax 5000 rpm) passes from the sweep's
+// start at i = 1 up to i = 2.5, where the speed closes it.
+TEST(Cli, RatiosAddTheExplorerToTheJson) {
+    const CliRun run = RunBuiltIn({Example("ballscrew.vzt"), "--ratios", "--json", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json json = *JsonReader(run.out).Read();
+    const Json& e = json["ratioExplorer"];
+    EXPECT_EQ(e["from"].number, 1);
+    EXPECT_EQ(e["to"].number, 100);
+    ASSERT_EQ(e["motors"].items.size(), 90u);
+    const Json& qm104 = e["motors"].items[3];
+    EXPECT_EQ(qm104["row"].number, 3);
+    ASSERT_EQ(qm104["intervals"].items.size(), 1u);
+    const Json& interval = qm104["intervals"].items[0];
+    EXPECT_EQ(interval["from"].number, 1);
+    EXPECT_LE(interval["to"].number, 2.5);
+    EXPECT_GE(interval["to"].number, 2.5 / 1.01);
+    ASSERT_EQ(interval["closedBy"].items.size(), 2u);
+    EXPECT_EQ(interval["closedBy"].items[0].text, "range");
+    EXPECT_EQ(interval["closedBy"].items[1].text, "speed");
+    EXPECT_EQ(qm104["never"].type, Json::Null);
+    EXPECT_EQ(qm104["best"].type, Json::Number);
+
+    ASSERT_EQ(e["standard"].items.size(), 15u);
+    const Json& ten = e["standard"].items[5];
+    EXPECT_EQ(ten["ratio"].number, 10);
+    for (const Json& choice : ten["smallest"].items) {
+        EXPECT_FALSE(choice["drive"].text.empty());
+        EXPECT_EQ(choice["governing"].type, Json::String);
+        // Each choice passes at i = 10 within its own intervals (their ends lie within 1 %).
+        const Json& motor = e["motors"].items[static_cast<std::size_t>(choice["row"].number)];
+        bool inside = false;
+        for (const Json& i : motor["intervals"].items) {
+            inside = inside || (i["from"].number <= 10 * 1.01 && i["to"].number >= 10 / 1.01);
+        }
+        EXPECT_TRUE(inside) << choice["row"].number;
+    }
+
+    // Without --ratios the JSON has no explorer.
+    const CliRun plain = RunBuiltIn({Example("ballscrew.vzt"), "--json", "-"});
+    EXPECT_FALSE(JsonReader(plain.out).Read()->Has("ratioExplorer"));
+}
+
 }  // namespace
 }  // namespace harvel

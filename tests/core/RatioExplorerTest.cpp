@@ -197,5 +197,31 @@ TEST(RatioExplorer, TheRealCalculateOnTheBallScrewExample) {
     EXPECT_EQ(h.session.resultState(), ResultState::None);
 }
 
+// Without friction, external force or losses (mu = 0, F = 0, eta = 1) and
+// nothing else turning with the motor (JR = JC = JS = 0), TA = (Jload / i^2
+// + JM) x 2 pi NV(1) i / (60 tA) is least at i = sqrt(Jload / JM). By hand
+// for the ball screw example: Jload = (ML + MT) (PB / 2 pi)^2 + pi LB rho
+// DB^4 / 32 with ML + MT = 80 kg, PB = 0.01 m, LB = 0.8 m, rho = 7870 kg/m^3,
+// DB = 0.025 m; QM-104 has JM = 0.000108 kg*m^2.
+TEST(RatioExplorer, LeastAccelerationTorqueAtTheInertiaMatchingRatio) {
+    test::SessionHarness h;
+    ASSERT_TRUE(OpenProjectFile(h.session, test::Example("ballscrew.vzt")));
+    for (const auto& [item, text] :
+         {std::pair{P::Mu, "0"}, {P::F, "0"}, {P::Eta, "1"}, {P::JR, "0"}, {P::JC, "0"}, {P::JS, "0"}}) {
+        h.Type(item, text);
+    }
+    const double pi = 3.14159265358979323846;
+    const double load = 80 * std::pow(0.01 / (2 * pi), 2) + pi * 0.8 * 7870 * std::pow(0.025, 4) / 32;
+    const double matching = std::sqrt(load / 0.000108);  // 2.0297
+    const std::vector<ExplorerMotor> motors = ExplorerMotorsWithMatching(h.session);
+    ASSERT_TRUE(motors[3].matchingRatio.has_value());
+    EXPECT_NEAR(*motors[3].matchingRatio, matching, matching * 1e-9);
+
+    const RatioExploration e = ExploreRatios(motors, CalculateOracle(h.session));
+    ASSERT_TRUE(e.motors[3].leastTorqueRatio.has_value());
+    EXPECT_NEAR(*e.motors[3].leastTorqueRatio, matching, matching * 0.01);
+    EXPECT_EQ(e.motors[3].matchingRatio, motors[3].matchingRatio);
+}
+
 }  // namespace
 }  // namespace harvel
