@@ -5,17 +5,12 @@
 #include <cmath>
 
 #include "ui/QtText.h"
+#include "ui/UtilisationPainter.h"
 
 namespace harvel::ui {
 
 RatioExplorerView::RatioExplorerView(QWidget* parent) : QWidget(parent) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    MakeChartSurface(*this);
     setCursor(Qt::CrossCursor);
 }
 

@@ -574,6 +574,16 @@ QPointF ChartLayout::Map(double speed, double torque) const {
             plot_.bottom() - plot_.height() * torque / maxTorque_};
 }
 
+void MakeChartSurface(QWidget& view) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    view.setSizePolicy(policy);
+    view.setAutoFillBackground(true);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view.setPalette(palette);
+}
+
 namespace {
 
 // A chart paints within its rectangle, smoothly; the caller's state comes

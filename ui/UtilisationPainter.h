@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <QWidget>
 #include <array>
 #include <vector>
 
@@ -20,6 +21,9 @@ class LanguageTables;
 }
 
 namespace harvel::ui {
+
+// A chart view: its height follows its width, on white as on paper.
+void MakeChartSurface(QWidget& view);
 
 // The texts of the bars and the chart, from the message table.
 struct UtilisationTexts {

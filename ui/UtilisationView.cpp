@@ -17,13 +17,7 @@ constexpr qreal kChartChars = 60;
 }  // namespace
 
 UtilisationView::UtilisationView(QWidget* parent) : QWidget(parent) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    MakeChartSurface(*this);
 }
 
 void UtilisationView::Show(const MotorUtilisation* utilisation) {

@@ -27,13 +27,9 @@
 
 using namespace harvel;
 using namespace harvel::ui;
+using harvel::test::ReadAll;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 int PageObjects(const QByteArray& pdf) {
     static const QRegularExpression page(R"(/Type\s*/Page\b)");

@@ -19,21 +19,14 @@
 #include <csignal>
 #include <memory>
 
+#include "MainWindowFixture.h"
 #include "engine/UserDialogs.h"
 #include "ui/Harvel.h"
 #include "ui/Harvel_Actions.h"
 
 using namespace harvel;
 using namespace harvel::ui;
-
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
+using harvel::test::ReadAll;
 
 class FilesWindowTest : public QObject {
     Q_OBJECT

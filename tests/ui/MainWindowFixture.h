@@ -3,6 +3,8 @@
 // folder of the test's own, shown at 1366x768 (a small laptop's screen), and
 // its named children found or the test stopped.
 
+#include <QByteArray>
+#include <QFile>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -13,6 +15,12 @@
 #include "ui/Harvel.h"
 
 namespace harvel::test {
+
+// The bytes of a file; empty when it cannot be read.
+inline QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // The child of `root` named `name`; a missing one ends the test run.
 template <typename T>
