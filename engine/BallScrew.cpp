@@ -7,20 +7,21 @@
 #include "engine/EngineConstants.h"
 #include "engine/Mechanisms.h"
 #include "engine/MotorTemplate.h"
-#include "engine/SizingSession.h"
+#include "engine/RunContext.h"
 #include "model/NumberText.h"
 
 namespace harvel {
 
 namespace {
 
-void Travel(SizingSession& s) {
+void Travel(RunContext& s) {
     s.RunValue(P::DeltaS) = Finite(s.Value(P::PB) * s.Value(P::RN) * s.Value(P::RM));
-    s.AddProcessLine(kMemoAndReport, "  " + s.Delta() + "S = PB x 1/RN  = " + s.ValueWithUnit(P::DeltaS));
+    s.Line(kMemoAndReport,
+           [&] { return "  " + s.Delta() + "S = PB x 1/RN  = " + s.ValueWithUnit(P::DeltaS); });
     TravelPerPulse(s);
 }
 
-void Inertia(SizingSession& s) {
+void Inertia(RunContext& s) {
     s.RunValue(P::JB) =
         Finite(std::pow(s.Value(P::DB), 4) * (kPi * s.Value(P::LB) * s.Value(P::Rho)) * 0.03125);
     s.RunValue(P::JF) =
@@ -28,16 +29,21 @@ void Inertia(SizingSession& s) {
     s.RunValue(P::JL) = Finite(s.Value(P::JF) + (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC) +
                                                  s.Value(P::JB) * std::pow(s.Value(P::RN), 2)) *
                                                     std::pow(s.Value(P::RM), 2));
+    if (!s.Texts()) {
+        return;
+    }
     const std::string pi = s.Pi();
-    s.AddProcessLine(kMemoAndReport,
-                     "  JB = " + pi + " x LB x " + s.Rho() + " x DB^4 / 32 = " + s.ValueWithUnit(P::JB));
-    s.AddProcessLine(kMemoAndReport,
-                     "  JF = ( ML + MT ) x (" + s.Delta() + "S/2" + pi + ")^2 = " + s.ValueWithUnit(P::JF));
-    s.AddProcessLine(kMemoAndReport,
-                     "  JL = JF + ( JS + JR + JC + JB x (1/RN)^2 ) = " + s.ValueWithUnit(P::JL));
+    s.Line(kMemoAndReport, [&] {
+        return "  JB = " + pi + " x LB x " + s.Rho() + " x DB^4 / 32 = " + s.ValueWithUnit(P::JB);
+    });
+    s.Line(kMemoAndReport, [&] {
+        return "  JF = ( ML + MT ) x (" + s.Delta() + "S/2" + pi + ")^2 = " + s.ValueWithUnit(P::JF);
+    });
+    s.Line(kMemoAndReport,
+           [&] { return "  JL = JF + ( JS + JR + JC + JB x (1/RN)^2 ) = " + s.ValueWithUnit(P::JL); });
 }
 
-void LoadTorque(SizingSession& s) {
+void LoadTorque(RunContext& s) {
     const bool si = s.unitSystem() == UnitSystem::SI;
     // In MI the masses are weights (lbf) already.
     double force = (s.Value(P::MT) + s.Value(P::ML)) * s.Value(P::Mu);
@@ -45,9 +51,10 @@ void LoadTorque(SizingSession& s) {
         force *= kGravity;
     }
     s.RunValue(P::TL) = Div((force + s.Value(P::F)) * s.Value(P::DeltaS) * kPerRadian, s.Value(P::Eta));
-    s.AddProcessLine(kMemoAndReport,
-                     "  TL = ( F + " + s.Mu() + (si ? " x ( MT + ML ) x g ) x " : " x ( MT + ML ) ) x ") +
-                         s.Delta() + "S/2" + s.Pi() + " x 1/" + s.Eta() + " = " + s.ValueWithUnit(P::TL));
+    s.Line(kMemoAndReport, [&] {
+        return "  TL = ( F + " + s.Mu() + (si ? " x ( MT + ML ) x g ) x " : " x ( MT + ML ) ) x ") +
+               s.Delta() + "S/2" + s.Pi() + " x 1/" + s.Eta() + " = " + s.ValueWithUnit(P::TL);
+    });
 }
 
 }  // namespace

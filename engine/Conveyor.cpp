@@ -10,33 +10,35 @@
 #include "engine/EngineConstants.h"
 #include "engine/Mechanisms.h"
 #include "engine/MotorTemplate.h"
-#include "engine/SizingSession.h"
+#include "engine/RunContext.h"
 
 namespace harvel {
 
 namespace {
 
-void Travel(SizingSession& s) {
+void Travel(RunContext& s) {
     s.RunValue(P::DeltaS) = Finite(kPi * s.Value(P::DR) * s.Value(P::RN) * s.Value(P::RM));
-    s.AddProcessLine(kMemoAndReport,
-                     "  " + s.Delta() + "S = " + s.Pi() + " x DR x 1/RN = " + s.ValueWithUnit(P::DeltaS));
+    s.Line(kMemoAndReport, [&] {
+        return "  " + s.Delta() + "S = " + s.Pi() + " x DR x 1/RN = " + s.ValueWithUnit(P::DeltaS);
+    });
     TravelPerPulse(s);
 }
 
-void Inertia(SizingSession& s) {
+void Inertia(RunContext& s) {
     s.RunValue(P::JF) =
         Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MB)));
     s.RunValue(P::JL) = Finite(std::pow(s.Value(P::RM), 2) *
                                    (std::pow(s.Value(P::RN), 2) * (s.Value(P::WRN) * s.Value(P::JRO)) +
                                     (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))) +
                                s.Value(P::JF));
-    s.AddProcessLine(kMemoAndReport, "  JF = ( MB + ML ) x (" + s.Delta() + "S/2" + s.Pi() +
-                                         ")^2 = " + s.ValueWithUnit(P::JF));
-    s.AddProcessLine(kMemoAndReport,
-                     "  JL = JF + ( JS + JR + JC + WRN x JRO x (1/RN)^2) = " + s.ValueWithUnit(P::JL));
+    s.Line(kMemoAndReport, [&] {
+        return "  JF = ( MB + ML ) x (" + s.Delta() + "S/2" + s.Pi() + ")^2 = " + s.ValueWithUnit(P::JF);
+    });
+    s.Line(kMemoAndReport,
+           [&] { return "  JL = JF + ( JS + JR + JC + WRN x JRO x (1/RN)^2) = " + s.ValueWithUnit(P::JL); });
 }
 
-void LoadTorque(SizingSession& s) {
+void LoadTorque(RunContext& s) {
     // In MI the masses are weights already.
     const bool si = s.unitSystem() == UnitSystem::SI;
     const double angle = Finite(s.Value(P::Theta) * (1.0 / 180) * kPi);
@@ -55,14 +57,20 @@ void LoadTorque(SizingSession& s) {
     }
     s.RunValue(P::TL) = Finite(s.Value(P::TW) + s.Value(P::TF));
 
+    if (!s.Texts()) {
+        return;
+    }
     const std::string theta = s.Theta();
     const std::string tail = " x " + s.Delta() + "S/2" + s.Pi() + " x 1/" + s.Eta() + " = ";
-    s.AddProcessLine(kMemoAndReport, (si ? "  TW = ( ML x g x sin" : "  TW = ( ML  x sin") + theta + " )" +
-                                         tail + s.ValueWithUnit(P::TW));
-    s.AddProcessLine(kMemoAndReport, "  TF = " + s.Mu() +
-                                         (si ? " x ( MB + ML ) x g x cos" : " x ( MB + ML ) x cos") + theta +
-                                         tail + s.ValueWithUnit(P::TF));
-    s.AddProcessLine(kMemoAndReport, "  TL = TW + TF = " + s.ValueWithUnit(P::TL));
+    s.Line(kMemoAndReport, [&] {
+        return (si ? "  TW = ( ML x g x sin" : "  TW = ( ML  x sin") + theta + " )" + tail +
+               s.ValueWithUnit(P::TW);
+    });
+    s.Line(kMemoAndReport, [&] {
+        return "  TF = " + s.Mu() + (si ? " x ( MB + ML ) x g x cos" : " x ( MB + ML ) x cos") + theta +
+               tail + s.ValueWithUnit(P::TF);
+    });
+    s.Line(kMemoAndReport, [&] { return "  TL = TW + TF = " + s.ValueWithUnit(P::TL); });
 }
 
 }  // namespace

@@ -15,20 +15,21 @@
 #include "engine/Mechanisms.h"
 #include "engine/MotorTemplate.h"
 #include "engine/ProcessMessages.h"
-#include "engine/SizingSession.h"
+#include "engine/RunContext.h"
 #include "model/NumberText.h"
 
 namespace harvel {
 
 namespace {
 
-void Travel(SizingSession& s) {
+void Travel(RunContext& s) {
     s.RunValue(P::DeltaS) = Finite(s.Value(P::PB) * s.Value(P::RN) * s.Value(P::RM));
-    s.AddProcessLine(kMemoAndReport, "  " + s.Delta() + "S = PB x 1/RN = " + s.ValueWithUnit(P::DeltaS));
+    s.Line(kMemoAndReport,
+           [&] { return "  " + s.Delta() + "S = PB x 1/RN = " + s.ValueWithUnit(P::DeltaS); });
     TravelPerPulse(s);
 }
 
-void Inertia(SizingSession& s) {
+void Inertia(RunContext& s) {
     s.RunValue(P::JB) =
         Finite(std::pow(s.Value(P::DB), 4) * (kPi * s.Value(P::LB) * s.Value(P::Rho)) * 0.03125);
     s.RunValue(P::JF) = Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) *
@@ -37,16 +38,21 @@ void Inertia(SizingSession& s) {
         Finite(std::pow(s.Value(P::RM), 2) * (std::pow(s.Value(P::RN), 2) * s.Value(P::JB) +
                                               (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))) +
                s.Value(P::JF));
+    if (!s.Texts()) {
+        return;
+    }
     const std::string pi = s.Pi();
-    s.AddProcessLine(kMemoAndReport,
-                     "  JB = ( " + pi + " x LB x " + s.Rho() + " x DB^4 ) / 32 = " + s.ValueWithUnit(P::JB));
-    s.AddProcessLine(kMemoAndReport, "  JF = ( MT + ML + MC ) x (" + s.Delta() + "S/2" + pi +
-                                         ")^2 = " + s.ValueWithUnit(P::JF));
-    s.AddProcessLine(kMemoAndReport,
-                     "  JL  = JF + ( JS + JR +JC + JB x (1/RN)^2) = " + s.ValueWithUnit(P::JL));
+    s.Line(kMemoAndReport, [&] {
+        return "  JB = ( " + pi + " x LB x " + s.Rho() + " x DB^4 ) / 32 = " + s.ValueWithUnit(P::JB);
+    });
+    s.Line(kMemoAndReport, [&] {
+        return "  JF = ( MT + ML + MC ) x (" + s.Delta() + "S/2" + pi + ")^2 = " + s.ValueWithUnit(P::JF);
+    });
+    s.Line(kMemoAndReport,
+           [&] { return "  JL  = JF + ( JS + JR +JC + JB x (1/RN)^2) = " + s.ValueWithUnit(P::JL); });
 }
 
-void LoadTorque(SizingSession& s) {
+void LoadTorque(RunContext& s) {
     // F acts in the direction of the weight; in MI the masses are weights
     // already.
     const bool si = s.unitSystem() == UnitSystem::SI;
@@ -73,41 +79,54 @@ void LoadTorque(SizingSession& s) {
     const bool motorDrivesDown = D > 0;
     s.RunValue(P::TDN) = motorDrivesDown ? Div(D, eta) : Finite(D * eta);
 
+    if (!s.Texts()) {
+        return;
+    }
     const std::string lever = s.Delta() + "S/2" + s.Pi() + " = ";
     const std::string mu = s.Mu();
     const std::string etaText = s.Eta();
     if (si) {
-        s.AddProcessLine(kMemoAndReport,
-                         "  TW = ( F + ( MT + ML - MC ) x g ) x " + lever + s.ValueWithUnit(P::TW));
-        s.AddProcessLine(kMemoAndReport, "  TF  = " + mu + " x ( F + ( MT + ML + MC ) x g ) x " + lever +
-                                             s.ValueWithUnit(P::TF));
+        s.Line(kMemoAndReport,
+               [&] { return "  TW = ( F + ( MT + ML - MC ) x g ) x " + lever + s.ValueWithUnit(P::TW); });
+        s.Line(kMemoAndReport, [&] {
+            return "  TF  = " + mu + " x ( F + ( MT + ML + MC ) x g ) x " + lever + s.ValueWithUnit(P::TF);
+        });
     } else {
-        s.AddProcessLine(kMemoAndReport,
-                         "  TW = ( F + ( MT + ML - MC ) ) x " + lever + s.ValueWithUnit(P::TW));
-        s.AddProcessLine(kMemoAndReport,
-                         "  TF  = " + mu + " x ( F + ( MT + ML + MC ) ) x " + lever + s.ValueWithUnit(P::TF));
+        s.Line(kMemoAndReport,
+               [&] { return "  TW = ( F + ( MT + ML - MC ) ) x " + lever + s.ValueWithUnit(P::TW); });
+        s.Line(kMemoAndReport, [&] {
+            return "  TF  = " + mu + " x ( F + ( MT + ML + MC ) ) x " + lever + s.ValueWithUnit(P::TF);
+        });
     }
-    s.AddProcessLine(kMemoAndReport, "  " + s.Msg(kMsgElevatorUp, "上升") + " TUP  = ( TW + TF ) x 1/" +
-                                         etaText + " = " + s.ValueWithUnit(P::TUP));
+    s.Line(kMemoAndReport, [&] {
+        return "  " + s.Msg(kMsgElevatorUp, "上升") + " TUP  = ( TW + TF ) x 1/" + etaText + " = " +
+               s.ValueWithUnit(P::TUP);
+    });
     if (motorDrivesDown) {
-        s.AddProcessLine(kMemoAndReport, "  " + s.Msg(kMsgElevatorDown, "下降") +
-                                             " TDN (TD>0) = ( -TW + TF ) x 1/" + etaText + " = " +
-                                             s.ValueWithUnit(P::TDN));
+        s.Line(kMemoAndReport, [&] {
+            return "  " + s.Msg(kMsgElevatorDown, "下降") + " TDN (TD>0) = ( -TW + TF ) x 1/" + etaText +
+                   " = " + s.ValueWithUnit(P::TDN);
+        });
     } else {
-        s.AddProcessLine(kMemoAndReport, "  " + s.Msg(kMsgElevatorDown, "下降") +
-                                             " TDN (TD<0) = ( -TW + TF ) x " + etaText + "   = " +
-                                             s.ValueWithUnit(P::TDN));
+        s.Line(kMemoAndReport, [&] {
+            return "  " + s.Msg(kMsgElevatorDown, "下降") + " TDN (TD<0) = ( -TW + TF ) x " + etaText +
+                   "   = " + s.ValueWithUnit(P::TDN);
+        });
     }
 }
 
-void Heading(SizingSession& s, int message, std::string_view defaultText) {
-    s.AddProcessLine(kMemo, std::string(kSeparator));
-    s.AddProcessLine(kMemo, s.Msg(message, defaultText));
+void Heading(RunContext& s, int message, std::string_view defaultText) {
+    s.Line(kMemo, [&] { return std::string(kSeparator); });
+    s.Line(kMemo, [&] { return s.Msg(message, defaultText); });
 }
 
-void MotorHeading(SizingSession& s, int motor, const std::string& heading) {
-    s.AddMotorLine(motor, kDetailOnly, std::string(kSeparator));
-    s.AddMotorLine(motor, kDetailOnly, heading);
+void MotorHeading(RunContext& s, int motor, const std::string& heading) {
+    s.MotorLine(motor, kDetailOnly, [] { return std::string(kSeparator); });
+    s.MotorLine(motor, kDetailOnly, [&] { return heading; });
+}
+
+std::string Once(const RunContext& s, int message, std::string_view defaultText) {
+    return s.Texts() ? s.Msg(message, defaultText) : std::string();
 }
 
 // A bound of the inertia-ratio range; text that is not a number ends the
@@ -121,63 +140,79 @@ double RatioBound(const std::string& text) {
 }
 
 // The elevator's own first screening: both load torques and the inertia ratio.
-void Screening(SizingSession& s) {
-    const std::string heading = s.Msg(76, "6. 挑選馬達");
+void Screening(RunContext& s) {
+    const std::string heading = Once(s, 76, "6. 挑選馬達");
     Heading(s, 76, "6. 挑選馬達");
-    s.AddProcessLine(kMemo, s.Msg(67, "   第一階段篩選符合"));
-    s.AddProcessLine(kMemo, "                      Ttyp > TL");
-    s.AddProcessLine(kMemo, s.RangeLine());
+    s.Line(kMemo, [&] { return s.Msg(67, "   第一階段篩選符合"); });
+    s.Line(kMemo, [] { return std::string("                      Ttyp > TL"); });
+    s.Line(kMemo, [&] { return s.RangeLine(); });
 
     const double JL = s.Value(P::JL);
     const double TUP = s.Value(P::TUP);
     const double TDN = s.Value(P::TDN);
+    const bool texts = s.Texts();
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = s.RunMotor(i);
+        const CMOTORSPC& c = s.Motor(i);
+        MotorFigures& m = s.RunMotor(i);
         MotorHeading(s, i, heading);
-        std::string up = "      (V) Ttyp > TUP";
-        if (!(m.dTtyp > TUP)) {
+        const bool upOk = c.dTtyp > TUP;
+        if (!upOk) {
             m.nPass = 0;
-            up = "      (X) Ttyp <= TUP";
         }
-        std::string down = "      (V) Ttyp > TDN";
-        if (!(m.dTtyp > TDN)) {
+        const bool downOk = c.dTtyp > TDN;
+        if (!downOk) {
             m.nPass = 0;
-            down = "      (X) Ttyp <= TDN";
         }
-        m.dM = Div(JL, m.dJM);
-        const std::string mText = FormatNumber(m.dM);
-        std::string ratio;
+        m.dM = Div(JL, c.dJM);
+        // -1 below the range, 0 inside, 1 above.
+        int verdict = 0;
+        double maxM = kDefaultMaxRatio;
+        double minM = 0;
         if (s.properties().cbAssignMrange) {
-            const double maxM = RatioBound(s.properties().edMaxM);
-            const double minM = RatioBound(s.properties().edMinM);
+            maxM = RatioBound(s.properties().edMaxM);
+            minM = RatioBound(s.properties().edMinM);
             if (m.dM > maxM) {
                 m.nPass = 0;
-                ratio = "      (X) m=JL/JM=" + mText + " > max m=" + FormatNumber(maxM);
+                verdict = 1;
             } else if (m.dM >= minM) {
-                ratio = "      (V) m=JL/JM=" + mText + " <= max m=" + FormatNumber(maxM);
+                verdict = 0;
             } else {
                 m.nPass = 0;
-                ratio = "      (X) m=JL/JM=" + mText + " < min m=" + FormatNumber(minM);
+                verdict = -1;
             }
         } else if (m.dM > kDefaultMaxRatio) {
             m.nPass = 0;
-            ratio = "      (X) m=JL/JM=" + mText + " > max m=" + FormatNumber(kDefaultMaxRatio);
-        } else {
-            ratio = "      (V) m=JL/JM=" + mText + " <= max m=" + FormatNumber(kDefaultMaxRatio);
+            verdict = 1;
         }
-        s.AddMotorLine(i, kDiagnostic, "   " + m.asModel + (m.nPass == 1 ? " => (V)" : " => (X)"));
-        s.AddMotorLine(i, kDiagnostic, up);
-        s.AddMotorLine(i, kDiagnostic, down);
-        s.AddMotorLine(i, kDiagnostic, ratio);
+        if (!texts) {
+            continue;
+        }
+        const std::string mText = FormatNumber(m.dM);
+        s.MotorLine(i, kDiagnostic,
+                    [&] { return "   " + c.asModel + (m.nPass == 1 ? " => (V)" : " => (X)"); });
+        s.MotorLine(i, kDiagnostic,
+                    [&] { return std::string(upOk ? "      (V) Ttyp > TUP" : "      (X) Ttyp <= TUP"); });
+        s.MotorLine(i, kDiagnostic,
+                    [&] { return std::string(downOk ? "      (V) Ttyp > TDN" : "      (X) Ttyp <= TDN"); });
+        s.MotorLine(i, kDiagnostic, [&] {
+            switch (verdict) {
+                case 1:
+                    return "      (X) m=JL/JM=" + mText + " > max m=" + FormatNumber(maxM);
+                case 0:
+                    return "      (V) m=JL/JM=" + mText + " <= max m=" + FormatNumber(maxM);
+                default:
+                    return "      (X) m=JL/JM=" + mText + " < min m=" + FormatNumber(minM);
+            }
+        });
     }
 
     const int n = ScreeningListing(s);
-    s.AddProcessLine(kMemo, s.Msg(69, kTotalChinese) + FormatInteger(n) + s.Msg(59, kSetsChinese));
+    s.Line(kMemo, [&] { return s.Msg(69, kTotalChinese) + FormatInteger(n) + s.Msg(59, kSetsChinese); });
 }
 
 // Four peak torques of every motor, candidate or not.
-void PeakTorques(SizingSession& s) {
-    const std::string heading = s.Msg(77, "7. 馬達加減速度最大扭矩計算");
+void PeakTorques(RunContext& s) {
+    const std::string heading = Once(s, 77, "7. 馬達加減速度最大扭矩計算");
     Heading(s, 77, "7. 馬達加減速度最大扭矩計算");
     const bool mi = s.unitSystem() == UnitSystem::MI;
     const double JL = s.Value(P::JL);
@@ -188,10 +223,11 @@ void PeakTorques(SizingSession& s) {
     const double TDN = s.Value(P::TDN);
     const char* factor = mi ? "0.00325" : "0.1047";
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = s.RunMotor(i);
+        const CMOTORSPC& c = s.Motor(i);
+        MotorFigures& m = s.RunMotor(i);
         MotorHeading(s, i, heading);
-        double accelerate = Div((m.dJM + JL) * kSpeedFactor * N, tA);
-        double decelerate = Div((m.dJM + JL) * (-kSpeedFactor) * N, tD);
+        double accelerate = Div((c.dJM + JL) * kSpeedFactor * N, tA);
+        double decelerate = Div((c.dJM + JL) * (-kSpeedFactor) * N, tD);
         if (mi) {
             accelerate = Finite(accelerate * kTorqueFactorMI);
             decelerate = Finite(decelerate * kTorqueFactorMI);
@@ -200,27 +236,31 @@ void PeakTorques(SizingSession& s) {
         m.dTMAD = Finite(decelerate + TUP);
         m.dTMDU = Finite(accelerate + TDN);
         m.dTMDD = Finite(decelerate + TDN);
-        const std::string unit = m.asNowUnit;
-        s.AddMotorLine(i, kDiagnostic,
-                       std::string("  TMAU =  ") + factor +
-                           " x ( JM + JL) x N/tA  +  TUP = " + FormatNumber(m.dTMAU) + unit);
-        s.AddMotorLine(i, kDiagnostic,
-                       std::string("  TMAD = -") + factor +
-                           " x ( JM + JL) x N/tD  +  TUP = " + FormatNumber(m.dTMAD) + unit);
-        s.AddMotorLine(i, kDiagnostic,
-                       std::string("  TMDU =  ") + factor +
-                           " x ( JM + JL) x N/tA  +  TDN = " + FormatNumber(m.dTMDU) + unit);
-        s.AddMotorLine(i, kDiagnostic,
-                       std::string("  TMDD = -") + factor +
-                           " x ( JM + JL) x N/tD  +  TDN = " + FormatNumber(m.dTMDD) + unit);
-        s.AddMotorLine(i, kDiagnostic, " ");
+        const std::string& unit = c.asNowUnit;
+        s.MotorLine(i, kDiagnostic, [&] {
+            return std::string("  TMAU =  ") + factor +
+                   " x ( JM + JL) x N/tA  +  TUP = " + FormatNumber(m.dTMAU) + unit;
+        });
+        s.MotorLine(i, kDiagnostic, [&] {
+            return std::string("  TMAD = -") + factor +
+                   " x ( JM + JL) x N/tD  +  TUP = " + FormatNumber(m.dTMAD) + unit;
+        });
+        s.MotorLine(i, kDiagnostic, [&] {
+            return std::string("  TMDU =  ") + factor +
+                   " x ( JM + JL) x N/tA  +  TDN = " + FormatNumber(m.dTMDU) + unit;
+        });
+        s.MotorLine(i, kDiagnostic, [&] {
+            return std::string("  TMDD = -") + factor +
+                   " x ( JM + JL) x N/tD  +  TDN = " + FormatNumber(m.dTMDD) + unit;
+        });
+        s.MotorLine(i, kDiagnostic, [] { return std::string(" "); });
     }
 }
 
 // RMS torque over the up and down strokes of the candidates, with the weight
 // held during the settling and stop times of both strokes.
-void RmsTorque(SizingSession& s) {
-    const std::string heading = s.Msg(78, "8. 單一行程扭力均方根值");
+void RmsTorque(RunContext& s) {
+    const std::string heading = Once(s, 78, "8. 單一行程扭力均方根值");
     Heading(s, 78, "8. 單一行程扭力均方根值");
     const double tA = s.Value(P::tA);
     const double tE = s.Value(P::tE);
@@ -232,7 +272,8 @@ void RmsTorque(SizingSession& s) {
     const double TDN = s.Value(P::TDN);
     const double TW = s.Value(P::TW);
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = s.RunMotor(i);
+        const CMOTORSPC& c = s.Motor(i);
+        MotorFigures& m = s.RunMotor(i);
         MotorHeading(s, i, heading);
         if (m.nPass != 1) {
             continue;
@@ -243,26 +284,28 @@ void RmsTorque(SizingSession& s) {
                                (std::pow(TUP, 2) + std::pow(TDN, 2)) * tE +
                                std::pow(TW, 2) * (2 * tR + 2 * tS);
             m.dTrms = Sqrt(Div(Finite(sum), tP));
-            s.AddMotorLine(
-                i, kDiagnostic,
-                "    " + m.asModel +
-                    "  Trms = √( ( ( TMAU^2 + TMDU^2 ) x tA + ( TMAD^2 + TMDD^2 ) x tD + ( TUP^2+TDN^2 ) x "
-                    "tE + TW^2 x ( 2 x tR + 2 x tS ) ) / tP) = " +
-                    FormatNumber(m.dTrms) + m.asNowUnit);
+            s.MotorLine(i, kDiagnostic, [&] {
+                return "    " + c.asModel +
+                       "  Trms = √( ( ( TMAU^2 + TMDU^2 ) x tA + ( TMAD^2 + TMDD^2 ) x tD + ( TUP^2+TDN^2 ) "
+                       "x "
+                       "tE + TW^2 x ( 2 x tR + 2 x tS ) ) / tP) = " +
+                       FormatNumber(m.dTrms) + c.asNowUnit;
+            });
         } catch (const CalculationFault&) {
             // Its RMS torque is unknown, so the motor cannot be offered.
             m.nPass = 0;
-            s.AddMotorLine(i, kMemo, "    " + m.asModel + " Trms " + s.Msg(70, "Calculation Error!"));
+            s.MotorLine(i, kMemo,
+                        [&] { return "    " + c.asModel + " Trms " + s.Msg(70, "Calculation Error!"); });
         }
     }
 }
 
 // Six energies of every motor, the regenerative energy ER and power Pr.
-void Regeneration(SizingSession& s) {
-    const std::string heading = s.Msg(79, "9. 伺服回生能量計算");
+void Regeneration(RunContext& s) {
+    const std::string heading = Once(s, 79, "9. 伺服回生能量計算");
     Heading(s, 79, "9. 伺服回生能量計算");
     const bool mi = s.unitSystem() == UnitSystem::MI;
-    const double c = mi ? kEnergyFactorMI : 1.0;
+    const double k = mi ? kEnergyFactorMI : 1.0;
     const double N = s.Value(P::NV);
     const double tA = s.Value(P::tA);
     const double tE = s.Value(P::tE);
@@ -271,7 +314,7 @@ void Regeneration(SizingSession& s) {
     const double TUP = s.Value(P::TUP);
     const double TDN = s.Value(P::TDN);
     const double etaM = s.Value(P::EtaM);
-    const std::string factor = mi ? "0.14197" : "0.1047";
+    const bool texts = s.Texts();
     struct EnergyText {
         int message;
         const char* defaultText;
@@ -285,22 +328,28 @@ void Regeneration(SizingSession& s) {
     static constexpr const char* kNames[6] = {
         " EAU = ", " EAD = ", " EAE = ", " EDU = ", " EDD = ", " EDE = "};
     std::string labels[6];
-    for (int k = 0; k < 6; ++k) {
-        labels[k] = "  \t\t" + s.Msg(kTexts[k].message, kTexts[k].defaultText) + kNames[k] + factor +
-                    kTexts[k].formula;
+    std::string erText;
+    std::string prText;
+    if (texts) {
+        const std::string factor = mi ? "0.14197" : "0.1047";
+        for (int e = 0; e < 6; ++e) {
+            labels[e] = "  \t\t" + s.Msg(kTexts[e].message, kTexts[e].defaultText) + kNames[e] + factor +
+                        kTexts[e].formula;
+        }
+        erText = "  \t\t" + s.Msg(80, "ER 取 EAU、EAD、EAE、EDU、EDD和EDE負值合的絕對值= ");
+        prText = "  \t\tPr = ( " + s.Eta() + "m x ER - EC ) / tP = ";
     }
-    const std::string erText = "  \t\t" + s.Msg(80, "ER 取 EAU、EAD、EAE、EDU、EDD和EDE負值合的絕對值= ");
-    const std::string prText = "  \t\tPr = ( " + s.Eta() + "m x ER - EC ) / tP = ";
 
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = s.RunMotor(i);
+        const CMOTORSPC& c = s.Motor(i);
+        MotorFigures& m = s.RunMotor(i);
         MotorHeading(s, i, heading);
-        m.dEAU = Finite(Finite(N * 0.5 * m.dTMAU * kSpeedFactor * tA) * c);
-        m.dEAD = Finite(Finite(N * 0.5 * m.dTMAD * kSpeedFactor * tD) * c);
-        m.dEAE = Finite(Finite(N * TUP * kSpeedFactor * tE) * c);
-        m.dEDU = Finite(Finite(N * 0.5 * m.dTMDU * kSpeedFactor * tA) * c);
-        m.dEDD = Finite(Finite(N * 0.5 * m.dTMDD * kSpeedFactor * tD) * c);
-        m.dEDE = Finite(Finite(N * TDN * kSpeedFactor * tE) * c);
+        m.dEAU = Finite(Finite(N * 0.5 * m.dTMAU * kSpeedFactor * tA) * k);
+        m.dEAD = Finite(Finite(N * 0.5 * m.dTMAD * kSpeedFactor * tD) * k);
+        m.dEAE = Finite(Finite(N * TUP * kSpeedFactor * tE) * k);
+        m.dEDU = Finite(Finite(N * 0.5 * m.dTMDU * kSpeedFactor * tA) * k);
+        m.dEDD = Finite(Finite(N * 0.5 * m.dTMDD * kSpeedFactor * tD) * k);
+        m.dEDE = Finite(Finite(N * TDN * kSpeedFactor * tE) * k);
         const double energies[6] = {m.dEAU, m.dEAD, m.dEAE, m.dEDU, m.dEDD, m.dEDE};
         try {
             double sum = 0;
@@ -312,22 +361,25 @@ void Regeneration(SizingSession& s) {
             m.dER = Finite(std::fabs(sum));
         } catch (const CalculationFault&) {
             // dER keeps its earlier value; the motor's lines still follow.
-            s.dialogs().ShowMessage(
-                s.Msg(kMsgElevatorRegenerationError, "Mode7 伺服回生能量計算 錯誤! At Item=") +
-                FormatInteger(i));
+            s.ShowMessage([&] {
+                return s.Msg(kMsgElevatorRegenerationError, "Mode7 伺服回生能量計算 錯誤! At Item=") +
+                       FormatInteger(i);
+            });
         }
-        m.dPr = Div(etaM * m.dER - m.dEP, tP);
-
-        s.AddMotorLine(i, kDiagnostic, "    " + m.asModel);
-        for (int k = 0; k < 6; ++k) {
-            s.AddMotorLine(i, kDiagnostic, labels[k] + FormatNumber(energies[k]) + " (J)");
+        m.dPr = Div(etaM * m.dER - c.dEP, tP);
+        if (!texts) {
+            continue;
         }
-        s.AddMotorLine(i, kDiagnostic, erText + FormatNumber(m.dER) + " (J)");
-        s.AddMotorLine(i, kDiagnostic, prText + FormatNumber(m.dPr) + " (W)");
+        s.MotorLine(i, kDiagnostic, [&] { return "    " + c.asModel; });
+        for (int e = 0; e < 6; ++e) {
+            s.MotorLine(i, kDiagnostic, [&] { return labels[e] + FormatNumber(energies[e]) + " (J)"; });
+        }
+        s.MotorLine(i, kDiagnostic, [&] { return erText + FormatNumber(m.dER) + " (J)"; });
+        s.MotorLine(i, kDiagnostic, [&] { return prText + FormatNumber(m.dPr) + " (W)"; });
     }
 }
 
-void MotorSections(SizingSession& s, const MechanismVariant&) {
+void MotorSections(RunContext& s, const MechanismVariant&) {
     Screening(s);
     PeakTorques(s);
     RmsTorque(s);

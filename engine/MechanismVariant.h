@@ -14,7 +14,7 @@
 
 namespace harvel {
 
-class SizingSession;
+class RunContext;
 
 // Texts shared by several variants.
 inline constexpr std::string_view kSeparator = "---------------------------------------------------------";
@@ -74,18 +74,19 @@ struct MechanismVariant {
 };
 
 // One mechanism calculation: its variant and its own steps. The step
-// functions write their lines through the session and their results into the
-// items; they report arithmetic faults by throwing CalculationFault.
+// functions compute on a RunContext, store their results with RunValue and
+// write their lines through it (composed only when Calculate runs); they
+// report arithmetic faults by throwing CalculationFault.
 struct MechanismCalculation {
     MechanismVariant variant;
     // Section 1, after heading 71: travel per revolution ΔS and per pulse ΔP.
-    void (*travel)(SizingSession&) = nullptr;
+    void (*travel)(RunContext&) = nullptr;
     // Section 3, after heading 73: the inertias and JL.
-    void (*inertia)(SizingSession&) = nullptr;
+    void (*inertia)(RunContext&) = nullptr;
     // Section 4, after heading 74: the load torque.
-    void (*loadTorque)(SizingSession&) = nullptr;
+    void (*loadTorque)(RunContext&) = nullptr;
     // Sections 6 to 9 in place of the shared template; null for the template.
-    void (*motorSections)(SizingSession&, const MechanismVariant&) = nullptr;
+    void (*motorSections)(RunContext&, const MechanismVariant&) = nullptr;
 
     bool Complete() const { return travel && inertia && loadTorque; }
 };

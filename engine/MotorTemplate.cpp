@@ -6,6 +6,7 @@
 #include "engine/CheckedMath.h"
 #include "engine/EngineConstants.h"
 #include "engine/ProcessMessages.h"
+#include "engine/RunContext.h"
 #include "engine/SizingSession.h"
 #include "model/NumberText.h"
 
@@ -17,26 +18,55 @@ std::string Sep() {
     return std::string(kSeparator);
 }
 
-void Heading(SizingSession& s, int code, int message, std::string_view defaultText) {
-    s.AddProcessLine(code, Sep());
-    s.AddProcessLine(code, s.Msg(message, defaultText));
+void Heading(RunContext& s, int code, int message, std::string_view defaultText) {
+    s.Line(code, [] { return Sep(); });
+    s.Line(code, [&] { return s.Msg(message, defaultText); });
 }
 
 // Every motor gets the separator and the heading in its detail.
-void MotorHeading(SizingSession& s, int motor, std::string_view separator, const std::string& heading) {
-    s.AddMotorLine(motor, kDetailOnly, std::string(separator));
-    s.AddMotorLine(motor, kDetailOnly, heading);
+void MotorHeading(RunContext& s, int motor, std::string_view separator, const std::string& heading) {
+    s.MotorLine(motor, kDetailOnly, [&] { return std::string(separator); });
+    s.MotorLine(motor, kDetailOnly, [&] { return heading; });
 }
 
-std::string TotalLine(const SizingSession& s, const MechanismVariant& v, int n) {
+std::string TotalLine(const RunContext& s, const MechanismVariant& v, int n) {
     return s.Msg(69, v.totalDefault) + FormatInteger(n) + s.Msg(59, v.setsDefault);
+}
+
+// A text the per-motor lines repeat, looked up once; empty when no text is
+// written.
+std::string Once(const RunContext& s, int message, std::string_view defaultText) {
+    return s.Texts() ? s.Msg(message, defaultText) : std::string();
 }
 
 }  // namespace
 
+bool RunSections(RunContext& s, const MechanismCalculation& mechanism) {
+    const MechanismVariant& v = mechanism.variant;
+    Heading(s, kMemoAndReport, 71, "1. 馬達選轉一圈導螺桿前進距離");
+    mechanism.travel(s);
+    if (!MotionTimes(s)) {
+        return false;
+    }
+    Heading(s, kMemoAndReport, 73, "3. 負載端相對於馬達端之轉動慣量計算");
+    mechanism.inertia(s);
+    Heading(s, kMemoAndReport, 74, "4. 外力與摩擦力換算成馬達端等效力矩");
+    mechanism.loadTorque(s);
+    MotorSpeedSection(s, v);
+    if (mechanism.motorSections != nullptr) {
+        mechanism.motorSections(s, v);
+    } else {
+        ScreeningSection(s, v);
+        PeakTorqueSection(s, v);
+        RmsSection(s, v);
+        RegenerationSection(s, v);
+    }
+    return true;
+}
+
 bool RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
     const MechanismVariant& v = mechanism.variant;
-    auto showError = [&](const char* faultText) {
+    auto showError = [&](const std::string& faultText) {
         std::string text = s.Msg(v.number, v.errorDefault);
         switch (v.errorTail) {
             case ErrorTail::CalculationError:
@@ -60,102 +90,102 @@ bool RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
     s.AddProcessLine(kMemoAndReport,
                      s.Msg(v.number, v.titleDefault) + s.Msg(kMsgTitleSuffix + v.number, v.titleSuffix));
     s.AddProcessLine(kMemoAndReport, Sep());
-    try {
-        if (!s.CheckInput()) {
-            return false;
-        }
-        Heading(s, kMemoAndReport, 71, "1. 馬達選轉一圈導螺桿前進距離");
-        mechanism.travel(s);
-        if (!s.CalcMotionTimes()) {
-            return false;
-        }
-        Heading(s, kMemoAndReport, 73, "3. 負載端相對於馬達端之轉動慣量計算");
-        mechanism.inertia(s);
-        Heading(s, kMemoAndReport, 74, "4. 外力與摩擦力換算成馬達端等效力矩");
-        mechanism.loadTorque(s);
-        MotorSpeedSection(s, v);
-        if (mechanism.motorSections != nullptr) {
-            mechanism.motorSections(s, v);
-        } else {
-            ScreeningSection(s, v);
-            PeakTorqueSection(s, v);
-            RmsSection(s, v);
-            RegenerationSection(s, v);
-        }
-        s.DrawMotionProfile(ProfileTimes{.tA = s.Value(P::tA),
-                                         .tE = s.Value(P::tE),
-                                         .tD = s.Value(P::tD),
-                                         .tR = s.Value(P::tR),
-                                         .tS = s.Value(P::tS)});
-        return true;
-    } catch (const CalculationFault& fault) {
-        showError(fault.what());
+    if (!s.CheckInput()) {
         return false;
     }
+    std::string fault;
+    bool calculated = false;
+    s.WithRunContext([&](RunContext& run) {
+        try {
+            calculated = RunSections(run, mechanism);
+        } catch (const CalculationFault& f) {
+            fault = f.what();
+        }
+    });
+    if (!fault.empty()) {
+        showError(fault);
+        return false;
+    }
+    if (!calculated) {
+        return false;
+    }
+    s.DrawMotionProfile(ProfileTimes{.tA = s.Value(P::tA),
+                                     .tE = s.Value(P::tE),
+                                     .tD = s.Value(P::tD),
+                                     .tR = s.Value(P::tR),
+                                     .tS = s.Value(P::tS)});
+    return true;
 }
 
-void TravelPerPulse(SizingSession& s) {
+void TravelPerPulse(RunContext& s) {
     s.RunValue(P::DeltaP) = Finite(0.0001 * s.Value(P::DeltaS));
-    s.AddProcessLine(kMemoAndReport,
-                     "  " + s.Delta() + "P = " + s.Delta() + "S / 10000= " + s.ValueWithUnit(P::DeltaP));
+    s.Line(kMemoAndReport, [&] {
+        return "  " + s.Delta() + "P = " + s.Delta() + "S / 10000= " + s.ValueWithUnit(P::DeltaP);
+    });
 }
 
-void MotorSpeedSection(SizingSession& s, const MechanismVariant& v) {
+void MotorSpeedSection(RunContext& s, const MechanismVariant& v) {
     Heading(s, kMemo, 75, "5. 馬達最高轉速");
     s.RunValue(P::NV) = Div(s.Value(P::V), s.Value(P::DeltaS));
-    s.AddProcessLine(kMemo, "  NV = V / " + s.Delta() + "S = " + s.ValueWithUnit(P::NV));
-    s.CheckMotorMaxRPM();
+    s.Line(kMemo, [&] { return "  NV = V / " + s.Delta() + "S = " + s.ValueWithUnit(P::NV); });
+    MaxSpeedCheck(s);
     int n = 0;
-    for (const CMOTORSPC& m : s.motors()) {
-        if (m.nPass != 1) {
+    for (int i = 0; i < kMotorCount; ++i) {
+        if (s.RunMotor(i).nPass != 1) {
             continue;
         }
         ++n;
-        std::string line = "    (V)" + FormatInteger(n) + " : " + m.asModel;
-        if (v.speedLineShowsMaxRpm) {
-            line += ", " + FormatNumber(m.dNmax) + "RPM";
-        }
-        s.AddProcessLine(kMemo, line);
+        s.Line(kMemo, [&] {
+            const CMOTORSPC& m = s.Motor(i);
+            std::string line = "    (V)" + FormatInteger(n) + " : " + m.asModel;
+            if (v.speedLineShowsMaxRpm) {
+                line += ", " + FormatNumber(m.dNmax) + "RPM";
+            }
+            return line;
+        });
     }
-    s.AddProcessLine(kMemo, TotalLine(s, v, n));
+    s.Line(kMemo, [&] { return TotalLine(s, v, n); });
     if (n < 1 && v.warnWhenNoMotorFastEnough) {
-        const std::string warning = s.Msg(kMsgMotorTooFast, "Motor max RPM is too high!");
-        s.AddProcessLine(kMemo, warning);
-        s.dialogs().ShowMessage(warning);
+        s.Line(kMemo, [&] { return s.Msg(kMsgMotorTooFast, "Motor max RPM is too high!"); });
+        s.ShowMessage([&] { return s.Msg(kMsgMotorTooFast, "Motor max RPM is too high!"); });
     }
 }
 
-int ScreeningListing(SizingSession& s) {
+int ScreeningListing(RunContext& s) {
     int n = 0;
-    for (const CMOTORSPC& m : s.motors()) {
+    for (int i = 0; i < kMotorCount; ++i) {
+        const MotorFigures& m = s.RunMotor(i);
         if (m.nPass == 1) {
             ++n;
-            s.AddProcessLine(kMemo,
-                             "    " + FormatInteger(n) + " : " + m.asModel + ", m=" + FormatNumber(m.dM));
+            s.Line(kMemo, [&] {
+                return "    " + FormatInteger(n) + " : " + s.Motor(i).asModel + ", m=" + FormatNumber(m.dM);
+            });
         } else if (s.properties().cbShowNoMatchM) {
-            s.AddProcessLine(kMemo, "    (x) : " + m.asModel + ", m=" + FormatNumber(m.dM));
+            s.Line(kMemo, [&] { return "    (x) : " + s.Motor(i).asModel + ", m=" + FormatNumber(m.dM); });
         }
     }
     return n;
 }
 
-void ScreeningSection(SizingSession& s, const MechanismVariant& v) {
+void ScreeningSection(RunContext& s, const MechanismVariant& v) {
     Heading(s, kMemo, 76, v.selectHeadingDefault);
-    s.AddProcessLine(kMemo, s.Msg(67, "   第一階段篩選符合"));
-    s.AddProcessLine(kMemo, "                      Ttyp > TL");
-    s.AddProcessLine(kMemo, s.RangeLine());
-    s.FirstCheckMotor(s.Value(P::JL), s.Value(P::TL));
+    s.Line(kMemo, [&] { return s.Msg(67, "   第一階段篩選符合"); });
+    s.Line(kMemo, [] { return std::string("                      Ttyp > TL"); });
+    s.Line(kMemo, [&] { return s.RangeLine(); });
+    FirstScreening(s, s.Value(P::JL), s.Value(P::TL));
     const int n = ScreeningListing(s);
     if (v.literalScreeningTotal) {
-        s.AddProcessLine(v.screeningTotalCode, s.Msg(kMsgRackScreeningTotal, "     共") + FormatInteger(n) +
-                                                   s.Msg(kMsgRackScreeningSets, "組"));
+        s.Line(v.screeningTotalCode, [&] {
+            return s.Msg(kMsgRackScreeningTotal, "     共") + FormatInteger(n) +
+                   s.Msg(kMsgRackScreeningSets, "組");
+        });
     } else {
-        s.AddProcessLine(v.screeningTotalCode, TotalLine(s, v, n));
+        s.Line(v.screeningTotalCode, [&] { return TotalLine(s, v, n); });
     }
 }
 
-void PeakTorqueSection(SizingSession& s, const MechanismVariant& v) {
-    const std::string heading = s.Msg(77, "7. 馬達加減速度最大扭矩計算");
+void PeakTorqueSection(RunContext& s, const MechanismVariant& v) {
+    const std::string heading = Once(s, 77, "7. 馬達加減速度最大扭矩計算");
     Heading(s, kMemo, 77, "7. 馬達加減速度最大扭矩計算");
     const double JL = s.Value(P::JL);
     const double TL = s.Value(P::TL);
@@ -165,36 +195,39 @@ void PeakTorqueSection(SizingSession& s, const MechanismVariant& v) {
     const bool si = s.unitSystem() == UnitSystem::SI;
     const bool mi = s.unitSystem() == UnitSystem::MI;
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = s.RunMotor(i);
+        const CMOTORSPC& c = s.Motor(i);
+        MotorFigures& m = s.RunMotor(i);
         MotorHeading(s, i, kSeparator, heading);
         if (m.nPass != 1) {
             continue;
         }
         if (si) {
-            m.dTA = Finite(Div((m.dJM + JL) * kSpeedFactor * N, tA) + TL);
-            m.dTD = Finite(Div((m.dJM + JL) * (-kSpeedFactor) * N, tD) + TL);
+            m.dTA = Finite(Div((c.dJM + JL) * kSpeedFactor * N, tA) + TL);
+            m.dTD = Finite(Div((c.dJM + JL) * (-kSpeedFactor) * N, tD) + TL);
         } else if (mi) {
-            m.dTA = Finite(Div((m.dJM + JL) * kSpeedFactor * N, tA) * kTorqueFactorMI + TL);
-            m.dTD = Finite(Div((m.dJM + JL) * (-kSpeedFactor) * N, tD) * kTorqueFactorMI + TL);
+            m.dTA = Finite(Div((c.dJM + JL) * kSpeedFactor * N, tA) * kTorqueFactorMI + TL);
+            m.dTD = Finite(Div((c.dJM + JL) * (-kSpeedFactor) * N, tD) * kTorqueFactorMI + TL);
         }
-        s.AddMotorLine(i, kDiagnostic,
-                       "    " + m.asModel +
-                           (mi ? " TA =  0.00325 x ( JM + JL) x N/tA  +  TL = "
-                               : " TA =  0.1047 x ( JM + JL) x N/tA  +  TL = ") +
-                           FormatNumber(m.dTA) + m.asNowUnit);
-        s.AddMotorLine(i, kDiagnostic,
-                       "    " + m.asModel +
-                           (mi ? " TD = -0.00325 x ( JM + JL) x N/tD  +  TL = "
-                               : " TD = -0.1047 x ( JM + JL) x N/tD  +  TL = ") +
-                           FormatNumber(m.dTD) + m.asNowUnit);
+        s.MotorLine(i, kDiagnostic, [&] {
+            return "    " + c.asModel +
+                   (mi ? " TA =  0.00325 x ( JM + JL) x N/tA  +  TL = "
+                       : " TA =  0.1047 x ( JM + JL) x N/tA  +  TL = ") +
+                   FormatNumber(m.dTA) + c.asNowUnit;
+        });
+        s.MotorLine(i, kDiagnostic, [&] {
+            return "    " + c.asModel +
+                   (mi ? " TD = -0.00325 x ( JM + JL) x N/tD  +  TL = "
+                       : " TD = -0.1047 x ( JM + JL) x N/tD  +  TL = ") +
+                   FormatNumber(m.dTD) + c.asNowUnit;
+        });
         if (v.blankLineAfterTD) {
-            s.AddMotorLine(i, kDiagnostic, " ");
+            s.MotorLine(i, kDiagnostic, [] { return std::string(" "); });
         }
     }
 }
 
-void RmsSection(SizingSession& s, const MechanismVariant& v) {
-    const std::string heading = s.Msg(78, "8. 單一行程扭力均方根值");
+void RmsSection(RunContext& s, const MechanismVariant& v) {
+    const std::string heading = Once(s, 78, "8. 單一行程扭力均方根值");
     Heading(s, kMemo, 78, "8. 單一行程扭力均方根值");
     const double TL = s.Value(P::TL);
     const double TF = s.Value(P::TF);
@@ -203,7 +236,8 @@ void RmsSection(SizingSession& s, const MechanismVariant& v) {
     const double tD = s.Value(P::tD);
     const double tP = s.Value(P::tP);
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = s.RunMotor(i);
+        const CMOTORSPC& c = s.Motor(i);
+        MotorFigures& m = s.RunMotor(i);
         MotorHeading(s, i, v.rmsDetailSeparator, heading);
         if (m.nPass != 1) {
             continue;
@@ -214,20 +248,20 @@ void RmsSection(SizingSession& s, const MechanismVariant& v) {
                 sum += std::pow(TF, 2) * tA;
             }
             m.dTrms = Sqrt(Div(Finite(sum), tP));
-            s.AddMotorLine(
-                i, kDiagnostic,
-                "    " + m.asModel + std::string(v.rmsFormula) + FormatNumber(m.dTrms) + m.asNowUnit);
+            s.MotorLine(i, kDiagnostic, [&] {
+                return "    " + c.asModel + std::string(v.rmsFormula) + FormatNumber(m.dTrms) + c.asNowUnit;
+            });
         } catch (const CalculationFault&) {
             // Its RMS torque is unknown, so the motor cannot be offered.
             m.nPass = 0;
-            s.AddMotorLine(i, v.rmsErrorCode,
-                           "    " + m.asModel + " Trms " + s.Msg(70, "Calculation Error!"));
+            s.MotorLine(i, v.rmsErrorCode,
+                        [&] { return "    " + c.asModel + " Trms " + s.Msg(70, "Calculation Error!"); });
         }
     }
 }
 
-void RegenerationSection(SizingSession& s, const MechanismVariant&) {
-    const std::string heading = s.Msg(79, "9. 伺服回生能量計算");
+void RegenerationSection(RunContext& s, const MechanismVariant&) {
+    const std::string heading = Once(s, 79, "9. 伺服回生能量計算");
     Heading(s, kMemo, 79, "9. 伺服回生能量計算");
     const double TL = s.Value(P::TL);
     const double N = s.Value(P::NV);
@@ -238,41 +272,49 @@ void RegenerationSection(SizingSession& s, const MechanismVariant&) {
     const double etaM = s.Value(P::EtaM);
     const bool si = s.unitSystem() == UnitSystem::SI;
     const bool mi = s.unitSystem() == UnitSystem::MI;
-    const std::string factorText = mi ? "0.14197" : "0.1047";
-    const std::string erText = s.Msg(80, " ER (取EA、ED和EE當中為負的值之合，再取其合絕對值) = ");
-    const std::string prText = " Pr = ( " + s.Eta() + "m x ER - EC ) / tP = ";
+    const bool texts = s.Texts();
+    const std::string factorText = !texts ? std::string() : mi ? "0.14197" : "0.1047";
+    const std::string erText = Once(s, 80, " ER (取EA、ED和EE當中為負的值之合，再取其合絕對值) = ");
+    const std::string prText = texts ? " Pr = ( " + s.Eta() + "m x ER - EC ) / tP = " : std::string();
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = s.RunMotor(i);
+        const CMOTORSPC& c = s.Motor(i);
+        MotorFigures& m = s.RunMotor(i);
         MotorHeading(s, i, kSeparator, heading);
         if (m.nPass != 1) {
             continue;
         }
         if (si || mi) {
-            const double c = mi ? kEnergyFactorMI : 1.0;
+            const double k = mi ? kEnergyFactorMI : 1.0;
             m.dEA = Finite(N * 0.5 * m.dTA * kSpeedFactor * tA);
             m.dED = Finite(N * 0.5 * m.dTD * kSpeedFactor * tD);
             m.dEE = Finite(N * TL * kSpeedFactor * tE);
             if (mi) {
-                m.dEA = Finite(m.dEA * c);
-                m.dED = Finite(m.dED * c);
-                m.dEE = Finite(m.dEE * c);
+                m.dEA = Finite(m.dEA * k);
+                m.dED = Finite(m.dED * k);
+                m.dEE = Finite(m.dEE * k);
             }
             const double a = m.dEA < 0 ? m.dEA : 0;
             const double b = m.dED < 0 ? m.dED : 0;
             const double e = m.dEE < 0 ? m.dEE : 0;
             m.dER = Finite(std::fabs(a + b + e));
-            m.dPr = Div(etaM * m.dER - m.dEP, tP);
+            m.dPr = Div(etaM * m.dER - c.dEP, tP);
         }
-        const std::string head = "    " + m.asModel;
-        s.AddMotorLine(i, kDiagnostic,
-                       head + " EA = " + factorText + " x N/2 x TA x tA = " + FormatNumber(m.dEA) + " (J)");
-        s.AddMotorLine(i, kDiagnostic,
-                       head + " ED = " + factorText + " x N/2 x TD x tD = " + FormatNumber(m.dED) + " (J)");
-        s.AddMotorLine(i, kDiagnostic,
-                       head + " EE = " + factorText + " x N x TL x tE   = " + FormatNumber(m.dEE) + " (J)");
-        s.AddMotorLine(i, kDiagnostic, head + erText + FormatNumber(m.dER) + " (J)");
-        s.AddMotorLine(i, kDiagnostic, head + prText + FormatNumber(m.dPr) + " (W)");
-        s.AddMotorLine(i, kDiagnostic, " ");
+        if (!texts) {
+            continue;
+        }
+        const std::string head = "    " + c.asModel;
+        s.MotorLine(i, kDiagnostic, [&] {
+            return head + " EA = " + factorText + " x N/2 x TA x tA = " + FormatNumber(m.dEA) + " (J)";
+        });
+        s.MotorLine(i, kDiagnostic, [&] {
+            return head + " ED = " + factorText + " x N/2 x TD x tD = " + FormatNumber(m.dED) + " (J)";
+        });
+        s.MotorLine(i, kDiagnostic, [&] {
+            return head + " EE = " + factorText + " x N x TL x tE   = " + FormatNumber(m.dEE) + " (J)";
+        });
+        s.MotorLine(i, kDiagnostic, [&] { return head + erText + FormatNumber(m.dER) + " (J)"; });
+        s.MotorLine(i, kDiagnostic, [&] { return head + prText + FormatNumber(m.dPr) + " (W)"; });
+        s.MotorLine(i, kDiagnostic, [] { return std::string(" "); });
     }
 }
 

@@ -8,6 +8,7 @@
 namespace harvel {
 
 class SizingSession;
+class RunContext;
 
 // The whole calculation of one mechanism: memo cleared, title, input check,
 // sections 1 to 9, motion profile. Returns false when the input check or the
@@ -18,20 +19,20 @@ bool RunMechanism(SizingSession& session, const MechanismCalculation& mechanism)
 
 // The end of section 1: ΔP := 0.0001 x ΔS (10000 pulses per revolution) and
 // its line, after the mechanism has set ΔS and written its line.
-void TravelPerPulse(SizingSession& session);
+void TravelPerPulse(RunContext& session);
 // Section 5: NV = V / ΔS, the maximum speed check and the speed listing.
-void MotorSpeedSection(SizingSession& session, const MechanismVariant& variant);
+void MotorSpeedSection(RunContext& session, const MechanismVariant& variant);
 // Section 6: the first screening (FirstCheckMotor) and its listing.
-void ScreeningSection(SizingSession& session, const MechanismVariant& variant);
+void ScreeningSection(RunContext& session, const MechanismVariant& variant);
 // The listing after a screening: one numbered line per candidate, a "(x)"
 // line per rejected motor while cbShowNoMatchM is checked. Returns the count.
-int ScreeningListing(SizingSession& session);
+int ScreeningListing(RunContext& session);
 // Section 7: TA and TD of every candidate.
-void PeakTorqueSection(SizingSession& session, const MechanismVariant& variant);
+void PeakTorqueSection(RunContext& session, const MechanismVariant& variant);
 // Section 8: Trms of every candidate; a motor whose RMS torque cannot be
 // evaluated gets the error line and is rejected.
-void RmsSection(SizingSession& session, const MechanismVariant& variant);
+void RmsSection(RunContext& session, const MechanismVariant& variant);
 // Section 9: regenerative energies and power of every candidate.
-void RegenerationSection(SizingSession& session, const MechanismVariant& variant);
+void RegenerationSection(RunContext& session, const MechanismVariant& variant);
 
 }  // namespace harvel

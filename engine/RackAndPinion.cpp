@@ -9,20 +9,21 @@
 #include "engine/EngineConstants.h"
 #include "engine/Mechanisms.h"
 #include "engine/MotorTemplate.h"
-#include "engine/SizingSession.h"
+#include "engine/RunContext.h"
 
 namespace harvel {
 
 namespace {
 
-void Travel(SizingSession& s) {
+void Travel(RunContext& s) {
     s.RunValue(P::DeltaS) = Finite(kPi * s.Value(P::DG) * s.Value(P::RN) * s.Value(P::RM));
-    s.AddProcessLine(kMemoAndReport, "  " + s.Delta() + "S = " + s.Pi() +
-                                         " x DG x 1/RN x 1/RM = " + s.ValueWithUnit(P::DeltaS));
+    s.Line(kMemoAndReport, [&] {
+        return "  " + s.Delta() + "S = " + s.Pi() + " x DG x 1/RN x 1/RM = " + s.ValueWithUnit(P::DeltaS);
+    });
     TravelPerPulse(s);
 }
 
-void Inertia(SizingSession& s) {
+void Inertia(RunContext& s) {
     // The pinion as a solid cylinder, turning behind the reducer; the
     // reducer's own inertia JR counts at the motor side like JS and JC.
     s.RunValue(P::JG) =
@@ -32,13 +33,18 @@ void Inertia(SizingSession& s) {
     s.RunValue(P::JL) = Finite(s.Value(P::JF) + (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC) +
                                                  s.Value(P::JG) * std::pow(s.Value(P::RN), 2)) *
                                                     std::pow(s.Value(P::RM), 2));
+    if (!s.Texts()) {
+        return;
+    }
     const std::string pi = s.Pi();
-    s.AddProcessLine(kMemoAndReport,
-                     "  JG = " + pi + " x LG x " + s.Rho() + " x DG^4 / 32 = " + s.ValueWithUnit(P::JG));
-    s.AddProcessLine(kMemoAndReport,
-                     "  JF = ( ML + MT ) x (" + s.Delta() + "S/2" + pi + ")^2 = " + s.ValueWithUnit(P::JF));
-    s.AddProcessLine(kMemoAndReport,
-                     "  JL = JF + ( JS + JR + JC + JG x (1/RN)^2 ) = " + s.ValueWithUnit(P::JL));
+    s.Line(kMemoAndReport, [&] {
+        return "  JG = " + pi + " x LG x " + s.Rho() + " x DG^4 / 32 = " + s.ValueWithUnit(P::JG);
+    });
+    s.Line(kMemoAndReport, [&] {
+        return "  JF = ( ML + MT ) x (" + s.Delta() + "S/2" + pi + ")^2 = " + s.ValueWithUnit(P::JF);
+    });
+    s.Line(kMemoAndReport,
+           [&] { return "  JL = JF + ( JS + JR + JC + JG x (1/RN)^2 ) = " + s.ValueWithUnit(P::JL); });
 }
 
 }  // namespace

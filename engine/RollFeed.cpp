@@ -11,29 +11,30 @@
 #include "engine/EngineConstants.h"
 #include "engine/Mechanisms.h"
 #include "engine/MotorTemplate.h"
-#include "engine/SizingSession.h"
+#include "engine/RunContext.h"
 
 namespace harvel {
 
 namespace {
 
-void Travel(SizingSession& s) {
+void Travel(RunContext& s) {
     s.RunValue(P::DeltaS) = Finite(kPi * s.Value(P::DR) * s.Value(P::RN) * s.Value(P::RM));
-    s.AddProcessLine(kMemoAndReport,
-                     "  " + s.Delta() + "S = " + s.Pi() + " x DR x 1/RN = " + s.ValueWithUnit(P::DeltaS));
+    s.Line(kMemoAndReport, [&] {
+        return "  " + s.Delta() + "S = " + s.Pi() + " x DR x 1/RN = " + s.ValueWithUnit(P::DeltaS);
+    });
     TravelPerPulse(s);
 }
 
-void Inertia(SizingSession& s) {
+void Inertia(RunContext& s) {
     // Two rollers behind the reducer.
     s.RunValue(P::JL) = Finite((s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC) +
                                 2 * s.Value(P::JRO) * std::pow(s.Value(P::RN), 2)) *
                                std::pow(s.Value(P::RM), 2));
-    s.AddProcessLine(kMemoAndReport,
-                     "  JL = ( JS + JR + JC + 2 x JRO x (1/RN)^2 ) = " + s.ValueWithUnit(P::JL));
+    s.Line(kMemoAndReport,
+           [&] { return "  JL = ( JS + JR + JC + 2 x JRO x (1/RN)^2 ) = " + s.ValueWithUnit(P::JL); });
 }
 
-void LoadTorque(SizingSession& s) {
+void LoadTorque(RunContext& s) {
     const bool si = s.unitSystem() == UnitSystem::SI;
     const double DR = s.Value(P::DR);
     // 8 JRO / DR^2 is the mass of a solid roller of inertia JRO; in MI it is
@@ -48,14 +49,20 @@ void LoadTorque(SizingSession& s) {
         Div(Finite((forceTorque + s.Value(P::TRO)) * s.Value(P::RN) * s.Value(P::RM)), s.Value(P::Eta));
     s.RunValue(P::TF) = Div(Finite(forceTorque * s.Value(P::RN) * s.Value(P::RM)), s.Value(P::Eta));
 
+    if (!s.Texts()) {
+        return;
+    }
     const std::string mu = s.Mu();
     const std::string eta = s.Eta();
-    s.AddProcessLine(kMemoAndReport, (si ? "  TRO = ( JRO x 8/(DR^2) x g  + FP ) x DS/2 x "
-                                         : "  TRO = ( JRO x 8/(DR^2)   + FP ) x DS/2 x ") +
-                                         mu + " = " + s.ValueWithUnit(P::TRO));
-    s.AddProcessLine(kMemoAndReport,
-                     "  TL  = ( F x DR/2 + TRO ) x 1/RN x 1/" + eta + " = " + s.ValueWithUnit(P::TL));
-    s.AddProcessLine(kMemoAndReport, "  TF  = F x DR/2 x 1/RN x 1/" + eta + " = " + s.ValueWithUnit(P::TF));
+    s.Line(kMemoAndReport, [&] {
+        return (si ? "  TRO = ( JRO x 8/(DR^2) x g  + FP ) x DS/2 x "
+                   : "  TRO = ( JRO x 8/(DR^2)   + FP ) x DS/2 x ") +
+               mu + " = " + s.ValueWithUnit(P::TRO);
+    });
+    s.Line(kMemoAndReport,
+           [&] { return "  TL  = ( F x DR/2 + TRO ) x 1/RN x 1/" + eta + " = " + s.ValueWithUnit(P::TL); });
+    s.Line(kMemoAndReport,
+           [&] { return "  TF  = F x DR/2 x 1/RN x 1/" + eta + " = " + s.ValueWithUnit(P::TF); });
 }
 
 }  // namespace

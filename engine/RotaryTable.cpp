@@ -10,19 +10,20 @@
 #include "engine/EngineConstants.h"
 #include "engine/Mechanisms.h"
 #include "engine/MotorTemplate.h"
-#include "engine/SizingSession.h"
+#include "engine/RunContext.h"
 
 namespace harvel {
 
 namespace {
 
-void Travel(SizingSession& s) {
+void Travel(RunContext& s) {
     s.RunValue(P::DeltaS) = Finite(360 * s.Value(P::RN) * s.Value(P::RM));
-    s.AddProcessLine(kMemoAndReport, "  " + s.Delta() + "S = 360 x 1/RN = " + s.ValueWithUnit(P::DeltaS));
+    s.Line(kMemoAndReport,
+           [&] { return "  " + s.Delta() + "S = 360 x 1/RN = " + s.ValueWithUnit(P::DeltaS); });
     TravelPerPulse(s);
 }
 
-void Inertia(SizingSession& s) {
+void Inertia(RunContext& s) {
     s.RunValue(P::JT) = Finite(std::pow(s.Value(P::DT) * 0.5, 2) * s.Value(P::MT) * 0.5);
     s.RunValue(P::JML) = Finite(std::pow(s.Value(P::DL), 2) * s.Value(P::ML) + s.Value(P::JLI));
     s.RunValue(P::JSH) =
@@ -31,15 +32,17 @@ void Inertia(SizingSession& s) {
         Finite(std::pow(s.Value(P::RM), 2) *
                (std::pow(s.Value(P::RN), 2) * (s.Value(P::JT) + s.Value(P::JML) + s.Value(P::JSH)) +
                 (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))));
-    s.AddProcessLine(kMemoAndReport, "  JT  = ( MT x ( DT/2)^2 ) / 2 = " + s.ValueWithUnit(P::JT));
-    s.AddProcessLine(kMemoAndReport, "  JML =  JLI + ML x DL^2 = " + s.ValueWithUnit(P::JML));
-    s.AddProcessLine(kMemoAndReport, "  JSH  = " + s.Pi() + " x " + s.Rho() +
-                                         " x LS x DS^4 / 32 = " + s.ValueWithUnit(P::JSH));
-    s.AddProcessLine(kMemoAndReport,
-                     "  JL  = ( JS + JR + JC + ( JT + JML + JSH ) x (1/RN)^2 ) = " + s.ValueWithUnit(P::JL));
+    s.Line(kMemoAndReport, [&] { return "  JT  = ( MT x ( DT/2)^2 ) / 2 = " + s.ValueWithUnit(P::JT); });
+    s.Line(kMemoAndReport, [&] { return "  JML =  JLI + ML x DL^2 = " + s.ValueWithUnit(P::JML); });
+    s.Line(kMemoAndReport, [&] {
+        return "  JSH  = " + s.Pi() + " x " + s.Rho() + " x LS x DS^4 / 32 = " + s.ValueWithUnit(P::JSH);
+    });
+    s.Line(kMemoAndReport, [&] {
+        return "  JL  = ( JS + JR + JC + ( JT + JML + JSH ) x (1/RN)^2 ) = " + s.ValueWithUnit(P::JL);
+    });
 }
 
-void LoadTorque(SizingSession& s) {
+void LoadTorque(RunContext& s) {
     // Friction on the weight of table and load at DF / 2; in MI the masses
     // are weights already.
     const bool si = s.unitSystem() == UnitSystem::SI;
@@ -49,10 +52,11 @@ void LoadTorque(SizingSession& s) {
     }
     s.RunValue(P::TL) =
         Div(Finite(friction * s.Value(P::DF) * 0.5 * s.Value(P::RN) * s.Value(P::RM)), s.Value(P::Eta));
-    s.AddProcessLine(kMemoAndReport,
-                     "  TL  = " + s.Mu() +
-                         (si ? " x ( MT + ML) x g x DF/2 x 1/RN x 1/" : " x ( MT + ML) x DF/2 x 1/RN x 1/") +
-                         s.Eta() + " = " + s.ValueWithUnit(P::TL));
+    s.Line(kMemoAndReport, [&] {
+        return "  TL  = " + s.Mu() +
+               (si ? " x ( MT + ML) x g x DF/2 x 1/RN x 1/" : " x ( MT + ML) x DF/2 x 1/RN x 1/") + s.Eta() +
+               " = " + s.ValueWithUnit(P::TL);
+    });
 }
 
 }  // namespace

@@ -227,13 +227,28 @@ void SizingSession::FillMotorTable() {
     for (int i = 0; i < kMotorCount; ++i) {
         const CMOTORSPC& m = motors_[static_cast<size_t>(i)];
         const int r = i + 1;
-        const double numbers[] = {m.dJM, m.dTtyp, m.dTmax, m.dEP, m.dNmax, m.dTrms, m.dTA,
-                                  m.dTD, m.dPr,   m.dEA,   m.dED, m.dEE,   m.dER};
+        const double numbers[] = {m.dJM, m.dTtyp, m.dTmax, m.dEP, m.dNmax};
         sgMotor_.SetCell(0, r, m.asDrive);
         sgMotor_.SetCell(1, r, m.asModel);
         sgMotor_.SetCell(2, r, FormatInteger(m.nWatt));
-        for (int c = 0; c < 13; ++c) {
+        for (int c = 0; c < 5; ++c) {
             sgMotor_.SetCell(3 + c, r, FormatNumber(numbers[c]));
+        }
+    }
+    FillMotorResults();
+}
+
+void SizingSession::FillMotorResults() {
+    // The catalogue columns change only with the unit system (FillMotorTable).
+    if (sgMotor_.RowCount() != kMotorCount + 1 || sgMotor_.ColCount() != 16) {
+        FillMotorTable();
+        return;
+    }
+    for (int i = 0; i < kMotorCount; ++i) {
+        const CMOTORSPC& m = motors_[static_cast<size_t>(i)];
+        const double numbers[] = {m.dTrms, m.dTA, m.dTD, m.dPr, m.dEA, m.dED, m.dEE, m.dER};
+        for (int c = 0; c < 8; ++c) {
+            sgMotor_.SetCell(8 + c, i + 1, FormatNumber(numbers[c]));
         }
     }
 }

@@ -88,16 +88,6 @@ void SizingSession::EndBatch() {
 
 // ---------------------------------------------------------------- run steps
 
-double& SizingSession::RunValue(int item) {
-    assert(running_ && "values change outside a calculation only through operations");
-    return items_[static_cast<size_t>(item)].dV;
-}
-
-CMOTORSPC& SizingSession::RunMotor(int motor) {
-    assert(running_ && "motors change only while a calculation runs");
-    return motors_[static_cast<size_t>(motor)];
-}
-
 void SizingSession::ClearProcessMemo() {
     moRlt_.clear();
 }

@@ -39,6 +39,9 @@ bool SizingSession::CalculateNow() {
 }
 
 bool SizingSession::bbCalculateClick() {
+    // The run writes thousands of numbers; the locale's decimal separator is
+    // read once for all of them.
+    const DecimalSeparatorScope separator;
     lowerPage_ = kPageCalculation;
     vsReport_.clear();
     for (CMOTORSPC& motor : motors_) {
@@ -72,7 +75,7 @@ bool SizingSession::bbCalculateClick() {
         RecordUtilisation();
         FinalChecks(InfoOf(mechanism_).calculation().variant.fourPeakTorques);
         matchCount = ListSuggestedMatches();
-        FillMotorTable();
+        FillMotorResults();
     } else {
         // Matches of an earlier run were never checked against these inputs.
         ClearMatchRows();
@@ -148,41 +151,6 @@ const MotorUtilisation* SizingSession::MatchUtilisation(int gridRow) const {
         return nullptr;
     }
     return &utilisation_[static_cast<size_t>(motor)];
-}
-
-void SizingSession::FinalChecks(bool fourPeakTorques) {
-    for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = motors_[static_cast<size_t>(i)];
-        if (m.nPass != 1) {
-            continue;
-        }
-        AddMotorLine(i, kDiagnostic, "---------------------");
-        AddMotorLine(i, kDiagnostic, m.asModel);
-        if (m.dTtyp > m.dTrms) {
-            AddMotorLine(i, kDiagnostic, " (V) Ttyp > Trms");
-        } else {
-            m.nPass = 0;
-            AddMotorLine(i, kDiagnostic, " (X) Ttyp <= Trms");
-        }
-        auto peak = [&](double torque, const char* name) {
-            if (std::fabs(torque) < m.dTmax) {
-                AddMotorLine(i, kDiagnostic, std::string(" (V)Tmax  >   |") + name + "|");
-            } else {
-                m.nPass = 0;
-                AddMotorLine(i, kDiagnostic, std::string(" (X)Tmax  <=  |") + name + "|");
-            }
-        };
-        if (fourPeakTorques) {
-            peak(m.dTMAU, "TMAU");
-            peak(m.dTMAD, "TMAD");
-            peak(m.dTMDU, "TMDU");
-            peak(m.dTMDD, "TMDD");
-        } else {
-            peak(m.dTA, "TA");
-            peak(m.dTD, "TD");
-        }
-        m.bNeedRes = m.dPr > m.dPbr;
-    }
 }
 
 void SizingSession::ClearMatchRows() {

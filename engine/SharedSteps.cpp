@@ -3,12 +3,15 @@
 // screening of the motors_.
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/CheckedMath.h"
 #include "engine/EngineConstants.h"
 #include "engine/ProcessMessages.h"
+#include "engine/RunContext.h"
 #include "engine/SizingSession.h"
 #include "model/NumberText.h"
 
@@ -60,7 +63,7 @@ bool SizingSession::CheckInput() {
     for (CSIZEITEM& item : items_) {
         item.KeepTyped();
     }
-    NormaliseUnits();
+    NormaliseUnits(items_);
     for (CSIZEITEM& item : items_) {
         item.UseBase();
     }
@@ -72,76 +75,86 @@ bool SizingSession::CheckInput() {
     return true;
 }
 
-void SizingSession::NormaliseUnits() {
+void SizingSession::NormaliseUnits(ParameterItems& items) const {
     // Every entered value, in the input grid or among the other parameters,
     // goes into the calculation in its base unit.
     for (const TextGrid* grid : {&sgPar1_, &sgAll_}) {
         for (int r = 1; r < grid->RowCount(); ++r) {
             const int j = grid->ItemAt(r);
             if (j >= 0) {
-                items_[static_cast<size_t>(j)].ToBaseUnit(unitSystem_, grid->Cell(2, r));
+                items[static_cast<size_t>(j)].ToBaseUnit(unitSystem_, grid->Cell(2, r));
             }
         }
     }
 }
 
-bool SizingSession::CalcMotionTimes() {
+bool MotionTimes(RunContext& s) {
     // The elevator's cycle is one way up and one way down.
-    const bool twoWay = mechanism_ == Mechanism::Elevator;
-    AddProcessLine(kMemoAndReport, std::string(kSeparator));
-    AddProcessLine(kMemoAndReport, Msg(72, "2. 加減速度時間計算"));
+    const bool twoWay = s.mechanism() == Mechanism::Elevator;
+    s.Line(kMemoAndReport, [] { return std::string(kSeparator); });
+    s.Line(kMemoAndReport, [&] { return s.Msg(72, "2. 加減速度時間計算"); });
 
-    const double tA = Value(P::tA);
-    const double tD = Value(P::tD);
-    const double tS = Value(P::tS);
-    RunValue(P::tR) = kSettlingTime;
-    const double tR = Value(P::tR);
-    const double tE = Finite(Div(Value(P::S), Value(P::V)) * 60 - (tA + tD) * 0.5);
-    RunValue(P::tE) = tE;
+    const double tA = s.Value(P::tA);
+    const double tD = s.Value(P::tD);
+    s.RunValue(P::tR) = kSettlingTime;
+    const double tR = s.Value(P::tR);
+    const double tE = Finite(Div(s.Value(P::S), s.Value(P::V)) * 60 - (tA + tD) * 0.5);
+    s.RunValue(P::tE) = tE;
     const double tM = Finite(tA + tE + tD + tR);
-    RunValue(P::tM) = tM;
-    const double tP = Finite(twoWay ? (tM + tS) * 2 : tM + tS);
-    RunValue(P::tP) = tP;
+    s.RunValue(P::tM) = tM;
+    const double tP = Finite(twoWay ? (tM + s.Value(P::tS)) * 2 : tM + s.Value(P::tS));
+    s.RunValue(P::tP) = tP;
 
-    AddProcessLine(kMemoAndReport, "  tR = 3 / KP = " + FormatNumber(tR) + " (s)");
-    AddProcessLine(kMemoAndReport, "  tE = S/V - (tA+tD)/2 = " + FormatNumber(tE) + " (s)");
-    AddProcessLine(kMemoAndReport, "  tM = tA + tE + tD + tR = " + FormatNumber(tM) + " (s)");
-    AddProcessLine(kMemoAndReport,
-                   (twoWay ? "  tP = (tM + tS) x 2 = " : "  tP = tM + tS = ") + FormatNumber(tP) + " (s)");
+    s.Line(kMemoAndReport, [&] { return "  tR = 3 / KP = " + FormatNumber(tR) + " (s)"; });
+    s.Line(kMemoAndReport, [&] { return "  tE = S/V - (tA+tD)/2 = " + FormatNumber(tE) + " (s)"; });
+    s.Line(kMemoAndReport, [&] { return "  tM = tA + tE + tD + tR = " + FormatNumber(tM) + " (s)"; });
+    s.Line(kMemoAndReport, [&] {
+        return (twoWay ? "  tP = (tM + tS) x 2 = " : "  tP = tM + tS = ") + FormatNumber(tP) + " (s)";
+    });
     if (tE < 0) {
-        const std::string text = Msg(61, "馬達定轉速時間計算結果:") + items_[P::tE].Name + "(" +
-                                 FormatNumber(tE) + " <0  )  " + Msg(62, "請確定輸入值是否合理!");
-        AddProcessLine(kMemoAndReport, text);
-        dialogs_.ShowMessage(text);
+        if (s.Texts()) {
+            const std::string text = s.Msg(61, "馬達定轉速時間計算結果:") + s.ItemName(P::tE) + "(" +
+                                     FormatNumber(tE) + " <0  )  " + s.Msg(62, "請確定輸入值是否合理!");
+            s.Line(kMemoAndReport, [&] { return text; });
+            s.ShowMessage([&] { return text; });
+        }
         return false;
     }
     return true;
 }
 
-bool SizingSession::CheckMotorMaxRPM() {
-    const double nv = Value(P::NV);
-    const std::string nvText = FormatNumber(nv);
-    const std::string heading = Msg(75, "5. 馬達最高轉速判斷");
-    const std::string nvLine = " NV = V / " + Delta() + "S = " + nvText + Unit(P::NV);
-    const std::string maxSpeed = Msg(65, "最高轉速");
-    const std::string tooFast = Msg(64, "超過最高轉速!");
+void MaxSpeedCheck(RunContext& s) {
+    const double nv = s.Value(P::NV);
+    const bool texts = s.Texts();
+    const std::string nvText = texts ? FormatNumber(nv) : std::string();
+    const std::string heading = texts ? s.Msg(75, "5. 馬達最高轉速判斷") : std::string();
+    const std::string nvLine =
+        texts ? " NV = V / " + s.Delta() + "S = " + nvText + s.Unit(P::NV) : std::string();
+    const std::string maxSpeed = texts ? s.Msg(65, "最高轉速") : std::string();
+    const std::string tooFast = texts ? s.Msg(64, "超過最高轉速!") : std::string();
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = motors_[static_cast<size_t>(i)];
-        m.vsDetail.emplace_back(kSeparator);
-        m.vsDetail.push_back(heading);
-        m.vsDetail.push_back(nvLine);
-        std::string verdict;
-        if (m.dNmax >= nv) {
-            verdict = "      (V) NV(" + nvText + ") <= " + maxSpeed + "(" + FormatNumber(m.dNmax) + ")";
-        } else {
+        const CMOTORSPC& c = s.Motor(i);
+        MotorFigures& m = s.RunMotor(i);
+        const bool fastEnough = c.dNmax >= nv;
+        if (!fastEnough) {
             m.nPass = 0;
-            verdict = "      (X) " + tooFast + "=> NV(" + nvText + ") > " + maxSpeed + "(" +
-                      FormatNumber(m.dNmax) + ")";
         }
-        AddMotorLine(i, kDiagnostic, "   " + m.asModel + (m.nPass == 1 ? " => (V)" : " => (X)"));
-        AddMotorLine(i, kDiagnostic, verdict);
+        if (!texts) {
+            continue;
+        }
+        s.MotorLine(i, kDetailOnly, [] { return std::string(kSeparator); });
+        s.MotorLine(i, kDetailOnly, [&] { return heading; });
+        s.MotorLine(i, kDetailOnly, [&] { return nvLine; });
+        s.MotorLine(i, kDiagnostic,
+                    [&] { return "   " + c.asModel + (m.nPass == 1 ? " => (V)" : " => (X)"); });
+        s.MotorLine(i, kDiagnostic, [&] {
+            if (fastEnough) {
+                return "      (V) NV(" + nvText + ") <= " + maxSpeed + "(" + FormatNumber(c.dNmax) + ")";
+            }
+            return "      (X) " + tooFast + "=> NV(" + nvText + ") > " + maxSpeed + "(" +
+                   FormatNumber(c.dNmax) + ")";
+        });
     }
-    return true;
 }
 
 std::string SizingSession::RangeLine() const {
@@ -152,22 +165,24 @@ std::string SizingSession::RangeLine() const {
            Msg(68, "馬達慣量比") + ")";
 }
 
-bool SizingSession::FirstCheckMotor(double JL, double TL) {
+bool FirstScreening(RunContext& s, double JL, double TL) {
     // Both bounds are read once. A bound that is not a number leaves the
     // ratio test out for every motor; the torque test still judges them all.
+    const Properties& properties = s.properties();
     bool judgeRatio = true;
     double maxM = kDefaultMaxRatio;
     double minM = 0;
     bool succeeded = true;
-    if (properties_.cbAssignMrange) {
-        const std::optional<double> maxBound = ParseNumber(properties_.edMaxM);
-        const std::optional<double> minBound = ParseNumber(properties_.edMinM);
+    if (properties.cbAssignMrange) {
+        const std::optional<double> maxBound = ParseNumber(properties.edMaxM);
+        const std::optional<double> minBound = ParseNumber(properties.edMinM);
         if (!maxBound || !minBound) {
-            const std::string& bad = !maxBound ? properties_.edMaxM : properties_.edMinM;
-            dialogs_.ShowMessage(
-                FillIn(Msg(kMsgScreeningFailed, "FirstCheckMotor() Failed! at Item=%1 "), {"0"}) + "\n\"" +
-                std::string(TrimBlanks(bad)) + "\" " +
-                Msg(kMsgRatioBoundNotNumber, "is not a valid number for the inertia ratio range."));
+            s.ShowMessage([&] {
+                const std::string& bad = !maxBound ? properties.edMaxM : properties.edMinM;
+                return FillIn(s.Msg(kMsgScreeningFailed, "FirstCheckMotor() Failed! at Item=%1 "), {"0"}) +
+                       "\n\"" + std::string(TrimBlanks(bad)) + "\" " +
+                       s.Msg(kMsgRatioBoundNotNumber, "is not a valid number for the inertia ratio range.");
+            });
             judgeRatio = false;
             succeeded = false;
         } else {
@@ -176,61 +191,195 @@ bool SizingSession::FirstCheckMotor(double JL, double TL) {
         }
     }
 
-    const std::string tlText = FormatNumber(TL);
-    const std::string heading = Msg(76, "6. 挑選馬達");
-    const std::string passes = Msg(67, "   第一階段篩選符合");
-    const std::string rangeLine = RangeLine();
+    const bool texts = s.Texts();
+    const std::string tlText = texts ? FormatNumber(TL) : std::string();
+    const std::string heading = texts ? s.Msg(76, "6. 挑選馬達") : std::string();
+    const std::string passes = texts ? s.Msg(67, "   第一階段篩選符合") : std::string();
+    const std::string rangeLine = texts ? s.RangeLine() : std::string();
     for (int i = 0; i < kMotorCount; ++i) {
-        CMOTORSPC& m = motors_[static_cast<size_t>(i)];
-        m.vsDetail.emplace_back(kSeparator);
-        m.vsDetail.push_back(heading);
-        m.vsDetail.push_back(passes);
-        m.vsDetail.emplace_back("                      Ttyp > TL");
-        m.vsDetail.push_back(rangeLine);
+        const CMOTORSPC& c = s.Motor(i);
+        MotorFigures& m = s.RunMotor(i);
+        s.MotorLine(i, kDetailOnly, [] { return std::string(kSeparator); });
+        s.MotorLine(i, kDetailOnly, [&] { return heading; });
+        s.MotorLine(i, kDetailOnly, [&] { return passes; });
+        s.MotorLine(i, kDetailOnly, [] { return std::string("                      Ttyp > TL"); });
+        s.MotorLine(i, kDetailOnly, [&] { return rangeLine; });
         try {
-            m.dM = Div(JL, m.dJM);
+            m.dM = Div(JL, c.dJM);
         } catch (const CalculationFault& fault) {
             // A motor that cannot be judged is no candidate, nor is any
             // motor after it.
-            dialogs_.ShowMessage(FillIn(Msg(kMsgScreeningFailed, "FirstCheckMotor() Failed! at Item=%1 "),
-                                        {FormatInteger(i)}) +
-                                 "\n" + FaultText(fault.what()));
+            s.ShowMessage([&] {
+                return FillIn(s.Msg(kMsgScreeningFailed, "FirstCheckMotor() Failed! at Item=%1 "),
+                              {FormatInteger(i)}) +
+                       "\n" + s.FaultText(fault.what());
+            });
             for (int k = i; k < kMotorCount; ++k) {
-                motors_[static_cast<size_t>(k)].nPass = 0;
+                s.RunMotor(k).nPass = 0;
             }
             return false;
         }
-        const std::string mText = FormatNumber(m.dM);
 
-        std::string torqueLine;
-        if (m.dTtyp > TL) {
-            torqueLine = "      (V) Ttyp(" + FormatNumber(m.dTtyp) + ") >  TL(" + tlText + ")";
-        } else {
+        const bool torqueOk = c.dTtyp > TL;
+        if (!torqueOk) {
             m.nPass = 0;
-            torqueLine = "      (X) Ttyp(" + FormatNumber(m.dTtyp) + ") <= TL(" + tlText + ")";
         }
-
-        std::string ratioLine;
+        // -1 below the range, 0 inside, 1 above; judged only with both bounds.
+        int ratioVerdict = 0;
         if (judgeRatio) {
             if (m.dM > maxM) {
                 m.nPass = 0;
-                ratioLine = "      (X) m=JL/JM=" + mText + " > max m=" + FormatNumber(maxM);
-            } else if (!properties_.cbAssignMrange || m.dM >= minM) {
-                ratioLine = "      (V) m=JL/JM=" + mText + " <= max m=" + FormatNumber(maxM);
+                ratioVerdict = 1;
+            } else if (!properties.cbAssignMrange || m.dM >= minM) {
+                ratioVerdict = 0;
             } else {
                 m.nPass = 0;
-                ratioLine = "      (X) m=JL/JM=" + mText + " < min m=" + FormatNumber(minM);
+                ratioVerdict = -1;
             }
         }
-
-        AddMotorLine(i, kDiagnostic,
-                     "   " + m.asModel + (m.nPass == 1 ? " => (V) m=" : " => (X) m=") + mText);
-        AddMotorLine(i, kDiagnostic, torqueLine);
+        if (!texts) {
+            continue;
+        }
+        const std::string mText = FormatNumber(m.dM);
+        s.MotorLine(i, kDiagnostic,
+                    [&] { return "   " + c.asModel + (m.nPass == 1 ? " => (V) m=" : " => (X) m=") + mText; });
+        s.MotorLine(i, kDiagnostic, [&] {
+            return torqueOk ? "      (V) Ttyp(" + FormatNumber(c.dTtyp) + ") >  TL(" + tlText + ")"
+                            : "      (X) Ttyp(" + FormatNumber(c.dTtyp) + ") <= TL(" + tlText + ")";
+        });
         if (judgeRatio) {
-            AddMotorLine(i, kDiagnostic, ratioLine);
+            s.MotorLine(i, kDiagnostic, [&] {
+                switch (ratioVerdict) {
+                    case 1:
+                        return "      (X) m=JL/JM=" + mText + " > max m=" + FormatNumber(maxM);
+                    case 0:
+                        return "      (V) m=JL/JM=" + mText + " <= max m=" + FormatNumber(maxM);
+                    default:
+                        return "      (X) m=JL/JM=" + mText + " < min m=" + FormatNumber(minM);
+                }
+            });
         }
     }
     return succeeded;
+}
+
+void FinalMotorChecks(RunContext& s, bool fourPeakTorques) {
+    for (int i = 0; i < kMotorCount; ++i) {
+        const CMOTORSPC& c = s.Motor(i);
+        MotorFigures& m = s.RunMotor(i);
+        if (m.nPass != 1) {
+            continue;
+        }
+        s.MotorLine(i, kDiagnostic, [] { return std::string("---------------------"); });
+        s.MotorLine(i, kDiagnostic, [&] { return c.asModel; });
+        if (c.dTtyp > m.dTrms) {
+            s.MotorLine(i, kDiagnostic, [] { return std::string(" (V) Ttyp > Trms"); });
+        } else {
+            m.nPass = 0;
+            s.MotorLine(i, kDiagnostic, [] { return std::string(" (X) Ttyp <= Trms"); });
+        }
+        auto peak = [&](double torque, const char* name) {
+            if (std::fabs(torque) < c.dTmax) {
+                s.MotorLine(i, kDiagnostic, [&] { return std::string(" (V)Tmax  >   |") + name + "|"; });
+            } else {
+                m.nPass = 0;
+                s.MotorLine(i, kDiagnostic, [&] { return std::string(" (X)Tmax  <=  |") + name + "|"; });
+            }
+        };
+        if (fourPeakTorques) {
+            peak(m.dTMAU, "TMAU");
+            peak(m.dTMAD, "TMAD");
+            peak(m.dTMDU, "TMDU");
+            peak(m.dTMDD, "TMDD");
+        } else {
+            peak(m.dTA, "TA");
+            peak(m.dTD, "TD");
+        }
+        m.bNeedRes = m.dPr > c.dPbr;
+    }
+}
+
+// ---------------------------------------------------------------- the session's run state
+
+EvaluationInputs SizingSession::RunInputs() const {
+    EvaluationInputs inputs;
+    inputs.mechanism = mechanism_;
+    inputs.unitSystem = unitSystem_;
+    for (int j = 0; j < kParameterCount; ++j) {
+        inputs.values[static_cast<size_t>(j)] = items_[static_cast<size_t>(j)].dV;
+    }
+    inputs.properties = properties_;
+    inputs.motors = &motors_;
+    return inputs;
+}
+
+void SizingSession::WithRunContext(const std::function<void(RunContext&)>& step) {
+    const EvaluationInputs inputs = RunInputs();
+    // The figures start as the motors hold them, so that a motor the run
+    // does not reach keeps what it showed.
+    auto run = std::make_unique<NumericRun>();
+    run->values = inputs.values;
+    for (int i = 0; i < kMotorCount; ++i) {
+        run->motors[static_cast<size_t>(i)] = motors_[static_cast<size_t>(i)];
+    }
+    {
+        RunContext context(inputs, *run, this);
+        // The values and figures worked out so far are kept even when the
+        // step ends with a fault.
+        struct StoreBack {
+            SizingSession& session;
+            const NumericRun& run;
+            ~StoreBack() {
+                for (int j = 0; j < kParameterCount; ++j) {
+                    session.items_[static_cast<size_t>(j)].dV = run.values[static_cast<size_t>(j)];
+                }
+                for (int i = 0; i < kMotorCount; ++i) {
+                    static_cast<MotorFigures&>(session.motors_[static_cast<size_t>(i)]) =
+                        run.motors[static_cast<size_t>(i)];
+                }
+            }
+        } storeBack{*this, *run};
+        step(context);
+    }
+}
+
+bool SizingSession::FirstCheckMotor(double JL, double TL) {
+    bool succeeded = false;
+    WithRunContext([&](RunContext& s) { succeeded = FirstScreening(s, JL, TL); });
+    return succeeded;
+}
+
+void SizingSession::FinalChecks(bool fourPeakTorques) {
+    WithRunContext([&](RunContext& s) { FinalMotorChecks(s, fourPeakTorques); });
+}
+
+bool SizingSession::EvaluationInputsNow(EvaluationInputs& inputs) const {
+    // The input check's reading of the grids and its unit normalisation, on
+    // a copy of the items.
+    ParameterItems items = items_;
+    for (const TextGrid* grid : {&sgPar1_, &sgAll_}) {
+        for (int r = 1; r < grid->RowCount(); ++r) {
+            const int j = grid->ItemAt(r);
+            if (j < 0) {
+                continue;
+            }
+            const std::optional<double> number = ParseInput(grid->Cell(1, r));
+            const std::optional<ValueRange> range = InputRange(j);
+            if (!number || (range && !range->Contains(*number))) {
+                return false;
+            }
+            items[static_cast<size_t>(j)].dV = *number;
+        }
+    }
+    NormaliseUnits(items);
+    inputs.mechanism = mechanism_;
+    inputs.unitSystem = unitSystem_;
+    for (int j = 0; j < kParameterCount; ++j) {
+        inputs.values[static_cast<size_t>(j)] = items[static_cast<size_t>(j)].dV_U;
+    }
+    inputs.properties = properties_;
+    inputs.motors = &motors_;
+    return true;
 }
 
 }  // namespace harvel

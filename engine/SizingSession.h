@@ -23,6 +23,7 @@
 // unsaved mark follows that history.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@
 #include "text/LanguageTables.h"
 
 namespace harvel {
+
+class RunContext;
+struct EvaluationInputs;
 
 // Pages of the lower page control, in layout order.
 enum LowerPage : int { kPageCalculation = 0, kPageResult = 1, kPageMatches = 2, kPageDetail = 3 };
@@ -284,6 +288,13 @@ public:
     const std::vector<std::string>& diagnosticMemo() const { return diagnosticMemo_; }
     bool inputCheckPassed() const { return inputCheckPassed_; }
 
+    // ---- The numeric evaluation
+    // The inputs a Calculate would read now, in base units, for Evaluate
+    // (engine/Evaluation.h); false, with `inputs` unchanged, when the
+    // calculation would refuse an input. `inputs` points to this session's
+    // motor catalogue.
+    bool EvaluationInputsNow(EvaluationInputs& inputs) const;
+
     // ---- Inputs the calculation would refuse
     // Reads a value cell's text as the calculation does: a point is the
     // decimal separator; in a language that writes a decimal comma (German,
@@ -316,10 +327,8 @@ public:
     // The mechanism calculations (engine/) call these while Calculate runs;
     // writing a value or a motor outside a run is a programming error.
     bool Running() const { return running_; }
-    // The value of an item now; RunValue to write it during a run.
+    // The value of an item now; a run computes on a RunContext.
     double Value(int item) const { return items_[static_cast<size_t>(item)].dV; }
-    double& RunValue(int item);
-    CMOTORSPC& RunMotor(int motor);
     const std::string& Unit(int item) const { return items_[static_cast<size_t>(item)].asNowUnit; }
     ProfileCanvas& canvas() { return canvas_; }
 
@@ -333,9 +342,13 @@ public:
 
     // ---- Shared steps of the mechanism calculations
     bool CheckInput();
-    bool CalcMotionTimes();
-    bool CheckMotorMaxRPM();
+    // The first screening of the motors on the session's motors (see
+    // FirstScreening).
     bool FirstCheckMotor(double JL, double TL);
+    // Runs `step` on the values of the items and the figures of the motors,
+    // with the lines going to this session; the values and figures it works
+    // out are stored back, also when it ends with a fault.
+    void WithRunContext(const std::function<void(RunContext&)>& step);
     // Draws the diagram of one cycle and keeps its times for PaintProfile.
     void DrawMotionProfile(const ProfileTimes& times);
 
@@ -370,6 +383,8 @@ private:
     void SetupGrids(Mechanism mechanism);
     void RefreshGridValues();
     void FillMotorTable();
+    // The result columns of the motor table alone, after a run.
+    void FillMotorResults();
     void FillDensityTable();
     void ApplyLookedUpTexts();
     void WriteMatchHeadings();
@@ -378,7 +393,8 @@ private:
     int ListSuggestedMatches();
     void ClearMatchRows();
     void WriteStatus(int matchCount);
-    void NormaliseUnits();
+    void NormaliseUnits(ParameterItems& items) const;
+    EvaluationInputs RunInputs() const;
     void SetupOneGridHeader(TextGrid& grid);
     void RelabelRotaryItems(Mechanism mechanism);
     bool CalculateNow();

@@ -128,11 +128,22 @@ namespace {
 
 // The inertia-ratio bound the screening judged by: the assigned range's
 // upper bound, or the built-in default. None when the bound is no number.
-std::optional<double> RatioBoundInForce(const SizingSession& s) {
-    if (!s.properties().cbAssignMrange) {
+std::optional<double> RatioBoundInForce(const Properties& properties) {
+    if (!properties.cbAssignMrange) {
         return kDefaultMaxRatio;
     }
-    return ParseNumber(s.properties().edMaxM);
+    return ParseNumber(properties.edMaxM);
+}
+
+// The index of the largest peak torque in size, the first of equals.
+std::size_t LargestPeak(const double* peaks, std::size_t count) {
+    std::size_t largest = 0;
+    for (std::size_t k = 1; k < count; ++k) {
+        if (std::fabs(peaks[k]) > std::fabs(peaks[largest])) {
+            largest = k;
+        }
+    }
+    return largest;
 }
 
 // The mean speed of a cycle: the turns of its strokes (both for the
@@ -190,6 +201,33 @@ TorqueTimeChart TorqueTimeOf(const SizingSession& s, const CMOTORSPC& m) {
 
 }  // namespace
 
+std::array<LimitUse, kLimitCount> LimitUsesOf(const CMOTORSPC& c, const MotorFigures& m, double nv,
+                                              std::optional<double> maxM, bool elevator) {
+    std::array<LimitUse, kLimitCount> uses{};
+    auto use = [&](Limit limit) -> LimitUse& { return uses[static_cast<std::size_t>(limit)]; };
+    use(Limit::Speed) = {std::isfinite(nv), nv, c.dNmax};
+    if (maxM) {
+        use(Limit::InertiaRatio) = {std::isfinite(m.dM), m.dM, *maxM};
+    }
+    if (m.nPass != 1) {
+        return uses;
+    }
+    // The candidates' torques and energies are worked out; the peak that
+    // counts is the largest in size.
+    const double fourPeaks[4] = {m.dTMAU, m.dTMAD, m.dTMDU, m.dTMDD};
+    const double twoPeaks[2] = {m.dTA, m.dTD};
+    const double* peaks = elevator ? fourPeaks : twoPeaks;
+    const double peakTorque = std::fabs(peaks[LargestPeak(peaks, elevator ? 4 : 2)]);
+    use(Limit::PeakTorque) = {std::isfinite(peakTorque), peakTorque, c.dTmax};
+    use(Limit::RmsTorque) = {std::isfinite(m.dTrms), m.dTrms, c.dTtyp};
+    use(Limit::Regeneration) = {std::isfinite(m.dPr), m.dPr, c.dPbr};
+    return uses;
+}
+
+std::optional<double> InertiaRatioBound(const Properties& properties) {
+    return RatioBoundInForce(properties);
+}
+
 MotorUtilisation UtilisationOf(const SizingSession& s, int motor) {
     MotorUtilisation u;
     if (motor < 0 || motor >= kMotorCount) {
@@ -197,11 +235,8 @@ MotorUtilisation UtilisationOf(const SizingSession& s, int motor) {
     }
     const CMOTORSPC& m = s.motors()[static_cast<std::size_t>(motor)];
     const double nv = s.Value(P::NV);
-
-    u.Use(Limit::Speed) = {std::isfinite(nv), nv, m.dNmax};
-    if (const std::optional<double> maxM = RatioBoundInForce(s)) {
-        u.Use(Limit::InertiaRatio) = {std::isfinite(m.dM), m.dM, *maxM};
-    }
+    const bool elevator = s.mechanism() == Mechanism::Elevator;
+    u.uses = LimitUsesOf(m, m, nv, RatioBoundInForce(s.properties()), elevator);
 
     TorqueSpeedChart& chart = u.chart;
     chart.ttyp = m.dTtyp;
@@ -214,30 +249,19 @@ MotorUtilisation UtilisationOf(const SizingSession& s, int motor) {
         return u;
     }
 
-    // The candidates' torques and energies are worked out; the peak that
-    // counts is the largest in size.
     struct Peak {
         const char* name;
         double torque;
     };
-    const bool elevator = s.mechanism() == Mechanism::Elevator;
     std::vector<Peak> peaks;
     if (elevator) {
         peaks = {{"TMAU", m.dTMAU}, {"TMAD", m.dTMAD}, {"TMDU", m.dTMDU}, {"TMDD", m.dTMDD}};
     } else {
         peaks = {{"TA", m.dTA}, {"TD", m.dTD}};
     }
-    const Peak* largest = &peaks.front();
-    for (const Peak& peak : peaks) {
-        if (std::fabs(peak.torque) > std::fabs(largest->torque)) {
-            largest = &peak;
-        }
-    }
-    u.peakName = largest->name;
-    const double peakTorque = std::fabs(largest->torque);
-    u.Use(Limit::PeakTorque) = {std::isfinite(peakTorque), peakTorque, m.dTmax};
-    u.Use(Limit::RmsTorque) = {std::isfinite(m.dTrms), m.dTrms, m.dTtyp};
-    u.Use(Limit::Regeneration) = {std::isfinite(m.dPr), m.dPr, m.dPbr};
+    const double torques[4] = {peaks[0].torque, peaks[1].torque, elevator ? peaks[2].torque : 0,
+                               elevator ? peaks[3].torque : 0};
+    u.peakName = peaks[LargestPeak(torques, peaks.size())].name;
 
     for (const Peak& peak : peaks) {
         const std::string name = peak.torque < 0 ? "|" + std::string(peak.name) + "|" : peak.name;

@@ -131,4 +131,14 @@ double DerivedRatedSpeed(double watts, double ttypNm);
 // of the cycle.
 MotorUtilisation UtilisationOf(const SizingSession& session, int motor);
 
+struct Properties;
+// The limits of UtilisationOf alone, from a motor's catalogue data `c` and
+// its figures `m` in a run whose speed is `nv` and whose inertia-ratio bound
+// in force is `maxM` (none: not judged).
+std::array<LimitUse, kLimitCount> LimitUsesOf(const CMOTORSPC& c, const MotorFigures& m, double nv,
+                                              std::optional<double> maxM, bool elevator);
+// The inertia-ratio bound the screening judges by: the assigned range's upper
+// bound, or the built-in default; none when the bound is no number.
+std::optional<double> InertiaRatioBound(const Properties& properties);
+
 }  // namespace harvel

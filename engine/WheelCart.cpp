@@ -9,20 +9,21 @@
 #include "engine/EngineConstants.h"
 #include "engine/Mechanisms.h"
 #include "engine/MotorTemplate.h"
-#include "engine/SizingSession.h"
+#include "engine/RunContext.h"
 
 namespace harvel {
 
 namespace {
 
-void Travel(SizingSession& s) {
+void Travel(RunContext& s) {
     s.RunValue(P::DeltaS) = Finite(kPi * s.Value(P::DO) * s.Value(P::RN) * s.Value(P::RM));
-    s.AddProcessLine(kMemoAndReport,
-                     "  " + s.Delta() + "S = " + s.Pi() + " x DO x 1/RN = " + s.ValueWithUnit(P::DeltaS));
+    s.Line(kMemoAndReport, [&] {
+        return "  " + s.Delta() + "S = " + s.Pi() + " x DO x 1/RN = " + s.ValueWithUnit(P::DeltaS);
+    });
     TravelPerPulse(s);
 }
 
-void Inertia(SizingSession& s) {
+void Inertia(RunContext& s) {
     s.RunValue(P::JF) =
         Finite(std::pow(s.Value(P::DeltaS) * kPerRadian, 2) * (s.Value(P::ML) + s.Value(P::MC)));
     s.RunValue(P::JW) = Finite((std::pow(s.Value(P::DO), 2) + std::pow(s.Value(P::DI), 2)) *
@@ -31,14 +32,15 @@ void Inertia(SizingSession& s) {
         Finite(std::pow(s.Value(P::RM), 2) * (std::pow(s.Value(P::RN), 2) * s.Value(P::JW) +
                                               (s.Value(P::JS) + s.Value(P::JR) + s.Value(P::JC))) +
                s.Value(P::JF));
-    s.AddProcessLine(kMemoAndReport, "  JF = ( MC + ML ) x ( " + s.Delta() + "S/2" + s.Pi() +
-                                         ")^2 = " + s.ValueWithUnit(P::JF));
-    s.AddProcessLine(kMemoAndReport, "  JW = MW/8 x ( DO^2 + DI^2 ) x WN = " + s.ValueWithUnit(P::JW));
-    s.AddProcessLine(kMemoAndReport,
-                     "  JL = JF + ( JS + JR + JC + JW x (1/RN)^2) = " + s.ValueWithUnit(P::JL));
+    s.Line(kMemoAndReport, [&] {
+        return "  JF = ( MC + ML ) x ( " + s.Delta() + "S/2" + s.Pi() + ")^2 = " + s.ValueWithUnit(P::JF);
+    });
+    s.Line(kMemoAndReport, [&] { return "  JW = MW/8 x ( DO^2 + DI^2 ) x WN = " + s.ValueWithUnit(P::JW); });
+    s.Line(kMemoAndReport,
+           [&] { return "  JL = JF + ( JS + JR + JC + JW x (1/RN)^2) = " + s.ValueWithUnit(P::JL); });
 }
 
-void LoadTorque(SizingSession& s) {
+void LoadTorque(RunContext& s) {
     // Friction on the weight of cart and load at the axles; in MI the masses
     // are weights already. The friction force mu x W acts on the running
     // surface of the axle, so its lever arm is the axle radius DP/2.
@@ -49,10 +51,11 @@ void LoadTorque(SizingSession& s) {
     }
     s.RunValue(P::TL) =
         Div(Finite(friction * s.Value(P::DP) * 0.5 * s.Value(P::RN) * s.Value(P::RM)), s.Value(P::Eta));
-    s.AddProcessLine(kMemoAndReport, "  TL = " + s.Mu() +
-                                         (si ? " x ( MC + ML ) x g x DP/2 x 1/RN x 1/"
-                                             : " x ( MC + ML )  x DP/2 x 1/RN x 1/") +
-                                         s.Eta() + " = " + s.ValueWithUnit(P::TL));
+    s.Line(kMemoAndReport, [&] {
+        return "  TL = " + s.Mu() +
+               (si ? " x ( MC + ML ) x g x DP/2 x 1/RN x 1/" : " x ( MC + ML )  x DP/2 x 1/RN x 1/") +
+               s.Eta() + " = " + s.ValueWithUnit(P::TL);
+    });
 }
 
 }  // namespace

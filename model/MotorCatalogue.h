@@ -19,17 +19,11 @@ inline constexpr int kMotorCount = 90;
 inline constexpr double kTorqueSItoMI = 0.7375621493;
 inline constexpr double kInertiaSItoMI = 23.7303337;
 
-struct CMOTORSPC {
-    std::string asModel;
-    std::string asDrive;
-    int32_t nWatt = 0;
-    double dJM = 0, dJM_SI = 0, dJM_MI = 0;
-    double dTtyp = 0, dTtyp_SI = 0, dTtyp_MI = 0;
-    double dTmax = 0, dTmax_SI = 0, dTmax_MI = 0;
-    double dNmax = 0;
+// What a calculation run works out for one motor: whether it is still a
+// candidate and its figures. Plain numbers, so that a numeric evaluation can
+// hold one for every motor without allocating.
+struct MotorFigures {
     int32_t nPass = 0;  // 1 while still a candidate in the current run
-    double dPbr = 0;    // built-in regenerative resistor power, W (0: none)
-    double dEP = 0;     // capacitor energy of the drive, J (EC in the formulas)
     double dPr = 0;     // regenerative power required, W
     bool bNeedRes = false;
     double dTrms = 0;
@@ -40,6 +34,20 @@ struct CMOTORSPC {
     double dEAU = 0, dEAD = 0, dEAE = 0;                // elevator energies, upwards
     double dEDU = 0, dEDD = 0, dEDE = 0;                // elevator energies, downwards
     double dM = 0;                                      // inertia ratio JL / JM
+
+    bool operator==(const MotorFigures&) const = default;
+};
+
+struct CMOTORSPC : MotorFigures {
+    std::string asModel;
+    std::string asDrive;
+    int32_t nWatt = 0;
+    double dJM = 0, dJM_SI = 0, dJM_MI = 0;
+    double dTtyp = 0, dTtyp_SI = 0, dTtyp_MI = 0;
+    double dTmax = 0, dTmax_SI = 0, dTmax_MI = 0;
+    double dNmax = 0;
+    double dPbr = 0;  // built-in regenerative resistor power, W (0: none)
+    double dEP = 0;   // capacitor energy of the drive, J (EC in the formulas)
     std::vector<std::string> vsDetail;
     int32_t nUnitType = 1;
     std::string asUnit = "[N.m]";

@@ -11,7 +11,13 @@ namespace harvel {
 
 namespace {
 
+// The separator a DecimalSeparatorScope holds; 0 outside one.
+thread_local char scopedSeparator = 0;
+
 char LocaleDecimalSeparator() {
+    if (scopedSeparator != 0) {
+        return scopedSeparator;
+    }
     const std::lconv* conv = std::localeconv();
     if (conv != nullptr && conv->decimal_point != nullptr && conv->decimal_point[0] != '\0') {
         return conv->decimal_point[0];
@@ -38,54 +44,82 @@ std::string_view TrimBlanks(std::string_view text) {
 
 namespace {
 
-std::string FormatWith(double value, char separator) {
-    if (std::isnan(value)) {
-        return "NAN";
+char* Copy(char* out, std::string_view text) {
+    for (char c : text) {
+        *out++ = c;
     }
-    if (std::isinf(value)) {
-        return value > 0 ? "INF" : "-INF";
-    }
-    if (value == 0) {
-        return "0";  // also for -0
-    }
-    // %g rules with 15 significant digits: exponent form when the decimal
-    // exponent is below -4 or at least 15; trailing zeros dropped.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    std::string text(buffer, result.ptr);
-
-    // "6.18e-05" -> "6.18E-5", "1e+15" -> "1E15".
-    const size_t e = text.find('e');
-    if (e != std::string::npos) {
-        std::string mantissa = text.substr(0, e);
-        std::string exponent = text.substr(e + 1);
-        bool negative = false;
-        if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) {
-            negative = exponent[0] == '-';
-            exponent.erase(0, 1);
-        }
-        const size_t firstNonZero = exponent.find_first_not_of('0');
-        exponent = firstNonZero == std::string::npos ? "0" : exponent.substr(firstNonZero);
-        text = mantissa + "E" + (negative ? "-" : "") + exponent;
-    }
-    if (separator != '.') {
-        for (char& c : text) {
-            if (c == '.') {
-                c = separator;
-            }
-        }
-    }
-    return text;
+    return out;
 }
 
 }  // namespace
 
+char* FormatNumberInto(char* buffer, double value, char separator) {
+    if (std::isnan(value)) {
+        return Copy(buffer, "NAN");
+    }
+    if (std::isinf(value)) {
+        return Copy(buffer, value > 0 ? "INF" : "-INF");
+    }
+    if (value == 0) {
+        return Copy(buffer, "0");  // also for -0
+    }
+    // %g rules with 15 significant digits: exponent form when the decimal
+    // exponent is below -4 or at least 15; trailing zeros dropped.
+    char* end = std::to_chars(buffer, buffer + kNumberTextSize, value, std::chars_format::general, 15).ptr;
+    if (separator != '.') {
+        std::replace(buffer, end, '.', separator);
+    }
+    // "6.18e-05" -> "6.18E-5", "1e+15" -> "1E15".
+    char* e = std::find(buffer, end, 'e');
+    if (e != end) {
+        const char* digits = e + 1;
+        const bool negative = *digits == '-';
+        if (*digits == '+' || *digits == '-') {
+            ++digits;
+        }
+        while (digits + 1 < end && *digits == '0') {
+            ++digits;
+        }
+        // The exponent only gets shorter, so it can be moved forward in place.
+        char* out = e;
+        *out++ = 'E';
+        if (negative) {
+            *out++ = '-';
+        }
+        while (digits < end) {
+            *out++ = *digits++;
+        }
+        end = out;
+    }
+    return end;
+}
+
+char DecimalSeparator() {
+    return LocaleDecimalSeparator();
+}
+
+DecimalSeparatorScope::DecimalSeparatorScope() : previous_(scopedSeparator) {
+    scopedSeparator = 0;
+    scopedSeparator = LocaleDecimalSeparator();
+}
+
+DecimalSeparatorScope::~DecimalSeparatorScope() {
+    scopedSeparator = previous_;
+}
+
 std::string FormatNumber(double value) {
-    return FormatWith(value, LocaleDecimalSeparator());
+    char buffer[kNumberTextSize];
+    return {buffer, FormatNumberInto(buffer, value, LocaleDecimalSeparator())};
+}
+
+void AppendNumber(std::string& text, double value) {
+    char buffer[kNumberTextSize];
+    text.append(buffer, FormatNumberInto(buffer, value, LocaleDecimalSeparator()));
 }
 
 std::string FormatPortableNumber(double value) {
-    return FormatWith(value, '.');
+    char buffer[kNumberTextSize];
+    return {buffer, FormatNumberInto(buffer, value, '.')};
 }
 
 std::string FormatInteger(long long value) {

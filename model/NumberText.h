@@ -16,6 +16,30 @@
 namespace harvel {
 
 std::string FormatNumber(double value);
+// FormatNumber's text appended to `text`, without a text of its own.
+void AppendNumber(std::string& text, double value);
+// FormatNumber's text with `separator`, written into `buffer` (at least
+// kNumberTextSize characters); returns the end of the text.
+inline constexpr int kNumberTextSize = 32;
+char* FormatNumberInto(char* buffer, double value, char separator);
+
+// The decimal separator of the current C locale, or within a
+// DecimalSeparatorScope the one it read when it began.
+char DecimalSeparator();
+// Reads the locale's decimal separator once; until the scope ends,
+// FormatNumber and ParseNumber on this thread use it without asking the
+// locale for every number (a calculation run writes thousands). A locale
+// change inside the scope is not seen.
+class DecimalSeparatorScope {
+public:
+    DecimalSeparatorScope();
+    ~DecimalSeparatorScope();
+    DecimalSeparatorScope(const DecimalSeparatorScope&) = delete;
+    DecimalSeparatorScope& operator=(const DecimalSeparatorScope&) = delete;
+
+private:
+    char previous_;
+};
 
 // Counts and watts: a plain integer.
 std::string FormatInteger(long long value);

@@ -135,3 +135,21 @@ TEST(NumberText, RoundNumbersInTextTouchesOnlyNumbers) {
     EXPECT_EQ(RoundNumbersInText("6.18E-5 and 1.2345678E+12", 3), "6.18E-5 and 1234567800000");
     EXPECT_EQ(RoundNumbersInText("ρ = 7870.123456 kg/m³", 0), "ρ = 7870.123456 kg/m³");
 }
+
+TEST(NumberText, IntoABufferWithAnySeparator) {
+    // The buffer form is FormatNumber's text with the separator it is given.
+    struct Case {
+        double value;
+        char separator;
+        const char* text;
+    };
+    for (const Case& c : {Case{1.5, ',', "1,5"}, Case{6.18e-05, ',', "6,18E-5"}, Case{1e15, '.', "1E15"},
+                          Case{-2.5e-300, '.', "-2.5E-300"},
+                          Case{0.0428571428571429, '.', "0.0428571428571429"}, Case{-0.0, ',', "0"}}) {
+        char buffer[kNumberTextSize];
+        EXPECT_EQ(std::string(buffer, FormatNumberInto(buffer, c.value, c.separator)), c.text) << c.text;
+    }
+    std::string line = "NV = ";
+    AppendNumber(line, 1500);
+    EXPECT_EQ(line, "NV = 1500");
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The numeric evaluation of a mechanism: sections 1 to 9 and the final
+// checks over every motor, with the same formulas, checks and faults as
+// Calculate, composing no text and allocating nothing per motor.
+//
+// Calculate runs the same steps with its texts switched on (RunContext), so a
+// numeric evaluation and a Calculate of the same inputs give the same figures
+// bit for bit. An explorer of the reduction ratio prepares the inputs once
+// (SizingSession::EvaluationInputsNow) and evaluates them at each ratio.
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "engine/Mechanisms.h"
+#include "engine/SizingSession.h"
+#include "engine/Utilisation.h"
+#include "model/MotorCatalogue.h"
+#include "model/ParameterCatalogue.h"
+
+namespace harvel {
+
+// What a calculation reads: every item's value in the base unit of the unit
+// system (as the input check leaves them), the screening options and the
+// motor catalogue in that unit system.
+struct EvaluationInputs {
+    Mechanism mechanism = Mechanism::BallScrew;
+    UnitSystem unitSystem = UnitSystem::SI;
+    std::array<double, kParameterCount> values{};
+    Properties properties;
+    const MotorCatalogue* motors = nullptr;
+};
+
+enum class RunOutcome {
+    Calculated,  // every section ran; the figures and final checks stand
+    Stopped,     // the motion times stopped it (a negative tE)
+    Fault,       // an arithmetic fault ended it; `fault` says which
+};
+
+// The figures of one evaluation.
+struct NumericRun {
+    RunOutcome outcome = RunOutcome::Calculated;
+    std::string fault;  // the fault's description; empty unless outcome is Fault
+    // Every item's value after the run (NV, JL, TL, tE, the elevator's
+    // TUP and TDN, ...), in the base unit of the unit system.
+    std::array<double, kParameterCount> values{};
+    // Per motor: the figures, with nPass after the final checks (1: the
+    // motor passes every check of Calculate).
+    std::array<MotorFigures, kMotorCount> motors{};
+    // Per motor: the limits judged before the final checks, as
+    // MotorUtilisation holds them (a motor rejected early has only the
+    // limits judged before).
+    std::array<std::array<LimitUse, kLimitCount>, kMotorCount> limits{};
+
+    double Value(int item) const { return values[static_cast<std::size_t>(item)]; }
+    bool Passes(int motor) const { return motors[static_cast<std::size_t>(motor)].nPass == 1; }
+};
+
+// Marks "the reduction ratio as entered" for Evaluate.
+inline constexpr double kRatioAsEntered = std::numeric_limits<double>::quiet_NaN();
+
+// Evaluates the mechanism of `inputs` with 1/RN = `ratio` (in the
+// calculation's sense: 0.05 for a 20:1 reducer; kRatioAsEntered keeps the
+// entered one) into `run`. Needs `inputs.motors`.
+void Evaluate(const EvaluationInputs& inputs, double ratio, NumericRun& run);
+NumericRun Evaluate(const EvaluationInputs& inputs, double ratio = kRatioAsEntered);
+
+}  // namespace harvel
