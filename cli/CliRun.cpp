@@ -641,7 +641,7 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         messages.insert(messages.end(), dialogs.questions.begin(), dialogs.questions.end());
         std::optional<RatioExploration> ratios;
         if (options.ratios && succeeded) {
-            ratios = ExploreRatios(ExplorerMotorsWithMatching(session), CalculateOracle(session));
+            ratios = ExploreRatios(ExplorerMotorsWithMatching(session), ExplorerOracle(session));
         }
         written = WriteOutput(*options.jsonPath,
                               SessionJson(session, succeeded, messages, canvas, ratios ? &*ratios : nullptr),

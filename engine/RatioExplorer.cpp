@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/Evaluation.h"
 #include "engine/ProfileCanvas.h"
 #include "engine/SizingSession.h"
 #include "model/NumberText.h"
@@ -251,6 +252,49 @@ std::vector<ExplorerMotor> ExplorerMotorsWithMatching(const SizingSession& sessi
         }
     }
     return motors;
+}
+
+RatioOracle NumericOracle(const SizingSession& session) {
+    struct State {
+        MotorCatalogue motors;
+        EvaluationInputs inputs;
+        NumericRun run;
+    };
+    auto state = std::make_shared<State>();
+    state->motors = session.motors();
+    if (!session.EvaluationInputsNow(state->inputs)) {
+        return {};
+    }
+    state->inputs.motors = &state->motors;
+    return [state](double i, std::vector<RatioVerdict>& verdicts) {
+        const std::optional<double> ratio = ParsePortableNumber(FormatPortableNumber(1.0 / i));
+        NumericRun& run = state->run;
+        Evaluate(state->inputs, ratio ? *ratio : 1.0 / i, run);
+        for (std::size_t m = 0; m < verdicts.size() && m < run.motors.size(); ++m) {
+            RatioVerdict& v = verdicts[m];
+            v = RatioVerdict{};
+            if (run.outcome != RunOutcome::Calculated) {
+                continue;
+            }
+            MotorUtilisation u;
+            u.uses = run.limits[m];
+            v.passes = run.Passes(static_cast<int>(m));
+            v.smallestMargin = u.SmallestMargin();
+            v.governing = u.Governing();
+            v.needsResistor = u.NeedsExternalResistor();
+            if (v.passes) {
+                v.accelerationTorque = run.motors[m].dTA;
+            } else {
+                const std::vector<Limit> over = u.OverLimits();
+                v.failing = !over.empty() ? std::optional<Limit>(over.front()) : v.governing;
+            }
+        }
+    };
+}
+
+RatioOracle ExplorerOracle(const SizingSession& session) {
+    RatioOracle numeric = NumericOracle(session);
+    return numeric ? numeric : CalculateOracle(session);
 }
 
 }  // namespace harvel

@@ -116,4 +116,14 @@ RatioOracle CalculateOracle(const SizingSession& session);
 // where the runs fail or Jload is not positive.
 std::vector<ExplorerMotor> ExplorerMotorsWithMatching(const SizingSession& session);
 
+// The oracle of the numeric evaluation: the same steps as Calculate with no
+// text, on the inputs of `session` prepared once, 1/RN the number the text
+// 1 / i reads as (so that it agrees with CalculateOracle exactly). Empty
+// (no function) when an input on show would be refused.
+RatioOracle NumericOracle(const SizingSession& session);
+
+// The explorer's oracle: the numeric one, or the real Calculate where the
+// numeric one cannot be made.
+RatioOracle ExplorerOracle(const SizingSession& session);
+
 }  // namespace harvel

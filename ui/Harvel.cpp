@@ -1101,7 +1101,7 @@ void THarvel_F::ExploreIfWanted() {
     // neither the window nor the session on show.
     auto figure = std::make_shared<ExplorerFigure>(ExplorerFigureOf(*session_));
     explorerThread_ = QThread::create(
-        [figure, motors = ExplorerMotorsWithMatching(*session_), oracle = CalculateOracle(*session_)] {
+        [figure, motors = ExplorerMotorsWithMatching(*session_), oracle = ExplorerOracle(*session_)] {
             figure->exploration = ExploreRatios(motors, oracle);
         });
     connect(explorerThread_, &QThread::finished, this, [this, figure] {
@@ -1139,7 +1139,7 @@ std::optional<ExplorerFigure> THarvel_F::CurrentExploration() {
         return explorerView_->figure();
     }
     ExplorerFigure figure = ExplorerFigureOf(*session_);
-    figure.exploration = ExploreRatios(ExplorerMotorsWithMatching(*session_), CalculateOracle(*session_));
+    figure.exploration = ExploreRatios(ExplorerMotorsWithMatching(*session_), ExplorerOracle(*session_));
     return figure;
 }
 

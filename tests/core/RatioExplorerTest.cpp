@@ -223,5 +223,47 @@ TEST(RatioExplorer, LeastAccelerationTorqueAtTheInertiaMatchingRatio) {
     EXPECT_EQ(e.motors[3].matchingRatio, motors[3].matchingRatio);
 }
 
+// The explorer on the numeric evaluation against the real Calculate at
+// every ratio of the sweep and at the standard ratios, for three mechanisms:
+// the same intervals, ends, limits, best ratios and choices.
+TEST(RatioExplorer, TheNumericEvaluationAgreesWithCalculateAtEveryRatio) {
+    for (const char* example : {"ballscrew.vzt", "conveyor.vzt", "elevator.vzt"}) {
+        SCOPED_TRACE(example);
+        test::SessionHarness h;
+        ASSERT_TRUE(OpenProjectFile(h.session, test::Example(example)));
+        const RatioOracle numeric = NumericOracle(h.session);
+        ASSERT_TRUE(numeric);
+        const std::vector<ExplorerMotor> motors = ExplorerMotorsOf(h.session);
+        const RatioExploration fast = ExploreRatios(motors, numeric);
+        const RatioExploration slow = ExploreRatios(motors, CalculateOracle(h.session));
+        ASSERT_EQ(fast.motors.size(), slow.motors.size());
+        int passing = 0;
+        for (std::size_t m = 0; m < fast.motors.size(); ++m) {
+            const MotorRatios& a = fast.motors[m];
+            const MotorRatios& b = slow.motors[m];
+            ASSERT_EQ(a.intervals.size(), b.intervals.size()) << m;
+            for (std::size_t k = 0; k < a.intervals.size(); ++k) {
+                EXPECT_EQ(a.intervals[k].from.ratio, b.intervals[k].from.ratio);
+                EXPECT_EQ(a.intervals[k].to.ratio, b.intervals[k].to.ratio);
+                EXPECT_EQ(a.intervals[k].from.closedBy, b.intervals[k].from.closedBy);
+                EXPECT_EQ(a.intervals[k].to.closedBy, b.intervals[k].to.closedBy);
+            }
+            EXPECT_EQ(a.best, b.best) << m;
+            EXPECT_EQ(a.never, b.never) << m;
+            EXPECT_EQ(a.leastTorqueRatio, b.leastTorqueRatio) << m;
+            passing += a.intervals.empty() ? 0 : 1;
+        }
+        EXPECT_GT(passing, 0);
+        ASSERT_EQ(fast.standard.size(), slow.standard.size());
+        for (std::size_t s = 0; s < fast.standard.size(); ++s) {
+            ASSERT_EQ(fast.standard[s].smallest.size(), slow.standard[s].smallest.size());
+            for (std::size_t c = 0; c < fast.standard[s].smallest.size(); ++c) {
+                EXPECT_EQ(fast.standard[s].smallest[c].row, slow.standard[s].smallest[c].row);
+                EXPECT_EQ(fast.standard[s].smallest[c].margin, slow.standard[s].smallest[c].margin);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace harvel
