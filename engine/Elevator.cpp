@@ -150,7 +150,6 @@ void Screening(RunContext& s) {
     const double JL = s.Value(P::JL);
     const double TUP = s.Value(P::TUP);
     const double TDN = s.Value(P::TDN);
-    const bool texts = s.Texts();
     for (int i = 0; i < kMotorCount; ++i) {
         const CMOTORSPC& c = s.Motor(i);
         MotorFigures& m = s.RunMotor(i);
@@ -184,7 +183,7 @@ void Screening(RunContext& s) {
             m.nPass = 0;
             verdict = 1;
         }
-        if (!texts) {
+        if (!s.MotorTexts(i)) {
             continue;
         }
         const std::string mText = FormatNumber(m.dM);
@@ -367,7 +366,7 @@ void Regeneration(RunContext& s) {
             });
         }
         m.dPr = Div(etaM * m.dER - c.dEP, tP);
-        if (!texts) {
+        if (!s.MotorTexts(i)) {
             continue;
         }
         s.MotorLine(i, kDiagnostic, [&] { return "    " + c.asModel; });

@@ -32,6 +32,16 @@ struct EvaluationInputs {
     const MotorCatalogue* motors = nullptr;
 };
 
+// What a Calculate's motor details are composed from when they are asked
+// for: its inputs, the figures the motors started with and whether the final
+// checks ran (SizingSession::MotorDetail).
+struct DetailSource {
+    EvaluationInputs inputs;
+    std::array<MotorFigures, kMotorCount> startFigures{};
+    bool finalChecks = false;
+    bool fourPeakTorques = false;
+};
+
 enum class RunOutcome {
     Calculated,  // every section ran; the figures and final checks stand
     Stopped,     // the motion times stopped it (a negative tE)

@@ -95,13 +95,11 @@ bool RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
     }
     std::string fault;
     bool calculated = false;
-    s.WithRunContext([&](RunContext& run) {
-        try {
-            calculated = RunSections(run, mechanism);
-        } catch (const CalculationFault& f) {
-            fault = f.what();
-        }
-    });
+    try {
+        calculated = s.RunCalculationSections(mechanism);
+    } catch (const CalculationFault& f) {
+        fault = f.what();
+    }
     if (!fault.empty()) {
         showError(fault);
         return false;
@@ -299,7 +297,7 @@ void RegenerationSection(RunContext& s, const MechanismVariant&) {
             m.dER = Finite(std::fabs(a + b + e));
             m.dPr = Div(etaM * m.dER - c.dEP, tP);
         }
-        if (!texts) {
+        if (!s.MotorTexts(i)) {
             continue;
         }
         const std::string head = "    " + c.asModel;

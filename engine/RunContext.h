@@ -6,9 +6,11 @@
 // function is never called, so no text is composed. The formulas exist once
 // and both runs take the same steps, faults included.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/Evaluation.h"
 #include "engine/SizingSession.h"
@@ -18,9 +20,22 @@ namespace harvel {
 
 class RunContext {
 public:
-    // A numeric run when `session` is null.
-    RunContext(const EvaluationInputs& inputs, NumericRun& run, SizingSession* session)
-        : inputs_(inputs), run_(run), session_(session) {}
+    // A numeric run when `session` is null; Calculate's run otherwise, which
+    // also keeps every motor's detail lines in `details` when given.
+    RunContext(const EvaluationInputs& inputs, NumericRun& run, SizingSession* session,
+               MotorDetails* details = nullptr)
+        : inputs_(inputs),
+          run_(run),
+          session_(session),
+          calculate_(session),
+          diagnostics_(session != nullptr && session->DiagnosticsOn()),
+          details_(details) {}
+    // A run that writes only the detail lines of `motor` (of every motor when
+    // negative) into `details`: the same steps as the Calculate it repeats,
+    // so its lines are that run's. It shows no message.
+    RunContext(const EvaluationInputs& inputs, NumericRun& run, const SizingSession& session, int motor,
+               MotorDetails& details)
+        : inputs_(inputs), run_(run), session_(&session), detailMotor_(motor), details_(&details) {}
 
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;
@@ -36,29 +51,45 @@ public:
     MotorFigures& RunMotor(int motor) { return run_.motors[static_cast<std::size_t>(motor)]; }
     NumericRun& run() { return run_; }
 
-    // Whether the run writes its lines (Calculate) or only computes.
+    // Whether the run writes lines (Calculate, or a motor's detail) or only
+    // computes.
     bool Texts() const { return session_ != nullptr; }
+    // Whether lines of `motor` may be written: texts that only its lines use
+    // are composed when this holds. Calculate writes a motor's lines only
+    // where they reach the process text (its detail is composed when it is
+    // asked for, SizingSession::MotorDetail).
+    bool MotorTexts(int motor) const { return ToDetail(motor) || (calculate_ != nullptr && diagnostics_); }
 
     // A process line (routing code as AddProcessLine), composed only when
-    // the run writes its lines.
+    // Calculate writes its lines.
     template <class Compose>
     void Line(int code, Compose&& compose) {
-        if (session_ != nullptr) {
-            session_->AddProcessLine(code, std::forward<Compose>(compose)());
+        if (calculate_ != nullptr) {
+            calculate_->AddProcessLine(code, std::forward<Compose>(compose)());
         }
     }
-    // A line of a motor's detail (and the process text by its code).
+    // A line of a motor's detail, which the process text also gets by its
+    // code; composed only where it goes.
     template <class Compose>
     void MotorLine(int motor, int code, Compose&& compose) {
-        if (session_ != nullptr) {
-            session_->AddMotorLine(motor, code, std::forward<Compose>(compose)());
+        const bool toDetail = ToDetail(motor);
+        const bool toProcess = calculate_ != nullptr && SizingSession::ReachesProcessText(code, diagnostics_);
+        if (!toDetail && !toProcess) {
+            return;
+        }
+        std::string line = std::forward<Compose>(compose)();
+        if (toProcess) {
+            calculate_->AddProcessLine(code, line);
+        }
+        if (toDetail) {
+            (*details_)[static_cast<std::size_t>(motor)].push_back(std::move(line));
         }
     }
     // A message box, shown only by Calculate.
     template <class Compose>
     void ShowMessage(Compose&& compose) {
-        if (session_ != nullptr) {
-            session_->dialogs().ShowMessage(std::forward<Compose>(compose)());
+        if (calculate_ != nullptr) {
+            calculate_->dialogs().ShowMessage(std::forward<Compose>(compose)());
         }
     }
 
@@ -75,14 +106,23 @@ public:
     const std::string& Unit(int item) const { return session_->Unit(item); }
     // value text + unit of an item, as the result lines end.
     std::string ValueWithUnit(int item) const { return FormatNumber(Value(item)) + Unit(item); }
-    std::string RangeLine() const { return session_->RangeLine(); }
+    std::string RangeLine() const { return session_->RangeLine(inputs_.properties); }
     std::string FaultText(std::string_view fault) const { return session_->FaultText(fault); }
     std::string ItemName(int item) const { return session_->items()[static_cast<std::size_t>(item)].Name; }
 
 private:
+    bool ToDetail(int motor) const {
+        return details_ != nullptr &&
+               (detailMotor_ < 0 ? motor >= 0 && motor < kMotorCount : motor == detailMotor_);
+    }
+
     const EvaluationInputs& inputs_;
     NumericRun& run_;
-    SizingSession* session_;
+    const SizingSession* session_;        // the texts' tables (Calculate and detail runs)
+    SizingSession* calculate_ = nullptr;  // where Calculate's lines and messages go
+    bool diagnostics_ = false;
+    int detailMotor_ = -1;
+    MotorDetails* details_ = nullptr;
 };
 
 // ---- Steps every mechanism shares (SharedSteps.cpp)

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/CheckedMath.h"
+#include "engine/Evaluation.h"
 #include "engine/ProcessMessages.h"
 #include "engine/SizingSession.h"
 #include "model/DensityTable.h"
@@ -42,6 +43,8 @@ constexpr Changes kInputChanges =
     Changed::InputGrids | Changed::ResultState | Changed::Project | Changed::History;
 
 }  // namespace
+
+SizingSession::~SizingSession() = default;
 
 SizingSession::SizingSession(LanguageTables& tables, UserDialogs& dialogs, ProfileCanvas& canvas)
     : tables_(tables),
@@ -168,6 +171,8 @@ void SizingSession::RecordStep(const InputState& before, int typingItem) {
 }
 
 void SizingSession::RestoreInputs(const InputState& state) {
+    // The last run's details are composed with the units and texts it had.
+    KeepMotorDetails();
     const bool otherMechanism = state.mechanism != mechanism_;
     if (state.unitSystem != unitSystem_) {
         unitSystem_ = state.unitSystem;
@@ -246,6 +251,8 @@ void SizingSession::SelectMechanism(Mechanism mechanism) {
     if (mechanism == mechanism_) {
         return;
     }
+    // The last run's details are composed with the units and texts it had.
+    KeepMotorDetails();
     const Batch batch(*this);
     const InputState before = CurrentInputs();
     mechanism_ = mechanism;
@@ -276,6 +283,8 @@ void SizingSession::SetUnitSystem(UnitSystem unitSystem) {
     if (unitSystem == unitSystem_) {
         return;
     }
+    // The last run's details are composed with the units and texts it had.
+    KeepMotorDetails();
     const Batch batch(*this);
     const InputState before = CurrentInputs();
     const UnitSystem from = unitSystem_;
@@ -356,6 +365,8 @@ void SizingSession::ChooseUnit(GridId id, int row, const std::string& unitText) 
     if (id != GridId::Par1 && id != GridId::All) {
         return;
     }
+    // The last run's details are composed with the units and texts it had.
+    KeepMotorDetails();
     const int j = Grid(id).ItemAt(row);
     if (row < 1 || j < 0) {
         return;
@@ -377,6 +388,8 @@ void SizingSession::DeclareUnit(GridId id, int row, const std::string& unitText)
     if (id != GridId::Par1 && id != GridId::All) {
         return;
     }
+    // The last run's details are composed with the units and texts it had.
+    KeepMotorDetails();
     TextGrid& grid = MutableGrid(id);
     const int j = grid.ItemAt(row);
     if (row < 1 || j < 0) {
@@ -451,6 +464,8 @@ double SizingSession::DensitySI() const {
 }
 
 void SizingSession::ChangeLanguage(int languageIndex) {
+    // The last run's details are composed with the units and texts it had.
+    KeepMotorDetails();
     const Batch batch(*this);
     const bool recalculate = resultState() == ResultState::Current;
     const int page = lowerPage_;
@@ -483,6 +498,7 @@ void SizingSession::ToggleDiagnostics() {
 
 void SizingSession::ClearResults() {
     profile_.reset();
+    DropMotorDetails();
     PaintClearedProfile(canvas_);
     moRlt_.clear();
     meSingleRlt_.clear();
@@ -508,6 +524,7 @@ void SizingSession::ApplyProject(const ProjectValues& project, const std::string
         motor.SetUnitType(unitSystem_);
         motor.ClearRunResults();  // the motor table shows no figures of the project before
     }
+    DropMotorDetails();
     // The page first, so that the rotary table's relabelling happens before
     // the units of the file are put in place and cannot replace them.
     SetupGrids(mechanism_);

@@ -2,13 +2,18 @@
 // final per-motor checks, the suggested matches, the status text and the line
 // router that every calculation writes through.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 
+#include "engine/CheckedMath.h"
+#include "engine/Evaluation.h"
 #include "engine/Mechanisms.h"
 #include "engine/MotionProfile.h"
 #include "engine/MotorTemplate.h"
+#include "engine/RunContext.h"
 #include "engine/SizingSession.h"
 #include "model/NumberText.h"
 
@@ -23,11 +28,80 @@ void SizingSession::AddProcessLine(int code, const std::string& text) {
     }
 }
 
-void SizingSession::AddMotorLine(int motor, int code, const std::string& text) {
-    if (motor >= 0 && motor < kMotorCount) {
-        motors_[static_cast<size_t>(motor)].vsDetail.push_back(text);
+bool SizingSession::RunCalculationSections(const MechanismCalculation& mechanism) {
+    auto source = std::make_unique<DetailSource>();
+    source->inputs = RunInputs();
+    for (int i = 0; i < kMotorCount; ++i) {
+        source->startFigures[static_cast<size_t>(i)] = motors_[static_cast<size_t>(i)];
     }
-    AddProcessLine(code, text);
+    detailSource_ = std::move(source);
+    bool calculated = false;
+    WithRunContext([&](RunContext& run) { calculated = RunSections(run, mechanism); });
+    return calculated;
+}
+
+void SizingSession::NoteFinalChecks(bool fourPeakTorques) {
+    if (detailSource_) {
+        detailSource_->finalChecks = true;
+        detailSource_->fourPeakTorques = fourPeakTorques;
+    }
+}
+
+const std::vector<std::string>& SizingSession::MotorDetail(int motor) const {
+    static const std::vector<std::string> kNone;
+    if (motor < 0 || motor >= kMotorCount) {
+        return kNone;
+    }
+    if (!motorDetailComposed_[static_cast<size_t>(motor)]) {
+        ComposeMotorDetails(motor);
+    }
+    return motorDetails_[static_cast<size_t>(motor)];
+}
+
+void SizingSession::ComposeMotorDetails(int motor) const {
+    if (!detailSource_) {
+        return;
+    }
+    if (motor >= 0 ? motorDetailComposed_[static_cast<size_t>(motor)]
+                   : std::find(motorDetailComposed_.begin(), motorDetailComposed_.end(), false) ==
+                         motorDetailComposed_.end()) {
+        return;
+    }
+    // The run again, with only the detail lines written: the same inputs,
+    // starting figures and steps give the lines the run would have written.
+    const DetailSource& source = *detailSource_;
+    auto run = std::make_unique<NumericRun>();
+    run->values = source.inputs.values;
+    for (int i = 0; i < kMotorCount; ++i) {
+        run->motors[static_cast<size_t>(i)] = source.startFigures[static_cast<size_t>(i)];
+    }
+    MotorDetails lines;
+    const DecimalSeparatorScope separator;
+    {
+        RunContext context(source.inputs, *run, *this, motor, lines);
+        try {
+            if (RunSections(context, InfoOf(source.inputs.mechanism).calculation()) && source.finalChecks) {
+                FinalMotorChecks(context, source.fourPeakTorques);
+            }
+        } catch (const CalculationFault&) {
+            // The run ended here too; its lines so far are the detail.
+        }
+    }
+    for (int i = 0; i < kMotorCount; ++i) {
+        const auto k = static_cast<size_t>(i);
+        if ((motor < 0 || i == motor) && !motorDetailComposed_[k]) {
+            motorDetails_[k] = std::move(lines[k]);
+            motorDetailComposed_[k] = true;
+        }
+    }
+}
+
+void SizingSession::DropMotorDetails() {
+    detailSource_.reset();
+    for (std::vector<std::string>& detail : motorDetails_) {
+        detail.clear();
+    }
+    motorDetailComposed_.fill(false);
 }
 
 void SizingSession::AddDiagnosticLine(const std::string& text) {
@@ -47,6 +121,7 @@ bool SizingSession::bbCalculateClick() {
     for (CMOTORSPC& motor : motors_) {
         motor.ResetForRun();
     }
+    DropMotorDetails();
     utilisation_.fill(MotorUtilisation{});
     detailTabVisible_ = false;
     detailMotor_ = -1;
@@ -114,7 +189,8 @@ bool SizingSession::OpenMatchDetail(int gridRow) {
     meSingleRlt_.clear();
     meSingleRlt_.push_back(m.asModel);
     meSingleRlt_.insert(meSingleRlt_.end(), vsReport_.begin(), vsReport_.end());
-    meSingleRlt_.insert(meSingleRlt_.end(), m.vsDetail.begin(), m.vsDetail.end());
+    const std::vector<std::string>& detail = MotorDetail(motor);
+    meSingleRlt_.insert(meSingleRlt_.end(), detail.begin(), detail.end());
     detailTabVisible_ = true;
     detailMotor_ = motor;
     lowerPage_ = kPageDetail;

@@ -139,7 +139,7 @@ void MaxSpeedCheck(RunContext& s) {
         if (!fastEnough) {
             m.nPass = 0;
         }
-        if (!texts) {
+        if (!s.MotorTexts(i)) {
             continue;
         }
         s.MotorLine(i, kDetailOnly, [] { return std::string(kSeparator); });
@@ -157,9 +157,9 @@ void MaxSpeedCheck(RunContext& s) {
     }
 }
 
-std::string SizingSession::RangeLine() const {
-    if (properties_.cbAssignMrange) {
-        return "                      m=JL/JM , (" + properties_.edMinM + "~" + properties_.edMaxM + ")";
+std::string SizingSession::RangeLine(const Properties& properties) const {
+    if (properties.cbAssignMrange) {
+        return "                      m=JL/JM , (" + properties.edMinM + "~" + properties.edMaxM + ")";
     }
     return "                      max m > JL/JM  (max m=" + FormatNumber(kDefaultMaxRatio) + ":" +
            Msg(68, "馬達慣量比") + ")";
@@ -237,7 +237,7 @@ bool FirstScreening(RunContext& s, double JL, double TL) {
                 ratioVerdict = -1;
             }
         }
-        if (!texts) {
+        if (!s.MotorTexts(i)) {
             continue;
         }
         const std::string mText = FormatNumber(m.dM);
@@ -313,7 +313,7 @@ EvaluationInputs SizingSession::RunInputs() const {
     return inputs;
 }
 
-void SizingSession::WithRunContext(const std::function<void(RunContext&)>& step) {
+void SizingSession::WithRunContext(const std::function<void(RunContext&)>& step, MotorDetails* details) {
     const EvaluationInputs inputs = RunInputs();
     // The figures start as the motors hold them, so that a motor the run
     // does not reach keeps what it showed.
@@ -323,7 +323,7 @@ void SizingSession::WithRunContext(const std::function<void(RunContext&)>& step)
         run->motors[static_cast<size_t>(i)] = motors_[static_cast<size_t>(i)];
     }
     {
-        RunContext context(inputs, *run, this);
+        RunContext context(inputs, *run, this, details);
         // The values and figures worked out so far are kept even when the
         // step ends with a fault.
         struct StoreBack {
@@ -343,14 +343,15 @@ void SizingSession::WithRunContext(const std::function<void(RunContext&)>& step)
     }
 }
 
-bool SizingSession::FirstCheckMotor(double JL, double TL) {
+bool SizingSession::FirstCheckMotor(double JL, double TL, MotorDetails* details) {
     bool succeeded = false;
-    WithRunContext([&](RunContext& s) { succeeded = FirstScreening(s, JL, TL); });
+    WithRunContext([&](RunContext& s) { succeeded = FirstScreening(s, JL, TL); }, details);
     return succeeded;
 }
 
-void SizingSession::FinalChecks(bool fourPeakTorques) {
-    WithRunContext([&](RunContext& s) { FinalMotorChecks(s, fourPeakTorques); });
+void SizingSession::FinalChecks(bool fourPeakTorques, MotorDetails* details) {
+    WithRunContext([&](RunContext& s) { FinalMotorChecks(s, fourPeakTorques); }, details);
+    NoteFinalChecks(fourPeakTorques);
 }
 
 bool SizingSession::EvaluationInputsNow(EvaluationInputs& inputs) const {

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,18 +46,22 @@ namespace harvel {
 
 class RunContext;
 struct EvaluationInputs;
+struct DetailSource;
 
 // Pages of the lower page control, in layout order.
 enum LowerPage : int { kPageCalculation = 0, kPageResult = 1, kPageMatches = 2, kPageDetail = 3 };
 
 // Routing codes of the process lines: code mod 100 = 10 reaches the memo,
 // code mod 100 = 1 reaches it while diagnostics are on, (code mod 1000) div
-// 100 = 1 reaches the report lines. AddMotorLine also keeps every line in the
-// motor's detail.
+// 100 = 1 reaches the report lines. A motor's line (RunContext::MotorLine)
+// also belongs to that motor's detail (MotorDetail).
 inline constexpr int kDetailOnly = 0;
 inline constexpr int kDiagnostic = 1;
 inline constexpr int kMemo = 10;
 inline constexpr int kMemoAndReport = 110;
+
+// The detail lines of every motor of the catalogue.
+using MotorDetails = std::array<std::vector<std::string>, kMotorCount>;
 
 // The grids of the main window, as the operations address them.
 enum class GridId { Par1, Par3, All, Motor, MotorRlt, Density };
@@ -128,6 +133,8 @@ public:
     // Starts as the main window does: SI, ball screw, density table filled,
     // grids set up, motor table filled, diagnostics off.
     SizingSession(LanguageTables& tables, UserDialogs& dialogs, ProfileCanvas& canvas);
+
+    ~SizingSession();
 
     SizingSession(const SizingSession&) = delete;
     SizingSession& operator=(const SizingSession&) = delete;
@@ -285,6 +292,10 @@ public:
     const std::vector<std::string>& moRlt() const { return moRlt_; }        // process memo
     const std::vector<std::string>& vsReport() const { return vsReport_; }  // report lines of the last run
     const std::vector<std::string>& meSingleRlt() const { return meSingleRlt_; }  // detail memo
+    // The detail lines of catalogue row `motor` in the last run (none before
+    // a run, after a refused input and after ClearResults). They are composed
+    // when first asked for, by the same steps as the run and from its inputs.
+    const std::vector<std::string>& MotorDetail(int motor) const;
     const std::vector<std::string>& diagnosticMemo() const { return diagnosticMemo_; }
     bool inputCheckPassed() const { return inputCheckPassed_; }
 
@@ -337,18 +348,28 @@ public:
 
     // ---- Line router
     void AddProcessLine(int code, const std::string& text);
-    void AddMotorLine(int motor, int code, const std::string& text);
     void AddDiagnosticLine(const std::string& text);
 
     // ---- Shared steps of the mechanism calculations
     bool CheckInput();
     // The first screening of the motors on the session's motors (see
     // FirstScreening).
-    bool FirstCheckMotor(double JL, double TL);
+    bool FirstCheckMotor(double JL, double TL, MotorDetails* details = nullptr);
     // Runs `step` on the values of the items and the figures of the motors,
     // with the lines going to this session; the values and figures it works
     // out are stored back, also when it ends with a fault.
-    void WithRunContext(const std::function<void(RunContext&)>& step);
+    // Every motor's detail lines go to `details` when given.
+    void WithRunContext(const std::function<void(RunContext&)>& step, MotorDetails* details = nullptr);
+    // Calculate's sections 1 to 9 of `mechanism` (RunSections) in the run
+    // context, keeping what a motor's detail is later composed from. A
+    // calculation fault is passed on.
+    bool RunCalculationSections(const MechanismCalculation& mechanism);
+    // Whether a line with routing code `code` reaches the process text or the
+    // report (as AddProcessLine routes it).
+    static bool ReachesProcessText(int code, bool diagnosticsOn) {
+        return code % 100 == kMemo || (code % 100 == kDiagnostic && diagnosticsOn) ||
+               (code % 1000) / 100 == 1;
+    }
     // Draws the diagram of one cycle and keeps its times for PaintProfile.
     void DrawMotionProfile(const ProfileTimes& times);
 
@@ -367,7 +388,8 @@ public:
     // value text + unit of an item, as the result lines end.
     std::string ValueWithUnit(int item) const;
     // The inertia-ratio line of the first screening's heading.
-    std::string RangeLine() const;
+    std::string RangeLine() const { return RangeLine(properties_); }
+    std::string RangeLine(const Properties& properties) const;
 
 private:
     friend class Batch;
@@ -389,7 +411,7 @@ private:
     void ApplyLookedUpTexts();
     void WriteMatchHeadings();
     void RecordUtilisation();
-    void FinalChecks(bool fourPeakTorques);
+    void FinalChecks(bool fourPeakTorques, MotorDetails* details = nullptr);
     int ListSuggestedMatches();
     void ClearMatchRows();
     void WriteStatus(int matchCount);
@@ -398,6 +420,15 @@ private:
     void SetupOneGridHeader(TextGrid& grid);
     void RelabelRotaryItems(Mechanism mechanism);
     bool CalculateNow();
+    // Composes the detail lines of `motor` (every motor not yet composed when
+    // negative) from the last run's inputs.
+    void ComposeMotorDetails(int motor) const;
+    // Composes every motor's detail before a change that would alter what the
+    // composition reads (the language, the units, the motors' unit system).
+    void KeepMotorDetails() const { ComposeMotorDetails(-1); }
+    void DropMotorDetails();
+    // The final checks ran on the sections' figures; a detail ends with them.
+    void NoteFinalChecks(bool fourPeakTorques);
     TextGrid& MutableGrid(GridId id);
 
     void Notify(Changes changes);
@@ -480,6 +511,13 @@ private:
     // resultState() as last worked out; every notice (every change) drops it,
     // so the views may ask it for each cell they paint.
     mutable std::optional<ResultState> cachedResultState_;
+
+    // What the motors' details of the last run are composed from: its
+    // inputs, the figures the motors started with and whether the final
+    // checks ran. None when no sections ran.
+    std::unique_ptr<DetailSource> detailSource_;
+    mutable MotorDetails motorDetails_;
+    mutable std::array<bool, kMotorCount> motorDetailComposed_{};
 
     // The diagram as it stands: the figures of the last drawn profile, or
     // none after a clear (and at start).

@@ -2,6 +2,11 @@
 
 namespace harvel {
 
+const std::vector<std::string>& ReportSource::MotorDetail(int motor) const {
+    static const std::vector<std::string> kNone;
+    return motorDetail ? motorDetail(motor) : kNone;
+}
+
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -148,7 +153,7 @@ std::string BuildReport(const ReportSource& source, const ReportSelection& selec
                 for (const std::string& line : source.reportLines) {
                     out.Line(line);
                 }
-                for (const std::string& line : motor->vsDetail) {
+                for (const std::string& line : source.MotorDetail(source.matchMotorRows[r - 1])) {
                     out.Line(line);
                 }
             }

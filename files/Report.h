@@ -10,6 +10,7 @@
 // series that share a model name still get their own detail lines; a row
 // without a recorded catalogue row has no detail block.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +77,12 @@ struct ReportSource {
                                            // (grid row r at index r - 1; -1: no motor)
     std::vector<std::string> reportLines;  // vsReport
     const MotorCatalogue* motors = nullptr;
+    // The detail lines of a catalogue row (none when not set).
+    std::function<const std::vector<std::string>&(int motor)> motorDetail;
     ReportTitles titles;
+
+    // The detail lines of catalogue row `motor`.
+    const std::vector<std::string>& MotorDetail(int motor) const;
 };
 
 // The report's lines of `text`: one per part between line breaks (CR LF,

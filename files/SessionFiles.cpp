@@ -187,6 +187,9 @@ ReportSource ReportSourceOf(const SizingSession& session) {
     }
     source.reportLines = session.vsReport();
     source.motors = &session.motors();
+    source.motorDetail = [&session](int motor) -> const std::vector<std::string>& {
+        return session.MotorDetail(motor);
+    };
     source.titles.inputs = session.Msg(98, source.titles.inputs);
     source.titles.process = session.Msg(95, source.titles.process);
     source.titles.results = session.Msg(96, source.titles.results);

@@ -46,7 +46,6 @@ void CMOTORSPC::SetUnitType(UnitSystem n) {
 
 void CMOTORSPC::ResetForRun() {
     nPass = 1;
-    vsDetail.clear();
 }
 
 void CMOTORSPC::ClearRunResults() {

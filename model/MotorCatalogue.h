@@ -48,7 +48,6 @@ struct CMOTORSPC : MotorFigures {
     double dNmax = 0;
     double dPbr = 0;  // built-in regenerative resistor power, W (0: none)
     double dEP = 0;   // capacitor energy of the drive, J (EC in the formulas)
-    std::vector<std::string> vsDetail;
     int32_t nUnitType = 1;
     std::string asUnit = "[N.m]";
     std::string asUnit_SI = "[N.m]";
@@ -62,7 +61,7 @@ struct CMOTORSPC : MotorFigures {
     // Switches the current torque and inertia values to unit system n.
     void SetUnitType(UnitSystem n);
 
-    // Start of a calculation run: a candidate again, no detail lines.
+    // Start of a calculation run: a candidate again.
     void ResetForRun();
     // The figures of a run gone (another project): as the catalogue gives it.
     void ClearRunResults();

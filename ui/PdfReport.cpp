@@ -602,6 +602,7 @@ private:
     // What a match's detail opens with: its heading, bars and chart.
     struct DetailTop {
         const CMOTORSPC* motor = nullptr;
+        int motorRow = -1;
         const MotorUtilisation* utilisation = nullptr;
         QString heading;
         qreal headingHeight = 0;
@@ -617,6 +618,7 @@ private:
         }
         DetailTop top;
         top.motor = &c_.session.motors()[static_cast<std::size_t>(motorRow)];
+        top.motorRow = motorRow;
         const auto& row = c_.source.matchRows[static_cast<std::size_t>(gridRow)];
         const QString drive = row.empty() ? QString() : Q(row.front());
         top.heading = drive.isEmpty() ? Q(top.motor->asModel) : drive + "  " + Q(top.motor->asModel);
@@ -687,7 +689,7 @@ private:
             y_ += top->barsHeight + top->chartHeight + top->torqueTimeHeight;
         }
         MonoLines(LinesOf(c_.source.reportLines, c_.digits));
-        MonoLines(LinesOf(top->motor->vsDetail, c_.digits));
+        MonoLines(LinesOf(c_.session.MotorDetail(top->motorRow), c_.digits));
     }
 
     // The ratio explorer on a page of its own: the table of the standard

@@ -135,10 +135,10 @@ TEST(BallScrew, MotorDetailOfACandidate) {
         " (V)Tmax  >   |TA|",
         " (V)Tmax  >   |TD|",
     };
-    ExpectSameLines(s.motors()[1].vsDetail, expected);
+    ExpectSameLines(s.MotorDetail(1), expected);
 
     // A motor rejected for its inertia ratio: headings of 7 to 9 only.
-    const std::vector<std::string>& rejected = s.motors()[0].vsDetail;
+    const std::vector<std::string>& rejected = s.MotorDetail(0);
     EXPECT_EQ(rejected[10], "   QM-101 => (X) m=22.7144698123418");
     EXPECT_EQ(rejected[12], "      (X) m=JL/JM=22.7144698123418 > max m=15");
     EXPECT_EQ(rejected.size(), 19u);
@@ -353,7 +353,7 @@ TEST(BallScrew, ImperialLinesNameTheirFactors) {
     }
     ASSERT_TRUE(s.bbCalculateClick());
     EXPECT_EQ(h.CountMemoLines("  TL = ( F + μ x ( MT + ML ) ) x ΔS/2π x 1/η = 0.353677651315323(lb*ft)"), 1);
-    const std::vector<std::string>& d = s.motors()[4].vsDetail;
+    const std::vector<std::string>& d = s.MotorDetail(4);
     auto has = [&](const std::string& line) { return std::find(d.begin(), d.end(), line) != d.end(); };
     EXPECT_TRUE(has("    QM-105 TA =  0.00325 x ( JM + JL) x N/tA  +  TL = " +
                     FormatNumber(s.motors()[4].dTA) + "(lb.ft)"));

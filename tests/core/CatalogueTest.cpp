@@ -223,10 +223,8 @@ TEST(Catalogue, MotorSwitchesUnitSystemAndBack) {
 TEST(Catalogue, RunResetKeepsOtherResults) {
     MotorCatalogue motors = MakeMotorCatalogue();
     motors[11].dTrms = 1.5;
-    motors[11].vsDetail = {"a", "b"};
     motors[11].ResetForRun();
     EXPECT_EQ(motors[11].nPass, 1);
-    EXPECT_TRUE(motors[11].vsDetail.empty());
     EXPECT_EQ(motors[11].dTrms, 1.5);
     // The same model under another series is an independent record.
     EXPECT_EQ(motors[11].asModel, motors[27].asModel);

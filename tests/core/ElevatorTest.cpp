@@ -42,7 +42,7 @@ const std::vector<Typed> kLiftMI = {
 const std::vector<int> kLiftMatches = {2, 3, 4, 13, 14, 15, 29, 30, 31, 46, 47, 48, 73, 74, 75};
 
 const std::vector<std::string>& Detail(const MechanismCase& c, int motor) {
-    return c.session.motors()[static_cast<size_t>(motor)].vsDetail;
+    return c.session.MotorDetail(motor);
 }
 
 }  // namespace
@@ -353,8 +353,8 @@ TEST(Elevator, RegenerativeEnergyGuard) {
     const CMOTORSPC& m = c.session.motors()[7];
     EXPECT_EQ(m.dER, earlier);
     EXPECT_TRUE(harvel::test::Near(m.dPr, (0.9 * earlier - m.dEP) / c.session.Value(P::tP)));
-    EXPECT_TRUE(HasLine(m.vsDetail, "  \t\tER 取 EAU、EAD、EAE、EDU、EDD和EDE負值合的絕對值= " +
-                                        FormatNumber(earlier) + " (J)"));
+    EXPECT_TRUE(HasLine(c.session.MotorDetail(7), "  \t\tER 取 EAU、EAD、EAE、EDU、EDD和EDE負值合的絕對值= " +
+                                                      FormatNumber(earlier) + " (J)"));
     c.ExpectNoMatches();
 }
 

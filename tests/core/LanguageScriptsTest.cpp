@@ -321,9 +321,9 @@ std::vector<Visible> VisibleTexts(const LanguageRun& h) {
         add("process text", line);
     for (const std::string& line : s.vsReport())
         add("report line list", line);
-    for (const CMOTORSPC& m : s.motors()) {
-        for (const std::string& line : m.vsDetail)
-            add("detail of " + m.asModel, line);
+    for (int i = 0; i < kMotorCount; ++i) {
+        for (const std::string& line : s.MotorDetail(i))
+            add("detail of " + s.motors()[static_cast<size_t>(i)].asModel, line);
     }
     add("status", s.statusText());
     add("mechanism name", s.stModeName());

@@ -103,7 +103,7 @@ TEST(RackAndPinion, GantryAxisMI) {
     EXPECT_EQ(c.Matches(), kGantryMatches);
     EXPECT_TRUE(HasLine(c.session.moRlt(),
                         "  TL = ( F + μ x ( MT + ML ) ) x ΔS/2π x 1/η = 0.164930555555556(lb*ft)"));
-    EXPECT_TRUE(HasLine(c.session.motors()[3].vsDetail,
+    EXPECT_TRUE(HasLine(c.session.MotorDetail(3),
                         "    QM-104 TA =  0.00325 x ( JM + JL) x N/tA  +  TL = 1.48112347946415(lb.ft)"));
 }
 
@@ -142,7 +142,7 @@ TEST(RackAndPinion, ProcessTextOfItsOwn) {
     EXPECT_TRUE(HasLine(report, "     共59組"));
     // No blank line after TD; the RMS section's separator is indented.
     const std::vector<std::string> detail =
-        MechanismCase::After(c.session.motors()[3].vsDetail,
+        MechanismCase::After(c.session.MotorDetail(3),
                              "    QM-104 TD = -0.1047 x ( JM + JL) x N/tD  +  TL = -1.4773545288097(N.m)", 4);
     ASSERT_EQ(detail.size(), 4u);
     EXPECT_EQ(detail[1], " ---------------------------------------------------------");

@@ -20,15 +20,16 @@ std::string ReadData(const std::string& name) {
 // each must get its own motor's detail lines.
 struct BallScrewRun {
     MotorCatalogue motors = MakeMotorCatalogue();
+    std::array<std::vector<std::string>, kMotorCount> details;
     ReportSource source;
 
     BallScrewRun() {
         motors[0].asModel = "QM-101";
         motors[1].asModel = "QM-102";
         motors[2].asModel = "QM-101";
-        motors[0].vsDetail = {"   QM-101 => (X) from the first series"};
-        motors[1].vsDetail = {"5. 馬達最高轉速判斷", "   QM-102 => (V)"};
-        motors[2].vsDetail = {"   QM-101 => (V) m=3.2", " (V) Ttyp > Trms"};
+        details[0] = {"   QM-101 => (X) from the first series"};
+        details[1] = {"5. 馬達最高轉速判斷", "   QM-102 => (V)"};
+        details[2] = {"   QM-101 => (V) m=3.2", " (V) Ttyp > Trms"};
 
         source.mechanismName = "滾珠導螺桿傳動裝置";
         source.inputRows = {
@@ -61,6 +62,9 @@ struct BallScrewRun {
         source.reportLines = {"滾珠導螺桿傳動裝置  Calculation Result of Ball Screw",
                               "  ΔS = PB x 1/RN  = 0.005(m/rev)"};
         source.motors = &motors;
+        source.motorDetail = [this](int motor) -> const std::vector<std::string>& {
+            return details[static_cast<size_t>(motor)];
+        };
     }
 };
 

@@ -129,7 +129,7 @@ TEST(RollFeed, ProcessTextOfItsOwn) {
     EXPECT_FALSE(HasLine(report, "     共80組"));
     // No blank line after TD; the RMS torque counts TF once more.
     const std::vector<std::string> detail = MechanismCase::After(
-        c.session.motors()[3].vsDetail,
+        c.session.MotorDetail(3),
         "    QM-104 TD = -0.1047 x ( JM + JL) x N/tD  +  TL = -0.327565368987903(N.m)", 4);
     ASSERT_EQ(detail.size(), 4u);
     EXPECT_EQ(detail[1], "---------------------------------------------------------");

@@ -131,7 +131,7 @@ TEST(RotaryTable, ProcessTextOfItsOwn) {
     EXPECT_TRUE(HasLine(memo, "     共59組"));
     // A blank line after TD, and the RMS formula with two blanks before ")".
     const std::vector<std::string> detail = MechanismCase::After(
-        c.session.motors()[3].vsDetail,
+        c.session.MotorDetail(3),
         "    QM-104 TD = -0.1047 x ( JM + JL) x N/tD  +  TL = -3.31751560348393(N.m)", 5);
     ASSERT_EQ(detail.size(), 5u);
     EXPECT_EQ(detail[1], " ");

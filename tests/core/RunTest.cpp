@@ -12,6 +12,7 @@
 
 #include "SessionHarness.h"
 #include "engine/CheckedMath.h"
+#include "files/SessionFiles.h"
 #include "model/NumberText.h"
 
 using namespace harvel;
@@ -54,14 +55,20 @@ TEST(Run, LineRouterCodes) {
     s.AddProcessLine(110, "hundred ten");
     s.AddProcessLine(100, "hundred");
     s.AddProcessLine(1110, "thousand");
-    s.AddMotorLine(7, 0, "detail");
     EXPECT_EQ(s.moRlt(), (std::vector<std::string>{"ten", "hundred ten", "thousand"}));
     EXPECT_EQ(s.vsReport(), (std::vector<std::string>{"hundred ten", "hundred", "thousand"}));
-    EXPECT_EQ(SessionInternals::Motors(s)[7].vsDetail, std::vector<std::string>{"detail"});
+    // A motor's line belongs to its detail; the process text gets it by its
+    // code, a diagnostic line only while diagnostics are on.
+    auto motorLines = [&](int code, const char* text) {
+        return SessionInternals::WithDetails(
+            s, [&](RunContext& r) { r.MotorLine(7, code, [&] { return std::string(text); }); })[7];
+    };
+    EXPECT_EQ(motorLines(0, "detail"), std::vector<std::string>{"detail"});
+    EXPECT_EQ(motorLines(1, "quiet"), std::vector<std::string>{"quiet"});
+    EXPECT_EQ(s.moRlt().back(), "thousand");
     s.SetDiagnostics(true);
-    s.AddMotorLine(7, 1, "diag");
+    EXPECT_EQ(motorLines(1, "diag"), std::vector<std::string>{"diag"});
     EXPECT_EQ(s.moRlt().back(), "diag");
-    EXPECT_EQ(SessionInternals::Motors(s)[7].vsDetail.back(), "diag");
 }
 
 TEST(Run, InputErrorsStopTheRunAndKeepWhatWasTyped) {
@@ -298,8 +305,7 @@ TEST(Run, NoMotorFastEnough) {
     const auto total = std::find(s.moRlt().begin(), s.moRlt().end(), "     Total0Sets");
     ASSERT_NE(total, s.moRlt().end());
     EXPECT_EQ(*(total + 1), "Motor max RPM is too high!");
-    EXPECT_EQ(SessionInternals::Motors(s)[0].vsDetail[4],
-              "      (X) 超過最高轉速!=> NV(20000) > 最高轉速(5000)");
+    EXPECT_EQ(s.MotorDetail(0)[4], "      (X) 超過最高轉速!=> NV(20000) > 最高轉速(5000)");
     ExpectNoMatches(s);
 }
 
@@ -321,11 +327,11 @@ TEST(Run, MotorWithoutRmsTorqueIsRejected) {
     for (int i = 0; i < kMotorCount; ++i) {
         const CMOTORSPC& m = SessionInternals::Motors(s)[static_cast<size_t>(i)];
         const std::string line = "    " + m.asModel + " Trms Calculation Error!";
-        const bool failed = Has(m.vsDetail, line);
-        const bool evaluated =
-            failed || std::any_of(m.vsDetail.begin(), m.vsDetail.end(), [&](const auto& l) {
-                return l.starts_with("    " + m.asModel + " Trms =");
-            });
+        const std::vector<std::string>& detail = s.MotorDetail(i);
+        const bool failed = Has(detail, line);
+        const bool evaluated = failed || std::any_of(detail.begin(), detail.end(), [&](const auto& l) {
+                                   return l.starts_with("    " + m.asModel + " Trms =");
+                               });
         if (!evaluated) {
             continue;
         }
@@ -348,12 +354,16 @@ protected:
     void SetUp() override {
         for (CMOTORSPC& m : SessionInternals::Motors(s)) {
             m.nPass = 1;
-            m.vsDetail.clear();
         }
     }
-    std::string RatioLine(int i) const {
-        return SessionInternals::Motors(s)[static_cast<size_t>(i)].vsDetail[7];
+    // The first screening on the session's motors, every motor's detail kept.
+    bool Screen(double JL, double TL) {
+        d = {};
+        return s.FirstCheckMotor(JL, TL, &d);
     }
+    std::string RatioLine(int i) const { return d[static_cast<size_t>(i)][7]; }
+
+    MotorDetails d;
 
     SessionHarness h;
     SizingSession& s = h.session;
@@ -368,13 +378,13 @@ TEST_F(Screening, RatioBoundsAreInclusive) {
     SessionInternals::Motors(s)[2].dJM = 35 / 35.0001;  // m = 35.0001
     SessionInternals::Motors(s)[3].dJM = 3.5;           // m = 10
     SessionInternals::Motors(s)[4].dJM = 7;             // m = 5
-    EXPECT_TRUE(s.FirstCheckMotor(35, 0.1));
+    EXPECT_TRUE(Screen(35, 0.1));
     EXPECT_EQ(RatioLine(0), "      (V) m=JL/JM=35 <= max m=35");
     EXPECT_EQ(RatioLine(1), "      (V) m=JL/JM=20 <= max m=35");
     EXPECT_EQ(RatioLine(2), "      (X) m=JL/JM=35.0001 > max m=35");
     EXPECT_EQ(RatioLine(3), "      (V) m=JL/JM=10 <= max m=35");
     EXPECT_EQ(RatioLine(4), "      (X) m=JL/JM=5 < min m=10");
-    EXPECT_EQ(SessionInternals::Motors(s)[0].vsDetail[4], "                      m=JL/JM , ( 10~35 )");
+    EXPECT_EQ(d[0][4], "                      m=JL/JM , ( 10~35 )");
     const int expected[] = {1, 1, 0, 1, 0};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(SessionInternals::Motors(s)[static_cast<size_t>(i)].nPass, expected[i]) << i;
@@ -385,47 +395,46 @@ TEST_F(Screening, DefaultMaximumRatioAndTorqueTie) {
     SessionInternals::Motors(s)[0].dJM = 1;          // m = 15
     SessionInternals::Motors(s)[1].dJM = 15 / 15.5;  // m = 15.5
     const double TL = SessionInternals::Motors(s)[3].dTtyp;
-    EXPECT_TRUE(s.FirstCheckMotor(15, TL));
+    EXPECT_TRUE(Screen(15, TL));
     EXPECT_EQ(RatioLine(0), "      (V) m=JL/JM=15 <= max m=15");
     EXPECT_EQ(RatioLine(1), "      (X) m=JL/JM=15.5 > max m=15");
-    EXPECT_EQ(SessionInternals::Motors(s)[0].vsDetail[4],
-              "                      max m > JL/JM  (max m=15:馬達慣量比)");
+    EXPECT_EQ(d[0][4], "                      max m > JL/JM  (max m=15:馬達慣量比)");
     EXPECT_EQ(SessionInternals::Motors(s)[1].nPass, 0);
     // Ttyp equal to TL fails, even with the ratio in range.
     SessionInternals::Motors(s)[3].dJM = 15;
     for (CMOTORSPC& m : SessionInternals::Motors(s)) {
         m.nPass = 1;
-        m.vsDetail.clear();
     }
-    s.FirstCheckMotor(15, TL);
-    EXPECT_EQ(SessionInternals::Motors(s)[3].vsDetail[6], "      (X) Ttyp(2.39) <= TL(2.39)");
-    EXPECT_EQ(SessionInternals::Motors(s)[3].vsDetail[5], "   QM-104 => (X) m=1");
+    Screen(15, TL);
+    EXPECT_EQ(d[3][6], "      (X) Ttyp(2.39) <= TL(2.39)");
+    EXPECT_EQ(d[3][5], "   QM-104 => (X) m=1");
     EXPECT_EQ(SessionInternals::Motors(s)[3].nPass, 0);
-    EXPECT_EQ(SessionInternals::Motors(s)[4].vsDetail[6], "      (V) Ttyp(3.3) >  TL(2.39)");
+    EXPECT_EQ(d[4][6], "      (V) Ttyp(3.3) >  TL(2.39)");
 }
 
 TEST_F(Screening, BadBoundSkipsOnlyTheRatioTest) {
     SessionInternals::PropertiesOf(s).cbAssignMrange = true;
     SessionInternals::PropertiesOf(s).edMaxM = "3S";
     const double TL = 1.0;
-    EXPECT_FALSE(s.FirstCheckMotor(0.5, TL));
+    EXPECT_FALSE(Screen(0.5, TL));
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
     EXPECT_EQ(h.dialogs.messages[0].rfind("FirstCheckMotor() Failed! at Item=0 \n", 0), 0u);
-    for (const CMOTORSPC& m : SessionInternals::Motors(s)) {
-        ASSERT_EQ(m.vsDetail.size(), 7u) << m.asModel;  // heading, verdict and torque line
+    for (int i = 0; i < kMotorCount; ++i) {
+        const CMOTORSPC& m = SessionInternals::Motors(s)[static_cast<size_t>(i)];
+        ASSERT_EQ(d[static_cast<size_t>(i)].size(), 7u) << m.asModel;  // heading, verdict and torque line
         EXPECT_EQ(m.nPass, m.dTtyp > TL ? 1 : 0) << m.asModel;
     }
 }
 
 TEST_F(Screening, ArithmeticFaultRejectsTheRest) {
     SessionInternals::Motors(s)[5].dJM = 0;
-    EXPECT_FALSE(s.FirstCheckMotor(0.001, 0.01));
+    EXPECT_FALSE(Screen(0.001, 0.01));
     EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{"FirstCheckMotor() Failed! at Item=5 \n" +
                                                            std::string(kFaultDivisionByZero)});
     for (int i = 0; i < kMotorCount; ++i) {
         const CMOTORSPC& m = SessionInternals::Motors(s)[static_cast<size_t>(i)];
         if (i < 5) {
-            EXPECT_EQ(m.vsDetail.size(), 8u);
+            EXPECT_EQ(d[static_cast<size_t>(i)].size(), 8u);
         } else {
             EXPECT_EQ(m.nPass, 0) << i;
         }
@@ -460,10 +469,10 @@ TEST(Run, FinalChecksRunEveryTest) {
     b.dTrms = 0;
     b.dTA = b.dTD = 0;
     b.dPr = b.dPbr + 0.001;
-    SessionInternals::FinalChecks(s, false);
-    EXPECT_EQ(Tail(a.vsDetail, 5),
-              (std::vector<std::string>{"---------------------", "QM-101", " (X) Ttyp <= Trms",
-                                        " (X)Tmax  <=  |TA|", " (V)Tmax  >   |TD|"}));
+    MotorDetails d;
+    SessionInternals::FinalChecks(s, false, &d);
+    EXPECT_EQ(Tail(d[0], 5), (std::vector<std::string>{"---------------------", "QM-101", " (X) Ttyp <= Trms",
+                                                       " (X)Tmax  <=  |TA|", " (V)Tmax  >   |TD|"}));
     EXPECT_EQ(a.nPass, 0);
     EXPECT_FALSE(a.bNeedRes);
     EXPECT_EQ(b.nPass, 1);
@@ -471,8 +480,9 @@ TEST(Run, FinalChecksRunEveryTest) {
 
     b.dTMAU = b.dTMAD = b.dTMDU = 0;
     b.dTMDD = b.dTmax;
-    SessionInternals::FinalChecks(s, true);
-    EXPECT_EQ(Tail(b.vsDetail, 5),
+    d = {};
+    SessionInternals::FinalChecks(s, true, &d);
+    EXPECT_EQ(Tail(d[1], 5),
               (std::vector<std::string>{" (V) Ttyp > Trms", " (V)Tmax  >   |TMAU|", " (V)Tmax  >   |TMAD|",
                                         " (V)Tmax  >   |TMDU|", " (X)Tmax  <=  |TMDD|"}));
     EXPECT_EQ(b.nPass, 0);
@@ -517,4 +527,72 @@ TEST(Run, StatusTextAndHeadingsFollowTheTables) {
     EXPECT_EQ(h.session.statusText(), "Matches  0 pcs");
     EXPECT_EQ(h.session.sgMotorRlt().Cell(0, 0), "Drive");
     EXPECT_EQ(h.session.sgMotorRlt().fixedRows, 0);
+}
+
+// A motor's detail is composed when it is first read; it must be the run's,
+// whatever changed after the run and before the reading.
+TEST(Run, MotorDetailsAreTheRunsWhenReadLater) {
+    auto calculated = [](SessionHarness& h) {
+        h.Type(P::ML, "25");
+        EXPECT_TRUE(h.session.bbCalculateClick());
+    };
+    SessionHarness reference;
+    calculated(reference);
+    const int shown = reference.session.MatchMotorRow(1);
+    ASSERT_GE(shown, 0);
+    const std::vector<std::string> expected = reference.session.MotorDetail(shown);
+    ASSERT_GT(expected.size(), 20u);
+
+    SessionHarness h;
+    calculated(h);
+    // Other units and another inertia-ratio range, both read by the lines.
+    h.session.SetUnitSystem(UnitSystem::MI);
+    Properties ranged = h.session.properties();
+    ranged.cbAssignMrange = true;
+    ranged.edMinM = "1";
+    ranged.edMaxM = "9";
+    h.session.SetProperties(ranged);
+    EXPECT_EQ(h.session.MotorDetail(shown), expected);
+    EXPECT_TRUE(h.dialogs.messages.empty());
+    h.session.Undo();
+    h.session.Undo();
+    EXPECT_EQ(h.session.MotorDetail(shown), expected);
+    EXPECT_TRUE(h.session.MotorDetail(-1).empty());
+    EXPECT_TRUE(h.session.MotorDetail(kMotorCount).empty());
+
+    // A new run composes anew; a refused input leaves no details.
+    h.Type(P::ML, "abc");
+    EXPECT_FALSE(h.session.bbCalculateClick());
+    EXPECT_TRUE(h.session.MotorDetail(shown).empty());
+}
+
+// With diagnostics on, the process text holds every motor's diagnostic
+// lines as they are written; each motor's detail, composed later, holds the
+// same lines in the same order.
+TEST(Run, MotorDetailsAgreeWithTheDiagnosticLinesOfTheRun) {
+    for (const char* example : {"ballscrew.vzt", "elevator.vzt"}) {
+        SessionHarness h;
+        SizingSession& s = h.session;
+        ASSERT_TRUE(OpenProjectFile(s, harvel::test::Example(example)));
+        s.SetDiagnostics(true);
+        ASSERT_TRUE(s.bbCalculateClick());
+        for (int i : {0, 3, 40, 89}) {
+            const std::string& model = s.motors()[static_cast<size_t>(i)].asModel;
+            // The motor's own lines: those that name it (another series may
+            // share the model, so compare the order of what is found).
+            std::vector<std::string> inDetail;
+            for (const std::string& line : s.MotorDetail(i)) {
+                if (line.find(model) != std::string::npos) {
+                    inDetail.push_back(line);
+                }
+            }
+            ASSERT_FALSE(inDetail.empty()) << example << " " << model;
+            auto at = s.moRlt().begin();
+            for (const std::string& line : inDetail) {
+                at = std::find(at, s.moRlt().end(), line);
+                ASSERT_NE(at, s.moRlt().end()) << example << " " << model << ": " << line;
+                ++at;
+            }
+        }
+    }
 }

@@ -360,25 +360,26 @@ TEST(SessionFiles, ResultReportOfABallScrewRun) {
     EXPECT_EQ(report, BuildReport(ReportSourceOf(s), selection));
     // Two detail blocks, in row order, each for the motor listed in its row:
     // the catalogue motor of that row's drive series and model.
-    auto motorOfRow = [&s](int r) -> const CMOTORSPC& {
-        for (const CMOTORSPC& m : s.motors()) {
+    auto detailOfRow = [&s](int r) -> const std::vector<std::string>& {
+        for (int i = 0; i < kMotorCount; ++i) {
+            const CMOTORSPC& m = s.motors()[static_cast<size_t>(i)];
             if (m.asDrive == s.sgMotorRlt().Cell(0, r) && m.asModel == s.sgMotorRlt().Cell(1, r)) {
-                return m;
+                return s.MotorDetail(i);
             }
         }
         ADD_FAILURE() << "no motor for row " << r;
-        return s.motors()[0];
+        return s.MotorDetail(0);
     };
     std::string blocks;
     for (int r : {1, 3}) {
-        const CMOTORSPC& motor = motorOfRow(r);
-        ASSERT_FALSE(motor.vsDetail.empty());
-        blocks += "\r\n" + std::string(69, '*') + "\r\n*******************[   " + motor.asModel +
+        const std::vector<std::string>& detail = detailOfRow(r);
+        ASSERT_FALSE(detail.empty());
+        blocks += "\r\n" + std::string(69, '*') + "\r\n*******************[   " + s.sgMotorRlt().Cell(1, r) +
                   "   ]*******************\r\n";
         for (const std::string& line : s.vsReport()) {
             blocks += line + "\r\n";
         }
-        for (const std::string& line : motor.vsDetail) {
+        for (const std::string& line : detail) {
             blocks += line + "\r\n";
         }
     }

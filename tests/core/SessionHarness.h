@@ -4,9 +4,11 @@
 
 #include <clocale>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "TempFolder.h"
+#include "engine/RunContext.h"
 #include "engine/SizingSession.h"
 
 namespace harvel {
@@ -20,7 +22,15 @@ public:
     static Properties& PropertiesOf(SizingSession& s) { return s.properties_; }
     static std::vector<std::string>& Memo(SizingSession& s) { return s.moRlt_; }
     static const std::vector<int>& MatchRows(const SizingSession& s) { return s.matchMotorRows_; }
-    static void FinalChecks(SizingSession& s, bool fourPeakTorques) { s.FinalChecks(fourPeakTorques); }
+    static void FinalChecks(SizingSession& s, bool fourPeakTorques, MotorDetails* details = nullptr) {
+        s.FinalChecks(fourPeakTorques, details);
+    }
+    // Runs `step` as Calculate does, with every motor's detail lines kept.
+    static MotorDetails WithDetails(SizingSession& s, const std::function<void(RunContext&)>& step) {
+        MotorDetails details;
+        s.WithRunContext(step, &details);
+        return details;
+    }
     static int ListSuggestedMatches(SizingSession& s) { return s.ListSuggestedMatches(); }
 };
 

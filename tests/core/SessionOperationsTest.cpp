@@ -87,8 +87,9 @@ TEST(SessionOperations, DetailOfAMatchShowsTheMotorListedInItsRow) {
         // name it ("(V) ... model" lines of the screening and the checks).
         const CMOTORSPC& motor = s.motors()[static_cast<size_t>(s.MatchMotorRow(row))];
         EXPECT_EQ(motor.asModel, model);
-        EXPECT_EQ(s.meSingleRlt().size(), 1 + s.vsReport().size() + motor.vsDetail.size());
-        EXPECT_EQ(s.meSingleRlt().back(), motor.vsDetail.back());
+        const std::vector<std::string>& detail = s.MotorDetail(s.MatchMotorRow(row));
+        EXPECT_EQ(s.meSingleRlt().size(), 1 + s.vsReport().size() + detail.size());
+        EXPECT_EQ(s.meSingleRlt().back(), detail.back());
     }
     EXPECT_TRUE(s.detailTabVisible());
     EXPECT_EQ(s.lowerPage(), kPageDetail);

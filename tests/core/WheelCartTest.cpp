@@ -124,7 +124,7 @@ TEST(WheelCart, ProcessTextOfItsOwn) {
     EXPECT_TRUE(HasLine(c.session.moRlt(), "     共52組"));
     EXPECT_TRUE(HasLine(c.session.moRlt(), "9. 伺服回生能量計算"));
     const std::vector<std::string> detail = MechanismCase::After(
-        c.session.motors()[43].vsDetail,
+        c.session.MotorDetail(43),
         "    QM-129 TD = -0.1047 x ( JM + JL) x N/tD  +  TL = -2.95135260490323(N.m)", 5);
     ASSERT_EQ(detail.size(), 5u);
     EXPECT_EQ(detail[1], " ");
