@@ -89,6 +89,7 @@ const TextGrid& SizingSession::Grid(GridId id) const {
         case GridId::All:
             return sgAll_;
         case GridId::Motor:
+            WritePendingMotorResults();
             return sgMotor_;
         case GridId::MotorRlt:
             return sgMotorRlt_;
@@ -235,7 +236,8 @@ void SizingSession::FillMotorTable() {
             sgMotor_.SetCell(3 + c, r, FormatNumber(numbers[c]));
         }
     }
-    FillMotorResults();
+    motorResultsPending_ = true;
+    WritePendingMotorResults();
 }
 
 void SizingSession::FillMotorResults() {
@@ -244,6 +246,17 @@ void SizingSession::FillMotorResults() {
         FillMotorTable();
         return;
     }
+    // Written when the table is next read: after a run that is when the
+    // window shows the table, not in every Calculate.
+    motorResultsPending_ = true;
+}
+
+void SizingSession::WritePendingMotorResults() const {
+    if (!motorResultsPending_) {
+        return;
+    }
+    motorResultsPending_ = false;
+    const DecimalSeparatorScope separator;
     for (int i = 0; i < kMotorCount; ++i) {
         const CMOTORSPC& m = motors_[static_cast<size_t>(i)];
         const double numbers[] = {m.dTrms, m.dTA, m.dTD, m.dPr, m.dEA, m.dED, m.dEE, m.dER};

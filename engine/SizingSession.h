@@ -253,7 +253,10 @@ public:
     const TextGrid& sgPar3() const { return sgPar3_; }
     const TextGrid& sgAll() const { return sgAll_; }
     const TextGrid& sgMotorRlt() const { return sgMotorRlt_; }
-    const TextGrid& sgMotor() const { return sgMotor_; }
+    const TextGrid& sgMotor() const {
+        WritePendingMotorResults();
+        return sgMotor_;
+    }
     const TextGrid& sgDensity() const { return sgDensity_; }
     // Density choices: name directly followed by density.
     const std::vector<std::string>& cbCBX() const { return cbCBX_; }
@@ -405,8 +408,10 @@ private:
     void SetupGrids(Mechanism mechanism);
     void RefreshGridValues();
     void FillMotorTable();
-    // The result columns of the motor table alone, after a run.
+    // The result columns of the motor table alone, after a run; they are
+    // written when the table is next read (WritePendingMotorResults).
     void FillMotorResults();
+    void WritePendingMotorResults() const;
     void FillDensityTable();
     void ApplyLookedUpTexts();
     void WriteMatchHeadings();
@@ -493,7 +498,9 @@ private:
     TextGrid sgPar3_;
     TextGrid sgAll_;
     TextGrid sgMotorRlt_;
-    TextGrid sgMotor_;
+    // Its result columns may wait for the next reading (motorResultsPending_).
+    mutable TextGrid sgMotor_;
+    mutable bool motorResultsPending_ = false;
     TextGrid sgDensity_;
     std::vector<std::string> cbCBX_;
     std::vector<int> matchMotorRows_;

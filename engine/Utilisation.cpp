@@ -173,6 +173,7 @@ TorqueTimeChart TorqueTimeOf(const SizingSession& s, const CMOTORSPC& m) {
     const double tD = s.Value(P::tD);
     const double rest = s.Value(P::tR) + s.Value(P::tS);
     double at = 0;
+    c.stretches.reserve(8);
     auto add = [&](const char* name, double duration, double torque) {
         if (duration > 0 && std::isfinite(duration) && std::isfinite(torque)) {
             c.stretches.push_back({name, at, at + duration, torque});
@@ -253,17 +254,19 @@ MotorUtilisation UtilisationOf(const SizingSession& s, int motor) {
         const char* name;
         double torque;
     };
-    std::vector<Peak> peaks;
-    if (elevator) {
-        peaks = {{"TMAU", m.dTMAU}, {"TMAD", m.dTMAD}, {"TMDU", m.dTMDU}, {"TMDD", m.dTMDD}};
-    } else {
-        peaks = {{"TA", m.dTA}, {"TD", m.dTD}};
-    }
-    const double torques[4] = {peaks[0].torque, peaks[1].torque, elevator ? peaks[2].torque : 0,
-                               elevator ? peaks[3].torque : 0};
-    u.peakName = peaks[LargestPeak(torques, peaks.size())].name;
+    const std::array<Peak, 4> peaks =
+        elevator ? std::array<Peak, 4>{{{"TMAU", m.dTMAU},
+                                        {"TMAD", m.dTMAD},
+                                        {"TMDU", m.dTMDU},
+                                        {"TMDD", m.dTMDD}}}
+                 : std::array<Peak, 4>{{{"TA", m.dTA}, {"TD", m.dTD}, {"", 0}, {"", 0}}};
+    const std::size_t peakCount = elevator ? 4 : 2;
+    const double torques[4] = {peaks[0].torque, peaks[1].torque, peaks[2].torque, peaks[3].torque};
+    u.peakName = peaks[LargestPeak(torques, peakCount)].name;
 
-    for (const Peak& peak : peaks) {
+    chart.points.reserve(peakCount + 3);
+    for (std::size_t k = 0; k < peakCount; ++k) {
+        const Peak& peak = peaks[k];
         const std::string name = peak.torque < 0 ? "|" + std::string(peak.name) + "|" : peak.name;
         chart.points.push_back({name, nv, std::fabs(peak.torque), false});
     }

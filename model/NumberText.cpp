@@ -1,9 +1,11 @@
 #include "model/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -53,6 +55,120 @@ char* Copy(char* out, std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// Powers of ten that a long double holds exactly (5^27 < 2^64).
+constexpr int kExactPowers = 28;
+constexpr std::array<long double, kExactPowers> kPowersOfTen = [] {
+    std::array<long double, kExactPowers> powers{};
+    long double p = 1;
+    for (long double& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+// a x 10^k in long double arithmetic: a few roundings of 2^-64 each.
+long double ScaledByPowerOfTen(long double a, int k) {
+    while (k >= kExactPowers) {
+        a *= kPowersOfTen[kExactPowers - 1];
+        k -= kExactPowers - 1;
+    }
+    while (k <= -kExactPowers) {
+        a /= kPowersOfTen[kExactPowers - 1];
+        k += kExactPowers - 1;
+    }
+    return k >= 0 ? a * kPowersOfTen[static_cast<std::size_t>(k)]
+                  : a / kPowersOfTen[static_cast<std::size_t>(-k)];
+}
+
+// The 15 significant digits of `a` (> 0) rounded to nearest, as an integer
+// in [1e14, 1e15), and the decimal exponent of the first one. The long
+// double arithmetic is off by far less than 0.01 in the last digit, so where
+// the value lies that close to halfway between two roundings, or to a power
+// of ten, it cannot decide, and says so (false): the exact conversion
+// decides those.
+bool FifteenDigits(double a, std::uint64_t& digits, int& exponent) {
+    if (!(a >= 1e-280 && a <= 1e280)) {
+        return false;
+    }
+    int e = static_cast<int>(std::floor(std::log10(a)));
+    long double scaled = ScaledByPowerOfTen(a, 14 - e);
+    if (scaled < 1e14L - 1 || scaled >= 1e15L + 1) {
+        e += scaled < 1e14L ? -1 : 1;
+        scaled = ScaledByPowerOfTen(a, 14 - e);
+    }
+    if (scaled < 1e14L || scaled >= 1e15L) {
+        return false;
+    }
+    const long double whole = std::floor(scaled);
+    const long double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5L) < 0.01L) {
+        return false;
+    }
+    digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+    if (digits == 1000000000000000ULL) {
+        digits = 100000000000000ULL;
+        ++e;
+    }
+    exponent = e;
+    return true;
+}
+
+// `value` (finite, not 0) as %.15G writes it, with the exponent as
+// FormatNumberInto writes it; null where FifteenDigits cannot decide.
+char* FastFifteenDigits(char* out, double value, char separator) {
+    std::uint64_t rounded = 0;
+    int e = 0;
+    if (!FifteenDigits(std::fabs(value), rounded, e)) {
+        return nullptr;
+    }
+    char digits[15];
+    for (int i = 14; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + rounded % 10);
+        rounded /= 10;
+    }
+    int count = 15;
+    while (count > 1 && digits[count - 1] == '0') {
+        --count;
+    }
+    if (value < 0) {
+        *out++ = '-';
+    }
+    if (e < -4 || e >= 15) {
+        *out++ = digits[0];
+        if (count > 1) {
+            *out++ = separator;
+            out = std::copy(digits + 1, digits + count, out);
+        }
+        *out++ = 'E';
+        if (e < 0) {
+            *out++ = '-';
+        }
+        return std::to_chars(out, out + 4, e < 0 ? -e : e).ptr;
+    }
+    if (e >= 0) {
+        const int whole = e + 1;
+        for (int i = 0; i < whole; ++i) {
+            *out++ = i < count ? digits[i] : '0';
+        }
+        if (count > whole) {
+            *out++ = separator;
+            out = std::copy(digits + whole, digits + count, out);
+        }
+        return out;
+    }
+    *out++ = '0';
+    *out++ = separator;
+    for (int i = -1; i > e; --i) {
+        *out++ = '0';
+    }
+    return std::copy(digits, digits + count, out);
+}
+
+}  // namespace
+
 char* FormatNumberInto(char* buffer, double value, char separator) {
     if (std::isnan(value)) {
         return Copy(buffer, "NAN");
@@ -64,7 +180,11 @@ char* FormatNumberInto(char* buffer, double value, char separator) {
         return Copy(buffer, "0");  // also for -0
     }
     // %g rules with 15 significant digits: exponent form when the decimal
-    // exponent is below -4 or at least 15; trailing zeros dropped.
+    // exponent is below -4 or at least 15; trailing zeros dropped. Most
+    // numbers take the fast way; the exact conversion decides the rest.
+    if (char* fast = FastFifteenDigits(buffer, value, separator)) {
+        return fast;
+    }
     char* end = std::to_chars(buffer, buffer + kNumberTextSize, value, std::chars_format::general, 15).ptr;
     if (separator != '.') {
         std::replace(buffer, end, '.', separator);

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "model/NumberText.h"
 
@@ -152,4 +158,66 @@ TEST(NumberText, IntoABufferWithAnySeparator) {
     std::string line = "NV = ";
     AppendNumber(line, 1500);
     EXPECT_EQ(line, "NV = 1500");
+}
+
+// The C library's "%.15G", rewritten as the program writes exponents
+// ("6.18E-05" -> "6.18E-5", "1E+15" -> "1E15"): the reference for every
+// number, whichever way FormatNumberInto takes to it.
+std::string ReferenceText(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15G", value);
+    std::string out(text);
+    const std::size_t e = out.find('E');
+    if (e == std::string::npos) {
+        return out;
+    }
+    std::string exponent = out.substr(e + 1);
+    const bool negative = exponent[0] == '-';
+    exponent.erase(0, 1);
+    exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+    return out.substr(0, e + 1) + (negative ? "-" : "") + exponent;
+}
+
+TEST(NumberText, EveryKindOfNumberAsTheCLibraryWritesIt) {
+    std::mt19937_64 random(20261217);
+    std::vector<double> values;
+    // Any bit pattern of a finite double.
+    for (int i = 0; i < 200000; ++i) {
+        const double v = std::bit_cast<double>(random());
+        if (std::isfinite(v)) {
+            values.push_back(v);
+        }
+    }
+    // Results of engineering sizes: ratios and products across the decades.
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> decade(-12, 18);
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back(mantissa(random) * std::pow(10.0, decade(random)) / 7.0);
+    }
+    // Short decimals, the neighbours of powers of ten, and halfway cases at
+    // the 16th digit (x.5 after 15 digits) and their neighbours.
+    for (int k = -20; k <= 20; ++k) {
+        const double p = std::pow(10.0, k);
+        for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), 9.99999999999999 * p,
+                         9.999999999999995 * p, 9.9999999999999949 * p, 1.000000000000005 * p, 0.1 * p,
+                         0.3 * p, 2.5 * p}) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+    }
+    for (double half : {123456789012345.5, 100000000000000.5, 999999999999999.5, 0.1234567890123455,
+                        2.0000000000000005, 1.5e-5, 4503599627370495.5}) {
+        for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)}) {
+            values.push_back(v);
+        }
+    }
+    int mismatches = 0;
+    for (double v : values) {
+        char buffer[kNumberTextSize];
+        const std::string text(buffer, FormatNumberInto(buffer, v, '.'));
+        if (text != ReferenceText(v) && ++mismatches <= 10) {
+            ADD_FAILURE() << std::hexfloat << v << ": " << text << " instead of " << ReferenceText(v);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
