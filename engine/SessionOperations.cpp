@@ -171,8 +171,8 @@ void SizingSession::RecordStep(const InputState& before, int typingItem) {
 }
 
 void SizingSession::RestoreInputs(const InputState& state) {
-    // The last run's details are composed with the units and texts it had.
-    KeepMotorDetails();
+    // The last run's details and utilisation keep the units and texts it had.
+    KeepLastRun();
     const bool otherMechanism = state.mechanism != mechanism_;
     if (state.unitSystem != unitSystem_) {
         unitSystem_ = state.unitSystem;
@@ -251,8 +251,8 @@ void SizingSession::SelectMechanism(Mechanism mechanism) {
     if (mechanism == mechanism_) {
         return;
     }
-    // The last run's details are composed with the units and texts it had.
-    KeepMotorDetails();
+    // The last run's details and utilisation keep the units and texts it had.
+    KeepLastRun();
     const Batch batch(*this);
     const InputState before = CurrentInputs();
     mechanism_ = mechanism;
@@ -283,8 +283,8 @@ void SizingSession::SetUnitSystem(UnitSystem unitSystem) {
     if (unitSystem == unitSystem_) {
         return;
     }
-    // The last run's details are composed with the units and texts it had.
-    KeepMotorDetails();
+    // The last run's details and utilisation keep the units and texts it had.
+    KeepLastRun();
     const Batch batch(*this);
     const InputState before = CurrentInputs();
     const UnitSystem from = unitSystem_;
@@ -365,8 +365,8 @@ void SizingSession::ChooseUnit(GridId id, int row, const std::string& unitText) 
     if (id != GridId::Par1 && id != GridId::All) {
         return;
     }
-    // The last run's details are composed with the units and texts it had.
-    KeepMotorDetails();
+    // The last run's details and utilisation keep the units and texts it had.
+    KeepLastRun();
     const int j = Grid(id).ItemAt(row);
     if (row < 1 || j < 0) {
         return;
@@ -388,8 +388,8 @@ void SizingSession::DeclareUnit(GridId id, int row, const std::string& unitText)
     if (id != GridId::Par1 && id != GridId::All) {
         return;
     }
-    // The last run's details are composed with the units and texts it had.
-    KeepMotorDetails();
+    // The last run's details and utilisation keep the units and texts it had.
+    KeepLastRun();
     TextGrid& grid = MutableGrid(id);
     const int j = grid.ItemAt(row);
     if (row < 1 || j < 0) {
@@ -464,8 +464,8 @@ double SizingSession::DensitySI() const {
 }
 
 void SizingSession::ChangeLanguage(int languageIndex) {
-    // The last run's details are composed with the units and texts it had.
-    KeepMotorDetails();
+    // The last run's details and utilisation keep the units and texts it had.
+    KeepLastRun();
     const Batch batch(*this);
     const bool recalculate = resultState() == ResultState::Current;
     const int page = lowerPage_;
@@ -504,7 +504,7 @@ void SizingSession::ClearResults() {
     meSingleRlt_.clear();
     vsReport_.clear();
     ClearMatchRows();
-    utilisation_.fill(MotorUtilisation{});
+    DropUtilisation();
     detailMotor_ = -1;
     sgPar3_.ClearColumn(1, 1);
     resultInputs_.reset();

@@ -122,7 +122,7 @@ bool SizingSession::bbCalculateClick() {
         motor.ResetForRun();
     }
     DropMotorDetails();
-    utilisation_.fill(MotorUtilisation{});
+    DropUtilisation();
     detailTabVisible_ = false;
     detailMotor_ = -1;
     inputCheckPassed_ = false;
@@ -216,9 +216,41 @@ void SizingSession::WriteMatchHeadings() {
 }
 
 void SizingSession::RecordUtilisation() {
+    // What the utilisation reads is kept; each motor's is worked out when it
+    // is first asked for (most never are).
+    utilisationRun_ = UtilisationRunOf(*this);
     for (int i = 0; i < kMotorCount; ++i) {
-        utilisation_[static_cast<size_t>(i)] = UtilisationOf(*this, i);
+        utilisationCandidate_[static_cast<size_t>(i)] = motors_[static_cast<size_t>(i)].nPass == 1;
     }
+    utilisationKnown_.fill(false);
+}
+
+void SizingSession::DropUtilisation() {
+    utilisationRun_.reset();
+    utilisation_.fill(MotorUtilisation{});
+    utilisationKnown_.fill(true);
+}
+
+const MotorUtilisation& SizingSession::Utilisation(int motor) const {
+    static const MotorUtilisation kNone;
+    if (motor < 0 || motor >= kMotorCount) {
+        return kNone;
+    }
+    const auto k = static_cast<size_t>(motor);
+    if (!utilisationKnown_[k]) {
+        utilisation_[k] = utilisationRun_
+                              ? UtilisationOf(*utilisationRun_, motors_[k], utilisationCandidate_[k])
+                              : MotorUtilisation{};
+        utilisationKnown_[k] = true;
+    }
+    return utilisation_[k];
+}
+
+const std::array<MotorUtilisation, kMotorCount>& SizingSession::utilisation() const {
+    for (int i = 0; i < kMotorCount; ++i) {
+        Utilisation(i);
+    }
+    return utilisation_;
 }
 
 const MotorUtilisation* SizingSession::MatchUtilisation(int gridRow) const {
@@ -226,7 +258,7 @@ const MotorUtilisation* SizingSession::MatchUtilisation(int gridRow) const {
     if (motor < 0 || motor >= kMotorCount) {
         return nullptr;
     }
-    return &utilisation_[static_cast<size_t>(motor)];
+    return &Utilisation(motor);
 }
 
 void SizingSession::ClearMatchRows() {

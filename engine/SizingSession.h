@@ -286,7 +286,9 @@ public:
     int MatchMotorRow(int gridRow) const;
     // How much of its limits each motor uses in the last run (none judged
     // before a run, after a failed one and after ClearResults).
-    const std::array<MotorUtilisation, kMotorCount>& utilisation() const { return utilisation_; }
+    const std::array<MotorUtilisation, kMotorCount>& utilisation() const;
+    // The same for catalogue row `motor` alone (none judged outside the catalogue).
+    const MotorUtilisation& Utilisation(int motor) const;
     // The utilisation of the match in grid row `gridRow`; null for a row
     // that lists no match.
     const MotorUtilisation* MatchUtilisation(int gridRow) const;
@@ -428,10 +430,15 @@ private:
     // Composes the detail lines of `motor` (every motor not yet composed when
     // negative) from the last run's inputs.
     void ComposeMotorDetails(int motor) const;
-    // Composes every motor's detail before a change that would alter what the
-    // composition reads (the language, the units, the motors' unit system).
-    void KeepMotorDetails() const { ComposeMotorDetails(-1); }
+    // Works out every motor's detail and utilisation before a change that
+    // would alter what they read (the language, the units, the motors' unit
+    // system), so that they stay the last run's.
+    void KeepLastRun() const {
+        ComposeMotorDetails(-1);
+        utilisation();
+    }
     void DropMotorDetails();
+    void DropUtilisation();
     // The final checks ran on the sections' figures; a detail ends with them.
     void NoteFinalChecks(bool fourPeakTorques);
     TextGrid& MutableGrid(GridId id);
@@ -504,7 +511,13 @@ private:
     TextGrid sgDensity_;
     std::vector<std::string> cbCBX_;
     std::vector<int> matchMotorRows_;
-    std::array<MotorUtilisation, kMotorCount> utilisation_;
+    // Worked out per motor when first asked for, from what the run left
+    // (utilisationRun_ and whether each motor was a candidate before the
+    // final checks).
+    mutable std::array<MotorUtilisation, kMotorCount> utilisation_;
+    mutable std::array<bool, kMotorCount> utilisationKnown_{};
+    std::optional<UtilisationRun> utilisationRun_;
+    std::array<bool, kMotorCount> utilisationCandidate_{};
 
     // ---- Texts and inputs of a run
     std::vector<std::string> moRlt_;

@@ -148,8 +148,8 @@ std::size_t LargestPeak(const double* peaks, std::size_t count) {
 
 // The mean speed of a cycle: the turns of its strokes (both for the
 // elevator) spread over the cycle time tP.
-double MeanSpeed(const SizingSession& s) {
-    const double strokes = s.mechanism() == Mechanism::Elevator ? 2.0 : 1.0;
+double MeanSpeed(const UtilisationRun& s) {
+    const double strokes = s.mechanism == Mechanism::Elevator ? 2.0 : 1.0;
     const double tP = s.Value(P::tP);
     if (!(tP > 0)) {
         return 0;
@@ -162,7 +162,7 @@ double MeanSpeed(const SizingSession& s) {
 // constant speed, braking, then at rest for tR + tS (without torque, or, on
 // the elevator, holding the weight with TW); the elevator's cycle is a move
 // up and a move down.
-TorqueTimeChart TorqueTimeOf(const SizingSession& s, const CMOTORSPC& m) {
+TorqueTimeChart TorqueTimeOf(const UtilisationRun& s, const CMOTORSPC& m) {
     TorqueTimeChart c;
     c.trms = m.dTrms;
     c.ttyp = m.dTtyp;
@@ -180,7 +180,7 @@ TorqueTimeChart TorqueTimeOf(const SizingSession& s, const CMOTORSPC& m) {
             at += duration;
         }
     };
-    if (s.mechanism() == Mechanism::Elevator) {
+    if (s.mechanism == Mechanism::Elevator) {
         const double hold = s.Value(P::TW);
         add("TMAU", tA, m.dTMAU);
         add("TUP", tE, s.Value(P::TUP));
@@ -229,15 +229,31 @@ std::optional<double> InertiaRatioBound(const Properties& properties) {
     return RatioBoundInForce(properties);
 }
 
+UtilisationRun UtilisationRunOf(const SizingSession& s) {
+    UtilisationRun run;
+    for (int j = 0; j < kParameterCount; ++j) {
+        run.values[static_cast<std::size_t>(j)] = s.Value(j);
+    }
+    run.mechanism = s.mechanism();
+    run.maxRatio = RatioBoundInForce(s.properties());
+    return run;
+}
+
 MotorUtilisation UtilisationOf(const SizingSession& s, int motor) {
-    MotorUtilisation u;
     if (motor < 0 || motor >= kMotorCount) {
-        return u;
+        return {};
     }
     const CMOTORSPC& m = s.motors()[static_cast<std::size_t>(motor)];
+    return UtilisationOf(UtilisationRunOf(s), m, m.nPass == 1);
+}
+
+MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool candidate) {
+    MotorUtilisation u;
     const double nv = s.Value(P::NV);
-    const bool elevator = s.mechanism() == Mechanism::Elevator;
-    u.uses = LimitUsesOf(m, m, nv, RatioBoundInForce(s.properties()), elevator);
+    const bool elevator = s.mechanism == Mechanism::Elevator;
+    MotorFigures figures = m;
+    figures.nPass = candidate ? 1 : 0;
+    u.uses = LimitUsesOf(m, figures, nv, s.maxRatio, elevator);
 
     TorqueSpeedChart& chart = u.chart;
     chart.ttyp = m.dTtyp;
@@ -246,7 +262,7 @@ MotorUtilisation UtilisationOf(const SizingSession& s, int motor) {
     chart.ratedSpeed = DerivedRatedSpeed(m.nWatt, m.dTtyp_SI);
     const std::string& unit = m.asNowUnit;
     chart.torqueUnit = unit.size() > 2 ? unit.substr(1, unit.size() - 2) : unit;
-    if (m.nPass != 1) {
+    if (!candidate) {
         return u;
     }
 

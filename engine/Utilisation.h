@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "model/Mechanism.h"
 #include "model/MotorCatalogue.h"
+#include "model/ParameterCatalogue.h"
 
 namespace harvel {
 
@@ -130,6 +132,20 @@ double DerivedRatedSpeed(double watts, double ttypNm);
 // elevator's four peak torques, TUP and |TDN|) and Trms at the mean speed
 // of the cycle.
 MotorUtilisation UtilisationOf(const SizingSession& session, int motor);
+
+// What the utilisation reads of a run besides the motor: every item's value
+// after the run, the mechanism and the inertia-ratio bound in force.
+struct UtilisationRun {
+    std::array<double, kParameterCount> values{};
+    Mechanism mechanism = Mechanism::BallScrew;
+    std::optional<double> maxRatio;
+
+    double Value(int item) const { return values[static_cast<std::size_t>(item)]; }
+};
+UtilisationRun UtilisationRunOf(const SizingSession& session);
+// The same for `motor` in `run`, `candidate` telling whether it was still
+// one before the final checks.
+MotorUtilisation UtilisationOf(const UtilisationRun& run, const CMOTORSPC& motor, bool candidate);
 
 struct Properties;
 // The limits of UtilisationOf alone, from a motor's catalogue data `c` and

@@ -542,6 +542,15 @@ TEST(Run, MotorDetailsAreTheRunsWhenReadLater) {
     ASSERT_GE(shown, 0);
     const std::vector<std::string> expected = reference.session.MotorDetail(shown);
     ASSERT_GT(expected.size(), 20u);
+    const MotorUtilisation& expectedUse = reference.session.Utilisation(shown);
+    ASSERT_TRUE(expectedUse.SmallestMargin());
+    auto sameUtilisation = [&](const MotorUtilisation& u) {
+        EXPECT_EQ(u.SmallestMargin(), expectedUse.SmallestMargin());
+        EXPECT_EQ(u.Governing(), expectedUse.Governing());
+        EXPECT_EQ(u.chart.torqueUnit, "N.m");
+        EXPECT_EQ(u.chart.points.size(), expectedUse.chart.points.size());
+        EXPECT_EQ(u.torqueTime.stretches.size(), expectedUse.torqueTime.stretches.size());
+    };
 
     SessionHarness h;
     calculated(h);
@@ -553,6 +562,7 @@ TEST(Run, MotorDetailsAreTheRunsWhenReadLater) {
     ranged.edMaxM = "9";
     h.session.SetProperties(ranged);
     EXPECT_EQ(h.session.MotorDetail(shown), expected);
+    sameUtilisation(h.session.Utilisation(shown));
     EXPECT_TRUE(h.dialogs.messages.empty());
     h.session.Undo();
     h.session.Undo();
