@@ -135,9 +135,16 @@ void MotorSpeedSection(RunContext& s, const MechanismVariant& v) {
         ++n;
         s.Line(kMemo, [&] {
             const CMOTORSPC& m = s.Motor(i);
-            std::string line = "    (V)" + FormatInteger(n) + " : " + m.asModel;
+            std::string line;
+            line.reserve(48);
+            line += "    (V)";
+            AppendInteger(line, n);
+            line += " : ";
+            line += m.asModel;
             if (v.speedLineShowsMaxRpm) {
-                line += ", " + FormatNumber(m.dNmax) + "RPM";
+                line += ", ";
+                AppendNumber(line, m.dNmax);
+                line += "RPM";
             }
             return line;
         });
@@ -156,10 +163,26 @@ int ScreeningListing(RunContext& s) {
         if (m.nPass == 1) {
             ++n;
             s.Line(kMemo, [&] {
-                return "    " + FormatInteger(n) + " : " + s.Motor(i).asModel + ", m=" + FormatNumber(m.dM);
+                std::string line;
+                line.reserve(48);
+                line += "    ";
+                AppendInteger(line, n);
+                line += " : ";
+                line += s.Motor(i).asModel;
+                line += ", m=";
+                AppendNumber(line, m.dM);
+                return line;
             });
         } else if (s.properties().cbShowNoMatchM) {
-            s.Line(kMemo, [&] { return "    (x) : " + s.Motor(i).asModel + ", m=" + FormatNumber(m.dM); });
+            s.Line(kMemo, [&] {
+                std::string line;
+                line.reserve(48);
+                line += "    (x) : ";
+                line += s.Motor(i).asModel;
+                line += ", m=";
+                AppendNumber(line, m.dM);
+                return line;
+            });
         }
     }
     return n;

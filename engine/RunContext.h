@@ -78,11 +78,11 @@ public:
             return;
         }
         std::string line = std::forward<Compose>(compose)();
-        if (toProcess) {
-            calculate_->AddProcessLine(code, line);
-        }
         if (toDetail) {
-            (*details_)[static_cast<std::size_t>(motor)].push_back(std::move(line));
+            (*details_)[static_cast<std::size_t>(motor)].push_back(line);
+        }
+        if (toProcess) {
+            calculate_->AddProcessLine(code, std::move(line));
         }
     }
     // A message box, shown only by Calculate.

@@ -19,12 +19,15 @@
 
 namespace harvel {
 
-void SizingSession::AddProcessLine(int code, const std::string& text) {
-    if (code % 100 == kMemo || (code % 100 == kDiagnostic && diagnosticsOn_)) {
-        moRlt_.push_back(text);
-    }
+void SizingSession::AddProcessLine(int code, std::string text) {
+    const bool toMemo = code % 100 == kMemo || (code % 100 == kDiagnostic && diagnosticsOn_);
     if ((code % 1000) / 100 == 1) {
-        vsReport_.push_back(text);
+        if (toMemo) {
+            moRlt_.push_back(text);
+        }
+        vsReport_.push_back(std::move(text));
+    } else if (toMemo) {
+        moRlt_.push_back(std::move(text));
     }
 }
 

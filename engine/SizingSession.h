@@ -352,7 +352,7 @@ public:
     void ClearProcessMemo();
 
     // ---- Line router
-    void AddProcessLine(int code, const std::string& text);
+    void AddProcessLine(int code, std::string text);
     void AddDiagnosticLine(const std::string& text);
 
     // ---- Shared steps of the mechanism calculations

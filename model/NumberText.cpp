@@ -93,7 +93,8 @@ bool FifteenDigits(double a, std::uint64_t& digits, int& exponent) {
     if (!(a >= 1e-280 && a <= 1e280)) {
         return false;
     }
-    int e = static_cast<int>(std::floor(std::log10(a)));
+    // floor(log10(a)), or one less, from the binary exponent.
+    int e = (std::ilogb(a) * 78913) >> 18;
     long double scaled = ScaledByPowerOfTen(a, 14 - e);
     if (scaled < 1e14L - 1 || scaled >= 1e15L + 1) {
         e += scaled < 1e14L ? -1 : 1;
@@ -119,6 +120,10 @@ bool FifteenDigits(double a, std::uint64_t& digits, int& exponent) {
 // `value` (finite, not 0) as %.15G writes it, with the exponent as
 // FormatNumberInto writes it; null where FifteenDigits cannot decide.
 char* FastFifteenDigits(char* out, double value, char separator) {
+    // Whole numbers of up to 15 digits are written as they are.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        return std::to_chars(out, out + kNumberTextSize, static_cast<long long>(value)).ptr;
+    }
     std::uint64_t rounded = 0;
     int e = 0;
     if (!FifteenDigits(std::fabs(value), rounded, e)) {
@@ -235,6 +240,11 @@ std::string FormatNumber(double value) {
 void AppendNumber(std::string& text, double value) {
     char buffer[kNumberTextSize];
     text.append(buffer, FormatNumberInto(buffer, value, LocaleDecimalSeparator()));
+}
+
+void AppendInteger(std::string& text, long long value) {
+    char buffer[kNumberTextSize];
+    text.append(buffer, std::to_chars(buffer, buffer + kNumberTextSize, value).ptr);
 }
 
 std::string FormatPortableNumber(double value) {

@@ -18,6 +18,8 @@ namespace harvel {
 std::string FormatNumber(double value);
 // FormatNumber's text appended to `text`, without a text of its own.
 void AppendNumber(std::string& text, double value);
+// `value` in decimal digits appended to `text` (FormatInteger's text).
+void AppendInteger(std::string& text, long long value);
 // FormatNumber's text with `separator`, written into `buffer` (at least
 // kNumberTextSize characters); returns the end of the text.
 inline constexpr int kNumberTextSize = 32;
