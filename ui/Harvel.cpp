@@ -810,9 +810,16 @@ void THarvel_F::ApplyActionTexts() {
 void THarvel_F::Refresh(unsigned changes) {
     SizingSession& s = *session_;
     if ((changes & Changed::InputGrids) != 0) {
-        par1Model_->Refresh();
-        allModel_->Refresh();
+        // A Calculate reports the input grids too; where no text of a grid
+        // changed, its columns keep their widths (fitting them measures
+        // every cell shown).
+        const bool par1Changed = par1Model_->Refresh();
+        const bool allChanged = allModel_->Refresh();
+        const bool texts = (changes & Changed::Texts) != 0;
         for (QTableView* view : {sgPar1_, sgAll_}) {
+            if (!texts && !(view == sgPar1_ ? par1Changed : allChanged)) {
+                continue;
+            }
             view->resizeColumnToContents(0);
             view->resizeColumnToContents(2);
             view->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
@@ -900,7 +907,11 @@ void THarvel_F::Refresh(unsigned changes) {
     if ((changes & Changed::Project) != 0) {
         ShowTitle();
     }
-    memo2_->setPlainText(JoinLines(s.diagnosticMemo()));
+    // Every change comes here; the diagnostics seldom change with it.
+    if (s.diagnosticMemo() != shownDiagnostics_) {
+        shownDiagnostics_ = s.diagnosticMemo();
+        memo2_->setPlainText(JoinLines(shownDiagnostics_));
+    }
     if (s.resultState() == ResultState::None && explorerView_->HasFigure() && explorerThread_ == nullptr) {
         ShowExploration(nullptr);
     }

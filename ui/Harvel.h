@@ -251,6 +251,7 @@ private:
     QPlainTextEdit* moRlt_ = nullptr;
     QPlainTextEdit* meSingleRlt_ = nullptr;
     QPlainTextEdit* memo2_ = nullptr;
+    std::vector<std::string> shownDiagnostics_;  // the lines memo2_ shows
 
     // Dialogs created at start and kept for the whole run.
     THarvel_Inertia_F* inertia_ = nullptr;
