@@ -691,7 +691,10 @@ QWidget* THarvel_F::BuildRightPanel() {
             [this](const QModelIndex& index) { OpenMatchDetail(MatchGridRow(index)); });
     pageControl1_->addTab(matches, "Suggest Matches");
     pageControl1_->addTab(BuildExplorerPage(), "Ratio explorer");
-    connect(pageControl1_, &QTabWidget::currentChanged, this, [this] { ExploreIfWanted(); });
+    connect(pageControl1_, &QTabWidget::currentChanged, this, [this] {
+        FitShownResultColumns();
+        ExploreIfWanted();
+    });
 
     // The detail: the match's utilisation and charts (scrolled where the
     // height is short) beside its calculation text.
@@ -828,8 +831,7 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::ResultGrid) != 0) {
         par3Model_->Refresh();
-        sgPar3_->resizeColumnsToContents();
-        sgPar3_->horizontalHeader()->setStretchLastSection(true);
+        FitResultColumns(sgPar3_);
     }
     if ((changes & Changed::MotorTable) != 0) {
         motorModel_->Refresh();
@@ -848,7 +850,7 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::Matches) != 0) {
         matchModel_->Refresh();
-        FitColumns(sgMotorRlt_);
+        FitResultColumns(sgMotorRlt_);
     }
     if ((changes & Changed::Memo) != 0) {
         moRlt_->setPlainText(JoinLines(s.moRlt(), shownDigits_));
@@ -970,6 +972,30 @@ void THarvel_F::FitColumns(QTableView* view) {
     header->setStretchLastSection(true);
     header->setDefaultAlignment(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | int(Qt::TextWordWrap)));
     header->setMinimumHeight(headingHeight + metrics.height() / 2);
+}
+
+void THarvel_F::FitResultColumns(QTableView* view) {
+    if (pageControl1_->currentWidget() != view->parentWidget()) {
+        if (std::find(unfitted_.begin(), unfitted_.end(), view) == unfitted_.end()) {
+            unfitted_.push_back(view);
+        }
+        return;
+    }
+    std::erase(unfitted_, view);
+    if (view == sgPar3_) {
+        sgPar3_->resizeColumnsToContents();
+        sgPar3_->horizontalHeader()->setStretchLastSection(true);
+    } else {
+        FitColumns(view);
+    }
+}
+
+void THarvel_F::FitShownResultColumns() {
+    for (QTableView* view : std::vector<QTableView*>(unfitted_)) {
+        if (pageControl1_->currentWidget() == view->parentWidget()) {
+            FitResultColumns(view);
+        }
+    }
 }
 
 void THarvel_F::ShowLowerPage(int page) {
@@ -1328,9 +1354,9 @@ void THarvel_F::SetShownDigits(int digits) {
         cbDigits_->setCurrentIndex(cbDigits_->findData(digits));
     }
     Refresh(Changed::Memo | Changed::Detail);
-    FitColumns(sgMotorRlt_);
+    FitResultColumns(sgMotorRlt_);
     FitColumns(sgMotor_);
-    sgPar3_->resizeColumnsToContents();
+    FitResultColumns(sgPar3_);
     Settings settings(settingsFolder_.toStdString());
     std::string error;
     if (!settings.WriteShownDigits(digits, &error)) {

@@ -145,6 +145,10 @@ private:
     void Refresh(unsigned changes);
     void ShowLowerPage(int page);
     void FitColumns(QTableView* view);
+    // Fitting a result view's columns (sgPar3, sgMotorRlt) measures every
+    // cell: a view whose page is not on show fits them when the page comes up.
+    void FitResultColumns(QTableView* view);
+    void FitShownResultColumns();
     void SelectFirstBadCell();
     void CommitOpenEditor();
     void MoveEditor(QTableView* view, int rows);
@@ -252,6 +256,7 @@ private:
     QPlainTextEdit* meSingleRlt_ = nullptr;
     QPlainTextEdit* memo2_ = nullptr;
     std::vector<std::string> shownDiagnostics_;  // the lines memo2_ shows
+    std::vector<QTableView*> unfitted_;          // result views to fit when shown
 
     // Dialogs created at start and kept for the whole run.
     THarvel_Inertia_F* inertia_ = nullptr;
