@@ -548,6 +548,7 @@ QWidget* THarvel_F::BuildRightPanel() {
     pageControl2_->addTab(tsPar2_, "非使用者輸入參數");
     pageControl2_->addTab(Page("tsPar3x"), "計算結果");
     pageControl2_->addTab(gridPage("tsMotor", sgMotor_), "馬達規格表");
+    connect(pageControl2_, &QTabWidget::currentChanged, this, [this] { FitShownColumns(); });
 
     QWidget* density = gridPage("tsDensity", sgDensity_);
     auto* strip = new QHBoxLayout;
@@ -692,7 +693,7 @@ QWidget* THarvel_F::BuildRightPanel() {
     pageControl1_->addTab(matches, "Suggest Matches");
     pageControl1_->addTab(BuildExplorerPage(), "Ratio explorer");
     connect(pageControl1_, &QTabWidget::currentChanged, this, [this] {
-        FitShownResultColumns();
+        FitShownColumns();
         ExploreIfWanted();
     });
 
@@ -745,7 +746,8 @@ QWidget* THarvel_F::BuildRightPanel() {
 
 void THarvel_F::SetTabShown(QTabWidget* tabs, QWidget* page, bool shown) {
     const int index = tabs->indexOf(page);
-    if (index >= 0) {
+    // Setting the state a tab has already lays the tab widget out again.
+    if (index >= 0 && tabs->isTabVisible(index) != shown) {
         tabs->setTabVisible(index, shown);
     }
 }
@@ -831,11 +833,11 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::ResultGrid) != 0) {
         par3Model_->Refresh();
-        FitResultColumns(sgPar3_);
+        FitColumnsWhenShown(sgPar3_);
     }
     if ((changes & Changed::MotorTable) != 0) {
         motorModel_->Refresh();
-        FitColumns(sgMotor_);
+        FitColumnsWhenShown(sgMotor_);
     }
     if ((changes & Changed::DensityTable) != 0) {
         densityModel_->Refresh();
@@ -850,7 +852,7 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::Matches) != 0) {
         matchModel_->Refresh();
-        FitResultColumns(sgMotorRlt_);
+        FitColumnsWhenShown(sgMotorRlt_);
     }
     if ((changes & Changed::Memo) != 0) {
         moRlt_->setPlainText(JoinLines(s.moRlt(), shownDigits_));
@@ -974,8 +976,11 @@ void THarvel_F::FitColumns(QTableView* view) {
     header->setMinimumHeight(headingHeight + metrics.height() / 2);
 }
 
-void THarvel_F::FitResultColumns(QTableView* view) {
-    if (pageControl1_->currentWidget() != view->parentWidget()) {
+void THarvel_F::FitColumnsWhenShown(QTableView* view) {
+    // The view's page, in the stacked widget of a tab widget.
+    QWidget* page = view->parentWidget();
+    const auto* tabs = qobject_cast<const QTabWidget*>(page->parentWidget()->parentWidget());
+    if (tabs != nullptr && tabs->currentWidget() != page) {
         if (std::find(unfitted_.begin(), unfitted_.end(), view) == unfitted_.end()) {
             unfitted_.push_back(view);
         }
@@ -990,11 +995,9 @@ void THarvel_F::FitResultColumns(QTableView* view) {
     }
 }
 
-void THarvel_F::FitShownResultColumns() {
+void THarvel_F::FitShownColumns() {
     for (QTableView* view : std::vector<QTableView*>(unfitted_)) {
-        if (pageControl1_->currentWidget() == view->parentWidget()) {
-            FitResultColumns(view);
-        }
+        FitColumnsWhenShown(view);
     }
 }
 
@@ -1354,9 +1357,9 @@ void THarvel_F::SetShownDigits(int digits) {
         cbDigits_->setCurrentIndex(cbDigits_->findData(digits));
     }
     Refresh(Changed::Memo | Changed::Detail);
-    FitResultColumns(sgMotorRlt_);
-    FitColumns(sgMotor_);
-    FitResultColumns(sgPar3_);
+    FitColumnsWhenShown(sgMotorRlt_);
+    FitColumnsWhenShown(sgMotor_);
+    FitColumnsWhenShown(sgPar3_);
     Settings settings(settingsFolder_.toStdString());
     std::string error;
     if (!settings.WriteShownDigits(digits, &error)) {
