@@ -35,6 +35,7 @@ GridModel::GridModel(SizingSession& session, GridId grid, QObject* parent)
 void GridModel::RememberShown() {
     shownItems_.resize(static_cast<size_t>(rows_) + 1);
     shownTexts_.resize(static_cast<size_t>(rows_ + 1) * static_cast<size_t>(columns_));
+    displayed_.resize(shownTexts_.size());
     for (int row = 0; row <= rows_; ++row) {
         shownItems_[static_cast<size_t>(row)] = Grid().ItemAt(row);
         for (int column = 0; column < columns_; ++column) {
@@ -70,8 +71,27 @@ bool GridModel::ShowsStaleResults() const {
 void GridModel::setShownDigits(int digits) {
     if (digits != shownDigits_) {
         shownDigits_ = digits;
+        for (Displayed& cell : displayed_) {
+            cell.made = false;
+        }
         RefreshStyle();
     }
+}
+
+QString GridModel::DisplayText(int column, int gridRow) const {
+    const std::string& text = Grid().Cell(column, gridRow);
+    const size_t at =
+        static_cast<size_t>(gridRow) * static_cast<size_t>(columns_) + static_cast<size_t>(column);
+    if (column >= columns_ || at >= displayed_.size()) {
+        return Q(RoundedNumber(text, shownDigits_));
+    }
+    Displayed& cell = displayed_[at];
+    if (!cell.made || cell.text != text) {
+        cell.text = text;
+        cell.shown = Q(RoundedNumber(text, shownDigits_));
+        cell.made = true;
+    }
+    return cell.shown;
 }
 
 void GridModel::RefreshStyle() {
@@ -88,7 +108,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     switch (role) {
         case Qt::DisplayRole:
-            return Q(RoundedNumber(Grid().Cell(column, row + 1), shownDigits_));
+            return DisplayText(column, row + 1);
         case Qt::EditRole:
             return Q(Grid().Cell(column, row + 1));
         case Qt::FontRole:
@@ -188,16 +208,18 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     return true;
 }
 
-void GridModel::Refresh() {
+bool GridModel::Refresh() {
     const int rows = std::max(0, Grid().RowCount() - 1);
     const int columns = Grid().ColCount();
     if (rows != rows_ || columns != columns_) {
         beginResetModel();
         rows_ = rows;
         columns_ = columns;
+        // The cells have moved: their shown texts are made again as asked.
+        displayed_.clear();
         RememberShown();
         endResetModel();
-        return;
+        return true;
     }
     // Everything a cell shows follows from its text and its row's item: the
     // views repaint only the rows where one of them changed.
@@ -228,6 +250,7 @@ void GridModel::Refresh() {
     if (first > 0) {
         emit dataChanged(index(first - 1, 0), index(last - 1, columns_ - 1));
     }
+    return headingsChanged || first > 0;
 }
 
 // ---- Matches
@@ -263,7 +286,7 @@ QVariant MatchModel::data(const QModelIndex& index, int role) const {
     const bool over = u != nullptr && !u->OverLimits().empty();
     switch (role) {
         case Qt::DisplayRole:
-            return u != nullptr ? MarginCellText(*u, UtilisationTexts::From(tables_)) : QString();
+            return u != nullptr ? MarginCellText(*u, Texts()) : QString();
         case Qt::DecorationRole:
             if (over) {
                 return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
@@ -290,7 +313,7 @@ QVariant MatchModel::data(const QModelIndex& index, int role) const {
             }
             return governing ? QVariant(QColor(Qt::black)) : QVariant();
         case Qt::ToolTipRole:
-            return u != nullptr ? MarginDetailText(*u, UtilisationTexts::From(tables_)) : QString();
+            return u != nullptr ? MarginDetailText(*u, Texts()) : QString();
         case Qt::TextAlignmentRole:
             // Words read from the left, percentages line up on the right.
             if (u != nullptr && (over || u->NeedsExternalResistor())) {
@@ -322,7 +345,20 @@ QVariant MatchModel::headerData(int section, Qt::Orientation orientation, int ro
     return GridModel::headerData(section < kMarginColumn ? section : section - 1, orientation, role);
 }
 
-void MatchModel::Refresh() {
+const UtilisationTexts& MatchModel::Texts() const {
+    if (!texts_) {
+        texts_ = UtilisationTexts::From(tables_);
+    }
+    return *texts_;
+}
+
+void MatchModel::RefreshStyle() {
+    texts_.reset();
+    GridModel::RefreshStyle();
+}
+
+bool MatchModel::Refresh() {
+    texts_.reset();
     const int columns = columnCount();
     GridModel::Refresh();
     // The margins change with every run, even where the texts stay.
@@ -332,6 +368,7 @@ void MatchModel::Refresh() {
     if (columnCount() > 0) {
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     }
+    return columnCount() > 0;
 }
 
 // ---- Editors

@@ -12,9 +12,11 @@
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <optional>
 
 #include "engine/SizingSession.h"
 #include "text/LanguageTables.h"
+#include "ui/UtilisationPainter.h"
 
 namespace harvel::ui {
 
@@ -32,7 +34,9 @@ public:
 
     // Mirrors the session grid again: new rows reset the model, the same
     // shape only reports the changed texts (an open editor stays open).
-    virtual void Refresh();
+    // True when the views have something new to show (a reset, a changed
+    // heading or row), so that they need fit their columns only then.
+    virtual bool Refresh();
 
     GridId grid() const { return grid_; }
     SizingSession& session() const { return session_; }
@@ -43,8 +47,8 @@ public:
     // and its tooltip says why.
     bool IsBadValue(int row, int column) const;
     // The results' look follows whether they belong to the inputs on show
-    // (grey when not): every cell repaints.
-    void RefreshStyle();
+    // (grey when not), and the texts the language gives: every cell repaints.
+    virtual void RefreshStyle();
     // Whether this grid shows results that belong to earlier inputs.
     bool ShowsStaleResults() const;
     bool IsEditableGrid() const { return grid_ == GridId::Par1 || grid_ == GridId::All; }
@@ -59,6 +63,10 @@ private:
     const TextGrid& Grid() const { return session_.Grid(grid_); }
     // Notes what the views show now: each row's item and texts, headings first.
     void RememberShown();
+    // A cell's text as shown, the number rounded to the shown digits. Views
+    // ask for every cell at every paint and column fit, so each text is
+    // rounded once and kept until it changes.
+    QString DisplayText(int column, int gridRow) const;
 
     SizingSession& session_;
     GridId grid_;
@@ -67,6 +75,12 @@ private:
     std::vector<int> shownItems_;
     std::vector<std::string> shownTexts_;  // row by row
     int shownDigits_ = 0;
+    struct Displayed {
+        std::string text;  // the grid's text it was made from
+        QString shown;
+        bool made = false;
+    };
+    mutable std::vector<Displayed> displayed_;  // row by row, as shownTexts_
 };
 
 // The suggested matches (sgMotorRlt) with one more column after the motor:
@@ -84,15 +98,21 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     // The margins change with every run, even where the grid's texts stay.
-    void Refresh() override;
+    bool Refresh() override;
+    // Also looks the margin column's words up again (a language change).
+    void RefreshStyle() override;
 
     static constexpr int kMarginColumn = 2;
 
 private:
     // The session grid's column shown in `column` (not the margin column).
     QModelIndex GridIndex(const QModelIndex& index) const;
+    // The words of the margin column, looked up once per refresh rather
+    // than at every cell painted.
+    const UtilisationTexts& Texts() const;
 
     const LanguageTables& tables_;
+    mutable std::optional<UtilisationTexts> texts_;
 };
 
 class GridDelegate : public QStyledItemDelegate {

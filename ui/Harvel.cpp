@@ -548,6 +548,7 @@ QWidget* THarvel_F::BuildRightPanel() {
     pageControl2_->addTab(tsPar2_, "非使用者輸入參數");
     pageControl2_->addTab(Page("tsPar3x"), "計算結果");
     pageControl2_->addTab(gridPage("tsMotor", sgMotor_), "馬達規格表");
+    connect(pageControl2_, &QTabWidget::currentChanged, this, [this] { FitShownColumns(); });
 
     QWidget* density = gridPage("tsDensity", sgDensity_);
     auto* strip = new QHBoxLayout;
@@ -691,7 +692,10 @@ QWidget* THarvel_F::BuildRightPanel() {
             [this](const QModelIndex& index) { OpenMatchDetail(MatchGridRow(index)); });
     pageControl1_->addTab(matches, "Suggest Matches");
     pageControl1_->addTab(BuildExplorerPage(), "Ratio explorer");
-    connect(pageControl1_, &QTabWidget::currentChanged, this, [this] { ExploreIfWanted(); });
+    connect(pageControl1_, &QTabWidget::currentChanged, this, [this] {
+        FitShownColumns();
+        ExploreIfWanted();
+    });
 
     // The detail: the match's utilisation and charts (scrolled where the
     // height is short) beside its calculation text.
@@ -742,7 +746,8 @@ QWidget* THarvel_F::BuildRightPanel() {
 
 void THarvel_F::SetTabShown(QTabWidget* tabs, QWidget* page, bool shown) {
     const int index = tabs->indexOf(page);
-    if (index >= 0) {
+    // Setting the state a tab has already lays the tab widget out again.
+    if (index >= 0 && tabs->isTabVisible(index) != shown) {
         tabs->setTabVisible(index, shown);
     }
 }
@@ -810,9 +815,16 @@ void THarvel_F::ApplyActionTexts() {
 void THarvel_F::Refresh(unsigned changes) {
     SizingSession& s = *session_;
     if ((changes & Changed::InputGrids) != 0) {
-        par1Model_->Refresh();
-        allModel_->Refresh();
+        // A Calculate reports the input grids too; where no text of a grid
+        // changed, its columns keep their widths (fitting them measures
+        // every cell shown).
+        const bool par1Changed = par1Model_->Refresh();
+        const bool allChanged = allModel_->Refresh();
+        const bool texts = (changes & Changed::Texts) != 0;
         for (QTableView* view : {sgPar1_, sgAll_}) {
+            if (!texts && !(view == sgPar1_ ? par1Changed : allChanged)) {
+                continue;
+            }
             view->resizeColumnToContents(0);
             view->resizeColumnToContents(2);
             view->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
@@ -821,12 +833,11 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::ResultGrid) != 0) {
         par3Model_->Refresh();
-        sgPar3_->resizeColumnsToContents();
-        sgPar3_->horizontalHeader()->setStretchLastSection(true);
+        FitColumnsWhenShown(sgPar3_);
     }
     if ((changes & Changed::MotorTable) != 0) {
         motorModel_->Refresh();
-        FitColumns(sgMotor_);
+        FitColumnsWhenShown(sgMotor_);
     }
     if ((changes & Changed::DensityTable) != 0) {
         densityModel_->Refresh();
@@ -841,7 +852,7 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::Matches) != 0) {
         matchModel_->Refresh();
-        FitColumns(sgMotorRlt_);
+        FitColumnsWhenShown(sgMotorRlt_);
     }
     if ((changes & Changed::Memo) != 0) {
         moRlt_->setPlainText(JoinLines(s.moRlt(), shownDigits_));
@@ -900,7 +911,11 @@ void THarvel_F::Refresh(unsigned changes) {
     if ((changes & Changed::Project) != 0) {
         ShowTitle();
     }
-    memo2_->setPlainText(JoinLines(s.diagnosticMemo()));
+    // Every change comes here; the diagnostics seldom change with it.
+    if (s.diagnosticMemo() != shownDiagnostics_) {
+        shownDiagnostics_ = s.diagnosticMemo();
+        memo2_->setPlainText(JoinLines(shownDiagnostics_));
+    }
     if (s.resultState() == ResultState::None && explorerView_->HasFigure() && explorerThread_ == nullptr) {
         ShowExploration(nullptr);
     }
@@ -959,6 +974,31 @@ void THarvel_F::FitColumns(QTableView* view) {
     header->setStretchLastSection(true);
     header->setDefaultAlignment(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | int(Qt::TextWordWrap)));
     header->setMinimumHeight(headingHeight + metrics.height() / 2);
+}
+
+void THarvel_F::FitColumnsWhenShown(QTableView* view) {
+    // The view's page, in the stacked widget of a tab widget.
+    QWidget* page = view->parentWidget();
+    const auto* tabs = qobject_cast<const QTabWidget*>(page->parentWidget()->parentWidget());
+    if (tabs != nullptr && tabs->currentWidget() != page) {
+        if (std::find(unfitted_.begin(), unfitted_.end(), view) == unfitted_.end()) {
+            unfitted_.push_back(view);
+        }
+        return;
+    }
+    std::erase(unfitted_, view);
+    if (view == sgPar3_) {
+        sgPar3_->resizeColumnsToContents();
+        sgPar3_->horizontalHeader()->setStretchLastSection(true);
+    } else {
+        FitColumns(view);
+    }
+}
+
+void THarvel_F::FitShownColumns() {
+    for (QTableView* view : std::vector<QTableView*>(unfitted_)) {
+        FitColumnsWhenShown(view);
+    }
 }
 
 void THarvel_F::ShowLowerPage(int page) {
@@ -1317,9 +1357,9 @@ void THarvel_F::SetShownDigits(int digits) {
         cbDigits_->setCurrentIndex(cbDigits_->findData(digits));
     }
     Refresh(Changed::Memo | Changed::Detail);
-    FitColumns(sgMotorRlt_);
-    FitColumns(sgMotor_);
-    sgPar3_->resizeColumnsToContents();
+    FitColumnsWhenShown(sgMotorRlt_);
+    FitColumnsWhenShown(sgMotor_);
+    FitColumnsWhenShown(sgPar3_);
     Settings settings(settingsFolder_.toStdString());
     std::string error;
     if (!settings.WriteShownDigits(digits, &error)) {

@@ -145,6 +145,11 @@ private:
     void Refresh(unsigned changes);
     void ShowLowerPage(int page);
     void FitColumns(QTableView* view);
+    // Fitting the columns of a view that shows results or the catalogue
+    // (sgPar3, sgMotorRlt, sgMotor) measures every cell: a view whose tab is
+    // not on show fits them when the tab comes up (FitShownColumns).
+    void FitColumnsWhenShown(QTableView* view);
+    void FitShownColumns();
     void SelectFirstBadCell();
     void CommitOpenEditor();
     void MoveEditor(QTableView* view, int rows);
@@ -251,6 +256,8 @@ private:
     QPlainTextEdit* moRlt_ = nullptr;
     QPlainTextEdit* meSingleRlt_ = nullptr;
     QPlainTextEdit* memo2_ = nullptr;
+    std::vector<std::string> shownDiagnostics_;  // the lines memo2_ shows
+    std::vector<QTableView*> unfitted_;          // views to fit when their tab is shown
 
     // Dialogs created at start and kept for the whole run.
     THarvel_Inertia_F* inertia_ = nullptr;

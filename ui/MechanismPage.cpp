@@ -234,17 +234,23 @@ bool MechanismPage::drawingLoaded() const {
     return renderer_->isValid();
 }
 
-QPixmap MechanismPage::Thumbnail(const QSize& size, qreal pixelRatio) const {
-    if (!drawingLoaded() || size.isEmpty()) {
-        return {};
-    }
-    QPixmap pixmap(size * pixelRatio);
+QPixmap MechanismPage::Render(const QSize& pixels, qreal pixelRatio) const {
+    QPixmap pixmap(pixels);
     pixmap.setDevicePixelRatio(pixelRatio);
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    renderer_->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    // The logical size those pixels make, so the drawing fills them exactly.
+    renderer_->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels) / pixelRatio));
     return pixmap;
+}
+
+QPixmap MechanismPage::Thumbnail(const QSize& size, qreal pixelRatio) const {
+    if (!drawingLoaded() || size.isEmpty() || !(pixelRatio > 0)) {
+        return {};
+    }
+    return Render(size * pixelRatio, pixelRatio);
 }
 
 void MechanismPage::ApplyHints(const LanguageTables& texts) {
@@ -295,12 +301,22 @@ void MechanismPage::resizeEvent(QResizeEvent* event) {
 void MechanismPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF target = drawingRect();
-    painter.fillRect(target, Qt::white);
     if (drawingLoaded()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        renderer_->render(&painter, target);
+        // Whole device pixels: the pixmap is copied, never resampled, and
+        // lies within half a pixel of where the drawing would be rendered.
+        const qreal ratio = devicePixelRatioF();
+        const QRect pixels(qRound(target.left() * ratio), qRound(target.top() * ratio),
+                           qRound(target.width() * ratio), qRound(target.height() * ratio));
+        if (pixels.isEmpty()) {
+            shown_ = QPixmap();
+            return;
+        }
+        if (shown_.size() != pixels.size() || shown_.devicePixelRatio() != ratio) {
+            shown_ = Render(pixels.size(), ratio);
+        }
+        painter.drawPixmap(QPointF(pixels.topLeft()) / ratio, shown_);
     } else {
+        painter.fillRect(target, Qt::white);
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(target, Qt::AlignCenter | Qt::TextWordWrap,
                          QStringLiteral("Missing drawing: %1").arg(QDir::toNativeSeparators(file_)));

@@ -6,7 +6,11 @@
 // The drawing is an SVG file (icons/Mechanism<n>.svg in the program's folder)
 // drawn by Qt SVG at whatever size the page has, so it stays sharp at any
 // window size and screen scale. It keeps its aspect ratio, centred in the
-// page. The hot spots are child widgets whose places are kept in drawing
+// page. Rendering the drawing takes milliseconds, so the page keeps it as a
+// pixmap of the size and pixel ratio it is shown at and renders it again
+// only when one of them changes; a page resized without changing the
+// drawing's size (a taller or wider page around the same drawing) and every
+// other repaint just copy the pixmap. The hot spots are child widgets whose places are kept in drawing
 // coordinates (one table for all seven pages) and mapped to the widget on
 // every resize, so they stay on their parts.
 //
@@ -118,11 +122,17 @@ private:
     // Reads the drawing when it is first needed: most pages are never shown
     // in a run, and reading all seven slows the start.
     void LoadDrawing() const;
+    // The drawing rendered on white into a pixmap of `pixels` device pixels
+    // at `pixelRatio`; `pixels` must not be empty.
+    QPixmap Render(const QSize& pixels, qreal pixelRatio) const;
 
     int mechanismIndex_;
     QString file_;
     std::unique_ptr<QSvgRenderer> renderer_;
     mutable bool loadTried_ = false;
+    // The drawing as last painted; null until then, and while the page has
+    // no room for it.
+    QPixmap shown_;
     std::vector<std::pair<HotSpot*, QRectF>> spots_;
 };
 

@@ -31,8 +31,8 @@ private slots:
         QSignalSpy headings(&model, &QAbstractItemModel::headerDataChanged);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
 
-        // Nothing changed: nothing to repaint.
-        model.Refresh();
+        // Nothing changed: nothing to repaint, and no columns to fit.
+        QVERIFY(!model.Refresh());
         QCOMPARE(data.count(), 0);
         QCOMPARE(headings.count(), 0);
 
@@ -40,7 +40,7 @@ private slots:
         const int row = session.sgPar1().RowOfItem(P::tA);
         QVERIFY(row > 1);
         session.TypeValue(GridId::Par1, row, "0.25");
-        model.Refresh();
+        QVERIFY(model.Refresh());
         QCOMPARE(data.count(), 1);
         const QModelIndex from = data[0][0].toModelIndex();
         const QModelIndex to = data[0][1].toModelIndex();
@@ -50,12 +50,12 @@ private slots:
         QCOMPARE(to.column(), model.columnCount() - 1);
         QCOMPARE(model.index(row - 1, 1).data().toString(), QString("0.25"));
         QCOMPARE(headings.count(), 0);
-        model.Refresh();
+        QVERIFY(!model.Refresh());
         QCOMPARE(data.count(), 1);
 
         // Another language: the headings and the names.
         session.ChangeLanguage(6);
-        model.Refresh();
+        QVERIFY(model.Refresh());
         QCOMPARE(headings.count(), 1);
         QCOMPARE(data.count(), 2);
         QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
@@ -63,13 +63,51 @@ private slots:
 
         // Another mechanism with other rows: the views start over.
         session.SelectMechanism(Mechanism::Elevator);
-        model.Refresh();
+        QVERIFY(model.Refresh());
         QCOMPARE(reset.count(), 1);
         QCOMPARE(model.rowCount(), session.sgPar1().RowCount() - 1);
         QCOMPARE(model.index(0, 0).data().toString(), QString::fromStdString(session.sgPar1().Cell(0, 1)));
         const qsizetype changes = data.count();
-        model.Refresh();
+        QVERIFY(!model.Refresh());
         QCOMPARE(data.count(), changes);
+    }
+
+    // A value is shown rounded to the shown digits, in full to the editor;
+    // what is shown follows a new text and a new number of digits at once.
+    void showsEachTextRoundedToTheShownDigits() {
+        LanguageTables tables(HARVEL_DATA_DIR);
+        tables.LoadLanguageTables();
+        RecordingDialogs dialogs;
+        RecordingCanvas canvas;
+        SizingSession session(tables, dialogs, canvas);
+        session.Activate();
+        GridModel model(session, GridId::Par1);
+        const int row = session.sgPar1().RowOfItem(P::tA);
+        QVERIFY(row > 1);
+        const QModelIndex value = model.index(row - 1, 1);
+        model.setShownDigits(5);
+        struct Case {
+            const char* typed;
+            int digits;
+            const char* shown;
+        };
+        const Case cases[] = {
+            {"0.0428571428571429", 5, "0.042857"},
+            {"0.0428571428571429", 3, "0.0429"},
+            {"0.0428571428571429", 0, "0.0428571428571429"},
+            {"1591.54943091895", 0, "1591.54943091895"},
+            {"1591.54943091895", 5, "1591.5"},
+            {"0.20", 5, "0.20"},
+            {"0.0428571428571429", 5, "0.042857"},
+        };
+        for (const Case& c : cases) {
+            session.TypeValue(GridId::Par1, row, c.typed);
+            model.Refresh();
+            model.setShownDigits(c.digits);
+            const QString where = QStringLiteral("%1 to %2 digits").arg(c.typed).arg(c.digits);
+            QVERIFY2(value.data(Qt::DisplayRole).toString() == QString(c.shown), qPrintable(where));
+            QVERIFY2(value.data(Qt::EditRole).toString() == QString(c.typed), qPrintable(where));
+        }
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <memory>
@@ -163,6 +164,48 @@ private slots:
         QVERIFY(!expected.isEmpty() && expected != "Margin");
         QCOMPARE(Matches()->model()->headerData(MatchModel::kMarginColumn, Qt::Horizontal).toString(),
                  expected);
+    }
+
+    // The margin's words are looked up once per refresh: after a language
+    // change they are the new language's, as a model made afresh gives them.
+    void marginWordsFollowTheLanguage() {
+        CalculateExample();
+        const QModelIndex margin = Matches()->model()->index(0, MatchModel::kMarginColumn);
+        const QString english = margin.data(Qt::ToolTipRole).toString();
+        window_->cbLagChange(6);
+        const QString german = margin.data(Qt::ToolTipRole).toString();
+        MatchModel fresh(S(), S().tables());
+        QCOMPARE(german, fresh.index(0, MatchModel::kMarginColumn).data(Qt::ToolTipRole).toString());
+        QVERIFY(german != english);
+    }
+
+    // Every cell's text fits its column, also in the views whose tab was not
+    // on show when the Calculate changed their texts.
+    void columnsFitTheirTextsOnceTheirTabIsShown() {
+        auto* lower = window_->findChild<QTabWidget*>("PageControl1");
+        auto* upper = window_->findChild<QTabWidget*>("PageControl2");
+        for (const char* example : {"ballscrew", "elevator"}) {
+            QVERIFY(window_->OpenFile(QString(HARVEL_SOURCE_DIR "/examples/%1.vzt").arg(example)));
+            lower->setCurrentWidget(window_->findChild<QWidget*>("tsCalculation"));
+            upper->setCurrentWidget(window_->findChild<QWidget*>("tsPar1"));
+            window_->bbCalculateClick();
+            QVERIFY(S().sgMotorRlt().RowCount() > 3);
+            lower->setCurrentWidget(window_->findChild<QWidget*>("tsMatch"));
+            upper->setCurrentWidget(window_->findChild<QWidget*>("tsMotor"));
+            for (const char* name : {"sgMotorRlt", "sgMotor"}) {
+                auto* view = window_->findChild<QTableView*>(name);
+                const QFontMetrics metrics(view->font());
+                for (int column = 0; column < view->model()->columnCount(); ++column) {
+                    int widest = 0;
+                    for (int row = 0; row < view->model()->rowCount(); ++row) {
+                        widest = std::max(widest, metrics.horizontalAdvance(
+                                                      view->model()->index(row, column).data().toString()));
+                    }
+                    QVERIFY2(view->columnWidth(column) >= widest,
+                             qPrintable(QStringLiteral("%1 %2 column %3").arg(example, name).arg(column)));
+                }
+            }
+        }
     }
 };
 

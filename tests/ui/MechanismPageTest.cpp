@@ -4,12 +4,16 @@
 // the drawing when the page is resized.
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -88,6 +92,41 @@ std::unique_ptr<QTemporaryDir> MakeProgramFolder() {
         QFile::copy(QStringLiteral(HARVEL_DRAWING_DIR "/") + name, dir->filePath("icons/" + name));
     }
     return dir;
+}
+
+// The drawing rendered on white into `pixels` device pixels at `ratio`, as
+// Qt SVG draws it when asked directly (aspect ratio kept, centred).
+QImage Rendered(QSvgRenderer& svg, const QSize& pixels, qreal ratio) {
+    svg.setAspectRatioMode(Qt::KeepAspectRatio);
+    QImage image(pixels, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels) / ratio));
+    return image;
+}
+
+// The largest difference of a colour channel between two images of one
+// size; -1 when their sizes differ.
+int LargestDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return -1;
+    }
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int column = 0; column < x.width(); ++column) {
+            largest = std::max({largest, std::abs(qRed(p[column]) - qRed(q[column])),
+                                std::abs(qGreen(p[column]) - qGreen(q[column])),
+                                std::abs(qBlue(p[column]) - qBlue(q[column]))});
+        }
+    }
+    return largest;
 }
 
 // An element's rectangle in drawing coordinates, with the transformations of
@@ -277,6 +316,38 @@ private slots:
                 }
             }
         }
+    }
+
+    // The page keeps the drawing as a picture of the size it was shown at:
+    // after every resize it shows the drawing at the new size and place, as
+    // Qt SVG renders it there, also where only the margins around the
+    // drawing changed and when it comes back to an earlier size.
+    void pictureFollowsEveryResize() {
+        QSvgRenderer svg(folder_->filePath("icons/Mechanism2.svg"));
+        QVERIFY(svg.isValid());
+        auto page = Show(1);
+        const std::vector<std::pair<QSize, QRect>> sizes = {
+            {{480, 360}, {0, 0, 480, 360}},   {{700, 525}, {0, 0, 700, 525}},
+            {{600, 300}, {100, 0, 400, 300}},  // wider than the drawing
+            {{480, 400}, {0, 20, 480, 360}},   // the drawing's size again, lower down
+            {{350, 263}, {0, 0, 350, 263}},    // 262.5 high, rounded to whole pixels
+            {{480, 360}, {0, 0, 480, 360}},
+        };
+        for (const auto& [size, drawing] : sizes) {
+            page->resize(size);
+            QCoreApplication::processEvents();
+            const QImage shown = page->grab().toImage();
+            const QString where = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            QCOMPARE(shown.size(), size);
+            QVERIFY2(LargestDifference(shown.copy(drawing), Rendered(svg, drawing.size(), 1)) <= 2,
+                     qPrintable(where));
+        }
+        // The tab's small picture, at twice the pixels on a scaled screen.
+        const QPixmap thumbnail = page->Thumbnail({64, 48}, 2);
+        QCOMPARE(thumbnail.size(), QSize(128, 96));
+        QCOMPARE(thumbnail.devicePixelRatio(), 2.0);
+        QVERIFY(LargestDifference(thumbnail.toImage(), Rendered(svg, {128, 96}, 2)) <= 2);
+        QVERIFY(page->Thumbnail({0, 48}, 1).isNull());
     }
 
     void sizeFollowsTheDrawingsAspectRatio() {
