@@ -1,8 +1,10 @@
 // Side by side for every example project: Calculate with its texts (the
-// process text, the report lines, the motors' details, the matches and the
-// grids) and the numeric evaluation of the same inputs, which composes no
-// text; and the numeric evaluation at a changed reduction ratio, as a sweep
-// over the ratio calls it.
+// process text, the report lines, the matches and the grids; the motors'
+// details, utilisation and table results wait until they are read),
+// Calculate with all of those read at once, the numeric evaluation of the
+// same inputs, which composes no text, the numeric evaluation at a changed
+// reduction ratio, as a sweep over the ratio calls it, and the whole ratio
+// explorer.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 
 #include "engine/Evaluation.h"
 #include "engine/ProfileCanvas.h"
+#include "engine/RatioExplorer.h"
 #include "engine/SizingSession.h"
 #include "files/SessionFiles.h"
 
@@ -74,6 +77,46 @@ void Evaluation(benchmark::State& state, const std::string& name, bool changeRat
     state.counters["passing"] = passing;
 }
 
+// Calculate with every text the run used to compose at once: the process
+// text, every motor's detail, every motor's utilisation and the motor
+// table's result columns. What a Calculate costs where all of it is read.
+void CalculateAllTexts(benchmark::State& state, const std::string& name) {
+    Project p(name);
+    bool ok = p.opened;
+    for (auto _ : state) {
+        ok = p.session.bbCalculateClick() && ok;
+        benchmark::DoNotOptimize(p.session.AllMotorDetails().data());
+        benchmark::DoNotOptimize(p.session.utilisation().data());
+        benchmark::DoNotOptimize(&p.session.sgMotor());
+    }
+    if (!ok) {
+        state.SkipWithError("the calculation failed");
+    }
+}
+
+// The whole ratio explorer as the window and harvel-cli run it: the
+// inertia-matching ratios (two Calculates) and every motor over the full
+// sweep on the numeric evaluation.
+void Explorer(benchmark::State& state, const std::string& name) {
+    Project p(name);
+    if (!p.opened || !p.session.bbCalculateClick()) {
+        state.SkipWithError("the calculation failed");
+        return;
+    }
+    std::size_t intervals = 0;
+    for (auto _ : state) {
+        const RatioExploration exploration =
+            ExploreRatios(ExplorerMotorsWithMatching(p.session), ExplorerOracle(p.session));
+        intervals = 0;
+        for (const MotorRatios& motor : exploration.motors) {
+            intervals += motor.intervals.size();
+        }
+        benchmark::DoNotOptimize(exploration.standard.data());
+    }
+    state.counters["ratios"] = static_cast<double>(SweepRatios().size());
+    state.counters["intervals"] = static_cast<double>(intervals);
+}
+
 const bool kRegistered = [] {
     for (const char* example : kExamples) {
         const std::string name = example;
@@ -86,6 +129,12 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark(("EvaluateSweep/" + name).c_str(), [name](benchmark::State& s) {
             Evaluation(s, name, true);
         })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("CalculateAllTexts/" + name).c_str(), [name](benchmark::State& s) {
+            CalculateAllTexts(s, name);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Explorer/" + name).c_str(), [name](benchmark::State& s) {
+            Explorer(s, name);
+        })->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

@@ -485,7 +485,7 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
         json.Member("dEDD", m.dEDD);
         json.Member("dEDE", m.dEDE);
         WriteUtilisation(json, session.utilisation()[row]);
-        json.Member("vsDetail", session.MotorDetail(static_cast<int>(row)));
+        json.Member("vsDetail", session.AllMotorDetails()[row]);
         json.EndObject();
     }
     json.EndArray();

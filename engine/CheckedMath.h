@@ -24,13 +24,19 @@ inline constexpr const char* kFaultDivisionByZero = "Floating point division by 
 inline constexpr const char* kFaultInvalidOperation = "Invalid floating point operation";
 inline constexpr const char* kFaultOverflow = "Floating point overflow";
 
-// `value` unchanged when it is a finite number; otherwise a fault.
-inline double Finite(double value) {
+// The fault of a value that is no finite number: an invalid operation for
+// NaN, an overflow for an infinity. Kept out of line: it is the rare way.
+[[noreturn, gnu::cold, gnu::noinline]] inline void ThrowNotFinite(double value) {
     if (std::isnan(value)) {
         throw CalculationFault(kFaultInvalidOperation);
     }
-    if (std::isinf(value)) {
-        throw CalculationFault(kFaultOverflow);
+    throw CalculationFault(kFaultOverflow);
+}
+
+// `value` unchanged when it is a finite number; otherwise a fault.
+inline double Finite(double value) {
+    if (!std::isfinite(value)) [[unlikely]] {
+        ThrowNotFinite(value);
     }
     return value;
 }

@@ -18,23 +18,28 @@ void Evaluate(const EvaluationInputs& inputs, double ratio, NumericRun& run) {
     MotorFigures candidate;
     candidate.nPass = 1;
     run.motors.fill(candidate);
-    run.limits.fill({});
+    // The limits are judged for every motor when the sections complete;
+    // a run that ends before has none.
+    auto noLimits = [&run] { run.limits.fill({}); };
 
     const MechanismCalculation& mechanism = InfoOf(inputs.mechanism).calculation();
     if (!mechanism.Complete() || inputs.motors == nullptr) {
         run.outcome = RunOutcome::Fault;
         run.fault = "This mechanism has no calculation.";
+        noLimits();
         return;
     }
     RunContext context(inputs, run, nullptr);
     try {
         if (!RunSections(context, mechanism)) {
             run.outcome = RunOutcome::Stopped;
+            noLimits();
             return;
         }
     } catch (const CalculationFault& fault) {
         run.outcome = RunOutcome::Fault;
         run.fault = fault.what();
+        noLimits();
         return;
     }
     // The limits as the utilisation records them, before the final checks.

@@ -301,6 +301,11 @@ public:
     // a run, after a refused input and after ClearResults). They are composed
     // when first asked for, by the same steps as the run and from its inputs.
     const std::vector<std::string>& MotorDetail(int motor) const;
+    // Every motor's detail lines, composed in one go where any is missing.
+    const MotorDetails& AllMotorDetails() const {
+        ComposeMotorDetails(-1);
+        return motorDetails_;
+    }
     const std::vector<std::string>& diagnosticMemo() const { return diagnosticMemo_; }
     bool inputCheckPassed() const { return inputCheckPassed_; }
 
