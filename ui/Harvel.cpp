@@ -462,11 +462,12 @@ QWidget* THarvel_F::BuildLeftPanel() {
     statusFont.setBold(true);
     stRlt_->setFont(statusFont);
     panel5Layout->addWidget(stRlt_);
-    profileStale_ = StaleBanner("stProfileStale", panel5);
-    panel5Layout->addWidget(profileStale_);
     imgFig_ = new ProfileView(*session_, panel5);
     imgFig_->setObjectName("imgFig");
     panel5Layout->addWidget(imgFig_, 2);
+    // Across the top of the diagram, so that a Calculate moves no view.
+    profileStale_ = StaleBanner("stProfileStale", imgFig_);
+    imgFig_->SetBanner(profileStale_);
     layout->addWidget(panel5, 1);
 
     // About a third of the screen for the pictures, as the layout's 372
@@ -652,13 +653,18 @@ QWidget* THarvel_F::BuildRightPanel() {
     calcFont.setBold(true);
     bbCalculate_->setFont(calcFont);
     panel6Layout->addWidget(bbCalculate_);
-    panel6Layout->addStretch();
+    // Beside the button that brings the results back to the inputs, while
+    // they belong to earlier ones. Its room is kept when it is hidden, two
+    // lines high, so that a Calculate moves no view below it.
+    resultsStale_ = StaleBanner("stResultsStale", panel6);
+    {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        policy.setRetainSizeWhenHidden(true);
+        resultsStale_->setSizePolicy(policy);
+    }
+    panel6Layout->addWidget(resultsStale_, 1);
     lowerLayout->addWidget(panel6);
     connect(bbCalculate_, &QPushButton::clicked, this, &THarvel_F::bbCalculateClick);
-
-    // One line above every result page while its results belong to earlier inputs.
-    resultsStale_ = StaleBanner("stResultsStale", lower);
-    lowerLayout->addWidget(resultsStale_);
 
     pageControl1_ = new QTabWidget(lower);
     pageControl1_->setObjectName("PageControl1");
@@ -1040,8 +1046,14 @@ void THarvel_F::ShowResultState() {
                                                   "changed since. Press F9 to calculate again."));
     for (QLabel* banner : {resultsStale_, profileStale_}) {
         banner->setText(text);
+        banner->setToolTip(text);
         banner->setVisible(stale);
     }
+    // Two lines of the language's font; the tooltip holds a longer text whole.
+    const QFontMetrics metrics(resultsStale_->font());
+    resultsStale_->setFixedHeight(2 * metrics.lineSpacing() + 2 * resultsStale_->margin() +
+                                  2 * resultsStale_->frameWidth());
+    imgFig_->PlaceBanner();
     // Readable, but plainly not the inputs' results: the texts in grey.
     for (QPlainTextEdit* memo : {moRlt_, meSingleRlt_}) {
         QPalette palette = memo->palette();

@@ -289,6 +289,28 @@ void ProfileView::SetStale(bool stale) {
     }
 }
 
+void ProfileView::SetBanner(QWidget* banner) {
+    banner_ = banner;
+    banner_->setParent(this);
+    PlaceBanner();
+}
+
+void ProfileView::PlaceBanner() {
+    if (banner_ == nullptr) {
+        return;
+    }
+    const int margin = 4;
+    const int width = std::max(0, this->width() - 2 * margin);
+    const int height =
+        banner_->hasHeightForWidth() ? banner_->heightForWidth(width) : banner_->sizeHint().height();
+    banner_->setGeometry(margin, margin, width, height);
+}
+
+void ProfileView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceBanner();
+}
+
 void ProfileView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(font());

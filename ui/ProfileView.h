@@ -48,13 +48,21 @@ public:
     // Results of earlier inputs: the diagram painted faded.
     void SetStale(bool stale);
     bool stale() const { return stale_; }
+    // A child shown across the top of the diagram (the note that it belongs
+    // to earlier inputs): over the diagram, so that showing or hiding it
+    // moves nothing around it. Placed again on every resize and by
+    // PlaceBanner after its text changes.
+    void SetBanner(QWidget* banner);
+    void PlaceBanner();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     const SizingSession& session_;
     bool stale_ = false;
+    QWidget* banner_ = nullptr;
 };
 
 }  // namespace harvel::ui
