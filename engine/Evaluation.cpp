@@ -48,7 +48,7 @@ void Evaluate(const EvaluationInputs& inputs, double ratio, NumericRun& run) {
     const double nv = run.values[P::NV];
     for (int i = 0; i < kMotorCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        run.limits[k] = LimitUsesOf((*inputs.motors)[k], run.motors[k], nv, maxM, elevator);
+        WriteLimitUses(run.limits[k], (*inputs.motors)[k], run.motors[k], nv, maxM, elevator);
     }
     FinalMotorChecks(context, mechanism.variant.fourPeakTorques);
 }

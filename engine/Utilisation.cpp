@@ -204,14 +204,21 @@ TorqueTimeChart TorqueTimeOf(const UtilisationRun& s, const CMOTORSPC& m) {
 
 std::array<LimitUse, kLimitCount> LimitUsesOf(const CMOTORSPC& c, const MotorFigures& m, double nv,
                                               std::optional<double> maxM, bool elevator) {
-    std::array<LimitUse, kLimitCount> uses{};
+    std::array<LimitUse, kLimitCount> uses;
+    WriteLimitUses(uses, c, m, nv, maxM, elevator);
+    return uses;
+}
+
+void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c, const MotorFigures& m,
+                    double nv, std::optional<double> maxM, bool elevator) {
+    uses.fill({});
     auto use = [&](Limit limit) -> LimitUse& { return uses[static_cast<std::size_t>(limit)]; };
     use(Limit::Speed) = {std::isfinite(nv), nv, c.dNmax};
     if (maxM) {
         use(Limit::InertiaRatio) = {std::isfinite(m.dM), m.dM, *maxM};
     }
     if (m.nPass != 1) {
-        return uses;
+        return;
     }
     // The candidates' torques and energies are worked out; the peak that
     // counts is the largest in size.
@@ -222,7 +229,6 @@ std::array<LimitUse, kLimitCount> LimitUsesOf(const CMOTORSPC& c, const MotorFig
     use(Limit::PeakTorque) = {std::isfinite(peakTorque), peakTorque, c.dTmax};
     use(Limit::RmsTorque) = {std::isfinite(m.dTrms), m.dTrms, c.dTtyp};
     use(Limit::Regeneration) = {std::isfinite(m.dPr), m.dPr, c.dPbr};
-    return uses;
 }
 
 std::optional<double> InertiaRatioBound(const Properties& properties) {

@@ -153,6 +153,9 @@ struct Properties;
 // in force is `maxM` (none: not judged).
 std::array<LimitUse, kLimitCount> LimitUsesOf(const CMOTORSPC& c, const MotorFigures& m, double nv,
                                               std::optional<double> maxM, bool elevator);
+// The same written into `uses`.
+void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c, const MotorFigures& m,
+                    double nv, std::optional<double> maxM, bool elevator);
 // The inertia-ratio bound the screening judges by: the assigned range's upper
 // bound, or the built-in default; none when the bound is no number.
 std::optional<double> InertiaRatioBound(const Properties& properties);
