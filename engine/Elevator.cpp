@@ -193,16 +193,7 @@ void Screening(RunContext& s) {
                     [&] { return std::string(upOk ? "      (V) Ttyp > TUP" : "      (X) Ttyp <= TUP"); });
         s.MotorLine(i, kDiagnostic,
                     [&] { return std::string(downOk ? "      (V) Ttyp > TDN" : "      (X) Ttyp <= TDN"); });
-        s.MotorLine(i, kDiagnostic, [&] {
-            switch (verdict) {
-                case 1:
-                    return "      (X) m=JL/JM=" + mText + " > max m=" + FormatNumber(maxM);
-                case 0:
-                    return "      (V) m=JL/JM=" + mText + " <= max m=" + FormatNumber(maxM);
-                default:
-                    return "      (X) m=JL/JM=" + mText + " < min m=" + FormatNumber(minM);
-            }
-        });
+        s.MotorLine(i, kDiagnostic, [&] { return RatioVerdictLine(verdict, mText, maxM, minM); });
     }
 
     const int n = ScreeningListing(s);

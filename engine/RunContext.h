@@ -135,6 +135,9 @@ void MaxSpeedCheck(RunContext& s);
 // still judges every motor) or a motor's ratio cannot be worked out (it and
 // every motor after it are no candidates).
 bool FirstScreening(RunContext& s, double JL, double TL);
+// The diagnostic line of a motor's inertia ratio `ratioText` against the
+// range: verdict 1 above max m, 0 inside, -1 below min m.
+std::string RatioVerdictLine(int verdict, const std::string& ratioText, double maxM, double minM);
 // The final checks of the candidates: Ttyp > Trms and every peak torque
 // below Tmax; notes whether a passing motor needs an external resistor.
 void FinalMotorChecks(RunContext& s, bool fourPeakTorques);

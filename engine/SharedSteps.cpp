@@ -165,6 +165,17 @@ std::string SizingSession::RangeLine(const Properties& properties) const {
            Msg(68, "馬達慣量比") + ")";
 }
 
+std::string RatioVerdictLine(int verdict, const std::string& ratioText, double maxM, double minM) {
+    switch (verdict) {
+        case 1:
+            return "      (X) m=JL/JM=" + ratioText + " > max m=" + FormatNumber(maxM);
+        case 0:
+            return "      (V) m=JL/JM=" + ratioText + " <= max m=" + FormatNumber(maxM);
+        default:
+            return "      (X) m=JL/JM=" + ratioText + " < min m=" + FormatNumber(minM);
+    }
+}
+
 bool FirstScreening(RunContext& s, double JL, double TL) {
     // Both bounds are read once. A bound that is not a number leaves the
     // ratio test out for every motor; the torque test still judges them all.
@@ -248,16 +259,7 @@ bool FirstScreening(RunContext& s, double JL, double TL) {
                             : "      (X) Ttyp(" + FormatNumber(c.dTtyp) + ") <= TL(" + tlText + ")";
         });
         if (judgeRatio) {
-            s.MotorLine(i, kDiagnostic, [&] {
-                switch (ratioVerdict) {
-                    case 1:
-                        return "      (X) m=JL/JM=" + mText + " > max m=" + FormatNumber(maxM);
-                    case 0:
-                        return "      (V) m=JL/JM=" + mText + " <= max m=" + FormatNumber(maxM);
-                    default:
-                        return "      (X) m=JL/JM=" + mText + " < min m=" + FormatNumber(minM);
-                }
-            });
+            s.MotorLine(i, kDiagnostic, [&] { return RatioVerdictLine(ratioVerdict, mText, maxM, minM); });
         }
     }
     return succeeded;
@@ -303,14 +305,20 @@ void FinalMotorChecks(RunContext& s, bool fourPeakTorques) {
 
 EvaluationInputs SizingSession::RunInputs() const {
     EvaluationInputs inputs;
+    FillEvaluationInputs(inputs, items_, false);
+    return inputs;
+}
+
+void SizingSession::FillEvaluationInputs(EvaluationInputs& inputs, const ParameterItems& items,
+                                         bool normalised) const {
     inputs.mechanism = mechanism_;
     inputs.unitSystem = unitSystem_;
     for (int j = 0; j < kParameterCount; ++j) {
-        inputs.values[static_cast<size_t>(j)] = items_[static_cast<size_t>(j)].dV;
+        const CSIZEITEM& item = items[static_cast<size_t>(j)];
+        inputs.values[static_cast<size_t>(j)] = normalised ? item.dV_U : item.dV;
     }
     inputs.properties = properties_;
     inputs.motors = &motors_;
-    return inputs;
 }
 
 void SizingSession::WithRunContext(const std::function<void(RunContext&)>& step, MotorDetails* details) {
@@ -373,13 +381,7 @@ bool SizingSession::EvaluationInputsNow(EvaluationInputs& inputs) const {
         }
     }
     NormaliseUnits(items);
-    inputs.mechanism = mechanism_;
-    inputs.unitSystem = unitSystem_;
-    for (int j = 0; j < kParameterCount; ++j) {
-        inputs.values[static_cast<size_t>(j)] = items[static_cast<size_t>(j)].dV_U;
-    }
-    inputs.properties = properties_;
-    inputs.motors = &motors_;
+    FillEvaluationInputs(inputs, items, true);
     return true;
 }
 

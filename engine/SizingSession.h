@@ -429,6 +429,9 @@ private:
     void WriteStatus(int matchCount);
     void NormaliseUnits(ParameterItems& items) const;
     EvaluationInputs RunInputs() const;
+    // The session's mechanism, units, options and motors with the values of
+    // `items` (dV_U when `normalised`, else dV).
+    void FillEvaluationInputs(EvaluationInputs& inputs, const ParameterItems& items, bool normalised) const;
     void SetupOneGridHeader(TextGrid& grid);
     void RelabelRotaryItems(Mechanism mechanism);
     bool CalculateNow();

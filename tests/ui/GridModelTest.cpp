@@ -13,6 +13,25 @@
 using namespace harvel;
 using harvel::ui::GridModel;
 
+namespace {
+
+// The shipped tables, loaded before anything reads them.
+struct ShippedTables {
+    LanguageTables tables{HARVEL_DATA_DIR};
+    ShippedTables() { tables.LoadLanguageTables(); }
+};
+
+// A session on the shipped tables, as the window starts it.
+struct ActiveSession : ShippedTables {
+    RecordingDialogs dialogs;
+    RecordingCanvas canvas;
+    SizingSession session{tables, dialogs, canvas};
+
+    ActiveSession() { session.Activate(); }
+};
+
+}  // namespace
+
 class GridModelTest : public QObject {
     Q_OBJECT
 
@@ -20,12 +39,8 @@ private slots:
     void initTestCase() { std::setlocale(LC_ALL, "C"); }
 
     void reportsOnlyTheRowsThatChanged() {
-        LanguageTables tables(HARVEL_DATA_DIR);
-        tables.LoadLanguageTables();
-        RecordingDialogs dialogs;
-        RecordingCanvas canvas;
-        SizingSession session(tables, dialogs, canvas);
-        session.Activate();
+        ActiveSession active;
+        SizingSession& session = active.session;
         GridModel model(session, GridId::Par1);
         QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy headings(&model, &QAbstractItemModel::headerDataChanged);
@@ -75,12 +90,8 @@ private slots:
     // A value is shown rounded to the shown digits, in full to the editor;
     // what is shown follows a new text and a new number of digits at once.
     void showsEachTextRoundedToTheShownDigits() {
-        LanguageTables tables(HARVEL_DATA_DIR);
-        tables.LoadLanguageTables();
-        RecordingDialogs dialogs;
-        RecordingCanvas canvas;
-        SizingSession session(tables, dialogs, canvas);
-        session.Activate();
+        ActiveSession active;
+        SizingSession& session = active.session;
         GridModel model(session, GridId::Par1);
         const int row = session.sgPar1().RowOfItem(P::tA);
         QVERIFY(row > 1);
