@@ -58,7 +58,7 @@ const CMOTORSPC* MotorOfRow(const ReportSource& source, std::size_t dataRow) {
         return nullptr;
     }
     const int index = source.matchMotorRows[dataRow - 1];
-    if (index < 0 || index >= kMotorCount) {
+    if (index < 0 || static_cast<std::size_t>(index) >= source.motors->size()) {
         return nullptr;
     }
     return &(*source.motors)[static_cast<std::size_t>(index)];

@@ -374,7 +374,13 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
                 good = false;
                 continue;
             }
-            motor.*(kColumns[c].field) = *value * factor[c];
+            const double si = *value * factor[c];
+            if (!std::isfinite(si)) {
+                errors.At(row, name, "too large (" + text + ")");
+                good = false;
+                continue;
+            }
+            motor.*(kColumns[c].field) = si;
         }
         if (good && motor.maxTorque < motor.ratedTorque) {
             errors.At(row, "maxTorque",
@@ -443,6 +449,24 @@ std::vector<CatalogueMotor> BuiltInCatalogueMotors() {
         motors.push_back(std::move(c));
     }
     return motors;
+}
+
+MotorCatalogue MotorCatalogueOf(const std::vector<CatalogueMotor>& motors) {
+    MotorCatalogue out;
+    out.reserve(motors.size());
+    for (const CatalogueMotor& m : motors) {
+        // The reading refuses negative and non-finite numbers; a power beyond
+        // the range of whole watts is kept as the largest.
+        const double watt = std::min(std::round(m.ratedPower), static_cast<double>(INT32_MAX));
+        out.emplace_back(m.model, m.drive, static_cast<std::int32_t>(watt), m.rotorInertia, m.ratedTorque,
+                         m.maxTorque, m.capacitorEnergy, m.resistorPower, m.maxSpeed);
+    }
+    return out;
+}
+
+const std::string& BuiltInCatalogueSha256() {
+    static const std::string digest = Sha256Hex(WriteCatalogue(BuiltInCatalogueMotors()));
+    return digest;
 }
 
 // ---------------------------------------------------------------- SHA-256 (FIPS 180-4)

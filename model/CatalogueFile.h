@@ -57,6 +57,14 @@ std::string WriteCatalogue(const std::vector<CatalogueMotor>& motors);
 // The built-in catalogue's motors as file records (the template to export).
 std::vector<CatalogueMotor> BuiltInCatalogueMotors();
 
+// The motors of a file as the sizing uses them. The rated power is kept in
+// whole watts (rounded); the rated speed is not used by the sizing.
+MotorCatalogue MotorCatalogueOf(const std::vector<CatalogueMotor>& motors);
+
+// The SHA-256 of the built-in catalogue's exported file
+// (WriteCatalogue(BuiltInCatalogueMotors())).
+const std::string& BuiltInCatalogueSha256();
+
 // SHA-256 of `bytes` as 64 lower-case hex digits: the digest a project keeps
 // of the catalogue it was sized with.
 std::string Sha256Hex(std::string_view bytes);

@@ -868,7 +868,7 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::Detail) != 0) {
         meSingleRlt_->setPlainText(JoinLines(s.meSingleRlt(), shownDigits_));
-        utilisationView_->Show(s.detailMotor() >= 0 && s.detailMotor() < kMotorCount
+        utilisationView_->Show(s.detailMotor() >= 0 && s.detailMotor() < s.MotorCount()
                                    ? &s.utilisation()[static_cast<size_t>(s.detailMotor())]
                                    : nullptr);
         SetTabShown(pageControl1_, tsSingleRlt_, s.detailTabVisible());

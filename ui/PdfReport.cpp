@@ -613,7 +613,7 @@ private:
 
     std::optional<DetailTop> DetailTopOf(int gridRow) const {
         const int motorRow = c_.session.MatchMotorRow(gridRow);
-        if (motorRow < 0 || motorRow >= kMotorCount) {
+        if (motorRow < 0 || motorRow >= c_.session.MotorCount()) {
             return std::nullopt;
         }
         DetailTop top;
