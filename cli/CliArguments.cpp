@@ -107,10 +107,13 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
     if (options.project.empty() && !options.exportCataloguePath) {
         return fail("no project file given");
     }
-    const int toStandardOutput = (options.reportPath == "-" ? 1 : 0) + (options.jsonPath == "-" ? 1 : 0) +
-                                 (options.exportCataloguePath == "-" ? 1 : 0);
-    if (toStandardOutput > 1) {
-        return fail("only one of --report, --json and --export-catalogue can write to standard output");
+    if (options.reportPath == "-" && options.jsonPath == "-") {
+        return fail("--report and --json cannot both write to standard output");
+    }
+    if (options.exportCataloguePath == "-" && (options.reportPath == "-" || options.jsonPath == "-")) {
+        return fail(std::string("--export-catalogue and ") +
+                    (options.reportPath == "-" ? "--report" : "--json") +
+                    " cannot both write to standard output");
     }
     result.options = std::move(options);
     return result;
