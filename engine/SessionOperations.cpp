@@ -562,6 +562,23 @@ std::vector<std::string> SizingSession::UseCatalogueFile(std::string_view bytes,
     return {};
 }
 
+void SizingSession::UseCatalogueOf(const SizingSession& other) {
+    if (&other == this) {
+        return;
+    }
+    const Batch batch(*this);
+    ClearResults();
+    MotorCatalogue motors = other.motors_;
+    for (CMOTORSPC& motor : motors) {
+        static_cast<MotorFigures&>(motor) = MotorFigures{};
+    }
+    AdoptMotors(std::move(motors), other.builtInCatalogue_, other.catalogueName_, other.cataloguePath_,
+                other.catalogueSha256_);
+    FillMotorTable();
+    statusText_.clear();
+    Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status);
+}
+
 void SizingSession::ApplyProject(const ProjectValues& project, const std::string& path) {
     const Batch batch(*this);
     mechanism_ = project.mechanism;

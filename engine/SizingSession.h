@@ -226,6 +226,9 @@ public:
     void UseBuiltInCatalogue();
     std::vector<std::string> UseCatalogueFile(std::string_view bytes, const std::string& name,
                                               const std::string& path = {});
+    // The catalogue `other` sizes against (its motors, name and digest; no
+    // figures of its runs), for a session that calculates on its behalf.
+    void UseCatalogueOf(const SizingSession& other);
     // Ctrl+D: diagnostics on or off.
     void ToggleDiagnostics();
     void SetDiagnostics(bool on);

@@ -11,6 +11,7 @@
 
 #include "SessionHarness.h"
 #include "engine/Evaluation.h"
+#include "engine/RatioExplorer.h"
 #include "files/SessionFiles.h"
 #include "model/CatalogueFile.h"
 
@@ -161,6 +162,33 @@ TEST(UserCatalogue, AnotherCatalogueClearsTheResultsOfTheOneBefore) {
     EXPECT_EQ(s.sgMotor().RowCount(), kBuiltInMotorCount + 1);
     EXPECT_EQ(s.resultState(), ResultState::None);
     EXPECT_EQ(s.sgMotorRlt().RowCount(), 1);
+}
+
+// The ratio explorer judges the catalogue's motors, whether it evaluates
+// numerically or calculates in a session of its own.
+TEST(UserCatalogue, TheRatioExplorerJudgesTheCataloguesMotors) {
+    BallScrew h;
+    SizingSession& s = h.session;
+    ASSERT_TRUE(s.UseCatalogueFile(kMine, "mine.csv").empty());
+    ASSERT_TRUE(s.bbCalculateClick());
+    const RatioOracle numeric = NumericOracle(s);
+    const RatioOracle calculate = CalculateOracle(s);
+    ASSERT_TRUE(numeric && calculate);
+    std::vector<RatioVerdict> a(7), b(7);
+    numeric(1.0, a);
+    calculate(1.0, b);
+    for (size_t m = 0; m < 7; ++m) {
+        EXPECT_EQ(a[m].passes, s.motors()[m].nPass == 1) << m;
+        EXPECT_EQ(b[m].passes, s.motors()[m].nPass == 1) << m;
+    }
+    const RatioExploration e = ExploreRatios(ExplorerMotorsWithMatching(s), ExplorerOracle(s));
+    ASSERT_EQ(e.motors.size(), 7u);
+    for (const StandardRatio& standard : e.standard) {
+        for (const StandardChoice& smallest : standard.smallest) {
+            EXPECT_TRUE(smallest.drive == "Alpha" || smallest.drive == "Beta" || smallest.drive == "Kelvo-R+")
+                << smallest.drive;
+        }
+    }
 }
 
 // A catalogue of the built-in motors eleven times over (990 motors), each
