@@ -1,8 +1,9 @@
 #pragma once
 // SizingSession: everything the main window holds, without the window.
 //
-// One session owns the 62 parameter items and the 90 motor records, the
-// window state (mechanism, unit system, diagnostics switch, "Properties"
+// One session owns the 62 parameter items and the motor records of the
+// catalogue in use (the built-in 90 motors unless a catalogue file is used),
+// the window state (mechanism, unit system, diagnostics switch, "Properties"
 // settings), the parameter grids as text with their row maps, the matches
 // grid, the process memo, the report lines and the status text. Values live
 // only in the items and motor records; the grids are text views of them,
