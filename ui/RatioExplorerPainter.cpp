@@ -55,6 +55,8 @@ RatioExplorerTexts RatioExplorerTexts::From(const LanguageTables& tables) {
     t.pick = Msg(tables, kMsgExplorerPick,
                  "Choose a standard ratio in the table or click on the chart, then use it as 1/RN.");
     t.resistor = Msg(tables, kMsgExternalResistor, "needs an external resistor");
+    t.passes = Msg(tables, kMsgExplorerPasses, "passes at i = %1 to %2 (below: %3, above: %4)");
+    t.sweepEnd = Msg(tables, kMsgExplorerSweepEnd, "end of the sweep");
     t.limits = {Msg(tables, kMsgPeakTorque, "Peak torque"), Msg(tables, kMsgRmsTorque, "RMS torque"),
                 Msg(tables, kMsgSpeed, "Speed"), Msg(tables, kMsgInertiaRatio, "Inertia ratio"),
                 Msg(tables, kMsgRegeneration, "Regeneration")};
@@ -93,6 +95,32 @@ QString NeverText(const MotorRatios& motor, const RatioExplorerTexts& texts) {
         return texts.noResult;
     }
     return texts.never.arg(texts.limits[static_cast<std::size_t>(*motor.never)]);
+}
+
+QString BarText(const ExplorerFigure& figure, std::size_t index, const RatioExplorerTexts& texts) {
+    const MotorRatios& motor = figure.exploration.motors[index];
+    const auto row = static_cast<std::size_t>(motor.row);
+    QString text;
+    if (row < figure.models.size()) {
+        text = Q(figure.models[row]) + "  (" + Q(figure.drives[row]) + ")";
+    }
+    auto limitText = [&texts](const IntervalEnd& end) {
+        return end.closedBy ? texts.limits[static_cast<std::size_t>(*end.closedBy)] : texts.sweepEnd;
+    };
+    for (const RatioInterval& interval : motor.intervals) {
+        text += "\n" + texts.passes.arg(RatioText(interval.from.ratio), RatioText(interval.to.ratio),
+                                        limitText(interval.from), limitText(interval.to));
+    }
+    if (motor.intervals.empty()) {
+        text += "\n" + NeverText(motor, texts);
+    }
+    if (motor.best) {
+        text += "\n" + texts.best + ": i = " + RatioText(*motor.best);
+    }
+    if (motor.matchingRatio) {
+        text += "\n" + texts.matching + ": i = " + RatioText(*motor.matchingRatio);
+    }
+    return text;
 }
 
 qreal XOfRatio(const QRectF& plot, const RatioExploration& e, double ratio) {

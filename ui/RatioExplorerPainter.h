@@ -45,6 +45,8 @@ inline constexpr int kMsgExplorerNoResult = 550;
 inline constexpr int kMsgExplorerEmpty = 551;
 inline constexpr int kMsgExplorerStandard = 552;
 inline constexpr int kMsgExplorerPick = 553;
+inline constexpr int kMsgExplorerPasses = 554;
+inline constexpr int kMsgExplorerSweepEnd = 555;
 
 struct RatioExplorerTexts {
     QString title;         // "Ratio explorer"
@@ -62,6 +64,8 @@ struct RatioExplorerTexts {
     QString standard;      // "standard ratios"
     QString pick;          // the button's tooltip
     QString resistor;      // "needs an external resistor"
+    QString passes;        // "passes at i = %1 to %2 (below: %3, above: %4)"
+    QString sweepEnd;      // "end of the sweep": an interval that reaches the sweep's bound
     std::array<QString, kLimitCount> limits;
 
     static RatioExplorerTexts From(const LanguageTables& tables);
@@ -120,5 +124,10 @@ GridRows StandardTableRows(const ExplorerFigure& figure, const RatioExplorerText
 
 // A ratio as the explorer writes it: three significant digits.
 QString RatioText(double ratio);
+
+// What the bar of exploration.motors[index] says in words: the motor and its
+// series, each interval with the limit that ends it at either side, the
+// ratio of the largest margin and the inertia-matching ratio.
+QString BarText(const ExplorerFigure& figure, std::size_t index, const RatioExplorerTexts& texts);
 
 }  // namespace harvel::ui

@@ -1,7 +1,9 @@
 #include "ui/RatioExplorerView.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <cmath>
 
 #include "ui/QtText.h"
@@ -78,6 +80,25 @@ void RatioExplorerView::paintEvent(QPaintEvent*) {
     }
     painter.setOpacity(stale_ ? 0.4 : 1.0);
     PaintRatioExplorer(painter, places(), *figure_, texts_, selected_);
+}
+
+bool RatioExplorerView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip || !figure_) {
+        return QWidget::event(event);
+    }
+    auto* help = static_cast<QHelpEvent*>(event);
+    const ExplorerPlaces p = places();
+    const QPointF at = help->pos();
+    const qreal row = p.rowHeight > 0 ? std::floor((at.y() - p.plot.top()) / p.rowHeight) : -1;
+    if (row >= 0 && row < static_cast<qreal>(p.bars.size()) && at.x() >= p.labels.left() &&
+        at.x() <= p.plot.right()) {
+        QToolTip::showText(help->globalPos(),
+                           BarText(*figure_, p.bars[static_cast<std::size_t>(row)], texts_), this);
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
 }
 
 void RatioExplorerView::mousePressEvent(QMouseEvent* event) {

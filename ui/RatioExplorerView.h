@@ -44,6 +44,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A bar's tooltip says its intervals and the limits that end them.
+    bool event(QEvent* event) override;
 
 private:
     QRectF Area(qreal width) const;

@@ -4,6 +4,7 @@
 // input, stale results fade it, and the PDF report gains its page.
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 #include <clocale>
 #include <cmath>
@@ -95,6 +97,21 @@ private slots:
         QVERIFY(row != places.bars.end());
         const qreal x25 = XOfRatio(places.plot, f.exploration, 2.5);
         QVERIFY(std::abs(x25 - (places.plot.left() + places.plot.width() * std::log10(2.5) / 2)) < 0.5);
+        // Its tooltip says the interval and what ends it at either side.
+        const QString barText = QString(
+            "QM-104  (Kelvo-R)\npasses at i = 1 to 2.5 (below: end of the sweep, "
+            "above: Speed)");
+        QVERIFY2(BarText(f, 3, RatioExplorerTexts::From(window_->tables())).startsWith(barText),
+                 qPrintable(BarText(f, 3, RatioExplorerTexts::From(window_->tables()))));
+        View()->resize(900, View()->heightForWidth(900));
+        const ExplorerPlaces shown = View()->places();
+        const qreal rowOf104 = static_cast<qreal>(std::find(shown.bars.begin(), shown.bars.end(), size_t(3)) -
+                                                  shown.bars.begin());
+        const QPoint onBar(static_cast<int>(XOfRatio(shown.plot, f.exploration, 1.5)),
+                           static_cast<int>(shown.plot.top() + shown.rowHeight * (rowOf104 + 0.5)));
+        QHelpEvent help(QEvent::ToolTip, onBar, View()->mapToGlobal(onBar));
+        QApplication::sendEvent(View(), &help);
+        QVERIFY(QToolTip::text().startsWith(barText));
 
         // The table: one row per standard ratio, the ratio then one column per
         // series; QM-104 is too slow for every one of them.
