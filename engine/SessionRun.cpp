@@ -20,8 +20,8 @@
 namespace harvel {
 
 void SizingSession::AddProcessLine(int code, std::string text) {
-    const bool toMemo = code % 100 == kMemo || (code % 100 == kDiagnostic && diagnosticsOn_);
-    if ((code % 1000) / 100 == 1) {
+    const bool toMemo = ReachesMemo(code, diagnosticsOn_);
+    if (ReachesReport(code)) {
         if (toMemo) {
             moRlt_.push_back(text);
         }

@@ -401,9 +401,12 @@ public:
     // Whether a line with routing code `code` reaches the process text or the
     // report (as AddProcessLine routes it).
     static bool ReachesProcessText(int code, bool diagnosticsOn) {
-        return code % 100 == kMemo || (code % 100 == kDiagnostic && diagnosticsOn) ||
-               (code % 1000) / 100 == 1;
+        return ReachesMemo(code, diagnosticsOn) || ReachesReport(code);
     }
+    static bool ReachesMemo(int code, bool diagnosticsOn) {
+        return code % 100 == kMemo || (code % 100 == kDiagnostic && diagnosticsOn);
+    }
+    static bool ReachesReport(int code) { return (code % 1000) / 100 == 1; }
     // Draws the diagram of one cycle and keeps its times for PaintProfile.
     void DrawMotionProfile(const ProfileTimes& times);
 
