@@ -544,7 +544,8 @@ void SizingSession::UseBuiltInCatalogue() {
     AdoptMotors(MakeMotorCatalogue(), true, std::string(kBuiltInCatalogueName), {}, BuiltInCatalogueSha256());
     FillMotorTable();
     statusText_.clear();
-    Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status);
+    catalogueChanged_ = true;
+    Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status | Changed::Project);
 }
 
 std::vector<std::string> SizingSession::UseCatalogueFile(std::string_view bytes, const std::string& name,
@@ -558,7 +559,8 @@ std::vector<std::string> SizingSession::UseCatalogueFile(std::string_view bytes,
     AdoptMotors(MotorCatalogueOf(read.motors), false, name, path, Sha256Hex(bytes));
     FillMotorTable();
     statusText_.clear();
-    Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status);
+    catalogueChanged_ = true;
+    Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status | Changed::Project);
     return {};
 }
 
@@ -576,7 +578,8 @@ void SizingSession::UseCatalogueOf(const SizingSession& other) {
                 other.catalogueSha256_);
     FillMotorTable();
     statusText_.clear();
-    Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status);
+    catalogueChanged_ = true;
+    Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status | Changed::Project);
 }
 
 void SizingSession::ApplyProject(const ProjectValues& project, const std::string& path) {
@@ -615,6 +618,7 @@ void SizingSession::ApplyProject(const ProjectValues& project, const std::string
     historyIndex_ = 0;
     cleanIndex_ = 0;
     typingOpen_ = false;
+    catalogueChanged_ = false;
     projectPath_ = path;
     Notify(Changed::Everything & ~Changed::LowerPage);
 }
@@ -633,6 +637,7 @@ void SizingSession::SetProjectFile(const std::string& path) {
     projectPath_ = path;
     cleanIndex_ = historyIndex_;
     typingOpen_ = false;
+    catalogueChanged_ = false;
     Notify(Changed::Project);
 }
 

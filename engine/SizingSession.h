@@ -223,7 +223,8 @@ public:
     // refused file leaves the catalogue in use as it was and returns its
     // messages (row, column and what is wrong); an empty answer means the
     // file's motors are in use. A change of catalogue clears the results,
-    // which belong to the other catalogue, and refills the motor table.
+    // which belong to the other catalogue, refills the motor table and
+    // leaves the project modified (it names its catalogue).
     void UseBuiltInCatalogue();
     std::vector<std::string> UseCatalogueFile(std::string_view bytes, const std::string& name,
                                               const std::string& path = {});
@@ -298,8 +299,9 @@ public:
     // ---- The project on screen
     // The file it was opened from or saved to; empty for a new one.
     const std::string& projectPath() const { return projectPath_; }
-    // Changed since it was opened or saved (undoing back clears it).
-    bool modified() const { return historyIndex_ != cleanIndex_; }
+    // Changed since it was opened or saved (undoing back clears it). The
+    // project names its catalogue, so a change of catalogue counts too.
+    bool modified() const { return historyIndex_ != cleanIndex_ || catalogueChanged_; }
 
     // ---- Results
     ResultState resultState() const;
@@ -511,6 +513,8 @@ private:
     std::string cataloguePath_;
     std::string catalogueSha256_;
     bool builtInCatalogue_ = true;
+    // The catalogue changed since the project was opened or saved.
+    bool catalogueChanged_ = false;
     // The drive series of each motor: the index of its drive among the
     // catalogue's drives in order of first appearance; and per series the
     // matches listed in the current run.

@@ -99,6 +99,9 @@ std::string PadRight(std::string_view text, std::size_t width) {
 std::string BuildReport(const ReportSource& source, const ReportSelection& selection) {
     ReportText out;
     out.Line(source.mechanismName);
+    if (!source.builtInCatalogue && !source.catalogueLine.empty()) {
+        out.Line(source.catalogueLine);
+    }
 
     if (selection.inputs) {
         out.Box(source.titles.inputs, false, true);

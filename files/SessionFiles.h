@@ -9,10 +9,12 @@
 // as it was.
 
 #include <functional>
+#include <string_view>
 #include <optional>
 #include <string>
 
 #include "engine/SizingSession.h"
+#include "files/CatalogueFiles.h"
 #include "files/ProjectFile.h"
 #include "files/Report.h"
 
@@ -20,6 +22,12 @@ namespace harvel {
 
 // "Kelvo Sizing", the caption of the overwrite question.
 inline constexpr std::string_view kQuestionCaption = "Kelvo Sizing";
+
+// A target that cannot take the file at all (a folder, a file this user may
+// not write) is refused at once with `failurePrefix` and the reason, before
+// any question; otherwise the overwrite question for an existing file. True
+// to go on.
+bool MayWrite(SizingSession& session, const std::string& path, std::string_view failurePrefix = {});
 
 // Save: refused while a value cell holds no usable number (the cells are
 // named). A project that has its file is written to it without a question;
@@ -32,7 +40,7 @@ bool SaveProject(SizingSession& session);
 bool SaveProjectAs(SizingSession& session);
 
 // Open: the file choice, then OpenProjectFile. True when a project was applied.
-bool OpenProject(SizingSession& session);
+bool OpenProject(SizingSession& session, const CatalogueLookup& lookup = {});
 
 // Opens `path` as Open does after the file choice: the mechanism, unit
 // system, density table, motors, every item's value and unit, the grids, and
@@ -40,13 +48,17 @@ bool OpenProject(SizingSession& session);
 // one larger than kMaxProjectFileBytes, shows its message and changes
 // nothing; entries without a number or with an unknown unit take their
 // default and are listed in one message. `allEntriesLoaded`, when given,
-// tells whether no entry fell back to its default.
-bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allEntriesLoaded = nullptr);
+// tells whether no entry fell back to its default. The catalogue the project
+// names is treated as `lookup` asks (by default the one in use stays).
+bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allEntriesLoaded = nullptr,
+                     const CatalogueLookup& lookup = {});
 
 // Applies a project read and validated by ReadProjectFile as the project
-// `path` (the part of Open after the checks, one operation); the collected
-// load failures are shown in one message.
-void ApplyProject(SizingSession& session, const ProjectCandidate& candidate, const std::string& path);
+// `path` (the part of Open after the checks, one operation): its catalogue
+// as `lookup` asks, then its values; the collected load failures and the
+// note on the catalogue are shown in one message.
+void ApplyProject(SizingSession& session, const ProjectCandidate& candidate, const std::string& path,
+                  const CatalogueLookup& lookup = {});
 ProjectValues ProjectValuesOf(const ProjectCandidate& candidate);
 
 // Why the project cannot be saved as the grids show it: one line per value

@@ -725,11 +725,15 @@ TEST(Cli, AnExportedBuiltInCatalogueGivesTheBuiltInResultsOnEveryExample) {
             EXPECT_EQ(a.status, b.status);
             EXPECT_EQ(a.err, b.err);
             EXPECT_TRUE(WithoutCatalogue(a.out) == WithoutCatalogue(b.out));
-            EXPECT_TRUE(folder.Read("builtin.txt") == folder.Read("user.txt"));
-
             const std::optional<Json> ja = JsonReader(a.out).Read();
             const std::optional<Json> jb = JsonReader(b.out).Read();
             ASSERT_TRUE(ja && jb);
+            // The report names a catalogue of the user's below its title and
+            // is otherwise the built-in one's.
+            std::string report = folder.Read("builtin.txt");
+            report.insert(report.find("\r\n") + 2,
+                          "Motor catalogue: motors.csv (SHA-256 " + (*jb)["catalogue"]["sha256"].text + ")\r\n");
+            EXPECT_TRUE(report == folder.Read("user.txt"));
             EXPECT_EQ((*ja)["catalogue"]["name"].text, "built-in");
             EXPECT_EQ((*jb)["catalogue"]["name"].text, "motors.csv");
             EXPECT_EQ((*ja)["catalogue"]["motors"].number, 90);
