@@ -116,6 +116,8 @@ void CataloguePage::Show(const SizingSession& session, const std::vector<std::st
         facts += "\n" + Q(session.Msg(kMsgCatalogueFile, "File:")) + " " + Q(session.cataloguePath());
     }
     facts_->setText(facts);
+    // How to make one's own, until one is in use.
+    hint_->setVisible(session.builtInCatalogue());
 }
 
 }  // namespace harvel::ui

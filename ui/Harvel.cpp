@@ -886,6 +886,11 @@ void THarvel_F::Refresh(unsigned changes) {
         stRlt_->setText(Q(s.statusText()));
         statusLine_->setText(Q(s.statusText()));
         statusLine_->setToolTip(Q(s.statusText()));
+    } else if ((changes & Changed::Status) != 0) {
+        // No status (another catalogue in use): no count of earlier matches stays.
+        stRlt_->setText(Q(tables_.ComponentCaption("Harvel_F", "stRlt", "Motion profile")));
+        statusLine_->clear();
+        statusLine_->setToolTip({});
     }
     if ((changes & Changed::Properties) != 0) {
         ShowProperties();

@@ -92,6 +92,7 @@ private slots:
         OpenOwnFromThePage();
         // The results of the built-in catalogue are gone; the page shows the file.
         QCOMPARE(S().resultState(), ResultState::None);
+        QCOMPARE(Find<QLabel>("statusLine")->text(), QString());  // no count of the built-in matches
         QCOMPARE(Chooser()->currentText(), QString("own.csv"));
         QVERIFY(Find<QLabel>("stCatalogueFacts")->text().startsWith("2 motors in 1 drive series, SHA-256 "));
         QVERIFY(Find<QLabel>("stCatalogueFacts")->text().contains(Own()));
