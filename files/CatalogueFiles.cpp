@@ -14,7 +14,9 @@ namespace {
 // The faults a refusal lists; the rest are counted.
 constexpr std::size_t kShownFaults = 20;
 
-std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string FileNameOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
 
 std::string AbsoluteOf(const std::string& path) {
     std::error_code ignored;
@@ -56,9 +58,10 @@ bool OpenCatalogueFile(SizingSession& session, const std::string& path) {
                 why = session.Msg(kMsgFileMissing, "File not Existed !");
                 break;
             case ReadStatus::TooLarge:
-                why = FillIn(session.Msg(kMsgCatalogueTooLarge,
-                                         "The file is larger than %1 MiB, the most a motor catalogue may hold."),
-                             {std::to_string(kMaxCatalogueBytes / (1024 * 1024))});
+                why = FillIn(
+                    session.Msg(kMsgCatalogueTooLarge,
+                                "The file is larger than %1 MiB, the most a motor catalogue may hold."),
+                    {std::to_string(kMaxCatalogueBytes / (1024 * 1024))});
                 break;
             default:
                 why = session.Msg(kMsgCannotReadFile, "Cannot read the file");
@@ -73,8 +76,8 @@ bool OpenCatalogueFile(SizingSession& session, const std::string& path) {
         return true;
     }
     std::string text =
-        session.Msg(kMsgCatalogueRefused, "The motor catalogue was not used; nothing of it was loaded:") + "\n" +
-        path;
+        session.Msg(kMsgCatalogueRefused, "The motor catalogue was not used; nothing of it was loaded:") +
+        "\n" + path;
     for (std::size_t i = 0; i < faults.size() && i < kShownFaults; ++i) {
         text += "\n" + faults[i];
     }
@@ -106,7 +109,8 @@ std::optional<std::string> ExportCatalogue(SizingSession& session) {
     if (!session.projectPath().empty() && SameFile(*path, session.projectPath())) {
         session.dialogs().ShowMessage(
             writeFailed + "\n" +
-            FillIn(session.Msg(kMsgIsOpenProject, "Cannot write \"%1\": it is the open project file"), {*path}));
+            FillIn(session.Msg(kMsgIsOpenProject, "Cannot write \"%1\": it is the open project file"),
+                   {*path}));
         return std::nullopt;
     }
     if (!MayWrite(session, *path, writeFailed + "\n")) {
@@ -139,14 +143,14 @@ std::string UseProjectCatalogue(SizingSession& session, const ProjectCatalogue& 
     if (!lookup.follow) {
         // A project written before projects named their catalogue says nothing.
         if (!catalogue.name.empty() && !SameCatalogue(session, catalogue)) {
-            return FillIn(session.Msg(kMsgProjectCatalogueOther,
-                                      "The project was sized with the motor catalogue \"%1\"; the catalogue "
-                                      "\"%2\" is in use."),
-                          {builtIn ? std::string(kBuiltInCatalogueName) : catalogue.name,
-                           session.catalogueName()});
+            return FillIn(
+                session.Msg(kMsgProjectCatalogueOther,
+                            "The project was sized with the motor catalogue \"%1\"; the catalogue "
+                            "\"%2\" is in use."),
+                {builtIn ? std::string(kBuiltInCatalogueName) : catalogue.name, session.catalogueName()});
         }
-        const bool otherBuiltIn = builtIn && !catalogue.sha256.empty() &&
-                                  catalogue.sha256 != session.catalogueSha256();
+        const bool otherBuiltIn =
+            builtIn && !catalogue.sha256.empty() && catalogue.sha256 != session.catalogueSha256();
         return otherBuiltIn ? builtInChanged : std::string();
     }
 
@@ -155,7 +159,7 @@ std::string UseProjectCatalogue(SizingSession& session, const ProjectCatalogue& 
             session.UseBuiltInCatalogue();
         }
         return !catalogue.sha256.empty() && catalogue.sha256 != BuiltInCatalogueSha256() ? builtInChanged
-                                                                                          : std::string();
+                                                                                         : std::string();
     }
     if (SameCatalogue(session, catalogue)) {
         return {};
@@ -207,11 +211,12 @@ std::string UseProjectCatalogue(SizingSession& session, const ProjectCatalogue& 
     if (!session.builtInCatalogue()) {
         session.UseBuiltInCatalogue();
     }
-    return FillIn(session.Msg(kMsgProjectCatalogueMissing,
-                              "The project was sized with the motor catalogue \"%1\", which is neither in the "
-                              "project's folder nor among the recent catalogues. The built-in catalogue is in "
-                              "use; open \"%1\" on the Motor Data page to size with it."),
-                  {catalogue.name});
+    return FillIn(
+        session.Msg(kMsgProjectCatalogueMissing,
+                    "The project was sized with the motor catalogue \"%1\", which is neither in the "
+                    "project's folder nor among the recent catalogues. The built-in catalogue is in "
+                    "use; open \"%1\" on the Motor Data page to size with it."),
+        {catalogue.name});
 }
 
 }  // namespace harvel

@@ -168,7 +168,8 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
     candidate.catalogue.name = std::string(TrimBlanks(ini.ReadString(kProjectSection, "Catalogue", "")));
     candidate.catalogue.sha256 = DigestOrNone(ini.ReadString(kProjectSection, "CatalogueSHA256", ""));
 
-    std::vector<std::string> keys = {"FileCode", "FileVer", "Mode", "UnitType", "Catalogue", "CatalogueSHA256"};
+    std::vector<std::string> keys = {"FileCode", "FileVer",   "Mode",
+                                     "UnitType", "Catalogue", "CatalogueSHA256"};
     for (const CSIZEITEM& item : items) {
         keys.push_back(item.Abbr);
     }

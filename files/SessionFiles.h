@@ -9,9 +9,9 @@
 // as it was.
 
 #include <functional>
-#include <string_view>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/SizingSession.h"
 #include "files/CatalogueFiles.h"

@@ -155,7 +155,8 @@ std::vector<std::string> Settings::ReadPaths(std::string_view section) const {
     return WithRecentProject(paths, {});
 }
 
-bool Settings::WritePaths(std::string_view section, const std::vector<std::string>& paths, std::string* error) {
+bool Settings::WritePaths(std::string_view section, const std::vector<std::string>& paths,
+                          std::string* error) {
     if (!loaded_)
         Load();
     const std::vector<std::string> kept = WithRecentProject(paths, {});
@@ -165,13 +166,17 @@ bool Settings::WritePaths(std::string_view section, const std::vector<std::strin
     return Save(error);
 }
 
-std::vector<std::string> Settings::ReadRecentProjects() const { return ReadPaths("Recent"); }
+std::vector<std::string> Settings::ReadRecentProjects() const {
+    return ReadPaths("Recent");
+}
 
 bool Settings::WriteRecentProjects(const std::vector<std::string>& paths, std::string* error) {
     return WritePaths("Recent", paths, error);
 }
 
-std::vector<std::string> Settings::ReadRecentCatalogues() const { return ReadPaths("RecentCatalogues"); }
+std::vector<std::string> Settings::ReadRecentCatalogues() const {
+    return ReadPaths("RecentCatalogues");
+}
 
 bool Settings::WriteRecentCatalogues(const std::vector<std::string>& paths, std::string* error) {
     return WritePaths("RecentCatalogues", paths, error);

@@ -79,10 +79,11 @@ void CataloguePage::Show(const SizingSession& session, const std::vector<std::st
     // The menu's commands, without the menu's mnemonics.
     open_->setText(WithoutMnemonic(Q(session.Msg(kMsgCatalogueOpen, "Open Motor &Catalogue..."))));
     export_->setText(WithoutMnemonic(Q(session.Msg(kMsgCatalogueExport, "&Export Motor Catalogue..."))));
-    hint_->setText(Q(session.Msg(kMsgCatalogueHint,
-                                 "A catalogue of your own motors: export the built-in one as a template (CSV, one "
-                                 "motor a row, the unit in each heading), put your motors in it and open it "
-                                 "here. The matches, details, explorer and reports then come from it.")));
+    hint_->setText(
+        Q(session.Msg(kMsgCatalogueHint,
+                      "A catalogue of your own motors: export the built-in one as a template (CSV, one "
+                      "motor a row, the unit in each heading), put your motors in it and open it "
+                      "here. The matches, details, explorer and reports then come from it.")));
 
     const QSignalBlocker blocker(chooser_);
     chooser_->clear();
@@ -109,9 +110,9 @@ void CataloguePage::Show(const SizingSession& session, const std::vector<std::st
     for (const CMOTORSPC& motor : session.motors()) {
         drives.insert(motor.asDrive);
     }
-    QString facts = Q(FillIn(session.Msg(kMsgCatalogueFacts, "%1 motors in %2 drive series, SHA-256 %3"),
-                             {std::to_string(session.motors().size()), std::to_string(drives.size()),
-                              session.catalogueSha256()}));
+    QString facts = Q(FillIn(
+        session.Msg(kMsgCatalogueFacts, "%1 motors in %2 drive series, SHA-256 %3"),
+        {std::to_string(session.motors().size()), std::to_string(drives.size()), session.catalogueSha256()}));
     if (!session.builtInCatalogue()) {
         facts += "\n" + Q(session.Msg(kMsgCatalogueFile, "File:")) + " " + Q(session.cataloguePath());
     }

@@ -1178,8 +1178,8 @@ void THarvel_F::ExploreIfWanted() {
         stExplorer_->setVisible(false);
         // A project opened meanwhile has no results to explore; another
         // catalogue in use makes the figure another catalogue's.
-        const bool belongs = session_->resultState() != ResultState::None &&
-                             explorerCatalogue_ == session_->catalogueSha256();
+        const bool belongs =
+            session_->resultState() != ResultState::None && explorerCatalogue_ == session_->catalogueSha256();
         ShowExploration(belongs ? figure.get() : nullptr);
         // The inputs may have moved on while it ran.
         ExploreIfWanted();
@@ -1377,7 +1377,9 @@ void THarvel_F::WriteRecent() {
 
 // ---------------------------------------------------------------- motor catalogues
 
-CatalogueLookup THarvel_F::ProjectCatalogueLookup() const { return CatalogueLookup{true, recentCatalogues_}; }
+CatalogueLookup THarvel_F::ProjectCatalogueLookup() const {
+    return CatalogueLookup{true, recentCatalogues_};
+}
 
 void THarvel_F::UseBuiltInCatalogue() {
     CommitOpenEditor();

@@ -731,8 +731,8 @@ TEST(Cli, AnExportedBuiltInCatalogueGivesTheBuiltInResultsOnEveryExample) {
             // The report names a catalogue of the user's below its title and
             // is otherwise the built-in one's.
             std::string report = folder.Read("builtin.txt");
-            report.insert(report.find("\r\n") + 2,
-                          "Motor catalogue: motors.csv (SHA-256 " + (*jb)["catalogue"]["sha256"].text + ")\r\n");
+            report.insert(report.find("\r\n") + 2, "Motor catalogue: motors.csv (SHA-256 " +
+                                                       (*jb)["catalogue"]["sha256"].text + ")\r\n");
             EXPECT_TRUE(report == folder.Read("user.txt"));
             EXPECT_EQ((*ja)["catalogue"]["name"].text, "built-in");
             EXPECT_EQ((*jb)["catalogue"]["name"].text, "motors.csv");

@@ -30,10 +30,15 @@ constexpr std::string_view kMotors =
 constexpr std::string_view kMoreMotors = "B-750;Beta;750;0.000113;2.39;7.16;14;0;5000\n";
 // sha256sum of kHeadings + kMotors, and of the same with kMoreMotors after it.
 constexpr std::string_view kMineSha256 = "2c94c26d2519cdf0b91fc747118ef8aaecc1c34ec082c81620602a18da92c860";
-constexpr std::string_view kChangedSha256 = "c81427f4a2bad15758e582dd219effcb94643057620bf324e805f0c8ec18c588";
+constexpr std::string_view kChangedSha256 =
+    "c81427f4a2bad15758e582dd219effcb94643057620bf324e805f0c8ec18c588";
 
-std::string Mine() { return std::string(kHeadings) + std::string(kMotors); }
-std::string Changed() { return Mine() + std::string(kMoreMotors); }
+std::string Mine() {
+    return std::string(kHeadings) + std::string(kMotors);
+}
+std::string Changed() {
+    return Mine() + std::string(kMoreMotors);
+}
 
 // A project sized with mine.csv, saved in folder "project"; catalogue files
 // lie where each case puts them.
@@ -94,7 +99,12 @@ TEST(ProjectCatalogue, OpeningPutsTheProjectsCatalogueInUseWhereverItIsFound) {
          "catalogues/mine.csv",
          kMineSha256,
          nullptr},
-        {"in the project's folder", {{"project/mine.csv", Mine()}}, {}, "project/mine.csv", kMineSha256, nullptr},
+        {"in the project's folder",
+         {{"project/mine.csv", Mine()}},
+         {},
+         "project/mine.csv",
+         kMineSha256,
+         nullptr},
         {"the unchanged file before a changed one",
          {{"project/mine.csv", Mine()}, {"elsewhere/mine.csv", Changed()}},
          {"elsewhere/mine.csv"},
@@ -107,7 +117,12 @@ TEST(ProjectCatalogue, OpeningPutsTheProjectsCatalogueInUseWhereverItIsFound) {
          "elsewhere/mine.csv",
          kChangedSha256,
          "whose content has changed since"},
-        {"a recent file of another name is no match", {}, {"catalogues/other.csv"}, nullptr, {}, "neither in the"},
+        {"a recent file of another name is no match",
+         {},
+         {"catalogues/other.csv"},
+         nullptr,
+         {},
+         "neither in the"},
         {"nowhere", {}, {}, nullptr, {}, "neither in the project's folder nor among the recent catalogues"},
         {"changed into a file that is refused",
          {{"project/mine.csv", std::string(kHeadings) + "A-400;Alpha;400;-1;1.27;3.82;8;30;5000\n"}},
@@ -197,8 +212,9 @@ TEST(ProjectCatalogue, AProjectOfEarlierVersionsIsSizedWithTheBuiltInCatalogue) 
     ASSERT_TRUE(OpenProjectFile(h.session, desk.project));
     EXPECT_TRUE(h.session.builtInCatalogue());
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
-    EXPECT_EQ(h.dialogs.messages[0],
-              "The project was sized with the motor catalogue \"mine.csv\"; the catalogue \"built-in\" is in use.");
+    EXPECT_EQ(
+        h.dialogs.messages[0],
+        "The project was sized with the motor catalogue \"mine.csv\"; the catalogue \"built-in\" is in use.");
 }
 
 TEST(ProjectCatalogue, ARefusedCatalogueFileNamesItsFaultsAndChangesNothing) {
@@ -216,8 +232,10 @@ TEST(ProjectCatalogue, ARefusedCatalogueFileNamesItsFaultsAndChangesNothing) {
     EXPECT_EQ(h.session.sgMotorRlt().RowCount(), matches);  // the results stay
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
     const std::string& message = h.dialogs.messages[0];
-    EXPECT_EQ(message.rfind("The motor catalogue was not used; nothing of it was loaded:\n" + folder.File("bad.csv"), 0),
-              0u)
+    EXPECT_EQ(
+        message.rfind(
+            "The motor catalogue was not used; nothing of it was loaded:\n" + folder.File("bad.csv"), 0),
+        0u)
         << message;
     EXPECT_NE(message.find("row 2, maxTorque"), std::string::npos) << message;
     EXPECT_NE(message.find("... and 5 more"), std::string::npos) << message;

@@ -109,16 +109,16 @@ private slots:
 
         const QString pdf = files_.filePath("own.pdf");
         dialogs_.fileAnswers.push_back(pdf.toStdString());
-        QTimer::singleShot(0, this, [this] {
-            window_->actionsDialog()->findChild<QPushButton*>("BitBtn5")->click();
-        });
+        QTimer::singleShot(0, this,
+                           [this] { window_->actionsDialog()->findChild<QPushButton*>("BitBtn5")->click(); });
         window_->tbSavePdfClick();
         QVERIFY(ReadAll(pdf).startsWith("%PDF-"));
         const QString text = PdfText(pdf);
         if (text.isEmpty()) {
             QSKIP("pdftotext is not installed");
         }
-        QVERIFY2(text.contains("Motor catalogue: own.csv (SHA-256 " + QString::fromStdString(S().catalogueSha256())),
+        QVERIFY2(text.contains("Motor catalogue: own.csv (SHA-256 " +
+                               QString::fromStdString(S().catalogueSha256())),
                  qPrintable(text.left(400)));
         QVERIFY(text.contains("ZX-400") && text.contains("ZX-750"));
         QVERIFY(!text.contains("QM-104"));  // no motor of the built-in catalogue
@@ -164,7 +164,8 @@ private slots:
         QVERIFY(S().builtInCatalogue());
         QVERIFY(window_->recentCatalogues().empty());
         QCOMPARE(Chooser()->count(), 1);
-        QVERIFY(QString::fromStdString(dialogs_.messages.back()).startsWith("The catalogue file is no longer there"));
+        QVERIFY(QString::fromStdString(dialogs_.messages.back())
+                    .startsWith("The catalogue file is no longer there"));
     }
 };
 

@@ -85,8 +85,8 @@ int main(int argc, char* argv[]) {
         const QString path = QDir(settingsFolder).filePath("plant-motors.csv");
         QFile file(path);
         const std::string bytes = WriteCatalogue(motors);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                                                    static_cast<qint64>(bytes.size())) {
             return 1;
         }
         file.close();
