@@ -99,26 +99,14 @@ std::optional<std::string> OpenCatalogue(SizingSession& session) {
 }
 
 std::optional<std::string> ExportCatalogue(SizingSession& session) {
-    const std::optional<std::string> path = session.dialogs().ChooseSaveFile(
-        std::string(kCatalogueFileFilter), std::string(kCatalogueFileExtension));
+    const std::optional<std::string> path =
+        ChooseOutputFile(session, ResultFileKind{kCatalogueFileFilter, kCatalogueFileExtension});
     if (!path) {
-        return std::nullopt;
-    }
-    const std::string writeFailed = session.Msg(kMsgWriteFailed, "Write File Failed !");
-    // Over the open project it would destroy the project.
-    if (!session.projectPath().empty() && SameFile(*path, session.projectPath())) {
-        session.dialogs().ShowMessage(
-            writeFailed + "\n" +
-            FillIn(session.Msg(kMsgIsOpenProject, "Cannot write \"%1\": it is the open project file"),
-                   {*path}));
-        return std::nullopt;
-    }
-    if (!MayWrite(session, *path, writeFailed + "\n")) {
         return std::nullopt;
     }
     std::string error;
     if (!WriteFileAtomically(*path, WriteCatalogue(BuiltInCatalogueMotors()), &error)) {
-        session.dialogs().ShowMessage(writeFailed + "\n" + error);
+        session.dialogs().ShowMessage(session.Msg(kMsgWriteFailed, "Write File Failed !") + "\n" + error);
         return std::nullopt;
     }
     return path;

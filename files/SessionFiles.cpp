@@ -16,9 +16,11 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(path, ignored);
 }
 
-}  // namespace
-
-bool MayWrite(SizingSession& session, const std::string& path, std::string_view failurePrefix) {
+// A target that cannot take the file at all (a folder, a file this user may
+// not write) is refused at once with `failurePrefix` and the reason, before
+// any question; otherwise the overwrite question for an existing file. True
+// to go on.
+bool MayWrite(SizingSession& session, const std::string& path, std::string_view failurePrefix = {}) {
     const std::string refusal = OutputRefusal(path);
     if (!refusal.empty()) {
         session.dialogs().ShowMessage(std::string(failurePrefix) + refusal);
@@ -30,8 +32,6 @@ bool MayWrite(SizingSession& session, const std::string& path, std::string_view 
     return session.dialogs().AskYesNo(std::string(kQuestionCaption),
                                       session.Msg(0, "File already Existed ! Overwrite ?"));
 }
-
-namespace {
 
 GridRows RowsOf(const TextGrid& grid) {
     GridRows rows(static_cast<std::size_t>(grid.RowCount()));
@@ -213,20 +213,14 @@ ReportSource ReportSourceOf(const SizingSession& session) {
     return source;
 }
 
-std::optional<std::string> SaveResultFile(SizingSession& session, const ResultFileKind& kind,
-                                          const std::function<std::optional<std::string>()>& build,
-                                          const std::function<void(const std::string&)>& openReport) {
-    // A report never pairs the inputs on show with the results of others.
-    if (!EnsureCurrentResults(session)) {
-        return std::nullopt;
-    }
+std::optional<std::string> ChooseOutputFile(SizingSession& session, const ResultFileKind& kind) {
     const std::optional<std::string> path =
         session.dialogs().ChooseSaveFile(std::string(kind.filter), std::string(kind.extension));
     if (!path) {
         return std::nullopt;
     }
     const std::string writeFailed = session.Msg(kMsgWriteFailed, kWriteFileFailed);
-    // A report over the open project would destroy the project.
+    // A file written over the open project would destroy the project.
     if (!session.projectPath().empty() && SameFile(*path, session.projectPath())) {
         session.dialogs().ShowMessage(
             writeFailed + "\n" +
@@ -237,6 +231,21 @@ std::optional<std::string> SaveResultFile(SizingSession& session, const ResultFi
     if (!MayWrite(session, *path, writeFailed + "\n")) {
         return std::nullopt;
     }
+    return path;
+}
+
+std::optional<std::string> SaveResultFile(SizingSession& session, const ResultFileKind& kind,
+                                          const std::function<std::optional<std::string>()>& build,
+                                          const std::function<void(const std::string&)>& openReport) {
+    // A report never pairs the inputs on show with the results of others.
+    if (!EnsureCurrentResults(session)) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> path = ChooseOutputFile(session, kind);
+    if (!path) {
+        return std::nullopt;
+    }
+    const std::string writeFailed = session.Msg(kMsgWriteFailed, kWriteFileFailed);
     const std::optional<std::string> bytes = build();
     if (!bytes) {
         session.dialogs().ShowMessage(writeFailed + "\n" + *path);

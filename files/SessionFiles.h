@@ -23,12 +23,6 @@ namespace harvel {
 // "Kelvo Sizing", the caption of the overwrite question.
 inline constexpr std::string_view kQuestionCaption = "Kelvo Sizing";
 
-// A target that cannot take the file at all (a folder, a file this user may
-// not write) is refused at once with `failurePrefix` and the reason, before
-// any question; otherwise the overwrite question for an existing file. True
-// to go on.
-bool MayWrite(SizingSession& session, const std::string& path, std::string_view failurePrefix = {});
-
 // Save: refused while a value cell holds no usable number (the cells are
 // named). A project that has its file is written to it without a question;
 // an untitled one is saved as SaveProjectAs does. True when the project was
@@ -85,6 +79,11 @@ struct ResultFileKind {
     std::string_view extension;
 };
 inline constexpr ResultFileKind kPdfReportFile{"*.pdf|*.pdf|ALL|*.*", "pdf"};
+
+// The file choice of a file the program writes (`kind`), refused over the
+// open project (with the write failure), and the overwrite question for an
+// existing file: the path to write, none when cancelled or refused.
+std::optional<std::string> ChooseOutputFile(SizingSession& session, const ResultFileKind& kind);
 
 // The steps of SaveResultReport for any result file: the file choice, the
 // overwrite question, `build` (the file's bytes; none when it cannot be
