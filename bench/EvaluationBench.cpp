@@ -71,7 +71,7 @@ void Evaluation(benchmark::State& state, const std::string& name, bool changeRat
         Evaluate(inputs, ratio, *run);
         benchmark::DoNotOptimize(run->motors.data());
     }
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < kBuiltInMotorCount; ++i) {
         passing += run->Passes(i) ? 1 : 0;
     }
     state.counters["passing"] = passing;

@@ -84,6 +84,18 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
                 return fail(argument + " needs a file name (\"-\" for standard output)");
             }
             (argument == "--report" ? options.reportPath : options.jsonPath) = path;
+        } else if (argument == "--catalogue") {
+            std::string path;
+            if (!value(path) || path.empty()) {
+                return fail("--catalogue needs a motor catalogue file");
+            }
+            options.cataloguePath = path;
+        } else if (argument == "--export-catalogue") {
+            std::string path;
+            if (!value(path) || path.empty()) {
+                return fail("--export-catalogue needs a file name (\"-\" for standard output)");
+            }
+            options.exportCataloguePath = path;
         } else if (argument.size() > 1 && argument[0] == '-') {
             return fail("unknown option \"" + argument + "\"");
         } else if (options.project.empty()) {
@@ -92,11 +104,16 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
             return fail("more than one project file: \"" + options.project + "\" and \"" + argument + "\"");
         }
     }
-    if (options.project.empty()) {
+    if (options.project.empty() && !options.exportCataloguePath) {
         return fail("no project file given");
     }
     if (options.reportPath == "-" && options.jsonPath == "-") {
         return fail("--report and --json cannot both write to standard output");
+    }
+    if (options.exportCataloguePath == "-" && (options.reportPath == "-" || options.jsonPath == "-")) {
+        return fail(std::string("--export-catalogue and ") +
+                    (options.reportPath == "-" ? "--report" : "--json") +
+                    " cannot both write to standard output");
     }
     result.options = std::move(options);
     return result;
@@ -104,6 +121,7 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
 
 std::string CliUsage() {
     return R"(Usage: harvel-cli PROJECT.vzt [options]
+       harvel-cli --export-catalogue OUT.csv
 
 Sizes the servo motor and drive of one machine axis from a project file, as
 the Open and Calculate buttons of the program do, and writes the results.
@@ -135,14 +153,21 @@ Options:
                          an --assign-range bound that is not a number
   --report OUT.txt       write the result report (every section, every match)
   --json OUT.json        write the session state as JSON ("-": standard output)
+  --catalogue FILE       size against the motors of the catalogue file FILE
+                         (CSV with unit-tagged headings) instead of the
+                         built-in catalogue; a file with any bad row is
+                         refused with its reasons and nothing is calculated
+  --export-catalogue OUT write the built-in catalogue as a catalogue file, the
+                         template for one's own ("-": standard output); with
+                         no project that is all that is done
   -h, --help             show this help
 
 --set and --unit apply in the order given, to parameters that the input grid
 or the grid of other parameters lists for the project's mechanism.
 Without --report and --json the status and the suggested matches are printed.
 
-Exit status: 0 the calculation succeeded, 1 it failed, 2 the project cannot be
-opened or is refused (also by --strict), an argument is bad, or an output
+Exit status: 0 the calculation succeeded, 1 it failed, 2 the project or the
+catalogue cannot be opened or is refused (also by --strict), an argument is bad, or an output
 cannot be written (a folder, a read-only file, the project itself, or both
 outputs one file are refused before anything is calculated).
 Reasons and the program's messages go to standard error.

@@ -4,6 +4,8 @@
 //   harvel-cli PROJECT.vzt [--set ABBR=TEXT]... [--unit ABBR=UNIT]...
 //              [--assign-range MIN MAX] [--show-no-match] [--debug]
 //              [--unit-system 1|2] [--language N|builtin] [--strict] [--report OUT.txt] [--json OUT.json]
+//              [--catalogue MOTORS.csv] [--export-catalogue OUT.csv]
+//   harvel-cli --export-catalogue OUT.csv
 //
 // Whether an abbreviation, a grid or a unit exists is checked later against
 // the opened project; here only the shape of the arguments is.
@@ -39,6 +41,11 @@ struct CliOptions {
     std::optional<UnitSystem> unitSystem;   // converted to after opening
     std::optional<std::string> reportPath;  // "-": standard output
     std::optional<std::string> jsonPath;    // "-": standard output
+    // The motor catalogue file to size against; none for the built-in one.
+    std::optional<std::string> cataloguePath;
+    // Where the built-in catalogue is written as a template; "-": standard
+    // output. Without a project this is all the run does.
+    std::optional<std::string> exportCataloguePath;
 };
 
 struct CliParseResult {

@@ -12,6 +12,7 @@
 #include "cli/CliArguments.h"
 #include "cli/JsonWriter.h"
 #include "files/SessionFiles.h"
+#include "model/CatalogueFile.h"
 #include "model/NumberText.h"
 #include "text/AtomicFile.h"
 #include "text/IniFile.h"
@@ -148,8 +149,8 @@ bool WriteOutput(const std::string& path, const std::string& bytes, std::ostream
 }
 
 // Outputs refused before anything is read or written: a folder or a file
-// this user may not write, an output that is the project itself, or both
-// outputs one file (compared as files, whatever the path texts).
+// this user may not write, an output that is the project or the catalogue
+// read, or two outputs one file (compared as files, whatever the path texts).
 std::string RefusedOutputs(const CliOptions& options) {
     std::vector<std::pair<const char*, std::string>> outputs;
     if (options.reportPath && *options.reportPath != "-") {
@@ -158,19 +159,59 @@ std::string RefusedOutputs(const CliOptions& options) {
     if (options.jsonPath && *options.jsonPath != "-") {
         outputs.emplace_back("--json", *options.jsonPath);
     }
+    if (options.exportCataloguePath && *options.exportCataloguePath != "-") {
+        outputs.emplace_back("--export-catalogue", *options.exportCataloguePath);
+    }
     for (const auto& [option, path] : outputs) {
-        if (SameFile(path, options.project)) {
+        if (!options.project.empty() && SameFile(path, options.project)) {
             return std::string(option) + " \"" + path + "\" is the project file itself";
+        }
+        if (options.cataloguePath && SameFile(path, *options.cataloguePath)) {
+            return std::string(option) + " \"" + path + "\" is the catalogue file itself";
         }
         if (std::string refusal = OutputRefusal(path); !refusal.empty()) {
             return refusal;
         }
     }
-    if (outputs.size() == 2 && SameFile(outputs[0].second, outputs[1].second)) {
-        return "--report \"" + outputs[0].second + "\" and --json \"" + outputs[1].second +
-               "\" are the same file";
+    for (std::size_t a = 0; a < outputs.size(); ++a) {
+        for (std::size_t b = a + 1; b < outputs.size(); ++b) {
+            if (SameFile(outputs[a].second, outputs[b].second)) {
+                return std::string(outputs[a].first) + " \"" + outputs[a].second + "\" and " +
+                       outputs[b].first + " \"" + outputs[b].second + "\" are the same file";
+            }
+        }
     }
     return {};
+}
+
+// Reads the catalogue file of --catalogue into the session; the reasons
+// it is refused otherwise, each a line.
+std::vector<std::string> UseCatalogueOption(SizingSession& session, const std::string& path) {
+    std::string bytes;
+    const std::string quoted = "catalogue \"" + path + "\": ";
+    errno = 0;
+    const ReadStatus status = ReadRegularFile(path, bytes, kMaxCatalogueBytes);
+    const int failure = errno;
+    switch (status) {
+        case ReadStatus::Read:
+            break;
+        case ReadStatus::Missing:
+            return {quoted + "no such file"};
+        case ReadStatus::NotARegularFile:
+            return {quoted + "not a regular file"};
+        case ReadStatus::TooLarge:
+            return {quoted + "larger than " + std::to_string(kMaxCatalogueBytes / (1024 * 1024)) +
+                    " MiB, the most a catalogue file may hold"};
+        case ReadStatus::Failed:
+            return {quoted + "cannot be read" +
+                    (failure != 0 ? ": " + std::string(std::strerror(failure)) : "")};
+    }
+    const std::string name = std::filesystem::path(path).filename().string();
+    std::vector<std::string> errors = session.UseCatalogueFile(bytes, name, path);
+    for (std::string& error : errors) {
+        error = quoted + error;
+    }
+    return errors;
 }
 
 // A fraction, or null when its limit was not judged or when it is not
@@ -415,6 +456,12 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
     json.Member("memo", session.moRlt());
     json.Member("report", session.vsReport());
     json.Member("messages", messages);
+    json.Key("catalogue");
+    json.BeginObject();
+    json.Member("name", session.catalogueName());
+    json.Member("sha256", session.catalogueSha256());
+    json.Member("motors", session.MotorCount());
+    json.EndObject();
 
     json.Key("grids");
     json.BeginObject();
@@ -549,10 +596,27 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
             }
         }
     }
+    if (options.exportCataloguePath) {
+        if (!WriteOutput(*options.exportCataloguePath, WriteCatalogue(BuiltInCatalogueMotors()), out, err)) {
+            return kExitRefused;
+        }
+        if (options.project.empty()) {
+            return kExitSucceeded;
+        }
+    }
     RecordingDialogs dialogs;
     RecordingCanvas canvas;
     SizingSession session(tables, dialogs, canvas);
     session.Activate();
+    if (options.cataloguePath) {
+        const std::vector<std::string> errors = UseCatalogueOption(session, *options.cataloguePath);
+        if (!errors.empty()) {
+            for (const std::string& error : errors) {
+                Say(err, error);
+            }
+            return kExitRefused;
+        }
+    }
 
     // Each box as "harvel-cli: message: <first line>", its further lines indented.
     auto printMessages = [&](std::size_t from) {

@@ -150,7 +150,7 @@ void Screening(RunContext& s) {
     const double JL = s.Value(P::JL);
     const double TUP = s.Value(P::TUP);
     const double TDN = s.Value(P::TDN);
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < s.MotorCount(); ++i) {
         const CMOTORSPC& c = s.Motor(i);
         MotorFigures& m = s.RunMotor(i);
         MotorHeading(s, i, heading);
@@ -212,7 +212,7 @@ void PeakTorques(RunContext& s) {
     const double TUP = s.Value(P::TUP);
     const double TDN = s.Value(P::TDN);
     const char* factor = mi ? "0.00325" : "0.1047";
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < s.MotorCount(); ++i) {
         const CMOTORSPC& c = s.Motor(i);
         MotorFigures& m = s.RunMotor(i);
         MotorHeading(s, i, heading);
@@ -261,7 +261,7 @@ void RmsTorque(RunContext& s) {
     const double TUP = s.Value(P::TUP);
     const double TDN = s.Value(P::TDN);
     const double TW = s.Value(P::TW);
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < s.MotorCount(); ++i) {
         const CMOTORSPC& c = s.Motor(i);
         MotorFigures& m = s.RunMotor(i);
         MotorHeading(s, i, heading);
@@ -330,7 +330,7 @@ void Regeneration(RunContext& s) {
         prText = "  \t\tPr = ( " + s.Eta() + "m x ER - EC ) / tP = ";
     }
 
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < s.MotorCount(); ++i) {
         const CMOTORSPC& c = s.Motor(i);
         MotorFigures& m = s.RunMotor(i);
         MotorHeading(s, i, heading);

@@ -1,5 +1,6 @@
 #include "engine/Evaluation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/CheckedMath.h"
@@ -15,12 +16,16 @@ void Evaluate(const EvaluationInputs& inputs, double ratio, NumericRun& run) {
         run.values[P::RN] = ratio;
     }
     // Every motor a candidate, as at the start of a Calculate.
+    const std::size_t count = inputs.motors == nullptr ? 0 : inputs.motors->size();
     MotorFigures candidate;
     candidate.nPass = 1;
-    run.motors.fill(candidate);
+    run.motors.assign(count, candidate);
+    run.limits.resize(count);
     // The limits are judged for every motor when the sections complete;
     // a run that ends before has none.
-    auto noLimits = [&run] { run.limits.fill({}); };
+    auto noLimits = [&run] {
+        std::fill(run.limits.begin(), run.limits.end(), std::array<LimitUse, kLimitCount>{});
+    };
 
     const MechanismCalculation& mechanism = InfoOf(inputs.mechanism).calculation();
     if (!mechanism.Complete() || inputs.motors == nullptr) {
@@ -46,8 +51,7 @@ void Evaluate(const EvaluationInputs& inputs, double ratio, NumericRun& run) {
     const std::optional<double> maxM = InertiaRatioBound(inputs.properties);
     const bool elevator = inputs.mechanism == Mechanism::Elevator;
     const double nv = run.values[P::NV];
-    for (int i = 0; i < kMotorCount; ++i) {
-        const auto k = static_cast<std::size_t>(i);
+    for (std::size_t k = 0; k < count; ++k) {
         WriteLimitUses(run.limits[k], (*inputs.motors)[k], run.motors[k], nv, maxM, elevator);
     }
     FinalMotorChecks(context, mechanism.variant.fourPeakTorques);

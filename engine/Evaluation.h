@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Mechanisms.h"
 #include "engine/SizingSession.h"
@@ -37,7 +38,7 @@ struct EvaluationInputs {
 // checks ran (SizingSession::MotorDetail).
 struct DetailSource {
     EvaluationInputs inputs;
-    std::array<MotorFigures, kMotorCount> startFigures{};
+    std::vector<MotorFigures> startFigures;
     bool finalChecks = false;
     bool fourPeakTorques = false;
 };
@@ -55,13 +56,15 @@ struct NumericRun {
     // Every item's value after the run (NV, JL, TL, tE, the elevator's
     // TUP and TDN, ...), in the base unit of the unit system.
     std::array<double, kParameterCount> values{};
-    // Per motor: the figures, with nPass after the final checks (1: the
-    // motor passes every check of Calculate).
-    std::array<MotorFigures, kMotorCount> motors{};
+    // Per motor of the catalogue: the figures, with nPass after the final
+    // checks (1: the motor passes every check of Calculate). Sized by the
+    // first evaluation against a catalogue; a run reused for the same
+    // catalogue allocates nothing.
+    std::vector<MotorFigures> motors;
     // Per motor: the limits judged before the final checks, as
     // MotorUtilisation holds them (a motor rejected early has only the
     // limits judged before).
-    std::array<std::array<LimitUse, kLimitCount>, kMotorCount> limits{};
+    std::vector<std::array<LimitUse, kLimitCount>> limits;
 
     double Value(int item) const { return values[static_cast<std::size_t>(item)]; }
     bool Passes(int motor) const { return motors[static_cast<std::size_t>(motor)].nPass == 1; }

@@ -128,7 +128,7 @@ void MotorSpeedSection(RunContext& s, const MechanismVariant& v) {
     s.Line(kMemo, [&] { return "  NV = V / " + s.Delta() + "S = " + s.ValueWithUnit(P::NV); });
     MaxSpeedCheck(s);
     int n = 0;
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < s.MotorCount(); ++i) {
         if (s.RunMotor(i).nPass != 1) {
             continue;
         }
@@ -158,7 +158,7 @@ void MotorSpeedSection(RunContext& s, const MechanismVariant& v) {
 
 int ScreeningListing(RunContext& s) {
     int n = 0;
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < s.MotorCount(); ++i) {
         const MotorFigures& m = s.RunMotor(i);
         if (m.nPass == 1) {
             ++n;
@@ -215,7 +215,7 @@ void PeakTorqueSection(RunContext& s, const MechanismVariant& v) {
     const double tD = s.Value(P::tD);
     const bool si = s.unitSystem() == UnitSystem::SI;
     const bool mi = s.unitSystem() == UnitSystem::MI;
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < s.MotorCount(); ++i) {
         const CMOTORSPC& c = s.Motor(i);
         MotorFigures& m = s.RunMotor(i);
         MotorHeading(s, i, kSeparator, heading);
@@ -256,7 +256,7 @@ void RmsSection(RunContext& s, const MechanismVariant& v) {
     const double tE = s.Value(P::tE);
     const double tD = s.Value(P::tD);
     const double tP = s.Value(P::tP);
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < s.MotorCount(); ++i) {
         const CMOTORSPC& c = s.Motor(i);
         MotorFigures& m = s.RunMotor(i);
         MotorHeading(s, i, v.rmsDetailSeparator, heading);
@@ -297,7 +297,7 @@ void RegenerationSection(RunContext& s, const MechanismVariant&) {
     const std::string factorText = !texts ? std::string() : mi ? "0.14197" : "0.1047";
     const std::string erText = Once(s, 80, " ER (取EA、ED和EE當中為負的值之合，再取其合絕對值) = ");
     const std::string prText = texts ? " Pr = ( " + s.Eta() + "m x ER - EC ) / tP = " : std::string();
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < s.MotorCount(); ++i) {
         const CMOTORSPC& c = s.Motor(i);
         MotorFigures& m = s.RunMotor(i);
         MotorHeading(s, i, kSeparator, heading);

@@ -88,6 +88,27 @@ inline constexpr int kMsgTime = 404;
 // that is gone.
 inline constexpr int kMsgProjectSaved = 480;
 inline constexpr int kMsgRecentMissing = 481;
+
+// The motor catalogues: choosing, exporting, what a project and its results
+// were sized with.
+inline constexpr int kMsgCatalogueLabel = 600;           // "Motor catalogue:"
+inline constexpr int kMsgCatalogueBuiltIn = 601;         // "Built-in (%1 motors)"
+inline constexpr int kMsgCatalogueOpen = 602;            // "Open Motor Catalogue..."
+inline constexpr int kMsgCatalogueExport = 603;          // "Export Motor Catalogue..."
+inline constexpr int kMsgCatalogueFacts = 604;           // "%1 motors in %2 drive series, SHA-256 %3"
+inline constexpr int kMsgCatalogueOfResults = 605;       // "The matches come from the motor catalogue ..."
+inline constexpr int kMsgCatalogueRefused = 606;         // "The motor catalogue was not used: ..."
+inline constexpr int kMsgCatalogueMoreFaults = 607;      // "... and %1 more"
+inline constexpr int kMsgCatalogueTooLarge = 608;        // "larger than %1 MiB ..."
+inline constexpr int kMsgProjectCatalogueChanged = 609;  // the project's catalogue has changed
+inline constexpr int kMsgProjectCatalogueMissing = 610;  // the project's catalogue was not found
+inline constexpr int kMsgProjectBuiltInChanged = 611;    // sized with another built-in catalogue
+inline constexpr int kMsgReportCatalogue = 612;          // "Motor catalogue: %1 (SHA-256 %2)"
+inline constexpr int kMsgCatalogueExported = 613;        // "Motor catalogue exported:"
+inline constexpr int kMsgCatalogueHint = 614;            // the Motor Data page's note
+inline constexpr int kMsgRecentCatalogueMissing = 615;   // a recent catalogue that is gone
+inline constexpr int kMsgProjectCatalogueOther = 616;    // another catalogue is in use (command line)
+inline constexpr int kMsgCatalogueFile = 617;            // "File:"
 // The texts that complete the calculation text and the boxes: the title
 // suffix of mechanism n is text kMsgTitleSuffix + n (341 to 347), the line
 // after a passed input check, the speed warning, and the words of a value

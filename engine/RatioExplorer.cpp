@@ -163,9 +163,13 @@ struct ScratchSession {
 
 namespace {
 
-// `target` takes the inputs and options `source` shows, each value cell with
-// the text it holds.
+// `target` takes the catalogue, the inputs and the options `source` shows,
+// each value cell with the text it holds.
 void TakeInputs(SizingSession& target, const SizingSession& source) {
+    if (source.catalogueSha256() != target.catalogueSha256() ||
+        source.catalogueName() != target.catalogueName() || source.MotorCount() != target.MotorCount()) {
+        target.UseCatalogueOf(source);
+    }
     const InputState inputs = source.CurrentInputs();
     ProjectValues project;
     project.mechanism = inputs.mechanism;

@@ -49,6 +49,8 @@ public:
     // The catalogue data of a motor, in the run's unit system.
     const CMOTORSPC& Motor(int motor) const { return (*inputs_.motors)[static_cast<std::size_t>(motor)]; }
     MotorFigures& RunMotor(int motor) { return run_.motors[static_cast<std::size_t>(motor)]; }
+    // The number of motors in the run's catalogue.
+    int MotorCount() const { return static_cast<int>(inputs_.motors->size()); }
     NumericRun& run() { return run_; }
 
     // Whether the run writes lines (Calculate, or a motor's detail) or only
@@ -113,7 +115,7 @@ public:
 private:
     bool ToDetail(int motor) const {
         return details_ != nullptr &&
-               (detailMotor_ < 0 ? motor >= 0 && motor < kMotorCount : motor == detailMotor_);
+               (detailMotor_ < 0 ? motor >= 0 && motor < MotorCount() : motor == detailMotor_);
     }
 
     const EvaluationInputs& inputs_;

@@ -211,7 +211,7 @@ void SizingSession::RefreshGridValues() {
 }
 
 void SizingSession::FillMotorTable() {
-    sgMotor_.SetSize(16, kMotorCount + 1);
+    sgMotor_.SetSize(16, MotorCount() + 1);
     const bool mi = unitSystem_ == UnitSystem::MI;
     sgMotor_.SetCell(0, 0, "");
     sgMotor_.SetCell(1, 0, Msg(11, "馬達"));
@@ -225,7 +225,7 @@ void SizingSession::FillMotorTable() {
     for (int c = 0; c < 8; ++c) {
         sgMotor_.SetCell(8 + c, 0, resultHeads[c]);
     }
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < MotorCount(); ++i) {
         const CMOTORSPC& m = motors_[static_cast<size_t>(i)];
         const int r = i + 1;
         const double numbers[] = {m.dJM, m.dTtyp, m.dTmax, m.dEP, m.dNmax};
@@ -242,7 +242,7 @@ void SizingSession::FillMotorTable() {
 
 void SizingSession::FillMotorResults() {
     // The catalogue columns change only with the unit system (FillMotorTable).
-    if (sgMotor_.RowCount() != kMotorCount + 1 || sgMotor_.ColCount() != 16) {
+    if (sgMotor_.RowCount() != MotorCount() + 1 || sgMotor_.ColCount() != 16) {
         FillMotorTable();
         return;
     }
@@ -257,7 +257,7 @@ void SizingSession::WritePendingMotorResults() const {
     }
     motorResultsPending_ = false;
     const DecimalSeparatorScope separator;
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < MotorCount(); ++i) {
         const CMOTORSPC& m = motors_[static_cast<size_t>(i)];
         const double numbers[] = {m.dTrms, m.dTA, m.dTD, m.dPr, m.dEA, m.dED, m.dEE, m.dER};
         for (int c = 0; c < 8; ++c) {

@@ -33,6 +33,7 @@ enum : unsigned {
     ResultState = 1u << 15,  // whether the results belong to the inputs on show
     History = 1u << 16,      // what undo and redo would do
     Properties = 1u << 17,   // the "Properties" page
+    Catalogue = 1u << 18,    // the motor catalogue in use (its motors, name and digest)
     Grids = InputGrids | ResultGrid,
     Results = ResultGrid | MotorTable | Memo | Matches | Detail | Status | Profile | LowerPage,
     Everything = ~0u,

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/CheckedMath.h"
 #include "engine/Evaluation.h"
 #include "engine/ProcessMessages.h"
 #include "engine/SizingSession.h"
+#include "model/CatalogueFile.h"
 #include "model/DensityTable.h"
 #include "model/NumberText.h"
 
@@ -47,20 +49,14 @@ constexpr Changes kInputChanges =
 SizingSession::~SizingSession() = default;
 
 SizingSession::SizingSession(LanguageTables& tables, UserDialogs& dialogs, ProfileCanvas& canvas)
-    : tables_(tables),
-      dialogs_(dialogs),
-      canvas_(canvas),
-      items_(MakeParameterCatalogue()),
-      motors_(MakeMotorCatalogue()) {
+    : tables_(tables), dialogs_(dialogs), canvas_(canvas), items_(MakeParameterCatalogue()) {
     for (int j = 0; j < kParameterCount; ++j) {
         valueText_[static_cast<size_t>(j)] = FormatNumber(items_[static_cast<size_t>(j)].dV);
     }
     for (CSIZEITEM& item : items_) {
         item.SetUnitType(unitSystem_);
     }
-    for (CMOTORSPC& motor : motors_) {
-        motor.SetUnitType(unitSystem_);
-    }
+    AdoptMotors(MakeMotorCatalogue(), true, std::string(kBuiltInCatalogueName), {}, BuiltInCatalogueSha256());
     FillDensityTable();
     stModeName_ = Msg(1, InfoOf(mechanism_).nameDefault);
     SetupGrids(mechanism_);
@@ -512,6 +508,80 @@ void SizingSession::ClearResults() {
            Changed::ResultState);
 }
 
+// ---------------------------------------------------------------- the motor catalogue
+
+void SizingSession::AdoptMotors(MotorCatalogue motors, bool builtIn, std::string name, std::string path,
+                                std::string sha256) {
+    motors_ = std::move(motors);
+    for (CMOTORSPC& motor : motors_) {
+        motor.SetUnitType(unitSystem_);
+    }
+    builtInCatalogue_ = builtIn;
+    catalogueName_ = std::move(name);
+    cataloguePath_ = std::move(path);
+    catalogueSha256_ = std::move(sha256);
+    // What a run keeps per motor is sized here, once per catalogue.
+    const size_t count = motors_.size();
+    utilisation_.assign(count, MotorUtilisation{});
+    utilisationKnown_.assign(count, true);
+    utilisationCandidate_.assign(count, false);
+    motorDetails_.assign(count, {});
+    motorDetailComposed_.assign(count, false);
+    // The drive series, in the order the catalogue first names them.
+    std::unordered_map<std::string, int> seriesOfDrive;
+    motorSeries_.clear();
+    motorSeries_.reserve(count);
+    for (const CMOTORSPC& motor : motors_) {
+        const auto [at, added] = seriesOfDrive.emplace(motor.asDrive, static_cast<int>(seriesOfDrive.size()));
+        motorSeries_.push_back(at->second);
+    }
+    seriesListed_.assign(seriesOfDrive.size(), 0);
+}
+
+void SizingSession::UseBuiltInCatalogue() {
+    const Batch batch(*this);
+    ClearResults();
+    AdoptMotors(MakeMotorCatalogue(), true, std::string(kBuiltInCatalogueName), {}, BuiltInCatalogueSha256());
+    FillMotorTable();
+    statusText_.clear();
+    catalogueChanged_ = true;
+    Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status | Changed::Project);
+}
+
+std::vector<std::string> SizingSession::UseCatalogueFile(std::string_view bytes, const std::string& name,
+                                                         const std::string& path) {
+    CatalogueRead read = ReadCatalogue(bytes);
+    if (!read.ok()) {
+        return std::move(read.errors);
+    }
+    const Batch batch(*this);
+    ClearResults();
+    AdoptMotors(MotorCatalogueOf(read.motors), false, name, path, Sha256Hex(bytes));
+    FillMotorTable();
+    statusText_.clear();
+    catalogueChanged_ = true;
+    Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status | Changed::Project);
+    return {};
+}
+
+void SizingSession::UseCatalogueOf(const SizingSession& other) {
+    if (&other == this) {
+        return;
+    }
+    const Batch batch(*this);
+    ClearResults();
+    MotorCatalogue motors = other.motors_;
+    for (CMOTORSPC& motor : motors) {
+        static_cast<MotorFigures&>(motor) = MotorFigures{};
+    }
+    AdoptMotors(std::move(motors), other.builtInCatalogue_, other.catalogueName_, other.cataloguePath_,
+                other.catalogueSha256_);
+    FillMotorTable();
+    statusText_.clear();
+    catalogueChanged_ = true;
+    Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status | Changed::Project);
+}
+
 void SizingSession::ApplyProject(const ProjectValues& project, const std::string& path) {
     const Batch batch(*this);
     mechanism_ = project.mechanism;
@@ -548,6 +618,7 @@ void SizingSession::ApplyProject(const ProjectValues& project, const std::string
     historyIndex_ = 0;
     cleanIndex_ = 0;
     typingOpen_ = false;
+    catalogueChanged_ = false;
     projectPath_ = path;
     Notify(Changed::Everything & ~Changed::LowerPage);
 }
@@ -566,6 +637,7 @@ void SizingSession::SetProjectFile(const std::string& path) {
     projectPath_ = path;
     cleanIndex_ = historyIndex_;
     typingOpen_ = false;
+    catalogueChanged_ = false;
     Notify(Changed::Project);
 }
 

@@ -34,9 +34,7 @@ void SizingSession::AddProcessLine(int code, std::string text) {
 bool SizingSession::RunCalculationSections(const MechanismCalculation& mechanism) {
     auto source = std::make_unique<DetailSource>();
     source->inputs = RunInputs();
-    for (int i = 0; i < kMotorCount; ++i) {
-        source->startFigures[static_cast<size_t>(i)] = motors_[static_cast<size_t>(i)];
-    }
+    source->startFigures.assign(motors_.begin(), motors_.end());
     detailSource_ = std::move(source);
     bool calculated = false;
     WithRunContext([&](RunContext& run) { calculated = RunSections(run, mechanism); });
@@ -52,7 +50,7 @@ void SizingSession::NoteFinalChecks(bool fourPeakTorques) {
 
 const std::vector<std::string>& SizingSession::MotorDetail(int motor) const {
     static const std::vector<std::string> kNone;
-    if (motor < 0 || motor >= kMotorCount) {
+    if (motor < 0 || motor >= MotorCount()) {
         return kNone;
     }
     if (!motorDetailComposed_[static_cast<size_t>(motor)]) {
@@ -75,10 +73,8 @@ void SizingSession::ComposeMotorDetails(int motor) const {
     const DetailSource& source = *detailSource_;
     auto run = std::make_unique<NumericRun>();
     run->values = source.inputs.values;
-    for (int i = 0; i < kMotorCount; ++i) {
-        run->motors[static_cast<size_t>(i)] = source.startFigures[static_cast<size_t>(i)];
-    }
-    MotorDetails lines;
+    run->motors = source.startFigures;
+    MotorDetails lines(motors_.size());
     const DecimalSeparatorScope separator;
     {
         RunContext context(source.inputs, *run, *this, motor, lines);
@@ -90,7 +86,7 @@ void SizingSession::ComposeMotorDetails(int motor) const {
             // The run ended here too; its lines so far are the detail.
         }
     }
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < MotorCount(); ++i) {
         const auto k = static_cast<size_t>(i);
         if ((motor < 0 || i == motor) && !motorDetailComposed_[k]) {
             motorDetails_[k] = std::move(lines[k]);
@@ -104,7 +100,7 @@ void SizingSession::DropMotorDetails() {
     for (std::vector<std::string>& detail : motorDetails_) {
         detail.clear();
     }
-    motorDetailComposed_.fill(false);
+    std::fill(motorDetailComposed_.begin(), motorDetailComposed_.end(), false);
 }
 
 void SizingSession::AddDiagnosticLine(const std::string& text) {
@@ -185,7 +181,7 @@ bool SizingSession::bbCalculateClick() {
 
 bool SizingSession::OpenMatchDetail(int gridRow) {
     const int motor = MatchMotorRow(gridRow);
-    if (motor < 0 || motor >= kMotorCount) {
+    if (motor < 0 || motor >= MotorCount()) {
         return false;
     }
     const CMOTORSPC& m = motors_[static_cast<size_t>(motor)];
@@ -222,21 +218,21 @@ void SizingSession::RecordUtilisation() {
     // What the utilisation reads is kept; each motor's is worked out when it
     // is first asked for (most never are).
     utilisationRun_ = UtilisationRunOf(*this);
-    for (int i = 0; i < kMotorCount; ++i) {
-        utilisationCandidate_[static_cast<size_t>(i)] = motors_[static_cast<size_t>(i)].nPass == 1;
+    for (size_t i = 0; i < motors_.size(); ++i) {
+        utilisationCandidate_[i] = motors_[i].nPass == 1;
     }
-    utilisationKnown_.fill(false);
+    std::fill(utilisationKnown_.begin(), utilisationKnown_.end(), false);
 }
 
 void SizingSession::DropUtilisation() {
     utilisationRun_.reset();
-    utilisation_.fill(MotorUtilisation{});
-    utilisationKnown_.fill(true);
+    std::fill(utilisation_.begin(), utilisation_.end(), MotorUtilisation{});
+    std::fill(utilisationKnown_.begin(), utilisationKnown_.end(), true);
 }
 
 const MotorUtilisation& SizingSession::Utilisation(int motor) const {
     static const MotorUtilisation kNone;
-    if (motor < 0 || motor >= kMotorCount) {
+    if (motor < 0 || motor >= MotorCount()) {
         return kNone;
     }
     const auto k = static_cast<size_t>(motor);
@@ -249,8 +245,8 @@ const MotorUtilisation& SizingSession::Utilisation(int motor) const {
     return utilisation_[k];
 }
 
-const std::array<MotorUtilisation, kMotorCount>& SizingSession::utilisation() const {
-    for (int i = 0; i < kMotorCount; ++i) {
+const std::vector<MotorUtilisation>& SizingSession::utilisation() const {
+    for (int i = 0; i < MotorCount(); ++i) {
         Utilisation(i);
     }
     return utilisation_;
@@ -258,7 +254,7 @@ const std::array<MotorUtilisation, kMotorCount>& SizingSession::utilisation() co
 
 const MotorUtilisation* SizingSession::MatchUtilisation(int gridRow) const {
     const int motor = MatchMotorRow(gridRow);
-    if (motor < 0 || motor >= kMotorCount) {
+    if (motor < 0 || motor >= MotorCount()) {
         return nullptr;
     }
     return &Utilisation(motor);
@@ -277,34 +273,27 @@ int SizingSession::MatchMotorRow(int gridRow) const {
 }
 
 int SizingSession::ListSuggestedMatches() {
-    static constexpr std::array<std::string_view, 6> kSeries = {"Kelvo-R",  "Kelvo-T",  "Kelvo-RT",
-                                                                "Kelvo-R+", "Kelvo-R5", "Kelvo-T5"};
-    static constexpr size_t kPlusSeries = 3;
+    // The large drives of the built-in catalogue's series: offered only
+    // beside another match of 2 kW or more.
+    static constexpr std::string_view kLargeSeries = "Kelvo-R+";
     static constexpr int kPerSeries = 3;
 
     ClearMatchRows();
-    std::array<int, kSeries.size()> listed{};
+    std::fill(seriesListed_.begin(), seriesListed_.end(), 0);
     bool highPower = false;
     int appended = 0;
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < MotorCount(); ++i) {
         const CMOTORSPC& m = motors_[static_cast<size_t>(i)];
         if (m.nPass == 0) {
             continue;
         }
-        size_t series = kSeries.size();
-        for (size_t s = 0; s < kSeries.size(); ++s) {
-            if (m.asDrive == kSeries[s]) {
-                series = s;
-                break;
-            }
-        }
-        if (series == kSeries.size() || listed[series] >= kPerSeries) {
+        int& listed = seriesListed_[static_cast<size_t>(motorSeries_[static_cast<size_t>(i)])];
+        if (listed >= kPerSeries) {
             continue;
         }
-        ++listed[series];
+        ++listed;
         bool show = true;
-        if (series == kPlusSeries) {
-            // The large drives are offered only beside another match of 2 kW or more.
+        if (m.asDrive == kLargeSeries) {
             show = highPower;
         } else if (m.nWatt >= 2000) {
             highPower = true;

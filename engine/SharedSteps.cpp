@@ -132,7 +132,7 @@ void MaxSpeedCheck(RunContext& s) {
         texts ? " NV = V / " + s.Delta() + "S = " + nvText + s.Unit(P::NV) : std::string();
     const std::string maxSpeed = texts ? s.Msg(65, "最高轉速") : std::string();
     const std::string tooFast = texts ? s.Msg(64, "超過最高轉速!") : std::string();
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < s.MotorCount(); ++i) {
         const CMOTORSPC& c = s.Motor(i);
         MotorFigures& m = s.RunMotor(i);
         const bool fastEnough = c.dNmax >= nv;
@@ -207,7 +207,7 @@ bool FirstScreening(RunContext& s, double JL, double TL) {
     const std::string heading = texts ? s.Msg(76, "6. 挑選馬達") : std::string();
     const std::string passes = texts ? s.Msg(67, "   第一階段篩選符合") : std::string();
     const std::string rangeLine = texts ? s.RangeLine() : std::string();
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < s.MotorCount(); ++i) {
         const CMOTORSPC& c = s.Motor(i);
         MotorFigures& m = s.RunMotor(i);
         s.MotorLine(i, kDetailOnly, [] { return std::string(kSeparator); });
@@ -225,7 +225,7 @@ bool FirstScreening(RunContext& s, double JL, double TL) {
                               {FormatInteger(i)}) +
                        "\n" + s.FaultText(fault.what());
             });
-            for (int k = i; k < kMotorCount; ++k) {
+            for (int k = i; k < s.MotorCount(); ++k) {
                 s.RunMotor(k).nPass = 0;
             }
             return false;
@@ -266,7 +266,7 @@ bool FirstScreening(RunContext& s, double JL, double TL) {
 }
 
 void FinalMotorChecks(RunContext& s, bool fourPeakTorques) {
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < s.MotorCount(); ++i) {
         const CMOTORSPC& c = s.Motor(i);
         MotorFigures& m = s.RunMotor(i);
         if (m.nPass != 1) {
@@ -323,13 +323,14 @@ void SizingSession::FillEvaluationInputs(EvaluationInputs& inputs, const Paramet
 
 void SizingSession::WithRunContext(const std::function<void(RunContext&)>& step, MotorDetails* details) {
     const EvaluationInputs inputs = RunInputs();
+    if (details != nullptr && details->size() < motors_.size()) {
+        details->resize(motors_.size());
+    }
     // The figures start as the motors hold them, so that a motor the run
     // does not reach keeps what it showed.
     auto run = std::make_unique<NumericRun>();
     run->values = inputs.values;
-    for (int i = 0; i < kMotorCount; ++i) {
-        run->motors[static_cast<size_t>(i)] = motors_[static_cast<size_t>(i)];
-    }
+    run->motors.assign(motors_.begin(), motors_.end());
     {
         RunContext context(inputs, *run, this, details);
         // The values and figures worked out so far are kept even when the
@@ -341,9 +342,8 @@ void SizingSession::WithRunContext(const std::function<void(RunContext&)>& step,
                 for (int j = 0; j < kParameterCount; ++j) {
                     session.items_[static_cast<size_t>(j)].dV = run.values[static_cast<size_t>(j)];
                 }
-                for (int i = 0; i < kMotorCount; ++i) {
-                    static_cast<MotorFigures&>(session.motors_[static_cast<size_t>(i)]) =
-                        run.motors[static_cast<size_t>(i)];
+                for (size_t i = 0; i < session.motors_.size(); ++i) {
+                    static_cast<MotorFigures&>(session.motors_[i]) = run.motors[i];
                 }
             }
         } storeBack{*this, *run};

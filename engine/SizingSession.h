@@ -1,8 +1,9 @@
 #pragma once
 // SizingSession: everything the main window holds, without the window.
 //
-// One session owns the 62 parameter items and the 90 motor records, the
-// window state (mechanism, unit system, diagnostics switch, "Properties"
+// One session owns the 62 parameter items and the motor records of the
+// catalogue in use (the built-in 90 motors unless a catalogue file is used),
+// the window state (mechanism, unit system, diagnostics switch, "Properties"
 // settings), the parameter grids as text with their row maps, the matches
 // grid, the process memo, the report lines and the status text. Values live
 // only in the items and motor records; the grids are text views of them,
@@ -61,7 +62,10 @@ inline constexpr int kMemo = 10;
 inline constexpr int kMemoAndReport = 110;
 
 // The detail lines of every motor of the catalogue.
-using MotorDetails = std::array<std::vector<std::string>, kMotorCount>;
+using MotorDetails = std::vector<std::vector<std::string>>;
+
+// The name the built-in motor catalogue goes by.
+inline constexpr std::string_view kBuiltInCatalogueName = "built-in";
 
 // The grids of the main window, as the operations address them.
 enum class GridId { Par1, Par3, All, Motor, MotorRlt, Density };
@@ -214,6 +218,19 @@ public:
     // The language combo: loads the tables of `languageIndex` and activates.
     // Current results are calculated again, so their texts follow.
     void ChangeLanguage(int languageIndex);
+    // The catalogue sized against from now on: the built-in one, or the
+    // motors of a catalogue file (its bytes, read whole or not at all). A
+    // refused file leaves the catalogue in use as it was and returns its
+    // messages (row, column and what is wrong); an empty answer means the
+    // file's motors are in use. A change of catalogue clears the results,
+    // which belong to the other catalogue, refills the motor table and
+    // leaves the project modified (it names its catalogue).
+    void UseBuiltInCatalogue();
+    std::vector<std::string> UseCatalogueFile(std::string_view bytes, const std::string& name,
+                                              const std::string& path = {});
+    // The catalogue `other` sizes against (its motors, name and digest; no
+    // figures of its runs), for a session that calculates on its behalf.
+    void UseCatalogueOf(const SizingSession& other);
     // Ctrl+D: diagnostics on or off.
     void ToggleDiagnostics();
     void SetDiagnostics(bool on);
@@ -263,6 +280,14 @@ public:
 
     const ParameterItems& items() const { return items_; }
     const MotorCatalogue& motors() const { return motors_; }
+    int MotorCount() const { return static_cast<int>(motors_.size()); }
+    // The catalogue in use: its name (kBuiltInCatalogueName, or the file
+    // name), the file it was read from (empty for the built-in one) and the
+    // SHA-256 of its bytes (the built-in one: of its exported file).
+    const std::string& catalogueName() const { return catalogueName_; }
+    const std::string& cataloguePath() const { return cataloguePath_; }
+    const std::string& catalogueSha256() const { return catalogueSha256_; }
+    bool builtInCatalogue() const { return builtInCatalogue_; }
 
     int lowerPage() const { return lowerPage_; }
     bool detailTabVisible() const { return detailTabVisible_; }
@@ -274,8 +299,9 @@ public:
     // ---- The project on screen
     // The file it was opened from or saved to; empty for a new one.
     const std::string& projectPath() const { return projectPath_; }
-    // Changed since it was opened or saved (undoing back clears it).
-    bool modified() const { return historyIndex_ != cleanIndex_; }
+    // Changed since it was opened or saved (undoing back clears it). The
+    // project names its catalogue, so a change of catalogue counts too.
+    bool modified() const { return historyIndex_ != cleanIndex_ || catalogueChanged_; }
 
     // ---- Results
     ResultState resultState() const;
@@ -286,7 +312,7 @@ public:
     int MatchMotorRow(int gridRow) const;
     // How much of its limits each motor uses in the last run (none judged
     // before a run, after a failed one and after ClearResults).
-    const std::array<MotorUtilisation, kMotorCount>& utilisation() const;
+    const std::vector<MotorUtilisation>& utilisation() const;
     // The same for catalogue row `motor` alone (none judged outside the catalogue).
     const MotorUtilisation& Utilisation(int motor) const;
     // The utilisation of the match in grid row `gridRow`; null for a row
@@ -428,6 +454,10 @@ private:
     void RecordUtilisation();
     void FinalChecks(bool fourPeakTorques, MotorDetails* details = nullptr);
     int ListSuggestedMatches();
+    // Takes `motors` as the catalogue in use (in the current unit system)
+    // and sizes what is kept per motor to it.
+    void AdoptMotors(MotorCatalogue motors, bool builtIn, std::string name, std::string path,
+                     std::string sha256);
     void ClearMatchRows();
     void WriteStatus(int matchCount);
     void NormaliseUnits(ParameterItems& items) const;
@@ -479,6 +509,17 @@ private:
     // ---- Catalogues (the only store of values)
     ParameterItems items_;
     MotorCatalogue motors_;
+    std::string catalogueName_;
+    std::string cataloguePath_;
+    std::string catalogueSha256_;
+    bool builtInCatalogue_ = true;
+    // The catalogue changed since the project was opened or saved.
+    bool catalogueChanged_ = false;
+    // The drive series of each motor: the index of its drive among the
+    // catalogue's drives in order of first appearance; and per series the
+    // matches listed in the current run.
+    std::vector<int> motorSeries_;
+    std::vector<int> seriesListed_;
     // The text of each input's value cell: what was typed, or the value
     // written by an operation.
     std::array<std::string, kParameterCount> valueText_;
@@ -525,10 +566,10 @@ private:
     // Worked out per motor when first asked for, from what the run left
     // (utilisationRun_ and whether each motor was a candidate before the
     // final checks).
-    mutable std::array<MotorUtilisation, kMotorCount> utilisation_;
-    mutable std::array<bool, kMotorCount> utilisationKnown_{};
+    mutable std::vector<MotorUtilisation> utilisation_;
+    mutable std::vector<bool> utilisationKnown_;
     std::optional<UtilisationRun> utilisationRun_;
-    std::array<bool, kMotorCount> utilisationCandidate_{};
+    std::vector<bool> utilisationCandidate_;
 
     // ---- Texts and inputs of a run
     std::vector<std::string> moRlt_;
@@ -548,7 +589,7 @@ private:
     // checks ran. None when no sections ran.
     std::unique_ptr<DetailSource> detailSource_;
     mutable MotorDetails motorDetails_;
-    mutable std::array<bool, kMotorCount> motorDetailComposed_{};
+    mutable std::vector<bool> motorDetailComposed_;
 
     // The diagram as it stands: the figures of the last drawn profile, or
     // none after a clear (and at start).

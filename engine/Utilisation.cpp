@@ -246,7 +246,7 @@ UtilisationRun UtilisationRunOf(const SizingSession& s) {
 }
 
 MotorUtilisation UtilisationOf(const SizingSession& s, int motor) {
-    if (motor < 0 || motor >= kMotorCount) {
+    if (motor < 0 || motor >= s.MotorCount()) {
         return {};
     }
     const CMOTORSPC& m = s.motors()[static_cast<std::size_t>(motor)];

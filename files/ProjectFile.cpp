@@ -51,6 +51,34 @@ std::string ShownFirstUnit(std::string_view unitList) {
     return choices.empty() || choices.front().empty() ? std::string() : "(" + choices.front() + ")";
 }
 
+// 64 hex digits in lower case, or empty when `text` is not a SHA-256.
+std::string DigestOrNone(std::string_view text) {
+    std::string digest(TrimBlanks(text));
+    if (digest.size() != 64) {
+        return {};
+    }
+    for (char& c : digest) {
+        if (c >= 'A' && c <= 'F') {
+            c = static_cast<char>(c - 'A' + 'a');
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return {};
+        }
+    }
+    return digest;
+}
+
+// A catalogue name as one settings line holds it: control characters
+// (a line break in a file name) become "?".
+std::string OneLine(std::string_view name) {
+    std::string line(name);
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = '?';
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
 EntryParts SplitProjectEntry(std::string_view entry) {
@@ -137,7 +165,11 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
 
     // A key given more than once is ambiguous: the first one is taken, and
     // the message says so.
-    std::vector<std::string> keys = {"FileCode", "FileVer", "Mode", "UnitType"};
+    candidate.catalogue.name = std::string(TrimBlanks(ini.ReadString(kProjectSection, "Catalogue", "")));
+    candidate.catalogue.sha256 = DigestOrNone(ini.ReadString(kProjectSection, "CatalogueSHA256", ""));
+
+    std::vector<std::string> keys = {"FileCode", "FileVer",   "Mode",
+                                     "UnitType", "Catalogue", "CatalogueSHA256"};
     for (const CSIZEITEM& item : items) {
         keys.push_back(item.Abbr);
     }
@@ -158,7 +190,8 @@ std::string ProjectEntryText(const CSIZEITEM& item) {
     return FormatPortableNumber(item.dV) + "[" + item.asNowUnit + "]";
 }
 
-void PutProject(IniFile& ini, const ParameterItems& items, Mechanism mechanism, UnitSystem unitSystem) {
+void PutProject(IniFile& ini, const ParameterItems& items, Mechanism mechanism, UnitSystem unitSystem,
+                const ProjectCatalogue& catalogue) {
     ini.WriteString(kProjectSection, "FileCode", kProjectFileCode);
     ini.WriteString(kProjectSection, "FileVer", kProjectFileVersion);
     ini.WriteInteger(kProjectSection, "Mode", IndexOf(mechanism));
@@ -166,10 +199,14 @@ void PutProject(IniFile& ini, const ParameterItems& items, Mechanism mechanism, 
     for (const CSIZEITEM& item : items) {
         ini.WriteString(kProjectSection, item.Abbr, ProjectEntryText(item));
     }
+    if (!catalogue.name.empty()) {
+        ini.WriteString(kProjectSection, "Catalogue", OneLine(catalogue.name));
+        ini.WriteString(kProjectSection, "CatalogueSHA256", catalogue.sha256);
+    }
 }
 
 bool WriteProjectFile(const std::string& path, const ParameterItems& items, Mechanism mechanism,
-                      UnitSystem unitSystem, std::string* error) {
+                      UnitSystem unitSystem, std::string* error, const ProjectCatalogue& catalogue) {
     IniFile ini;
     std::error_code ignored;
     if (std::filesystem::is_regular_file(path, ignored)) {
@@ -177,7 +214,7 @@ bool WriteProjectFile(const std::string& path, const ParameterItems& items, Mech
         // overwrite it.
         ini.LoadFromFile(path);
     }
-    PutProject(ini, items, mechanism, unitSystem);
+    PutProject(ini, items, mechanism, unitSystem, catalogue);
     std::string reason;
     if (!ini.SaveToFile(path, &reason)) {
         if (error != nullptr) {

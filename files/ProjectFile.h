@@ -52,6 +52,12 @@ struct ProjectEntry {
     bool unitUnknown = false;
 };
 
+// The catalogue a project names ("Catalogue" and "CatalogueSHA256").
+struct ProjectCatalogue {
+    std::string name;
+    std::string sha256;
+};
+
 // A parsed and validated project, not yet applied to anything.
 struct ProjectCandidate {
     Mechanism mechanism = Mechanism::BallScrew;
@@ -63,6 +69,12 @@ struct ProjectCandidate {
     // per key given more than once (the first is used); empty when every
     // entry loaded as written.
     std::string loadFailures;
+    // The motor catalogue the project was sized with: its name (the file
+    // name of a catalogue file, or kBuiltInCatalogueName) and the SHA-256 of
+    // its content (64 lower-case hex digits). Both empty in a file written
+    // before projects named their catalogue: those were sized with the
+    // built-in one. A digest that is not 64 hex digits is read as none.
+    ProjectCatalogue catalogue;
 
     // Whether every entry loaded as written (none fell back to its default).
     bool AllEntriesLoaded() const { return loadFailures.empty(); }
@@ -100,10 +112,13 @@ std::string ProjectEntryText(const CSIZEITEM& item);
 // other entries and sections stay; the new content replaces it only once it
 // is completely written. On failure returns false and `error` names the file
 // and the reason; the previous file is then unchanged.
+// The catalogue is written when its name is given.
 bool WriteProjectFile(const std::string& path, const ParameterItems& items, Mechanism mechanism,
-                      UnitSystem unitSystem, std::string* error = nullptr);
+                      UnitSystem unitSystem, std::string* error = nullptr,
+                      const ProjectCatalogue& catalogue = {});
 
 // The same on an ini held in memory (the writer's entries in their order).
-void PutProject(IniFile& ini, const ParameterItems& items, Mechanism mechanism, UnitSystem unitSystem);
+void PutProject(IniFile& ini, const ParameterItems& items, Mechanism mechanism, UnitSystem unitSystem,
+                const ProjectCatalogue& catalogue = {});
 
 }  // namespace harvel

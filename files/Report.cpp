@@ -58,7 +58,7 @@ const CMOTORSPC* MotorOfRow(const ReportSource& source, std::size_t dataRow) {
         return nullptr;
     }
     const int index = source.matchMotorRows[dataRow - 1];
-    if (index < 0 || index >= kMotorCount) {
+    if (index < 0 || static_cast<std::size_t>(index) >= source.motors->size()) {
         return nullptr;
     }
     return &(*source.motors)[static_cast<std::size_t>(index)];
@@ -99,6 +99,9 @@ std::string PadRight(std::string_view text, std::size_t width) {
 std::string BuildReport(const ReportSource& source, const ReportSelection& selection) {
     ReportText out;
     out.Line(source.mechanismName);
+    if (!source.builtInCatalogue && !source.catalogueLine.empty()) {
+        out.Line(source.catalogueLine);
+    }
 
     if (selection.inputs) {
         out.Box(source.titles.inputs, false, true);

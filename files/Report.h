@@ -77,6 +77,10 @@ struct ReportSource {
                                            // (grid row r at index r - 1; -1: no motor)
     std::vector<std::string> reportLines;  // vsReport
     const MotorCatalogue* motors = nullptr;
+    // The catalogue the matches come from, named with its digest; the text
+    // report names a catalogue other than the built-in one below the title.
+    std::string catalogueLine;
+    bool builtInCatalogue = true;
     // The detail lines of a catalogue row (none when not set).
     std::function<const std::vector<std::string>&(int motor)> motorDetail;
     ReportTitles titles;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/ProcessMessages.h"
+#include "files/CatalogueFiles.h"
 #include "files/ProjectFile.h"
 #include "text/AtomicFile.h"
 
@@ -16,8 +17,9 @@ bool Exists(const std::string& path) {
 }
 
 // A target that cannot take the file at all (a folder, a file this user may
-// not write) is refused at once with the write failure, before any question;
-// otherwise the overwrite question for an existing file. True to go on.
+// not write) is refused at once with `failurePrefix` and the reason, before
+// any question; otherwise the overwrite question for an existing file. True
+// to go on.
 bool MayWrite(SizingSession& session, const std::string& path, std::string_view failurePrefix = {}) {
     const std::string refusal = OutputRefusal(path);
     if (!refusal.empty()) {
@@ -56,10 +58,18 @@ ProjectValues ProjectValuesOf(const ProjectCandidate& candidate) {
     return project;
 }
 
-void ApplyProject(SizingSession& session, const ProjectCandidate& candidate, const std::string& path) {
+void ApplyProject(SizingSession& session, const ProjectCandidate& candidate, const std::string& path,
+                  const CatalogueLookup& lookup) {
+    // The catalogue first: a change of catalogue clears the results, which
+    // the project's values then replace as one step.
+    const std::string catalogueNote = UseProjectCatalogue(session, candidate.catalogue, path, lookup);
     session.ApplyProject(ProjectValuesOf(candidate), path);
-    if (!candidate.loadFailures.empty()) {
-        session.dialogs().ShowMessage(candidate.loadFailures);
+    std::string message = candidate.loadFailures;
+    if (!catalogueNote.empty()) {
+        message += (message.empty() ? "" : "\n") + catalogueNote;
+    }
+    if (!message.empty()) {
+        session.dialogs().ShowMessage(message);
     }
 }
 
@@ -96,7 +106,8 @@ namespace {
 
 bool WriteProjectTo(SizingSession& session, const std::string& path) {
     std::string error;
-    if (!WriteProjectFile(path, session.items(), session.mechanism(), session.unitSystem(), &error)) {
+    if (!WriteProjectFile(path, session.items(), session.mechanism(), session.unitSystem(), &error,
+                          CatalogueOfProject(session))) {
         session.dialogs().ShowMessage(error);
         return false;
     }
@@ -136,13 +147,14 @@ bool SaveProjectAs(SizingSession& session) {
     return WriteProjectTo(session, *path);
 }
 
-bool OpenProject(SizingSession& session) {
+bool OpenProject(SizingSession& session, const CatalogueLookup& lookup) {
     const std::optional<std::string> path =
         session.dialogs().ChooseOpenFile(std::string(kProjectFileFilter), std::string(kProjectFileExtension));
-    return path && OpenProjectFile(session, *path);
+    return path && OpenProjectFile(session, *path, nullptr, lookup);
 }
 
-bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allEntriesLoaded) {
+bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allEntriesLoaded,
+                     const CatalogueLookup& lookup) {
     if (!Exists(path)) {
         // Not number 32 of the tables: that one names platinum in the density table.
         session.dialogs().ShowMessage(session.Msg(kMsgFileMissing, "File not Existed !") + "\n" + path);
@@ -167,7 +179,7 @@ bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allE
         session.dialogs().ShowMessage(read.error);
         return false;
     }
-    ApplyProject(session, *read.candidate, path);
+    ApplyProject(session, *read.candidate, path, lookup);
     if (allEntriesLoaded != nullptr) {
         *allEntriesLoaded = read.candidate->AllEntriesLoaded();
     }
@@ -187,6 +199,9 @@ ReportSource ReportSourceOf(const SizingSession& session) {
     }
     source.reportLines = session.vsReport();
     source.motors = &session.motors();
+    source.builtInCatalogue = session.builtInCatalogue();
+    source.catalogueLine = FillIn(session.Msg(kMsgReportCatalogue, "Motor catalogue: %1 (SHA-256 %2)"),
+                                  {CatalogueDisplayName(session), session.catalogueSha256()});
     source.motorDetail = [&session](int motor) -> const std::vector<std::string>& {
         return session.MotorDetail(motor);
     };
@@ -198,20 +213,14 @@ ReportSource ReportSourceOf(const SizingSession& session) {
     return source;
 }
 
-std::optional<std::string> SaveResultFile(SizingSession& session, const ResultFileKind& kind,
-                                          const std::function<std::optional<std::string>()>& build,
-                                          const std::function<void(const std::string&)>& openReport) {
-    // A report never pairs the inputs on show with the results of others.
-    if (!EnsureCurrentResults(session)) {
-        return std::nullopt;
-    }
+std::optional<std::string> ChooseOutputFile(SizingSession& session, const ResultFileKind& kind) {
     const std::optional<std::string> path =
         session.dialogs().ChooseSaveFile(std::string(kind.filter), std::string(kind.extension));
     if (!path) {
         return std::nullopt;
     }
     const std::string writeFailed = session.Msg(kMsgWriteFailed, kWriteFileFailed);
-    // A report over the open project would destroy the project.
+    // A file written over the open project would destroy the project.
     if (!session.projectPath().empty() && SameFile(*path, session.projectPath())) {
         session.dialogs().ShowMessage(
             writeFailed + "\n" +
@@ -222,6 +231,21 @@ std::optional<std::string> SaveResultFile(SizingSession& session, const ResultFi
     if (!MayWrite(session, *path, writeFailed + "\n")) {
         return std::nullopt;
     }
+    return path;
+}
+
+std::optional<std::string> SaveResultFile(SizingSession& session, const ResultFileKind& kind,
+                                          const std::function<std::optional<std::string>()>& build,
+                                          const std::function<void(const std::string&)>& openReport) {
+    // A report never pairs the inputs on show with the results of others.
+    if (!EnsureCurrentResults(session)) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> path = ChooseOutputFile(session, kind);
+    if (!path) {
+        return std::nullopt;
+    }
+    const std::string writeFailed = session.Msg(kMsgWriteFailed, kWriteFileFailed);
     const std::optional<std::string> bytes = build();
     if (!bytes) {
         session.dialogs().ShowMessage(writeFailed + "\n" + *path);

@@ -11,8 +11,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/SizingSession.h"
+#include "files/CatalogueFiles.h"
 #include "files/ProjectFile.h"
 #include "files/Report.h"
 
@@ -32,7 +34,7 @@ bool SaveProject(SizingSession& session);
 bool SaveProjectAs(SizingSession& session);
 
 // Open: the file choice, then OpenProjectFile. True when a project was applied.
-bool OpenProject(SizingSession& session);
+bool OpenProject(SizingSession& session, const CatalogueLookup& lookup = {});
 
 // Opens `path` as Open does after the file choice: the mechanism, unit
 // system, density table, motors, every item's value and unit, the grids, and
@@ -40,13 +42,17 @@ bool OpenProject(SizingSession& session);
 // one larger than kMaxProjectFileBytes, shows its message and changes
 // nothing; entries without a number or with an unknown unit take their
 // default and are listed in one message. `allEntriesLoaded`, when given,
-// tells whether no entry fell back to its default.
-bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allEntriesLoaded = nullptr);
+// tells whether no entry fell back to its default. The catalogue the project
+// names is treated as `lookup` asks (by default the one in use stays).
+bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allEntriesLoaded = nullptr,
+                     const CatalogueLookup& lookup = {});
 
 // Applies a project read and validated by ReadProjectFile as the project
-// `path` (the part of Open after the checks, one operation); the collected
-// load failures are shown in one message.
-void ApplyProject(SizingSession& session, const ProjectCandidate& candidate, const std::string& path);
+// `path` (the part of Open after the checks, one operation): its catalogue
+// as `lookup` asks, then its values; the collected load failures and the
+// note on the catalogue are shown in one message.
+void ApplyProject(SizingSession& session, const ProjectCandidate& candidate, const std::string& path,
+                  const CatalogueLookup& lookup = {});
 ProjectValues ProjectValuesOf(const ProjectCandidate& candidate);
 
 // Why the project cannot be saved as the grids show it: one line per value
@@ -73,6 +79,11 @@ struct ResultFileKind {
     std::string_view extension;
 };
 inline constexpr ResultFileKind kPdfReportFile{"*.pdf|*.pdf|ALL|*.*", "pdf"};
+
+// The file choice of a file the program writes (`kind`), refused over the
+// open project (with the write failure), and the overwrite question for an
+// existing file: the path to write, none when cancelled or refused.
+std::optional<std::string> ChooseOutputFile(SizingSession& session, const ResultFileKind& kind);
 
 // The steps of SaveResultReport for any result file: the file choice, the
 // overwrite question, `build` (the file's bytes; none when it cannot be

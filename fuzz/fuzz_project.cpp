@@ -67,13 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Everything read comes back through a written file.
     IniFile out;
-    PutProject(out, items, candidate.mechanism, candidate.unitSystem);
+    PutProject(out, items, candidate.mechanism, candidate.unitSystem, candidate.catalogue);
     IniFile back;
     back.LoadFromBytes(out.ToBytes());
     const ProjectReadResult again = ReadProjectFile(back, items);
     Check(again.candidate.has_value());
     Check(again.candidate->mechanism == candidate.mechanism);
     Check(again.candidate->unitSystem == candidate.unitSystem);
+    // The catalogue's digest comes back as read; its name may lose a control character.
+    Check(again.candidate->catalogue.sha256 == candidate.catalogue.sha256);
     for (int i = 0; i < kParameterCount; ++i) {
         const auto& a = candidate.entries[static_cast<std::size_t>(i)];
         const auto& b = again.candidate->entries[static_cast<std::size_t>(i)];

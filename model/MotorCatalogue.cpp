@@ -74,7 +74,7 @@ struct MotorRow {
 
 // Six drive series in blocks; a model sold under several series recurs with
 // its own drive data.
-const MotorRow kMotorRows[kMotorCount] = {
+const MotorRow kMotorRows[kBuiltInMotorCount] = {
     {"QM-101", "Kelvo-R", 100, 0.000003, 0.318, 0.95, 3, 30, 5000},
     {"QM-102", "Kelvo-R", 200, 0.000018, 0.64, 1.91, 4, 30, 5000},
     {"QM-103", "Kelvo-R", 400, 0.000034, 1.27, 3.82, 8, 30, 5000},
@@ -171,9 +171,9 @@ const MotorRow kMotorRows[kMotorCount] = {
 
 MotorCatalogue MakeMotorCatalogue() {
     MotorCatalogue motors;
-    for (int i = 0; i < kMotorCount; ++i) {
-        const MotorRow& r = kMotorRows[i];
-        motors[i] = CMOTORSPC(r.model, r.drive, r.watt, r.jm, r.ttyp, r.tmax, r.ep, r.pbr, r.nmax);
+    motors.reserve(kBuiltInMotorCount);
+    for (const MotorRow& r : kMotorRows) {
+        motors.emplace_back(r.model, r.drive, r.watt, r.jm, r.ttyp, r.tmax, r.ep, r.pbr, r.nmax);
     }
     return motors;
 }

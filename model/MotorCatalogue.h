@@ -1,7 +1,7 @@
 #pragma once
-// CMOTORSPC: one servo motor of the built-in catalogue with its drive data in
-// both unit systems, and the results the current calculation run works out
-// for it. Unlike the parameter items, a motor switches its numbers when the
+// CMOTORSPC: one servo motor of a catalogue (the built-in one or a user's)
+// with its drive data in both unit systems, and the results the current
+// calculation run works out for it. Unlike the parameter items, a motor switches its numbers when the
 // unit system changes, because it holds both sets.
 
 #include <array>
@@ -13,7 +13,9 @@
 
 namespace harvel {
 
-inline constexpr int kMotorCount = 90;
+// The motors of the built-in catalogue; a user catalogue holds any number
+// up to kMaxCatalogueMotors (model/CatalogueFile.h).
+inline constexpr int kBuiltInMotorCount = 90;
 
 // 1 N.m in lbf.ft, and 1 kg*m^2 in lb*ft^2.
 inline constexpr double kTorqueSItoMI = 0.7375621493;
@@ -67,8 +69,11 @@ struct CMOTORSPC : MotorFigures {
     void ClearRunResults();
 };
 
-using MotorCatalogue = std::array<CMOTORSPC, kMotorCount>;
+// A catalogue: its motors in their order, which is the order of the motor
+// table, of the screening and of the matches.
+using MotorCatalogue = std::vector<CMOTORSPC>;
 
+// The built-in catalogue.
 MotorCatalogue MakeMotorCatalogue();
 
 }  // namespace harvel

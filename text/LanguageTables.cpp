@@ -144,10 +144,10 @@ bool Settings::WriteLanguageIndex(int languageIndex, std::string* error) {
     return Save(error);
 }
 
-std::vector<std::string> Settings::ReadRecentProjects() const {
+std::vector<std::string> Settings::ReadPaths(std::string_view section) const {
     std::vector<std::string> paths;
     for (std::size_t i = 1; i <= kMaxRecentProjects; ++i) {
-        const std::optional<std::string> path = ini_.Find("Recent", "File" + std::to_string(i));
+        const std::optional<std::string> path = ini_.Find(section, "File" + std::to_string(i));
         if (path && !path->empty()) {
             paths.push_back(*path);
         }
@@ -155,15 +155,31 @@ std::vector<std::string> Settings::ReadRecentProjects() const {
     return WithRecentProject(paths, {});
 }
 
-bool Settings::WriteRecentProjects(const std::vector<std::string>& paths, std::string* error) {
+bool Settings::WritePaths(std::string_view section, const std::vector<std::string>& paths,
+                          std::string* error) {
     if (!loaded_)
         Load();
     const std::vector<std::string> kept = WithRecentProject(paths, {});
     for (std::size_t i = 1; i <= kMaxRecentProjects; ++i) {
-        ini_.WriteString("Recent", "File" + std::to_string(i),
-                         i <= kept.size() ? kept[i - 1] : std::string());
+        ini_.WriteString(section, "File" + std::to_string(i), i <= kept.size() ? kept[i - 1] : std::string());
     }
     return Save(error);
+}
+
+std::vector<std::string> Settings::ReadRecentProjects() const {
+    return ReadPaths("Recent");
+}
+
+bool Settings::WriteRecentProjects(const std::vector<std::string>& paths, std::string* error) {
+    return WritePaths("Recent", paths, error);
+}
+
+std::vector<std::string> Settings::ReadRecentCatalogues() const {
+    return ReadPaths("RecentCatalogues");
+}
+
+bool Settings::WriteRecentCatalogues(const std::vector<std::string>& paths, std::string* error) {
+    return WritePaths("RecentCatalogues", paths, error);
 }
 
 int Settings::ReadShownDigits() const {

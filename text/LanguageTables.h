@@ -102,6 +102,9 @@ public:
     static constexpr std::size_t kMaxRecentProjects = 8;
     std::vector<std::string> ReadRecentProjects() const;
     bool WriteRecentProjects(const std::vector<std::string>& paths, std::string* error = nullptr);
+    // The motor catalogue files opened last, the same way ([RecentCatalogues]).
+    std::vector<std::string> ReadRecentCatalogues() const;
+    bool WriteRecentCatalogues(const std::vector<std::string>& paths, std::string* error = nullptr);
 
     // The significant digits the window shows ([ALL] Digits): 5 when absent
     // or out of 3..15.
@@ -114,6 +117,8 @@ public:
 private:
     // Writes the file back, unless it is there but could not be read.
     bool Save(std::string* error);
+    std::vector<std::string> ReadPaths(std::string_view section) const;
+    bool WritePaths(std::string_view section, const std::vector<std::string>& paths, std::string* error);
 
     std::string folder_;
     IniFile ini_;

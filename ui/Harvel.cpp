@@ -43,6 +43,7 @@
 #include "files/SessionFiles.h"
 #include "model/NumberText.h"
 #include "ui/Captions.h"
+#include "ui/CataloguePage.h"
 #include "ui/GridModel.h"
 #include "ui/Harvel_About.h"
 #include "ui/Harvel_Actions.h"
@@ -71,21 +72,6 @@ QString JoinLines(const std::vector<std::string>& lines, int digits = 0) {
 
 // The choices of View > Significant digits; 15 shows every digit.
 constexpr int kDigitChoices[] = {3, 4, 5, 6, 8, 10, 15};
-
-// A caption as a tool button or a tooltip shows it: without its mnemonic
-// ("&Open" -> "Open", "開啟(&O)" -> "開啟").
-QString WithoutMnemonic(QString text) {
-    static const QRegularExpression bracketed("\\s*\\(&[^)]\\)");
-    text.remove(bracketed);
-    QString plain;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) {
-            ++i;  // "&&" is one ampersand, "&x" is x
-        }
-        plain += text[i];
-    }
-    return plain;
-}
 
 // The eight languages of the language list, as built in.
 const char* const kLanguageNames[kLanguageCount] = {
@@ -149,6 +135,7 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
     }
     tables_.LanguageIndex = settings.ReadLanguageIndex();
     recent_ = settings.ReadRecentProjects();
+    recentCatalogues_ = settings.ReadRecentCatalogues();
     shownDigits_ = settings.ReadShownDigits();
     tables_.LoadLanguageTables();
     startProblems_.insert(startProblems_.end(), tables_.loadProblems().begin(), tables_.loadProblems().end());
@@ -248,6 +235,11 @@ void THarvel_F::BuildMenuBar() {
     file->addAction(tbSave_);
     file->addAction(actSaveAs_);
     file->addSeparator();
+    actOpenCatalogue_ = named("actOpenCatalogue", "Open Motor Catalogue...");
+    actExportCatalogue_ = named("actExportCatalogue", "Export Motor Catalogue...");
+    file->addAction(actOpenCatalogue_);
+    file->addAction(actExportCatalogue_);
+    file->addSeparator();
     file->addAction(tbSaveRlt_);
     file->addAction(tbSavePdf_);
     file->addSeparator();
@@ -299,6 +291,8 @@ void THarvel_F::BuildMenuBar() {
     connect(actSaveAs_, &QAction::triggered, this, &THarvel_F::tbSaveAsClick);
     connect(actQuit_, &QAction::triggered, this, &QWidget::close);
     connect(actCalculate_, &QAction::triggered, this, &THarvel_F::bbCalculateClick);
+    connect(actOpenCatalogue_, &QAction::triggered, this, &THarvel_F::actOpenCatalogueClick);
+    connect(actExportCatalogue_, &QAction::triggered, this, &THarvel_F::actExportCatalogueClick);
     connect(actDebug_, &QAction::triggered, this, [this] { session_->ToggleDiagnostics(); });
     connect(mnRecent_, &QMenu::aboutToShow, this, &THarvel_F::ShowRecentMenu);
     ShowRecentMenu();
@@ -548,7 +542,12 @@ QWidget* THarvel_F::BuildRightPanel() {
     tsPar2_ = gridPage("tsPar2", sgAll_);
     pageControl2_->addTab(tsPar2_, "非使用者輸入參數");
     pageControl2_->addTab(Page("tsPar3x"), "計算結果");
-    pageControl2_->addTab(gridPage("tsMotor", sgMotor_), "馬達規格表");
+    cataloguePage_ = new CataloguePage(sgMotor_);
+    pageControl2_->addTab(cataloguePage_, "馬達規格表");
+    connect(cataloguePage_, &CataloguePage::builtInChosen, this, &THarvel_F::UseBuiltInCatalogue);
+    connect(cataloguePage_, &CataloguePage::recentChosen, this, &THarvel_F::UseRecentCatalogue);
+    connect(cataloguePage_, &CataloguePage::openChosen, this, &THarvel_F::actOpenCatalogueClick);
+    connect(cataloguePage_, &CataloguePage::exportChosen, this, &THarvel_F::actExportCatalogueClick);
     connect(pageControl2_, &QTabWidget::currentChanged, this, [this] { FitShownColumns(); });
 
     QWidget* density = gridPage("tsDensity", sgDensity_);
@@ -685,6 +684,11 @@ QWidget* THarvel_F::BuildRightPanel() {
     title->setObjectName("stClkRlt");
     title->setWordWrap(true);
     matchesLayout->addWidget(title);
+    // Which catalogue the matches come from.
+    stMatchCatalogue_ = new QLabel(matches);
+    stMatchCatalogue_->setObjectName("stMatchCatalogue");
+    stMatchCatalogue_->setWordWrap(true);
+    matchesLayout->addWidget(stMatchCatalogue_);
     sgMotorRlt_ = MakeGridView(matchProxy_, "sgMotorRlt", false);
     // Sorted by a click on a heading; until then in the order of the listing.
     sgMotorRlt_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -766,6 +770,8 @@ void THarvel_F::FormActivate() {
 }
 
 void THarvel_F::ApplyWindowTexts() {
+    actOpenCatalogue_->setText(Q(session_->Msg(kMsgCatalogueOpen, "Open Motor &Catalogue...")));
+    actExportCatalogue_->setText(Q(session_->Msg(kMsgCatalogueExport, "&Export Motor Catalogue...")));
     try {
         ApplyCaptions(this, tables_);
     } catch (const std::exception& e) {
@@ -845,6 +851,9 @@ void THarvel_F::Refresh(unsigned changes) {
         motorModel_->Refresh();
         FitColumnsWhenShown(sgMotor_);
     }
+    if ((changes & (Changed::Catalogue | Changed::Texts)) != 0) {
+        ShowCatalogue();
+    }
     if ((changes & Changed::DensityTable) != 0) {
         densityModel_->Refresh();
         // A heading spans the row; the materials' columns fit their texts.
@@ -868,7 +877,7 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::Detail) != 0) {
         meSingleRlt_->setPlainText(JoinLines(s.meSingleRlt(), shownDigits_));
-        utilisationView_->Show(s.detailMotor() >= 0 && s.detailMotor() < kMotorCount
+        utilisationView_->Show(s.detailMotor() >= 0 && s.detailMotor() < s.MotorCount()
                                    ? &s.utilisation()[static_cast<size_t>(s.detailMotor())]
                                    : nullptr);
         SetTabShown(pageControl1_, tsSingleRlt_, s.detailTabVisible());
@@ -877,6 +886,11 @@ void THarvel_F::Refresh(unsigned changes) {
         stRlt_->setText(Q(s.statusText()));
         statusLine_->setText(Q(s.statusText()));
         statusLine_->setToolTip(Q(s.statusText()));
+    } else if ((changes & Changed::Status) != 0) {
+        // No status (another catalogue in use): no count of earlier matches stays.
+        stRlt_->setText(Q(tables_.ComponentCaption("Harvel_F", "stRlt", "Motion profile")));
+        statusLine_->clear();
+        statusLine_->setToolTip({});
     }
     if ((changes & Changed::Properties) != 0) {
         ShowProperties();
@@ -1144,10 +1158,12 @@ void THarvel_F::ExploreIfWanted() {
         return;
     }
     InputState inputs = session_->CurrentInputs();
-    if (explorerInputs_ != nullptr && *explorerInputs_ == inputs && explorerView_->HasFigure()) {
+    if (explorerInputs_ != nullptr && *explorerInputs_ == inputs && explorerView_->HasFigure() &&
+        explorerCatalogue_ == session_->catalogueSha256()) {
         return;
     }
     explorerInputs_ = std::make_unique<InputState>(std::move(inputs));
+    explorerCatalogue_ = session_->catalogueSha256();
     // Everything the search needs is copied here, on the UI thread: the
     // oracle calculates on a session of its own, so the worker touches
     // neither the window nor the session on show.
@@ -1160,8 +1176,11 @@ void THarvel_F::ExploreIfWanted() {
         explorerThread_->deleteLater();
         explorerThread_ = nullptr;
         stExplorer_->setVisible(false);
-        // A project opened meanwhile has no results to explore.
-        ShowExploration(session_->resultState() == ResultState::None ? nullptr : figure.get());
+        // A project opened meanwhile has no results to explore; another
+        // catalogue in use makes the figure another catalogue's.
+        const bool belongs =
+            session_->resultState() != ResultState::None && explorerCatalogue_ == session_->catalogueSha256();
+        ShowExploration(belongs ? figure.get() : nullptr);
         // The inputs may have moved on while it ran.
         ExploreIfWanted();
     });
@@ -1266,20 +1285,22 @@ void THarvel_F::tbOpenClick() {
     }
     // Opening and the activation after it reach the views as one notice.
     const SizingSession::Batch batch(*session_);
-    if (OpenProject(*session_)) {
+    if (OpenProject(*session_, ProjectCatalogueLookup())) {
         FormActivate();
         RememberRecent(session_->projectPath());
+        RememberCatalogue();
     }
 }
 
 bool THarvel_F::OpenFile(const QString& path, bool* allEntriesLoaded) {
     CommitOpenEditor();
     const SizingSession::Batch batch(*session_);
-    if (!OpenProjectFile(*session_, path.toStdString(), allEntriesLoaded)) {
+    if (!OpenProjectFile(*session_, path.toStdString(), allEntriesLoaded, ProjectCatalogueLookup())) {
         return false;
     }
     FormActivate();
     RememberRecent(session_->projectPath());
+    RememberCatalogue();
     return true;
 }
 
@@ -1352,6 +1373,84 @@ void THarvel_F::WriteRecent() {
         session_->AddDiagnosticLine(error);
     }
     ShowRecentMenu();
+}
+
+// ---------------------------------------------------------------- motor catalogues
+
+CatalogueLookup THarvel_F::ProjectCatalogueLookup() const {
+    return CatalogueLookup{true, recentCatalogues_};
+}
+
+void THarvel_F::UseBuiltInCatalogue() {
+    CommitOpenEditor();
+    if (!session_->builtInCatalogue()) {
+        session_->UseBuiltInCatalogue();
+    }
+}
+
+bool THarvel_F::OpenCatalogueFile(const QString& path) {
+    CommitOpenEditor();
+    if (!harvel::OpenCatalogueFile(*session_, path.toStdString())) {
+        return false;
+    }
+    RememberCatalogue();
+    return true;
+}
+
+bool THarvel_F::UseRecentCatalogue(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= recentCatalogues_.size()) {
+        return false;
+    }
+    const std::string path = recentCatalogues_[static_cast<std::size_t>(index)];
+    if (!QFileInfo(Q(path)).isFile()) {
+        recentCatalogues_.erase(recentCatalogues_.begin() + index);
+        WriteRecentCatalogues();
+        dialogs_->ShowMessage(session_->Msg(kMsgRecentCatalogueMissing,
+                                            "The catalogue file is no longer there and leaves the recent "
+                                            "catalogues:") +
+                              "\n" + path);
+        return false;
+    }
+    return OpenCatalogueFile(Q(path));
+}
+
+void THarvel_F::actOpenCatalogueClick() {
+    CommitOpenEditor();
+    if (OpenCatalogue(*session_)) {
+        RememberCatalogue();
+    }
+}
+
+void THarvel_F::actExportCatalogueClick() {
+    CommitOpenEditor();
+    if (const std::optional<std::string> path = ExportCatalogue(*session_)) {
+        statusBar()->showMessage(
+            Q(session_->Msg(kMsgCatalogueExported, "Motor catalogue exported:") + " " + *path), 15000);
+    }
+}
+
+void THarvel_F::RememberCatalogue() {
+    if (session_->builtInCatalogue() || session_->cataloguePath().empty()) {
+        return;
+    }
+    recentCatalogues_ = WithRecentProject(recentCatalogues_, session_->cataloguePath());
+    WriteRecentCatalogues();
+}
+
+void THarvel_F::WriteRecentCatalogues() {
+    Settings settings(settingsFolder_.toStdString());
+    std::string error;
+    if (!settings.WriteRecentCatalogues(recentCatalogues_, &error)) {
+        session_->AddDiagnosticLine(error);
+    }
+    ShowCatalogue();
+}
+
+void THarvel_F::ShowCatalogue() {
+    cataloguePage_->Show(*session_, recentCatalogues_);
+    stMatchCatalogue_->setText(
+        Q(FillIn(session_->Msg(kMsgCatalogueOfResults, "The matches come from the motor catalogue: %1"),
+                 {CatalogueDisplayName(*session_)})));
 }
 
 void THarvel_F::SetShownDigits(int digits) {

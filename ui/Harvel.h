@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/SizingSession.h"
+#include "files/CatalogueFiles.h"
 #include "text/LanguageTables.h"
 #include "ui/QtDialogs.h"
 
@@ -47,6 +48,7 @@ class RatioExplorerView;
 class ExplorerTableModel;
 struct ExplorerFigure;
 class MechanismPage;
+class CataloguePage;
 class ProfileView;
 class SessionNotifier;
 class THarvel_About_F;
@@ -106,6 +108,18 @@ public:
     const std::vector<std::string>& startProblems() const { return startProblems_; }
     THarvel_Actions_F* actionsDialog() const { return actions_; }
 
+    // The motor catalogue (Motor Data page, File menu): the built-in one; a
+    // catalogue file opened (it goes first among the recent catalogues; a
+    // refused one shows its faults and changes nothing); a recent one (one
+    // that is gone is said so and leaves the list); the built-in catalogue
+    // exported as a template.
+    void UseBuiltInCatalogue();
+    bool OpenCatalogueFile(const QString& path);
+    bool UseRecentCatalogue(int index);
+    void actOpenCatalogueClick();
+    void actExportCatalogueClick();
+    const std::vector<std::string>& recentCatalogues() const { return recentCatalogues_; }
+
     // The ratio explorer's "Use this ratio": 1/RN = 1 / `ratio` typed as an
     // undoable input, then Calculate.
     void UseRatio(double ratio);
@@ -128,6 +142,13 @@ private:
     // A project opened or saved goes first in the recent list (settings).
     void RememberRecent(const std::string& path);
     void WriteRecent();
+    // The catalogue file in use goes first among the recent catalogues.
+    void RememberCatalogue();
+    void WriteRecentCatalogues();
+    // The Motor Data page and the matches' line on the catalogue in use.
+    void ShowCatalogue();
+    // How Open looks for the catalogue a project names.
+    CatalogueLookup ProjectCatalogueLookup() const;
     // After a successful save: the status bar says where.
     void ShowSaved();
     // Caption texts to keyboard: the mnemonic stripped for tool buttons and tooltips.
@@ -204,6 +225,13 @@ private:
     QComboBox* cbLag_ = nullptr;
     QComboBox* cbDigits_ = nullptr;
     std::vector<std::string> recent_;
+    std::vector<std::string> recentCatalogues_;
+    CataloguePage* cataloguePage_ = nullptr;
+    QLabel* stMatchCatalogue_ = nullptr;
+    QAction* actOpenCatalogue_ = nullptr;
+    QAction* actExportCatalogue_ = nullptr;
+    // The digest of the catalogue the explorer's figure was searched with.
+    std::string explorerCatalogue_;
     int shownDigits_ = 5;
 
     // Left panel

@@ -442,6 +442,10 @@ private:
 
     void Header() {
         Paragraph(Q(c_.source.mechanismName), c_.fonts.title);
+        // The catalogue the matches come from, with its digest.
+        if (!c_.source.catalogueLine.empty()) {
+            Paragraph(Q(c_.source.catalogueLine), c_.fonts.footer);
+        }
         y_ += gap_;
         // The motion profile, 368 x 257, at most two fifths of the page high.
         const qreal width = std::min(body_.width() * 0.8, body_.height() * 0.4 * 368 / 257);
@@ -613,7 +617,7 @@ private:
 
     std::optional<DetailTop> DetailTopOf(int gridRow) const {
         const int motorRow = c_.session.MatchMotorRow(gridRow);
-        if (motorRow < 0 || motorRow >= kMotorCount) {
+        if (motorRow < 0 || motorRow >= c_.session.MotorCount()) {
             return std::nullopt;
         }
         DetailTop top;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -679,6 +680,145 @@ TEST(Cli, AProjectFileOverOneMebibyteIsRefused) {
     const CliRun run = RunWith({folder.File("large.vzt")});
     EXPECT_EQ(run.status, kExitRefused);
     EXPECT_NE(run.err.find("larger than 1 MiB"), std::string::npos) << run.err;
+}
+
+// ---- Motor catalogues
+
+// The JSON without its "catalogue" member (the only one that names the
+// catalogue in use).
+std::string WithoutCatalogue(std::string json) {
+    const std::size_t from = json.find("\n  \"catalogue\": {");
+    const std::size_t to = json.find("\n  \"grids\": {");
+    if (from == std::string::npos || to == std::string::npos || to < from) {
+        ADD_FAILURE() << "no catalogue member before the grids";
+        return json;
+    }
+    return json.erase(from, to - from);
+}
+
+TEST(Cli, AnExportedBuiltInCatalogueGivesTheBuiltInResultsOnEveryExample) {
+    TempFolder folder;
+    const CliRun exported = RunWith({"--export-catalogue", folder.File("motors.csv")});
+    ASSERT_EQ(exported.status, kExitSucceeded) << exported.err;
+    const std::string csv = folder.Read("motors.csv");
+    EXPECT_EQ(csv.rfind("model;drive;ratedPower [W];rotorInertia [kg*m^2];ratedTorque [N*m];maxTorque [N*m];"
+                        "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]\n",
+                        0),
+              0u);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 91);
+    // To the standard output, the same bytes.
+    EXPECT_EQ(RunWith({"--export-catalogue", "-"}).out, csv);
+
+    for (const ExampleProject& example : kExamples) {
+        SCOPED_TRACE(example.file);
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{},
+              std::vector<std::string>{"--debug", "--ratios", "--unit-system", "2"}}) {
+            std::vector<std::string> builtIn = {Example(example.file), "--json", "-", "--report",
+                                                folder.File("builtin.txt")};
+            builtIn.insert(builtIn.end(), options.begin(), options.end());
+            std::vector<std::string> user = builtIn;
+            user[4] = folder.File("user.txt");
+            user.insert(user.end(), {"--catalogue", folder.File("motors.csv")});
+            const CliRun a = RunBuiltIn(builtIn);
+            const CliRun b = RunBuiltIn(user);
+            EXPECT_EQ(a.status, b.status);
+            EXPECT_EQ(a.err, b.err);
+            EXPECT_TRUE(WithoutCatalogue(a.out) == WithoutCatalogue(b.out));
+            const std::optional<Json> ja = JsonReader(a.out).Read();
+            const std::optional<Json> jb = JsonReader(b.out).Read();
+            ASSERT_TRUE(ja && jb);
+            // The report names a catalogue of the user's below its title and
+            // is otherwise the built-in one's.
+            std::string report = folder.Read("builtin.txt");
+            report.insert(report.find("\r\n") + 2, "Motor catalogue: motors.csv (SHA-256 " +
+                                                       (*jb)["catalogue"]["sha256"].text + ")\r\n");
+            EXPECT_TRUE(report == folder.Read("user.txt"));
+            EXPECT_EQ((*ja)["catalogue"]["name"].text, "built-in");
+            EXPECT_EQ((*jb)["catalogue"]["name"].text, "motors.csv");
+            EXPECT_EQ((*ja)["catalogue"]["motors"].number, 90);
+            EXPECT_EQ((*jb)["catalogue"]["motors"].number, 90);
+            // The built-in catalogue's digest is that of its exported file.
+            EXPECT_EQ((*ja)["catalogue"]["sha256"].text.size(), 64u);
+            EXPECT_EQ((*ja)["catalogue"]["sha256"].text, (*jb)["catalogue"]["sha256"].text);
+        }
+    }
+}
+
+TEST(Cli, AHandMadeCatalogueListsOnlyItsOwnMotors) {
+    TempFolder folder;
+    // Two series in imperial units, "," between the fields: 1 lb*in^2 =
+    // 2.9264e-4 kg*m^2, 1 lbf*in = 0.112985 N*m. The 400 W and 750 W specs
+    // pass on the ball screw example, the 100 W one does not.
+    const std::string file =
+        "model,drive,ratedPower [W],rotorInertia [lb*in^2],ratedTorque [lbf*in],maxTorque [lbf*in],"
+        "capacitorEnergy [J],resistorPower [W],maxSpeed [rpm]\n"
+        "X-100,Xeno,100,0.01025,2.815,8.408,3,30,5000\n"
+        "X-400,Xeno,400,0.1162,11.24,33.81,8,30,5000\n"
+        "Y-750,Yara,750,0.3690,21.15,63.37,14,30,5000\n";
+    folder.Write("own.csv", file);
+    const CliRun run =
+        RunBuiltIn({Example("ballscrew.vzt"), "--json", "-", "--catalogue", folder.File("own.csv")});
+    ASSERT_EQ(run.status, kExitSucceeded) << run.err;
+    const std::optional<Json> json = JsonReader(run.out).Read();
+    ASSERT_TRUE(json);
+    const Json& catalogue = (*json)["catalogue"];
+    EXPECT_EQ(catalogue["name"].text, "own.csv");
+    EXPECT_EQ(catalogue["motors"].number, 3);
+    EXPECT_EQ(catalogue["sha256"].text, "64ea17cddae0e0a0bcd92057913bca0f5c8115ccccd5cbef775dd5982bc87dee");
+    ASSERT_EQ((*json)["motors"].items.size(), 3u);
+    EXPECT_EQ((*json)["motors"].items[2]["model"].text, "Y-750");
+    const std::vector<Json>& matches = (*json)["grids"]["sgMotorRlt"].items;
+    ASSERT_EQ(matches.size(), 3u);
+    EXPECT_EQ(matches[1].items[0].text, "Xeno");
+    EXPECT_EQ(matches[1].items[1].text, "X-400");
+    EXPECT_EQ(matches[2].items[0].text, "Yara");
+    EXPECT_EQ(matches[2].items[1].text, "Y-750");
+    EXPECT_EQ((*json)["matchRows"].items[0].number, 1);
+    EXPECT_EQ((*json)["matchRows"].items[1].number, 2);
+}
+
+TEST(Cli, ACatalogueThatCannotBeUsedCalculatesNothing) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    const std::string heading =
+        "model;drive;ratedPower [W];rotorInertia [kg*m^2];ratedTorque [N*m];maxTorque [N*m];"
+        "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]\n";
+    folder.Write("bad.csv",
+                 heading + "M-1;D;400;0.000034;1.27;3.82;8;30;5000\nM-2;D;400;0.000034;abc;3.82;8;30;5000\n");
+    folder.Write("large.csv", heading + std::string(4 * 1024 * 1024, '\n'));
+    fs::create_directory(folder.File("folder.csv"));
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"bad.csv", "row 3, ratedTorque: \"abc\" is not a number"},
+        {"none.csv", "no such file"},
+        {"large.csv", "larger than 4 MiB"},
+        {"folder.csv", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliRun run = RunBuiltIn({Example("ballscrew.vzt"), "--catalogue", folder.File(c.file), "--json",
+                                       folder.File("out.json")});
+        EXPECT_EQ(run.status, kExitRefused);
+        EXPECT_NE(run.err.find("catalogue \"" + folder.File(c.file) + "\": " + c.reason), std::string::npos)
+            << run.err;
+        EXPECT_FALSE(fs::exists(folder.File("out.json")));
+    }
+    // An output onto the catalogue read, or the template onto a folder: refused.
+    folder.Write("mine.csv", heading + "M-1;D;400;0.000034;1.27;3.82;8;30;5000\n");
+    const CliRun onto = RunBuiltIn({Example("ballscrew.vzt"), "--catalogue", folder.File("mine.csv"),
+                                    "--report", folder.File("mine.csv")});
+    EXPECT_EQ(onto.status, kExitRefused);
+    EXPECT_NE(onto.err.find("is the catalogue file itself"), std::string::npos) << onto.err;
+    EXPECT_EQ(folder.Read("mine.csv"), heading + "M-1;D;400;0.000034;1.27;3.82;8;30;5000\n");
+    const CliRun toFolder = RunWith({"--export-catalogue", folder.File("folder.csv")});
+    EXPECT_EQ(toFolder.status, kExitRefused);
+    EXPECT_NE(toFolder.err.find("it is a folder"), std::string::npos) << toFolder.err;
+    EXPECT_EQ(RunWith({"--export-catalogue", "-", "--json", "-", Example("ballscrew.vzt")}).status,
+              kExitRefused);
 }
 
 // Whether a UTF-8 text holds a character of the Chinese, Japanese or

@@ -169,7 +169,7 @@ TEST(Catalogue, EveryMotorRowAsDocumented) {
     const auto rows = ReadTable("motor_catalogue.md");
     ASSERT_EQ(rows.size(), 90u);
     const MotorCatalogue motors = MakeMotorCatalogue();
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < kBuiltInMotorCount; ++i) {
         const auto& r = rows[i];
         const CMOTORSPC& m = motors[i];
         SCOPED_TRACE(i);

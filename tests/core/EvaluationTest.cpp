@@ -21,7 +21,7 @@ namespace {
 // Every figure of every motor, the verdicts, the limits the utilisation
 // records and the mechanism's results agree with the session's last run.
 void ExpectSameAsCalculate(const SizingSession& s, const NumericRun& run, const std::string& label) {
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < kBuiltInMotorCount; ++i) {
         const auto k = static_cast<size_t>(i);
         const MotorFigures& calculated = s.motors()[k];
         EXPECT_EQ(run.motors[k].nPass, calculated.nPass) << label << " motor " << i;
@@ -43,7 +43,7 @@ void ExpectSameAsCalculate(const SizingSession& s, const NumericRun& run, const 
 
 int PassingCount(const NumericRun& run) {
     int n = 0;
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < kBuiltInMotorCount; ++i) {
         n += run.Passes(i) ? 1 : 0;
     }
     return n;
@@ -65,7 +65,7 @@ TEST(Evaluation, AgreesWithCalculateOnEveryExample) {
         // Each example has matches and motors that fail, so both verdicts
         // are compared.
         EXPECT_GT(PassingCount(run), 0) << name;
-        EXPECT_LT(PassingCount(run), kMotorCount) << name;
+        EXPECT_LT(PassingCount(run), kBuiltInMotorCount) << name;
         // Calculate's matches are among the motors that pass.
         for (int r = 1; r < h.session.sgMotorRlt().RowCount(); ++r) {
             EXPECT_TRUE(run.Passes(h.session.MatchMotorRow(r))) << name << " row " << r;

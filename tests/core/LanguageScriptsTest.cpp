@@ -321,7 +321,7 @@ std::vector<Visible> VisibleTexts(const LanguageRun& h) {
         add("process text", line);
     for (const std::string& line : s.vsReport())
         add("report line list", line);
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < kBuiltInMotorCount; ++i) {
         for (const std::string& line : s.MotorDetail(i))
             add("detail of " + s.motors()[static_cast<size_t>(i)].asModel, line);
     }

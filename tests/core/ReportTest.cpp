@@ -20,7 +20,7 @@ std::string ReadData(const std::string& name) {
 // each must get its own motor's detail lines.
 struct BallScrewRun {
     MotorCatalogue motors = MakeMotorCatalogue();
-    std::array<std::vector<std::string>, kMotorCount> details;
+    std::vector<std::vector<std::string>> details = std::vector<std::vector<std::string>>(kBuiltInMotorCount);
     ReportSource source;
 
     BallScrewRun() {

@@ -324,7 +324,7 @@ TEST(Run, MotorWithoutRmsTorqueIsRejected) {
     const double largestSquarable = std::sqrt(std::numeric_limits<double>::max());
     int failedCount = 0;
     int evaluatedCount = 0;
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < kBuiltInMotorCount; ++i) {
         const CMOTORSPC& m = SessionInternals::Motors(s)[static_cast<size_t>(i)];
         const std::string line = "    " + m.asModel + " Trms Calculation Error!";
         const std::vector<std::string>& detail = s.MotorDetail(i);
@@ -419,7 +419,7 @@ TEST_F(Screening, BadBoundSkipsOnlyTheRatioTest) {
     EXPECT_FALSE(Screen(0.5, TL));
     ASSERT_EQ(h.dialogs.messages.size(), 1u);
     EXPECT_EQ(h.dialogs.messages[0].rfind("FirstCheckMotor() Failed! at Item=0 \n", 0), 0u);
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < kBuiltInMotorCount; ++i) {
         const CMOTORSPC& m = SessionInternals::Motors(s)[static_cast<size_t>(i)];
         ASSERT_EQ(d[static_cast<size_t>(i)].size(), 7u) << m.asModel;  // heading, verdict and torque line
         EXPECT_EQ(m.nPass, m.dTtyp > TL ? 1 : 0) << m.asModel;
@@ -431,7 +431,7 @@ TEST_F(Screening, ArithmeticFaultRejectsTheRest) {
     EXPECT_FALSE(Screen(0.001, 0.01));
     EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{"FirstCheckMotor() Failed! at Item=5 \n" +
                                                            std::string(kFaultDivisionByZero)});
-    for (int i = 0; i < kMotorCount; ++i) {
+    for (int i = 0; i < kBuiltInMotorCount; ++i) {
         const CMOTORSPC& m = SessionInternals::Motors(s)[static_cast<size_t>(i)];
         if (i < 5) {
             EXPECT_EQ(d[static_cast<size_t>(i)].size(), 8u);
@@ -568,7 +568,7 @@ TEST(Run, MotorDetailsAreTheRunsWhenReadLater) {
     h.session.Undo();
     EXPECT_EQ(h.session.MotorDetail(shown), expected);
     EXPECT_TRUE(h.session.MotorDetail(-1).empty());
-    EXPECT_TRUE(h.session.MotorDetail(kMotorCount).empty());
+    EXPECT_TRUE(h.session.MotorDetail(kBuiltInMotorCount).empty());
 
     // A new run composes anew; a refused input leaves no details.
     h.Type(P::ML, "abc");

@@ -361,7 +361,7 @@ TEST(SessionFiles, ResultReportOfABallScrewRun) {
     // Two detail blocks, in row order, each for the motor listed in its row:
     // the catalogue motor of that row's drive series and model.
     auto detailOfRow = [&s](int r) -> const std::vector<std::string>& {
-        for (int i = 0; i < kMotorCount; ++i) {
+        for (int i = 0; i < kBuiltInMotorCount; ++i) {
             const CMOTORSPC& m = s.motors()[static_cast<size_t>(i)];
             if (m.asDrive == s.sgMotorRlt().Cell(0, r) && m.asModel == s.sgMotorRlt().Cell(1, r)) {
                 return s.MotorDetail(i);

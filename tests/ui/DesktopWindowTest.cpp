@@ -98,7 +98,8 @@ private slots:
                 file << a->text();
             }
         }
-        QCOMPARE(file, QStringList({"&New", "&Open", "Open &Recent", "&Save", "Save &As", "Save Resul&t",
+        QCOMPARE(file, QStringList({"&New", "&Open", "Open &Recent", "&Save", "Save &As",
+                                    "Open Motor &Catalogue...", "&Export Motor Catalogue...", "Save Resul&t",
                                     "Save Result as &PDF", "&Quit"}));
         // The tool bar shows the same commands without the mnemonic.
         QCOMPARE(Find<QAction>("tbSave")->iconText(), QString("Save"));

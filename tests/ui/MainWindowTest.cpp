@@ -304,7 +304,9 @@ private slots:
             "stModeName", "Label1", "tbSI", "tbMI", "ToolButton9", "TabSheet3", "TabSheet4", "TabSheet6",
             "tsModPic1", "tsModPic2", "tsModPic3", "tsModPic4", "tsModPic5", "tsModPic6", "tsModPic7",
             // message texts, not captions
-            "stResultsStale", "stProfileStale", "statusLine", "tsExplorer", "stExplorer", "bbUseRatio"};
+            "stResultsStale", "stProfileStale", "statusLine", "tsExplorer", "stExplorer", "bbUseRatio",
+            "stCatalogue", "bbOpenCatalogue", "bbExportCatalogue", "stCatalogueFacts", "stCatalogueHint",
+            "stMatchCatalogue", "actOpenCatalogue", "actExportCatalogue"};
         QStringList names;
         for (QLabel* label : window_->findChildren<QLabel*>()) {
             if (label->window() == window_.get() && !label->objectName().isEmpty() &&

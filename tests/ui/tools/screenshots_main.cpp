@@ -28,6 +28,7 @@
 
 #include "engine/RatioExplorer.h"
 #include "files/SessionFiles.h"
+#include "model/CatalogueFile.h"
 #include "ui/Harvel.h"
 #include "ui/Harvel_Inertia.h"
 #include "ui/PdfReport.h"
@@ -76,6 +77,23 @@ int main(int argc, char* argv[]) {
     ui::THarvel_F window(QString(HARVEL_PROGRAM_DIR), settingsFolder, &dialogs);
     window.resize(size.value(0).toInt(), size.value(1).toInt());
     window.show();
+    if (page == "catalogue") {
+        // A catalogue of the user's: the first twelve built-in motors under a
+        // file name of its own.
+        std::vector<CatalogueMotor> motors = BuiltInCatalogueMotors();
+        motors.resize(12);
+        const QString path = QDir(settingsFolder).filePath("plant-motors.csv");
+        QFile file(path);
+        const std::string bytes = WriteCatalogue(motors);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                                                    static_cast<qint64>(bytes.size())) {
+            return 1;
+        }
+        file.close();
+        if (!window.OpenCatalogueFile(path)) {
+            return 1;
+        }
+    }
     for (int language : languages) {
         window.cbLagChange(language);
         for (const QString& unit : units) {
@@ -169,6 +187,10 @@ int main(int argc, char* argv[]) {
                     while (window.ExplorerRunning() && waited.elapsed() < 60000) {
                         QApplication::processEvents(QEventLoop::AllEvents, 50);
                     }
+                } else if (page == "catalogue") {
+                    auto* upper = window.findChild<QTabWidget*>("PageControl2");
+                    upper->setCurrentWidget(upper->findChild<QWidget*>("tsMotor"));
+                    lower->setCurrentWidget(lower->findChild<QWidget*>("tsMatch"));
                 } else if (page == "density") {
                     auto* upper = window.findChild<QTabWidget*>("PageControl2");
                     upper->setCurrentWidget(upper->findChild<QWidget*>("tsDensity"));

@@ -1,0 +1,210 @@
+#include "files/CatalogueFiles.h"
+
+#include <filesystem>
+
+#include "engine/ProcessMessages.h"
+#include "files/SessionFiles.h"
+#include "model/CatalogueFile.h"
+#include "text/AtomicFile.h"
+
+namespace harvel {
+
+namespace {
+
+// The faults a refusal lists; the rest are counted.
+constexpr std::size_t kShownFaults = 20;
+
+std::string FileNameOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+std::string AbsoluteOf(const std::string& path) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return absolute.empty() ? path : absolute.lexically_normal().string();
+}
+
+// The bytes of a plain file no larger than a catalogue may be.
+std::optional<std::string> CatalogueBytes(const std::string& path, ReadStatus* status = nullptr) {
+    std::string bytes;
+    const ReadStatus read = ReadRegularFile(path, bytes, kMaxCatalogueBytes);
+    if (status != nullptr) {
+        *status = read;
+    }
+    if (read != ReadStatus::Read) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool SameCatalogue(const SizingSession& session, const ProjectCatalogue& catalogue) {
+    const bool projectBuiltIn = catalogue.name.empty() || catalogue.name == kBuiltInCatalogueName;
+    if (projectBuiltIn || session.builtInCatalogue()) {
+        return projectBuiltIn && session.builtInCatalogue();
+    }
+    return catalogue.name == session.catalogueName() &&
+           (catalogue.sha256.empty() || catalogue.sha256 == session.catalogueSha256());
+}
+
+}  // namespace
+
+bool OpenCatalogueFile(SizingSession& session, const std::string& path) {
+    ReadStatus status = ReadStatus::Read;
+    const std::optional<std::string> bytes = CatalogueBytes(path, &status);
+    if (!bytes) {
+        std::string why;
+        switch (status) {
+            case ReadStatus::Missing:
+                why = session.Msg(kMsgFileMissing, "File not Existed !");
+                break;
+            case ReadStatus::TooLarge:
+                why = FillIn(
+                    session.Msg(kMsgCatalogueTooLarge,
+                                "The file is larger than %1 MiB, the most a motor catalogue may hold."),
+                    {std::to_string(kMaxCatalogueBytes / (1024 * 1024))});
+                break;
+            default:
+                why = session.Msg(kMsgCannotReadFile, "Cannot read the file");
+                break;
+        }
+        session.dialogs().ShowMessage(why + "\n" + path);
+        return false;
+    }
+    const std::string absolute = AbsoluteOf(path);
+    const std::vector<std::string> faults = session.UseCatalogueFile(*bytes, FileNameOf(absolute), absolute);
+    if (faults.empty()) {
+        return true;
+    }
+    std::string text =
+        session.Msg(kMsgCatalogueRefused, "The motor catalogue was not used; nothing of it was loaded:") +
+        "\n" + path;
+    for (std::size_t i = 0; i < faults.size() && i < kShownFaults; ++i) {
+        text += "\n" + faults[i];
+    }
+    if (faults.size() > kShownFaults) {
+        text += "\n" + FillIn(session.Msg(kMsgCatalogueMoreFaults, "... and %1 more"),
+                              {std::to_string(faults.size() - kShownFaults)});
+    }
+    session.dialogs().ShowMessage(text);
+    return false;
+}
+
+std::optional<std::string> OpenCatalogue(SizingSession& session) {
+    const std::optional<std::string> path = session.dialogs().ChooseOpenFile(
+        std::string(kCatalogueFileFilter), std::string(kCatalogueFileExtension));
+    if (!path || !OpenCatalogueFile(session, *path)) {
+        return std::nullopt;
+    }
+    return session.cataloguePath();
+}
+
+std::optional<std::string> ExportCatalogue(SizingSession& session) {
+    const std::optional<std::string> path =
+        ChooseOutputFile(session, ResultFileKind{kCatalogueFileFilter, kCatalogueFileExtension});
+    if (!path) {
+        return std::nullopt;
+    }
+    std::string error;
+    if (!WriteFileAtomically(*path, WriteCatalogue(BuiltInCatalogueMotors()), &error)) {
+        session.dialogs().ShowMessage(session.Msg(kMsgWriteFailed, "Write File Failed !") + "\n" + error);
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::string CatalogueDisplayName(const SizingSession& session) {
+    return session.builtInCatalogue() ? session.Msg(kMsgCatalogueBuiltIn, "Built-in catalogue")
+                                      : session.catalogueName();
+}
+
+ProjectCatalogue CatalogueOfProject(const SizingSession& session) {
+    return ProjectCatalogue{session.catalogueName(), session.catalogueSha256()};
+}
+
+std::string UseProjectCatalogue(SizingSession& session, const ProjectCatalogue& catalogue,
+                                const std::string& projectPath, const CatalogueLookup& lookup) {
+    const bool builtIn = catalogue.name.empty() || catalogue.name == kBuiltInCatalogueName;
+    const std::string builtInChanged =
+        session.Msg(kMsgProjectBuiltInChanged,
+                    "The project was sized with another version of the built-in motor catalogue; this "
+                    "version's built-in catalogue is in use.");
+    if (!lookup.follow) {
+        // A project written before projects named their catalogue says nothing.
+        if (!catalogue.name.empty() && !SameCatalogue(session, catalogue)) {
+            return FillIn(
+                session.Msg(kMsgProjectCatalogueOther,
+                            "The project was sized with the motor catalogue \"%1\"; the catalogue "
+                            "\"%2\" is in use."),
+                {builtIn ? std::string(kBuiltInCatalogueName) : catalogue.name, session.catalogueName()});
+        }
+        const bool otherBuiltIn =
+            builtIn && !catalogue.sha256.empty() && catalogue.sha256 != session.catalogueSha256();
+        return otherBuiltIn ? builtInChanged : std::string();
+    }
+
+    if (builtIn) {
+        if (!session.builtInCatalogue()) {
+            session.UseBuiltInCatalogue();
+        }
+        return !catalogue.sha256.empty() && catalogue.sha256 != BuiltInCatalogueSha256() ? builtInChanged
+                                                                                         : std::string();
+    }
+    if (SameCatalogue(session, catalogue)) {
+        return {};
+    }
+
+    // Only the file name is taken from the project: the catalogue is looked
+    // for where the user keeps catalogues, never at a path the file names.
+    const std::string name = FileNameOf(catalogue.name);
+    std::vector<std::string> places;
+    for (const std::string& path : lookup.recent) {
+        if (FileNameOf(path) == name) {
+            places.push_back(path);
+        }
+    }
+    if (!name.empty() && name != "." && name != "..") {
+        const std::filesystem::path folder = std::filesystem::path(AbsoluteOf(projectPath)).parent_path();
+        places.push_back((folder / name).string());
+    }
+
+    struct Found {
+        std::string path;
+        std::string bytes;
+    };
+    std::vector<Found> found;
+    for (const std::string& path : places) {
+        if (std::optional<std::string> bytes = CatalogueBytes(path)) {
+            found.push_back(Found{AbsoluteOf(path), std::move(*bytes)});
+        }
+    }
+    // A file with the project's content first (any file of its name where the
+    // project keeps no digest), then any usable one of its name.
+    for (const bool wantSame : {true, false}) {
+        for (const Found& file : found) {
+            const bool same = catalogue.sha256.empty() || Sha256Hex(file.bytes) == catalogue.sha256;
+            if (same != wantSame || !session.UseCatalogueFile(file.bytes, name, file.path).empty()) {
+                continue;
+            }
+            if (same) {
+                return {};
+            }
+            return FillIn(session.Msg(kMsgProjectCatalogueChanged,
+                                      "The project was sized with the motor catalogue \"%1\", whose content "
+                                      "has changed since. The changed file is in use; calculate to see what "
+                                      "it gives now:"),
+                          {name}) +
+                   "\n" + file.path;
+        }
+    }
+    if (!session.builtInCatalogue()) {
+        session.UseBuiltInCatalogue();
+    }
+    return FillIn(
+        session.Msg(kMsgProjectCatalogueMissing,
+                    "The project was sized with the motor catalogue \"%1\", which is neither in the "
+                    "project's folder nor among the recent catalogues. The built-in catalogue is in "
+                    "use; open \"%1\" on the Motor Data page to size with it."),
+        {catalogue.name});
+}
+
+}  // namespace harvel

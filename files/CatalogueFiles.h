@@ -1,0 +1,59 @@
+#pragma once
+// The motor catalogue commands on a sizing session: opening a catalogue
+// file, exporting the built-in catalogue as a template, and putting in use
+// the catalogue a project names. They ask for files through the session's
+// UserDialogs and report every refusal in a message box there.
+
+#include <string>
+#include <vector>
+
+#include "engine/SizingSession.h"
+#include "files/ProjectFile.h"
+
+namespace harvel {
+
+// File choice: the filter and default extension of catalogue files.
+inline constexpr std::string_view kCatalogueFileFilter = "*.csv|*.csv|ALL|*.*";
+inline constexpr std::string_view kCatalogueFileExtension = "csv";
+
+// Reads the catalogue file `path` whole and puts its motors in use under
+// its file name. A missing, unreadable, too large or refused file shows its
+// message (the faults by row and column) and changes nothing. True when the
+// catalogue is in use.
+bool OpenCatalogueFile(SizingSession& session, const std::string& path);
+
+// The file choice, then OpenCatalogueFile. The path opened, when it was.
+std::optional<std::string> OpenCatalogue(SizingSession& session);
+
+// The file choice, the overwrite question and the write of the built-in
+// catalogue in the catalogue format (SI units): the template a user fills
+// with motors of their own. The path written, when it was.
+std::optional<std::string> ExportCatalogue(SizingSession& session);
+
+// The catalogue in use as the user sees it named: its file name, or
+// "Built-in catalogue" in the language of the texts.
+std::string CatalogueDisplayName(const SizingSession& session);
+
+// The catalogue the project on show names, as a project file keeps it.
+ProjectCatalogue CatalogueOfProject(const SizingSession& session);
+
+// How Open treats the catalogue a project names.
+struct CatalogueLookup {
+    // True: the project's catalogue is put in use. A catalogue file is looked
+    // for by its file name among `recent` (the catalogue files opened last,
+    // newest first) and in the project's folder; a file of the project's
+    // digest is taken first, else one of its name (said to have changed);
+    // where there is none the built-in catalogue is used and that is said.
+    // False: the catalogue in use stays; a note says when the project names
+    // another one.
+    bool follow = false;
+    std::vector<std::string> recent;
+};
+
+// Puts in use (or keeps) the catalogue as `lookup` asks for the project
+// read from `projectPath`. Returns the note for the user, empty when the
+// project's catalogue is the one in use.
+std::string UseProjectCatalogue(SizingSession& session, const ProjectCatalogue& catalogue,
+                                const std::string& projectPath, const CatalogueLookup& lookup);
+
+}  // namespace harvel

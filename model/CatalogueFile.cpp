@@ -1,0 +1,552 @@
+#include "model/CatalogueFile.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace harvel {
+
+namespace {
+
+// ---------------------------------------------------------------- columns and units
+
+enum class ColumnQuantity { Text, Power, Inertia, Torque, Energy, Speed };
+
+struct Column {
+    const char* name;
+    ColumnQuantity quantity;
+    bool required;
+    double CatalogueMotor::*field;  // null for the text columns
+};
+
+constexpr Column kColumns[] = {
+    {"model", ColumnQuantity::Text, true, nullptr},
+    {"drive", ColumnQuantity::Text, true, nullptr},
+    {"ratedPower", ColumnQuantity::Power, true, &CatalogueMotor::ratedPower},
+    {"rotorInertia", ColumnQuantity::Inertia, true, &CatalogueMotor::rotorInertia},
+    {"ratedTorque", ColumnQuantity::Torque, true, &CatalogueMotor::ratedTorque},
+    {"maxTorque", ColumnQuantity::Torque, true, &CatalogueMotor::maxTorque},
+    {"capacitorEnergy", ColumnQuantity::Energy, true, &CatalogueMotor::capacitorEnergy},
+    {"resistorPower", ColumnQuantity::Power, true, &CatalogueMotor::resistorPower},
+    {"maxSpeed", ColumnQuantity::Speed, true, &CatalogueMotor::maxSpeed},
+    {"ratedSpeed", ColumnQuantity::Speed, false, &CatalogueMotor::ratedSpeed},
+};
+constexpr std::size_t kColumnCount = std::size(kColumns);
+
+struct UnitFactor {
+    ColumnQuantity quantity;
+    const char* unit;  // as normalised by NormalUnit
+    double toSI;
+};
+
+// 1 lb = 0.45359237 kg, 1 ft = 0.3048 m, 1 in = 0.0254 m, 1 lbf = 4.4482216152605 N,
+// 1 hp (mechanical) = 745.69987158227022 W.
+constexpr UnitFactor kUnits[] = {
+    {ColumnQuantity::Power, "w", 1},
+    {ColumnQuantity::Power, "kw", 1000},
+    {ColumnQuantity::Power, "hp", 745.69987158227022},
+    {ColumnQuantity::Inertia, "kg*m^2", 1},
+    {ColumnQuantity::Inertia, "kg*cm^2", 1e-4},
+    {ColumnQuantity::Inertia, "g*cm^2", 1e-7},
+    {ColumnQuantity::Inertia, "lb*ft^2", 0.45359237 * 0.3048 * 0.3048},
+    {ColumnQuantity::Inertia, "lb*in^2", 0.45359237 * 0.0254 * 0.0254},
+    {ColumnQuantity::Inertia, "oz*in^2", 0.45359237 / 16 * 0.0254 * 0.0254},
+    {ColumnQuantity::Torque, "n*m", 1},
+    {ColumnQuantity::Torque, "nm", 1},
+    {ColumnQuantity::Torque, "mn*m", 1e-3},
+    {ColumnQuantity::Torque, "lbf*ft", 4.4482216152605 * 0.3048},
+    {ColumnQuantity::Torque, "lb*ft", 4.4482216152605 * 0.3048},
+    {ColumnQuantity::Torque, "lbf*in", 4.4482216152605 * 0.0254},
+    {ColumnQuantity::Torque, "lb*in", 4.4482216152605 * 0.0254},
+    {ColumnQuantity::Torque, "oz*in", 4.4482216152605 / 16 * 0.0254},
+    {ColumnQuantity::Energy, "j", 1},
+    {ColumnQuantity::Energy, "kj", 1000},
+    {ColumnQuantity::Speed, "rpm", 1},
+    {ColumnQuantity::Speed, "r/min", 1},
+    {ColumnQuantity::Speed, "1/min", 1},
+    {ColumnQuantity::Speed, "min^-1", 1},
+};
+
+// A unit as the table writes it: blanks gone, lower case, "·" and "." as
+// "*", "²" as "^2" ("kg·m²" and "kg*m^2" are one unit).
+std::string NormalUnit(std::string_view unit) {
+    std::string out;
+    for (std::size_t i = 0; i < unit.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(unit[i]);
+        if (c == ' ' || c == '\t') {
+            continue;
+        }
+        if (unit.substr(i, 2) == "\xC2\xB7") {  // ·
+            out += '*';
+            ++i;
+        } else if (unit.substr(i, 2) == "\xC2\xB2") {  // ²
+            out += "^2";
+            ++i;
+        } else if (c == '.') {
+            out += '*';
+        } else {
+            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+    }
+    return out;
+}
+
+std::optional<double> FactorOf(ColumnQuantity quantity, std::string_view unit) {
+    const std::string normal = NormalUnit(unit);
+    for (const UnitFactor& u : kUnits) {
+        if (u.quantity == quantity && normal == u.unit) {
+            return u.toSI;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto lower = [](char c) {
+                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+               };
+               return lower(x) == lower(y);
+           });
+}
+
+// The fields of one line: `separator` between them, a field in double quotes
+// may hold the separator and "" for a quote. Nullopt for an open quote.
+std::optional<std::vector<std::string>> Fields(std::string_view line, char separator) {
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    bool wasQuoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"' && Trim(field).empty()) {
+            quoted = true;
+            wasQuoted = true;
+            field.clear();
+        } else if (c == separator) {
+            fields.push_back(wasQuoted ? field : std::string(Trim(field)));
+            field.clear();
+            wasQuoted = false;
+        } else {
+            field += c;
+        }
+    }
+    if (quoted) {
+        return std::nullopt;
+    }
+    fields.push_back(wasQuoted ? field : std::string(Trim(field)));
+    return fields;
+}
+
+std::optional<double> Number(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string Shortest(double value) {
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string Quoted(const std::string& text) {
+    if (text.find_first_of(";,\"") == std::string::npos && Trim(text) == text) {
+        return text;
+    }
+    std::string out = "\"";
+    for (char c : text) {
+        out += c;
+        if (c == '"') {
+            out += '"';
+        }
+    }
+    return out + "\"";
+}
+
+constexpr std::size_t kMaxMessages = 50;
+
+class Errors {
+public:
+    void Add(std::string text) {
+        ++count_;
+        if (list_.size() < kMaxMessages) {
+            list_.push_back(std::move(text));
+        }
+    }
+    void At(std::size_t row, std::string_view column, std::string_view what) {
+        Add("row " + std::to_string(row) + ", " + std::string(column) + ": " + std::string(what));
+    }
+    bool any() const { return count_ > 0; }
+    std::vector<std::string> Take() {
+        if (count_ > list_.size()) {
+            list_.push_back("... and " + std::to_string(count_ - list_.size()) + " more");
+        }
+        return std::move(list_);
+    }
+
+private:
+    std::vector<std::string> list_;
+    std::size_t count_ = 0;
+};
+
+}  // namespace
+
+CatalogueRead ReadCatalogue(std::string_view bytes) {
+    CatalogueRead read;
+    Errors errors;
+    if (bytes.size() > kMaxCatalogueBytes) {
+        errors.Add("the file has " + std::to_string(bytes.size()) + " bytes; a catalogue may have at most " +
+                   std::to_string(kMaxCatalogueBytes) + " bytes");
+        read.errors = errors.Take();
+        return read;
+    }
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        bytes.remove_prefix(3);
+    }
+
+    // The lines with their numbers (from 1, as an editor counts them);
+    // blank lines and lines starting with "#" are passed over.
+    std::vector<std::pair<std::size_t, std::string_view>> lines;
+    std::size_t number = 0;
+    for (std::size_t start = 0; start <= bytes.size();) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = bytes.size();
+        }
+        ++number;
+        const std::string_view line = Trim(bytes.substr(start, end - start));
+        if (!line.empty() && line.front() != '#') {
+            lines.emplace_back(number, line);
+        }
+        start = end + 1;
+    }
+    if (lines.empty()) {
+        errors.Add("the file holds no headings and no motor");
+        read.errors = errors.Take();
+        return read;
+    }
+
+    // Headings: "name [unit]".
+    const auto [headingRow, headingLine] = lines.front();
+    const char separator = headingLine.find(';') != std::string_view::npos ? ';' : ',';
+    const std::optional<std::vector<std::string>> headings = Fields(headingLine, separator);
+    std::array<int, kColumnCount> at{};
+    at.fill(-1);
+    std::array<double, kColumnCount> factor{};
+    if (!headings) {
+        errors.Add("row " + std::to_string(headingRow) + ": a quote is not closed");
+    } else {
+        for (std::size_t h = 0; h < headings->size(); ++h) {
+            std::string_view heading = (*headings)[h];
+            std::string_view unit;
+            const std::size_t open = heading.find('[');
+            if (open != std::string_view::npos) {
+                const std::size_t close = heading.find(']', open);
+                unit = Trim(
+                    heading.substr(open + 1, close == std::string_view::npos ? close : close - open - 1));
+                heading = Trim(heading.substr(0, open));
+            }
+            for (std::size_t c = 0; c < kColumnCount; ++c) {
+                if (!SameName(heading, kColumns[c].name)) {
+                    continue;
+                }
+                if (at[c] >= 0) {
+                    errors.At(headingRow, kColumns[c].name, "the column is named twice");
+                } else if (kColumns[c].quantity == ColumnQuantity::Text) {
+                    if (!unit.empty()) {
+                        errors.At(headingRow, kColumns[c].name,
+                                  "a text column has no unit (\"" + std::string(unit) + "\")");
+                    }
+                } else if (unit.empty()) {
+                    errors.At(headingRow, kColumns[c].name,
+                              "the heading needs its unit in brackets, e.g. \"" +
+                                  std::string(kColumns[c].name) + " [" +
+                                  (kColumns[c].quantity == ColumnQuantity::Speed ? "rpm" : "W") + "]\"");
+                } else if (const std::optional<double> f = FactorOf(kColumns[c].quantity, unit)) {
+                    factor[c] = *f;
+                } else {
+                    errors.At(headingRow, kColumns[c].name, "unknown unit \"" + std::string(unit) + "\"");
+                }
+                at[c] = static_cast<int>(h);
+            }
+        }
+        for (std::size_t c = 0; c < kColumnCount; ++c) {
+            if (kColumns[c].required && at[c] < 0) {
+                errors.At(headingRow, kColumns[c].name, "the column is missing");
+            }
+        }
+    }
+    if (errors.any()) {
+        read.errors = errors.Take();
+        return read;
+    }
+
+    if (lines.size() - 1 > kMaxCatalogueMotors) {
+        errors.Add("the file holds " + std::to_string(lines.size() - 1) +
+                   " motors; a catalogue may hold at most " + std::to_string(kMaxCatalogueMotors));
+        read.errors = errors.Take();
+        return read;
+    }
+    if (lines.size() == 1) {
+        errors.Add("the file holds no motor, only its headings");
+        read.errors = errors.Take();
+        return read;
+    }
+
+    std::vector<CatalogueMotor> motors;
+    motors.reserve(lines.size() - 1);
+    std::map<std::pair<std::string, std::string>, std::size_t> seen;  // (drive, model) -> row
+    for (std::size_t l = 1; l < lines.size(); ++l) {
+        const auto [row, line] = lines[l];
+        const std::optional<std::vector<std::string>> fields = Fields(line, separator);
+        if (!fields) {
+            errors.Add("row " + std::to_string(row) + ": a quote is not closed");
+            continue;
+        }
+        if (fields->size() != headings->size()) {
+            errors.Add("row " + std::to_string(row) + ": " + std::to_string(fields->size()) +
+                       " fields, the headings name " + std::to_string(headings->size()));
+            continue;
+        }
+        CatalogueMotor motor;
+        bool good = true;
+        for (std::size_t c = 0; c < kColumnCount; ++c) {
+            if (at[c] < 0) {
+                continue;
+            }
+            const std::string& text = (*fields)[static_cast<std::size_t>(at[c])];
+            const char* name = kColumns[c].name;
+            if (kColumns[c].quantity == ColumnQuantity::Text) {
+                if (text.empty()) {
+                    errors.At(row, name, "empty");
+                    good = false;
+                }
+                (c == 0 ? motor.model : motor.drive) = text;
+                continue;
+            }
+            const std::optional<double> value = Number(text);
+            if (!value) {
+                errors.At(row, name, "\"" + text + "\" is not a number (write 0.75, with a point)");
+                good = false;
+                continue;
+            }
+            if (*value < 0) {
+                errors.At(row, name, "negative (" + text + ")");
+                good = false;
+                continue;
+            }
+            const bool mayBeZero =
+                c == 6 || c == 7 || !kColumns[c].required;  // energy, resistor, rated speed
+            if (*value == 0 && !mayBeZero) {
+                errors.At(row, name, "0; it must be above 0");
+                good = false;
+                continue;
+            }
+            const double si = *value * factor[c];
+            if (!std::isfinite(si)) {
+                errors.At(row, name, "too large (" + text + ")");
+                good = false;
+                continue;
+            }
+            motor.*(kColumns[c].field) = si;
+        }
+        if (good && motor.maxTorque < motor.ratedTorque) {
+            errors.At(row, "maxTorque",
+                      "below ratedTorque (" + Shortest(motor.maxTorque) + " < " +
+                          Shortest(motor.ratedTorque) + " N*m)");
+            good = false;
+        }
+        if (good) {
+            const auto [where, inserted] = seen.emplace(std::make_pair(motor.drive, motor.model), row);
+            if (!inserted) {
+                errors.At(row, "model",
+                          "\"" + motor.model + "\" is already in drive series \"" + motor.drive + "\" (row " +
+                              std::to_string(where->second) + ")");
+                good = false;
+            }
+        }
+        if (good) {
+            motors.push_back(std::move(motor));
+        }
+    }
+    if (errors.any()) {
+        read.errors = errors.Take();
+        return read;
+    }
+    read.motors = std::move(motors);
+    return read;
+}
+
+std::string WriteCatalogue(const std::vector<CatalogueMotor>& motors) {
+    std::string out =
+        "model;drive;ratedPower [W];rotorInertia [kg*m^2];ratedTorque [N*m];maxTorque [N*m];"
+        "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]";
+    const bool ratedSpeeds =
+        std::any_of(motors.begin(), motors.end(), [](const CatalogueMotor& m) { return m.ratedSpeed > 0; });
+    if (ratedSpeeds) {
+        out += ";ratedSpeed [rpm]";
+    }
+    out += '\n';
+    for (const CatalogueMotor& m : motors) {
+        out += Quoted(m.model) + ';' + Quoted(m.drive);
+        for (double value : {m.ratedPower, m.rotorInertia, m.ratedTorque, m.maxTorque, m.capacitorEnergy,
+                             m.resistorPower, m.maxSpeed}) {
+            out += ';' + Shortest(value);
+        }
+        if (ratedSpeeds) {
+            out += ';' + Shortest(m.ratedSpeed);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::vector<CatalogueMotor> BuiltInCatalogueMotors() {
+    std::vector<CatalogueMotor> motors;
+    for (const CMOTORSPC& m : MakeMotorCatalogue()) {
+        CatalogueMotor c;
+        c.model = m.asModel;
+        c.drive = m.asDrive;
+        c.ratedPower = m.nWatt;
+        c.rotorInertia = m.dJM_SI;
+        c.ratedTorque = m.dTtyp_SI;
+        c.maxTorque = m.dTmax_SI;
+        c.capacitorEnergy = m.dEP;
+        c.resistorPower = m.dPbr;
+        c.maxSpeed = m.dNmax;
+        motors.push_back(std::move(c));
+    }
+    return motors;
+}
+
+MotorCatalogue MotorCatalogueOf(const std::vector<CatalogueMotor>& motors) {
+    MotorCatalogue out;
+    out.reserve(motors.size());
+    for (const CatalogueMotor& m : motors) {
+        // The reading refuses negative and non-finite numbers; a power beyond
+        // the range of whole watts is kept as the largest.
+        const double watt = std::min(std::round(m.ratedPower), static_cast<double>(INT32_MAX));
+        out.emplace_back(m.model, m.drive, static_cast<std::int32_t>(watt), m.rotorInertia, m.ratedTorque,
+                         m.maxTorque, m.capacitorEnergy, m.resistorPower, m.maxSpeed);
+    }
+    return out;
+}
+
+const std::string& BuiltInCatalogueSha256() {
+    static const std::string digest = Sha256Hex(WriteCatalogue(BuiltInCatalogueMotors()));
+    return digest;
+}
+
+// ---------------------------------------------------------------- SHA-256 (FIPS 180-4)
+
+namespace {
+
+constexpr std::uint32_t kRound[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
+};
+
+constexpr std::uint32_t Rotr(std::uint32_t x, int n) {
+    return (x >> n) | (x << (32 - n));
+}
+
+void Compress(std::array<std::uint32_t, 8>& h, const unsigned char* block) {
+    std::uint32_t w[64];
+    for (int i = 0; i < 16; ++i) {
+        w[i] = std::uint32_t(block[4 * i]) << 24 | std::uint32_t(block[4 * i + 1]) << 16 |
+               std::uint32_t(block[4 * i + 2]) << 8 | std::uint32_t(block[4 * i + 3]);
+    }
+    for (int i = 16; i < 64; ++i) {
+        const std::uint32_t s0 = Rotr(w[i - 15], 7) ^ Rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
+        const std::uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
+        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+    }
+    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
+    for (int i = 0; i < 64; ++i) {
+        const std::uint32_t t1 =
+            k + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
+        const std::uint32_t t2 = (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+        k = g;
+        g = f;
+        f = e;
+        e = d + t1;
+        d = c;
+        c = b;
+        b = a;
+        a = t1 + t2;
+    }
+    h[0] += a, h[1] += b, h[2] += c, h[3] += d, h[4] += e, h[5] += f, h[6] += g, h[7] += k;
+}
+
+}  // namespace
+
+std::string Sha256Hex(std::string_view bytes) {
+    std::array<std::uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                      0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t whole = bytes.size() / 64 * 64;
+    for (std::size_t i = 0; i < whole; i += 64) {
+        Compress(h, data + i);
+    }
+    // The last bytes, a 1 bit, zeros and the length in bits.
+    unsigned char tail[128] = {};
+    const std::size_t rest = bytes.size() - whole;
+    std::copy(data + whole, data + bytes.size(), tail);
+    tail[rest] = 0x80;
+    const std::size_t tailSize = rest < 56 ? 64 : 128;
+    const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
+    for (int i = 0; i < 8; ++i) {
+        tail[tailSize - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
+    }
+    for (std::size_t i = 0; i < tailSize; i += 64) {
+        Compress(h, tail + i);
+    }
+    static const char* const kHex = "0123456789abcdef";
+    std::string hex;
+    for (std::uint32_t word : h) {
+        for (int shift = 28; shift >= 0; shift -= 4) {
+            hex += kHex[(word >> shift) & 0xF];
+        }
+    }
+    return hex;
+}
+
+}  // namespace harvel

@@ -1,0 +1,273 @@
+// The catalogue commands on a session and the catalogue a project names:
+// opening a catalogue file, exporting the template, saving a project with
+// its catalogue, and putting that catalogue in use again when it is opened
+// (found, changed, missing, or never named).
+
+#include "files/CatalogueFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "SessionHarness.h"
+#include "files/SessionFiles.h"
+#include "model/CatalogueFile.h"
+
+namespace harvel {
+namespace {
+
+using test::Example;
+using test::SessionHarness;
+using test::TempFolder;
+
+constexpr std::string_view kHeadings =
+    "model;drive;ratedPower [W];rotorInertia [kg*m^2];ratedTorque [N*m];maxTorque [N*m];"
+    "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]\n";
+constexpr std::string_view kMotors =
+    "A-400;Alpha;400;0.000034;1.27;3.82;8;30;5000\n"
+    "A-750;Alpha;750;0.000108;2.39;7.16;14;30;5000\n";
+constexpr std::string_view kMoreMotors = "B-750;Beta;750;0.000113;2.39;7.16;14;0;5000\n";
+// sha256sum of kHeadings + kMotors, and of the same with kMoreMotors after it.
+constexpr std::string_view kMineSha256 = "2c94c26d2519cdf0b91fc747118ef8aaecc1c34ec082c81620602a18da92c860";
+constexpr std::string_view kChangedSha256 =
+    "c81427f4a2bad15758e582dd219effcb94643057620bf324e805f0c8ec18c588";
+
+std::string Mine() {
+    return std::string(kHeadings) + std::string(kMotors);
+}
+std::string Changed() {
+    return Mine() + std::string(kMoreMotors);
+}
+
+// A project sized with mine.csv, saved in folder "project"; catalogue files
+// lie where each case puts them.
+struct Desk {
+    TempFolder root;
+    std::string project;
+
+    Desk() {
+        for (const char* folder : {"project", "catalogues", "elsewhere"}) {
+            std::filesystem::create_directory(root.File(folder));
+        }
+        root.Write("catalogues/mine.csv", Mine());
+        SessionHarness h;
+        EXPECT_TRUE(OpenProjectFile(h.session, Example("ballscrew.vzt")));
+        EXPECT_TRUE(OpenCatalogueFile(h.session, root.File("catalogues/mine.csv")));
+        project = root.File("project/axis.vzt");
+        h.dialogs.fileAnswers.push_back(project);
+        EXPECT_TRUE(SaveProjectAs(h.session));
+        EXPECT_TRUE(h.dialogs.messages.empty());
+    }
+};
+
+TEST(ProjectCatalogue, AProjectNamesItsCatalogueAndTheCatalogueChangeCountsAsAnEdit) {
+    Desk desk;
+    const std::string saved = desk.root.Read("project/axis.vzt");
+    EXPECT_NE(saved.find("Catalogue=mine.csv"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("CatalogueSHA256=" + std::string(kMineSha256)), std::string::npos) << saved;
+
+    SessionHarness h;
+    ASSERT_TRUE(OpenProjectFile(h.session, desk.project));
+    EXPECT_FALSE(h.session.modified());
+    ASSERT_TRUE(OpenCatalogueFile(h.session, desk.root.File("catalogues/mine.csv")));
+    EXPECT_TRUE(h.session.modified());  // the project would now name another catalogue
+    h.session.UseBuiltInCatalogue();
+    EXPECT_TRUE(h.session.modified());
+    ASSERT_TRUE(SaveProject(h.session));
+    EXPECT_FALSE(h.session.modified());
+    const std::string builtIn = desk.root.Read("project/axis.vzt");
+    EXPECT_NE(builtIn.find("Catalogue=built-in"), std::string::npos) << builtIn;
+    EXPECT_NE(builtIn.find("CatalogueSHA256=" + BuiltInCatalogueSha256()), std::string::npos);
+    EXPECT_EQ(builtIn.find("mine.csv"), std::string::npos);
+}
+
+// Where Open finds the project's catalogue, and what it then says.
+TEST(ProjectCatalogue, OpeningPutsTheProjectsCatalogueInUseWhereverItIsFound) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, std::string>> files;  // relative path, content
+        std::vector<const char*> recent;
+        const char* usedPath;  // null: the built-in catalogue
+        std::string_view usedSha256;
+        const char* note;  // a part of the message, null for none
+    };
+    const Case cases[] = {
+        {"among the recent catalogues",
+         {{"catalogues/mine.csv", Mine()}},
+         {"catalogues/mine.csv"},
+         "catalogues/mine.csv",
+         kMineSha256,
+         nullptr},
+        {"in the project's folder",
+         {{"project/mine.csv", Mine()}},
+         {},
+         "project/mine.csv",
+         kMineSha256,
+         nullptr},
+        {"the unchanged file before a changed one",
+         {{"project/mine.csv", Mine()}, {"elsewhere/mine.csv", Changed()}},
+         {"elsewhere/mine.csv"},
+         "project/mine.csv",
+         kMineSha256,
+         nullptr},
+        {"changed since",
+         {{"elsewhere/mine.csv", Changed()}},
+         {"elsewhere/mine.csv"},
+         "elsewhere/mine.csv",
+         kChangedSha256,
+         "whose content has changed since"},
+        {"a recent file of another name is no match",
+         {},
+         {"catalogues/other.csv"},
+         nullptr,
+         {},
+         "neither in the"},
+        {"nowhere", {}, {}, nullptr, {}, "neither in the project's folder nor among the recent catalogues"},
+        {"changed into a file that is refused",
+         {{"project/mine.csv", std::string(kHeadings) + "A-400;Alpha;400;-1;1.27;3.82;8;30;5000\n"}},
+         {},
+         nullptr,
+         {},
+         "neither in the"},
+    };
+    Desk desk;
+    std::filesystem::remove(desk.root.File("catalogues/mine.csv"));
+    desk.root.Write("catalogues/other.csv", Mine());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [path, content] : c.files) {
+            desk.root.Write(path, content);
+        }
+        CatalogueLookup lookup{true, {}};
+        for (const char* path : c.recent) {
+            lookup.recent.push_back(desk.root.File(path));
+        }
+        SessionHarness h;
+        // A catalogue of the user's in use before must not stay by accident.
+        desk.root.Write("elsewhere/before.csv", Changed());
+        ASSERT_TRUE(OpenCatalogueFile(h.session, desk.root.File("elsewhere/before.csv")));
+        ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, lookup));
+        if (c.usedPath == nullptr) {
+            EXPECT_TRUE(h.session.builtInCatalogue());
+            EXPECT_EQ(h.session.MotorCount(), kBuiltInMotorCount);
+        } else {
+            EXPECT_FALSE(h.session.builtInCatalogue());
+            EXPECT_EQ(h.session.catalogueName(), "mine.csv");
+            EXPECT_TRUE(std::filesystem::equivalent(h.session.cataloguePath(), desk.root.File(c.usedPath)));
+            EXPECT_EQ(h.session.catalogueSha256(), c.usedSha256);
+        }
+        EXPECT_FALSE(h.session.modified());
+        if (c.note == nullptr) {
+            EXPECT_TRUE(h.dialogs.messages.empty()) << h.dialogs.messages.front();
+        } else {
+            ASSERT_EQ(h.dialogs.messages.size(), 1u);
+            EXPECT_NE(h.dialogs.messages[0].find(c.note), std::string::npos) << h.dialogs.messages[0];
+            EXPECT_NE(h.dialogs.messages[0].find("\"mine.csv\""), std::string::npos);
+        }
+        for (const auto& [path, content] : c.files) {
+            std::filesystem::remove(desk.root.File(path));
+        }
+    }
+}
+
+TEST(ProjectCatalogue, OnlyTheFileNameOfTheProjectsCatalogueIsLookedFor) {
+    Desk desk;
+    // The project names a path; the file at that path is not read, the one of
+    // its name in the project's folder is.
+    std::string text = desk.root.Read("project/axis.vzt");
+    const std::string named = "Catalogue=mine.csv";
+    text.replace(text.find(named), named.size(), "Catalogue=../catalogues/mine.csv");
+    desk.root.Write("project/axis.vzt", text);
+    {
+        SessionHarness h;
+        ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, CatalogueLookup{true, {}}));
+        EXPECT_TRUE(h.session.builtInCatalogue());
+    }
+    desk.root.Write("project/mine.csv", Mine());
+    SessionHarness h;
+    ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, CatalogueLookup{true, {}}));
+    EXPECT_EQ(h.session.cataloguePath(), desk.root.File("project/mine.csv"));
+    EXPECT_TRUE(h.dialogs.messages.empty());
+}
+
+TEST(ProjectCatalogue, AProjectOfEarlierVersionsIsSizedWithTheBuiltInCatalogue) {
+    TempFolder folder;
+    folder.Write("mine.csv", Mine());
+    SessionHarness h;
+    ASSERT_TRUE(OpenCatalogueFile(h.session, folder.File("mine.csv")));
+    // The example names no catalogue: opened in the window, the built-in one
+    // is used and nothing is said.
+    ASSERT_TRUE(OpenProjectFile(h.session, Example("ballscrew.vzt"), nullptr, CatalogueLookup{true, {}}));
+    EXPECT_TRUE(h.session.builtInCatalogue());
+    EXPECT_TRUE(h.dialogs.messages.empty());
+    // Where the catalogue in use stays (the command line), nothing is said
+    // either; a project that names another catalogue is said so.
+    ASSERT_TRUE(OpenCatalogueFile(h.session, folder.File("mine.csv")));
+    ASSERT_TRUE(OpenProjectFile(h.session, Example("ballscrew.vzt")));
+    EXPECT_EQ(h.session.catalogueName(), "mine.csv");
+    EXPECT_TRUE(h.dialogs.messages.empty());
+    Desk desk;
+    h.session.UseBuiltInCatalogue();
+    ASSERT_TRUE(OpenProjectFile(h.session, desk.project));
+    EXPECT_TRUE(h.session.builtInCatalogue());
+    ASSERT_EQ(h.dialogs.messages.size(), 1u);
+    EXPECT_EQ(
+        h.dialogs.messages[0],
+        "The project was sized with the motor catalogue \"mine.csv\"; the catalogue \"built-in\" is in use.");
+}
+
+TEST(ProjectCatalogue, ARefusedCatalogueFileNamesItsFaultsAndChangesNothing) {
+    TempFolder folder;
+    std::string bad(kHeadings);
+    for (int i = 0; i < 25; ++i) {
+        bad += "M-" + std::to_string(i) + ";Alpha;400;0.000034;1.27;x;8;30;5000\n";
+    }
+    folder.Write("bad.csv", bad);
+    SessionHarness h;
+    ASSERT_TRUE(h.session.bbCalculateClick());
+    const int matches = h.session.sgMotorRlt().RowCount();
+    EXPECT_FALSE(OpenCatalogueFile(h.session, folder.File("bad.csv")));
+    EXPECT_TRUE(h.session.builtInCatalogue());
+    EXPECT_EQ(h.session.sgMotorRlt().RowCount(), matches);  // the results stay
+    ASSERT_EQ(h.dialogs.messages.size(), 1u);
+    const std::string& message = h.dialogs.messages[0];
+    EXPECT_EQ(
+        message.rfind(
+            "The motor catalogue was not used; nothing of it was loaded:\n" + folder.File("bad.csv"), 0),
+        0u)
+        << message;
+    EXPECT_NE(message.find("row 2, maxTorque"), std::string::npos) << message;
+    EXPECT_NE(message.find("... and 5 more"), std::string::npos) << message;
+
+    EXPECT_FALSE(OpenCatalogueFile(h.session, folder.File("gone.csv")));
+    EXPECT_EQ(h.dialogs.messages.back(), "File not Existed !\n" + folder.File("gone.csv"));
+    EXPECT_TRUE(h.session.builtInCatalogue());
+}
+
+TEST(ProjectCatalogue, TheExportedTemplateIsTheBuiltInCatalogueAndOpensAsIt) {
+    TempFolder folder;
+    SessionHarness h;
+    h.dialogs.fileAnswers.push_back(folder.File("template.csv"));
+    ASSERT_EQ(ExportCatalogue(h.session), folder.File("template.csv"));
+    EXPECT_EQ(folder.Read("template.csv"), WriteCatalogue(BuiltInCatalogueMotors()));
+    ASSERT_TRUE(OpenCatalogueFile(h.session, folder.File("template.csv")));
+    EXPECT_EQ(h.session.catalogueSha256(), BuiltInCatalogueSha256());
+    EXPECT_EQ(h.session.MotorCount(), kBuiltInMotorCount);
+
+    // Never over the open project; an existing file only when the user agrees.
+    ASSERT_TRUE(OpenProjectFile(h.session, Example("ballscrew.vzt")));
+    folder.Write("axis.vzt", "[File]\n");
+    h.session.SetProjectFile(folder.File("axis.vzt"));
+    h.dialogs.fileAnswers.push_back(folder.File("axis.vzt"));
+    EXPECT_FALSE(ExportCatalogue(h.session));
+    EXPECT_EQ(folder.Read("axis.vzt"), "[File]\n");
+    h.dialogs.fileAnswers.push_back(folder.File("template.csv"));
+    h.dialogs.yesNoAnswers.push_back(false);
+    folder.Write("template.csv", "mine");
+    EXPECT_FALSE(ExportCatalogue(h.session));
+    EXPECT_EQ(folder.Read("template.csv"), "mine");
+}
+
+}  // namespace
+}  // namespace harvel
