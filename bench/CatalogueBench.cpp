@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/LargeCatalogue.h"
 #include "engine/Evaluation.h"
 #include "engine/ProfileCanvas.h"
 #include "engine/SizingSession.h"
@@ -22,28 +23,7 @@ using namespace harvel;
 constexpr const char* kExamples[] = {"ballscrew", "rackpinion", "rollfeed", "rotarytable",
                                      "wheelcart", "conveyor",   "elevator", "elevator-imperial"};
 
-// 10,000 motors: the built-in ones over and over, each round scaled a little
-// (0.5 to 2.2 times the torques and inertia), in series of 100 motors.
-const std::string& LargeCatalogueFile() {
-    static const std::string bytes = [] {
-        const std::vector<CatalogueMotor> builtIn = BuiltInCatalogueMotors();
-        std::vector<CatalogueMotor> motors;
-        motors.reserve(kMaxCatalogueMotors);
-        for (std::size_t k = 0; k < kMaxCatalogueMotors; ++k) {
-            CatalogueMotor m = builtIn[k % builtIn.size()];
-            const double scale = 0.5 + 0.015 * static_cast<double>(k / builtIn.size());
-            m.model = "G-" + std::to_string(k);
-            m.drive = "Series " + std::to_string(k / 100);
-            m.ratedPower *= scale;
-            m.rotorInertia *= scale;
-            m.ratedTorque *= scale;
-            m.maxTorque *= scale;
-            motors.push_back(std::move(m));
-        }
-        return WriteCatalogue(motors);
-    }();
-    return bytes;
-}
+using bench::LargeCatalogueFile;
 
 struct Project {
     LanguageTables tables;

@@ -5,6 +5,8 @@
 #   (b) Calculate click to repainted results           target <= 8 ms
 #   (c) a language change (German and back)            target < 100 ms
 #   (d) peak memory after start-up                     target <= 2 x bare
+#   (e) a user catalogue of 10,000 motors: opening it, Calculate, the explorer
+#       (figures only; the core's Calculate is timed in bench/CatalogueBench)
 #
 # Usage: bash bench/ui-bench.sh [RUNS]      (default 21 start-ups of each program)
 # BUILD_DIR picks the build folder (default build); UI_BENCH_PLATFORM=offscreen
@@ -138,7 +140,10 @@ awk -v platform="$HARVEL_UI_BENCH_INNER" -v runs="$runs" \
     row("    whole window repainted, German (ms)", ms(median_of("language_german_whole")), "", "", "", "")
     row("    whole window repainted, English (ms)", ms(median_of("language_english_whole")), "", "", "", "")
     row("(d) peak memory at start-up (MiB)", mib(mr), mib(br), sprintf("%.2fx", mr / br), "<= 2x", mr <= 2 * br)
-    row("    after the Calculate and language runs (MiB)", mib(window_rss), "", "", "", "")
+    row("    after the runs, 10,000-motor catalogue too (MiB)", mib(window_rss), "", "", "", "")
+    row("(e) 10,000-motor catalogue: opening it (ms)", ms(median_of("large_catalogue_open")), "", "", "", "")
+    row("    Calculate to repainted results (ms)", ms(median_of("large_catalogue_calculate")), "", "", "", "")
+    row("    explorer's search to its shown page (ms)", ms(median_of("large_catalogue_explorer")), "", "", "", "")
     printf "\nSteps in ms: the first run, the median and the slowest of the others, and the\n"
     printf "medians of the step itself, the layout work it posted, the painting and the\n"
     printf "processor time; \"whole\" repaints the whole window, the others let the event\n"

@@ -703,6 +703,7 @@ QWidget* THarvel_F::BuildRightPanel() {
     pageControl1_->addTab(matches, "Suggest Matches");
     pageControl1_->addTab(BuildExplorerPage(), "Ratio explorer");
     connect(pageControl1_, &QTabWidget::currentChanged, this, [this] {
+        ShowMemoWhenShown();
         FitShownColumns();
         ExploreIfWanted();
     });
@@ -870,7 +871,8 @@ void THarvel_F::Refresh(unsigned changes) {
         FitColumnsWhenShown(sgMotorRlt_);
     }
     if ((changes & Changed::Memo) != 0) {
-        moRlt_->setPlainText(JoinLines(s.moRlt(), shownDigits_));
+        memoPending_ = true;
+        ShowMemoWhenShown();
     }
     if ((changes & (Changed::ResultState | Changed::Texts)) != 0) {
         ShowResultState();
@@ -940,6 +942,21 @@ void THarvel_F::Refresh(unsigned changes) {
         ShowExploration(nullptr);
     }
     ExploreIfWanted();
+}
+
+void THarvel_F::ShowMemoWhenShown() {
+    // Laying out the process text is most of a Calculate's time where a
+    // large catalogue gives it tens of thousands of lines: it is done when
+    // its page is shown.
+    if (!memoPending_) {
+        return;
+    }
+    if (pageControl1_->currentWidget() == moRlt_->parentWidget()) {
+        memoPending_ = false;
+        moRlt_->setPlainText(JoinLines(session_->moRlt(), shownDigits_));
+    } else if (!moRlt_->document()->isEmpty()) {
+        moRlt_->clear();  // never the text of another run, even out of sight
+    }
 }
 
 void THarvel_F::FitColumns(QTableView* view) {

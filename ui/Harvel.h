@@ -145,6 +145,8 @@ private:
     // The catalogue file in use goes first among the recent catalogues.
     void RememberCatalogue();
     void WriteRecentCatalogues();
+    // The process text, once its page is shown.
+    void ShowMemoWhenShown();
     // The Motor Data page and the matches' line on the catalogue in use.
     void ShowCatalogue();
     // How Open looks for the catalogue a project names.
@@ -226,6 +228,8 @@ private:
     QComboBox* cbDigits_ = nullptr;
     std::vector<std::string> recent_;
     std::vector<std::string> recentCatalogues_;
+    // The process text changed while its page was not shown.
+    bool memoPending_ = false;
     CataloguePage* cataloguePage_ = nullptr;
     QLabel* stMatchCatalogue_ = nullptr;
     QAction* actOpenCatalogue_ = nullptr;

@@ -24,9 +24,12 @@
 #include <time.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -35,6 +38,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/LargeCatalogue.h"
 #include "engine/UserDialogs.h"
 #include "model/ParameterCatalogue.h"
 #include "ui/Harvel.h"
@@ -314,6 +318,56 @@ int main(int argc, char* argv[]) {
             samples.push_back(sample);
         }
         Print(("paint_" + name).toUtf8().constData(), Summarise(samples));
+    }
+
+    // A user catalogue of 10,000 motors on the last example: opening it
+    // (from the built-in one each round), a Calculate with an edit before it,
+    // and the explorer's search until its page shows the figure.
+    const QString large = QDir(QString::fromLocal8Bit(argv[1])).filePath("large.csv");
+    {
+        QFile file(large);
+        const std::string& bytes = harvel::bench::LargeCatalogueFile();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                                                    static_cast<qint64>(bytes.size())) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(large));
+            return 1;
+        }
+    }
+    const int largeRounds = std::min(rounds, 5);
+    Print("large_catalogue_open", Measure(
+                                      window, watch, Repaint::EventLoop, largeRounds,
+                                      [&window, &large] { window.OpenCatalogueFile(large); },
+                                      [&window](int) { window.UseBuiltInCatalogue(); }));
+    if (window.session().MotorCount() != static_cast<int>(harvel::kMaxCatalogueMotors)) {
+        std::fprintf(stderr, "the large catalogue was not opened\n");
+        return 1;
+    }
+    const auto editLarge = EditAccelerationTime(window);
+    Print("large_catalogue_calculate", Measure(
+                                           window, watch, Repaint::EventLoop, largeRounds,
+                                           [&window] { window.bbCalculateClick(); }, editLarge));
+    {
+        auto* lower = window.findChild<QTabWidget*>("PageControl1");
+        std::vector<Sample> samples;
+        for (int i = 0; i <= std::min(rounds, 3); ++i) {
+            lower->setCurrentIndex(0);
+            editLarge(i);
+            window.bbCalculateClick();
+            Settle(watch);
+            Sample sample;
+            QElapsedTimer timer;
+            timer.start();
+            const long long cpuStart = ProcessCpuMicros();
+            lower->setCurrentWidget(window.findChild<QWidget*>("tsExplorer"));
+            while (window.ExplorerRunning() && timer.elapsed() < 60000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            }
+            Settle(watch);
+            sample.total = timer.nsecsElapsed() / 1000;
+            sample.cpu = ProcessCpuMicros() - cpuStart;
+            samples.push_back(sample);
+        }
+        Print("large_catalogue_explorer", Summarise(samples));
     }
 
     rusage usage{};

@@ -241,6 +241,8 @@ private slots:
         QCOMPARE(value.data(Qt::DisplayRole).toString(), QString("0.042857"));
         QCOMPARE(value.data(Qt::ToolTipRole).toString(), QString("0.0428571428571429"));
         QCOMPARE(value.data(Qt::EditRole).toString(), QString("0.0428571428571429"));
+        // The process text is laid out on its page.
+        Find<QTabWidget>("PageControl1")->setCurrentWidget(Find<QWidget>("tsCalculation"));
         QVERIFY(Find<QPlainTextEdit>("moRlt")->toPlainText().contains("tR = 3 / KP = 0.042857 (s)"));
 
         // Through the View menu, and remembered.
