@@ -748,7 +748,7 @@ TEST(Cli, AnExportedBuiltInCatalogueGivesTheBuiltInResultsOnEveryExample) {
 TEST(Cli, AHandMadeCatalogueListsOnlyItsOwnMotors) {
     TempFolder folder;
     // Two series in imperial units, "," between the fields: 1 lb*in^2 =
-    // 2.9264e-4 kg*m^2, 1 lbf*in = 0.112985 N*m. The 400 W and 750 W specs
+    // 2.9264e-4 kg*m^2, 1 lbf*in = 0.112985 N*m. The 400 W and 750 W motors
     // pass on the ball screw example, the 100 W one does not.
     const std::string file =
         "model,drive,ratedPower [W],rotorInertia [lb*in^2],ratedTorque [lbf*in],maxTorque [lbf*in],"

@@ -21,8 +21,8 @@ namespace {
 using test::Example;
 using test::SessionHarness;
 
-// Seven motors in three series. On the ball screw example the specs of the
-// 400 W to 1000 W motors pass and the 100 W one does not; Alpha then has
+// Seven motors in three series. On the ball screw example the 400 W to
+// 1000 W motors pass and the 100 W one does not; Alpha then has
 // four passing motors (three are listed), and "Kelvo-R+" is the large
 // series, offered only beside a match of 2 kW or more (none here).
 constexpr std::string_view kMine =
