@@ -538,14 +538,20 @@ void SizingSession::AdoptMotors(MotorCatalogue motors, bool builtIn, std::string
     seriesListed_.assign(seriesOfDrive.size(), 0);
 }
 
-void SizingSession::UseBuiltInCatalogue() {
+void SizingSession::SwitchCatalogue(MotorCatalogue motors, bool builtIn, std::string name, std::string path,
+                                    std::string sha256) {
     const Batch batch(*this);
     ClearResults();
-    AdoptMotors(MakeMotorCatalogue(), true, std::string(kBuiltInCatalogueName), {}, BuiltInCatalogueSha256());
+    AdoptMotors(std::move(motors), builtIn, std::move(name), std::move(path), std::move(sha256));
     FillMotorTable();
     statusText_.clear();
     catalogueChanged_ = true;
     Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status | Changed::Project);
+}
+
+void SizingSession::UseBuiltInCatalogue() {
+    SwitchCatalogue(MakeMotorCatalogue(), true, std::string(kBuiltInCatalogueName), {},
+                    BuiltInCatalogueSha256());
 }
 
 std::vector<std::string> SizingSession::UseCatalogueFile(std::string_view bytes, const std::string& name,
@@ -554,13 +560,7 @@ std::vector<std::string> SizingSession::UseCatalogueFile(std::string_view bytes,
     if (!read.ok()) {
         return std::move(read.errors);
     }
-    const Batch batch(*this);
-    ClearResults();
-    AdoptMotors(MotorCatalogueOf(read.motors), false, name, path, Sha256Hex(bytes));
-    FillMotorTable();
-    statusText_.clear();
-    catalogueChanged_ = true;
-    Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status | Changed::Project);
+    SwitchCatalogue(MotorCatalogueOf(read.motors), false, name, path, Sha256Hex(bytes));
     return {};
 }
 
@@ -568,18 +568,12 @@ void SizingSession::UseCatalogueOf(const SizingSession& other) {
     if (&other == this) {
         return;
     }
-    const Batch batch(*this);
-    ClearResults();
     MotorCatalogue motors = other.motors_;
     for (CMOTORSPC& motor : motors) {
         static_cast<MotorFigures&>(motor) = MotorFigures{};
     }
-    AdoptMotors(std::move(motors), other.builtInCatalogue_, other.catalogueName_, other.cataloguePath_,
-                other.catalogueSha256_);
-    FillMotorTable();
-    statusText_.clear();
-    catalogueChanged_ = true;
-    Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status | Changed::Project);
+    SwitchCatalogue(std::move(motors), other.builtInCatalogue_, other.catalogueName_, other.cataloguePath_,
+                    other.catalogueSha256_);
 }
 
 void SizingSession::ApplyProject(const ProjectValues& project, const std::string& path) {

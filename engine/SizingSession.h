@@ -454,6 +454,10 @@ private:
     void RecordUtilisation();
     void FinalChecks(bool fourPeakTorques, MotorDetails* details = nullptr);
     int ListSuggestedMatches();
+    // A change of catalogue as the user makes it: the results cleared, the
+    // motors adopted, the motor table refilled, the project modified.
+    void SwitchCatalogue(MotorCatalogue motors, bool builtIn, std::string name, std::string path,
+                         std::string sha256);
     // Takes `motors` as the catalogue in use (in the current unit system)
     // and sizes what is kept per motor to it.
     void AdoptMotors(MotorCatalogue motors, bool builtIn, std::string name, std::string path,
