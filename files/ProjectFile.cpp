@@ -67,18 +67,6 @@ std::string DigestOrNone(std::string_view text) {
     return digest;
 }
 
-// A catalogue name as one settings line holds it: control characters
-// (a line break in a file name) become "?".
-std::string OneLine(std::string_view name) {
-    std::string line(name);
-    for (char& c : line) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            c = '?';
-        }
-    }
-    return line;
-}
-
 }  // namespace
 
 EntryParts SplitProjectEntry(std::string_view entry) {
@@ -200,7 +188,8 @@ void PutProject(IniFile& ini, const ParameterItems& items, Mechanism mechanism, 
         ini.WriteString(kProjectSection, item.Abbr, ProjectEntryText(item));
     }
     if (!catalogue.name.empty()) {
-        ini.WriteString(kProjectSection, "Catalogue", OneLine(catalogue.name));
+        // The ini file keeps each value on one line (a line break in a file name too).
+        ini.WriteString(kProjectSection, "Catalogue", catalogue.name);
         ini.WriteString(kProjectSection, "CatalogueSHA256", catalogue.sha256);
     }
 }
