@@ -879,8 +879,9 @@ void THarvel_F::Refresh(unsigned changes) {
     }
     if ((changes & Changed::Detail) != 0) {
         meSingleRlt_->setPlainText(JoinLines(s.meSingleRlt(), shownDigits_));
+        // The shown motor's utilisation alone: the others are worked out when read.
         utilisationView_->Show(s.detailMotor() >= 0 && s.detailMotor() < s.MotorCount()
-                                   ? &s.utilisation()[static_cast<size_t>(s.detailMotor())]
+                                   ? &s.Utilisation(s.detailMotor())
                                    : nullptr);
         SetTabShown(pageControl1_, tsSingleRlt_, s.detailTabVisible());
     }
