@@ -281,6 +281,8 @@ public:
     const ParameterItems& items() const { return items_; }
     const MotorCatalogue& motors() const { return motors_; }
     int MotorCount() const { return static_cast<int>(motors_.size()); }
+    // The drive series of the catalogue in use (the distinct drives).
+    int DriveSeriesCount() const { return static_cast<int>(seriesListed_.size()); }
     // The catalogue in use: its name (kBuiltInCatalogueName, or the file
     // name), the file it was read from (empty for the built-in one) and the
     // SHA-256 of its bytes (the built-in one: of its exported file).

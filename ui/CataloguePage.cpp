@@ -8,7 +8,6 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <set>
 
 #include "engine/ProcessMessages.h"
 #include "engine/SizingSession.h"
@@ -106,13 +105,9 @@ void CataloguePage::Show(const SizingSession& session, const std::vector<std::st
     chooser_->setCurrentIndex(shownIndex_);
     chooser_->setToolTip(session.builtInCatalogue() ? QString() : Q(session.cataloguePath()));
 
-    std::set<std::string> drives;
-    for (const CMOTORSPC& motor : session.motors()) {
-        drives.insert(motor.asDrive);
-    }
-    QString facts = Q(FillIn(
-        session.Msg(kMsgCatalogueFacts, "%1 motors in %2 drive series, SHA-256 %3"),
-        {std::to_string(session.motors().size()), std::to_string(drives.size()), session.catalogueSha256()}));
+    QString facts = Q(FillIn(session.Msg(kMsgCatalogueFacts, "%1 motors in %2 drive series, SHA-256 %3"),
+                             {std::to_string(session.MotorCount()),
+                              std::to_string(session.DriveSeriesCount()), session.catalogueSha256()}));
     if (!session.builtInCatalogue()) {
         facts += "\n" + Q(session.Msg(kMsgCatalogueFile, "File:")) + " " + Q(session.cataloguePath());
     }
