@@ -977,6 +977,13 @@ void THarvel_F::FitColumns(QTableView* view) {
                                        cellMetrics.horizontalAdvance(QChar(u'0'));
     }
     QHash<QString, int> measured;
+    // A cell with an icon (the Margin column's warning) is as much wider as
+    // the icon (the style's small icon where the view sets no size) and its gap.
+    const QStyle* style = view->style();
+    const int iconSide = view->iconSize().isValid()
+                             ? view->iconSize().width()
+                             : style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    const int iconRoom = iconSide + 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
     static const QRegularExpression blank("\\s");
     int headingHeight = metrics.height();
     for (int c = 0; c < view->model()->columnCount(); ++c) {
@@ -996,7 +1003,8 @@ void THarvel_F::FitColumns(QTableView* view) {
             if (known == measured.cend()) {
                 known = measured.insert(text, cellMetrics.horizontalAdvance(text));
             }
-            widestCell = std::max(widestCell, *known);
+            const bool icon = !view->model()->index(r, c).data(Qt::DecorationRole).isNull();
+            widestCell = std::max(widestCell, *known + (icon ? iconRoom : 0));
         }
         const int width = std::max({widestCell + padding, widestWord + padding,
                                     std::min(metrics.horizontalAdvance(heading) + padding, 12 * padding)});

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QSortFilterProxyModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -184,7 +186,7 @@ private slots:
     void columnsFitTheirTextsOnceTheirTabIsShown() {
         auto* lower = window_->findChild<QTabWidget*>("PageControl1");
         auto* upper = window_->findChild<QTabWidget*>("PageControl2");
-        for (const char* example : {"ballscrew", "elevator"}) {
+        for (const char* example : {"ballscrew", "elevator", "elevator-imperial"}) {
             QVERIFY(window_->OpenFile(QString(HARVEL_SOURCE_DIR "/examples/%1.vzt").arg(example)));
             lower->setCurrentWidget(window_->findChild<QWidget*>("tsCalculation"));
             upper->setCurrentWidget(window_->findChild<QWidget*>("tsPar1"));
@@ -198,8 +200,16 @@ private slots:
                 for (int column = 0; column < view->model()->columnCount(); ++column) {
                     int widest = 0;
                     for (int row = 0; row < view->model()->rowCount(); ++row) {
-                        widest = std::max(widest, metrics.horizontalAdvance(
-                                                      view->model()->index(row, column).data().toString()));
+                        const QModelIndex cell = view->model()->index(row, column);
+                        widest = std::max(widest, metrics.horizontalAdvance(cell.data().toString()));
+                        // As the cell is drawn: the warning icon beside an
+                        // over-limit margin (the style's small icon) and the gaps.
+                        QStyleOptionViewItem option;
+                        option.font = view->font();
+                        option.fontMetrics = metrics;
+                        const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+                        option.decorationSize = QSize(icon, icon);
+                        widest = std::max(widest, view->itemDelegate()->sizeHint(option, cell).width());
                     }
                     QVERIFY2(view->columnWidth(column) >= widest,
                              qPrintable(QStringLiteral("%1 %2 column %3").arg(example, name).arg(column)));
