@@ -57,8 +57,8 @@ void Calculate(benchmark::State& state, const std::string& name) {
 
 void Evaluation(benchmark::State& state, const std::string& name) {
     Project p(name);
-    EvaluationInputs inputs;
-    if (!p.ready || !p.session.EvaluationInputsNow(inputs)) {
+    SizingInputs inputs;
+    if (!p.ready || !p.session.SizingInputsNow(inputs)) {
         state.SkipWithError("no inputs");
         return;
     }

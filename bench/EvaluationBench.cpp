@@ -55,8 +55,8 @@ void Calculate(benchmark::State& state, const std::string& name) {
 
 void Evaluation(benchmark::State& state, const std::string& name, bool changeRatio) {
     Project p(name);
-    EvaluationInputs inputs;
-    if (!p.opened || !p.session.EvaluationInputsNow(inputs)) {
+    SizingInputs inputs;
+    if (!p.opened || !p.session.SizingInputsNow(inputs)) {
         state.SkipWithError("no inputs");
         return;
     }

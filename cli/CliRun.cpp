@@ -214,6 +214,30 @@ std::vector<std::string> UseCatalogueOption(SizingSession& session, const std::s
     return errors;
 }
 
+// `value` as the member `name`, or null where the run gave no figure.
+void NumberOrNull(JsonWriter& json, std::string_view name, double value, bool none) {
+    json.Key(name);
+    if (none) {
+        json.Null();
+    } else {
+        json.Number(value);
+    }
+}
+
+std::string_view RunEndName(RunEnd end) {
+    switch (end) {
+        case RunEnd::Succeeded:
+            return "succeeded";
+        case RunEnd::Refused:
+            return "refused";
+        case RunEnd::Stopped:
+            return "stopped";
+        case RunEnd::Failed:
+            break;
+    }
+    return "failed";
+}
+
 // A fraction, or null when its limit was not judged or when it is not
 // finite (a positive regenerative power on a drive without a resistor).
 void FractionMember(JsonWriter& json, std::string_view name, const LimitUse& use) {
@@ -452,6 +476,14 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
     json.Member("mechanismName", session.stModeName());
     json.Member("unitSystem", NumberOf(session.unitSystem()));
     json.Member("succeeded", succeeded);
+    const SizingResult* result = session.result();
+    json.Key("end");
+    if (result != nullptr) {
+        json.String(RunEndName(result->end));
+    } else {
+        json.Null();
+    }
+    json.Member("failure", result != nullptr ? result->failure : std::string());
     json.Member("status", session.statusText());
     json.Member("memo", session.moRlt());
     json.Member("report", session.vsReport());
@@ -487,14 +519,18 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
 
     json.Key("items");
     json.BeginArray();
+    const int resultBit = InfoOf(session.mechanism()).bit;
     for (const CSIZEITEM& item : session.items()) {
         json.BeginObject();
         json.Member("index", static_cast<int>(item.nIdx));
         json.Member("abbr", item.Abbr);
         json.Member("name", item.Name);
-        json.Member("dV", item.dV);
-        json.Member("dV_U", item.dV_U);
-        json.Member("dV_O", item.dV_O);
+        // A result the run did not work out has no figure.
+        const bool noFigure =
+            (item.FRltFlg & resultBit) != 0 && (result == nullptr || !result->Figure(item.nIdx).has_value());
+        NumberOrNull(json, "dV", item.dV, noFigure);
+        NumberOrNull(json, "dV_U", item.dV_U, noFigure);
+        NumberOrNull(json, "dV_O", item.dV_O, noFigure);
         json.Member("unit", item.asNowUnit);
         json.Member("iErCode", static_cast<int>(item.iErCode));
         json.EndObject();
@@ -511,26 +547,23 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
         json.Member("drive", m.asDrive);
         json.Member("watt", static_cast<int>(m.nWatt));
         json.Member("nPass", static_cast<int>(m.nPass));
-        json.Member("dM", m.dM);
-        json.Member("dTA", m.dTA);
-        json.Member("dTD", m.dTD);
-        json.Member("dTrms", m.dTrms);
-        json.Member("dEA", m.dEA);
-        json.Member("dED", m.dED);
-        json.Member("dEE", m.dEE);
-        json.Member("dER", m.dER);
-        json.Member("dPr", m.dPr);
+        // The figures of a run that succeeded; a run that did not has none.
+        const bool noFigures = result == nullptr || !result->Succeeded();
+        const std::pair<std::string_view, double> figures[] = {
+            {"dM", m.dM},   {"dTA", m.dTA}, {"dTD", m.dTD}, {"dTrms", m.dTrms}, {"dEA", m.dEA},
+            {"dED", m.dED}, {"dEE", m.dEE}, {"dER", m.dER}, {"dPr", m.dPr},
+        };
+        for (const auto& [name, value] : figures) {
+            NumberOrNull(json, name, value, noFigures);
+        }
         json.Member("bNeedRes", m.bNeedRes);
-        json.Member("dTMAU", m.dTMAU);
-        json.Member("dTMAD", m.dTMAD);
-        json.Member("dTMDU", m.dTMDU);
-        json.Member("dTMDD", m.dTMDD);
-        json.Member("dEAU", m.dEAU);
-        json.Member("dEAD", m.dEAD);
-        json.Member("dEAE", m.dEAE);
-        json.Member("dEDU", m.dEDU);
-        json.Member("dEDD", m.dEDD);
-        json.Member("dEDE", m.dEDE);
+        const std::pair<std::string_view, double> elevatorFigures[] = {
+            {"dTMAU", m.dTMAU}, {"dTMAD", m.dTMAD}, {"dTMDU", m.dTMDU}, {"dTMDD", m.dTMDD}, {"dEAU", m.dEAU},
+            {"dEAD", m.dEAD},   {"dEAE", m.dEAE},   {"dEDU", m.dEDU},   {"dEDD", m.dEDD},   {"dEDE", m.dEDE},
+        };
+        for (const auto& [name, value] : elevatorFigures) {
+            NumberOrNull(json, name, value, noFigures);
+        }
         WriteUtilisation(json, session.utilisation()[row]);
         json.Member("vsDetail", session.AllMotorDetails()[row]);
         json.EndObject();
@@ -643,8 +676,10 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         std::string refusal;
         if (!allEntriesLoaded) {
             refusal = "an entry of \"" + options.project + "\" fell back to its default";
-        } else if (options.assignRange &&
-                   (!ParseNumber(options.minRatio) || !ParseNumber(options.maxRatio))) {
+        } else if (!RatioRangeOf({.cbAssignMrange = options.assignRange,
+                                  .edMinM = options.minRatio,
+                                  .edMaxM = options.maxRatio})
+                        .Readable()) {
             refusal = "--assign-range \"" + options.minRatio + "\" \"" + options.maxRatio +
                       "\": a bound is not a number";
         }
@@ -694,7 +729,10 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
     }
 
     bool written = true;
-    if (options.reportPath) {
+    if (options.reportPath && (session.result() == nullptr || !session.result()->Reportable())) {
+        // Refused inputs are no inputs to report on: nothing is written.
+        Say(err, "report \"" + *options.reportPath + "\" not written: the inputs were refused");
+    } else if (options.reportPath) {
         const int matchCount = std::max(0, session.sgMotorRlt().RowCount() - 1);
         const std::string report =
             BuildReport(ReportSourceOf(session), ReportSelection::Everything(matchCount));

@@ -129,14 +129,13 @@ std::string Once(const RunContext& s, int message, std::string_view defaultText)
     return s.Texts() ? s.Msg(message, defaultText) : std::string();
 }
 
-// A bound of the inertia-ratio range; text that is not a number ends the
-// calculation like any other fault.
-double RatioBound(const std::string& text) {
-    const std::optional<double> value = ParseNumber(text);
-    if (!value) {
+// A bound of the inertia-ratio range as read (`bound`, typed as `text`); a
+// text that is not a number ends the calculation like any other fault.
+double RatioBound(const std::optional<double>& bound, const std::string& text) {
+    if (!bound) {
         throw CalculationFault("'" + std::string(TrimBlanks(text)) + "' is not a valid floating point value");
     }
-    return *value;
+    return *bound;
 }
 
 // The elevator's own first screening: both load torques and the inertia ratio.
@@ -167,9 +166,9 @@ void Screening(RunContext& s) {
         int verdict = 0;
         double maxM = kDefaultMaxRatio;
         double minM = 0;
-        if (s.properties().cbAssignMrange) {
-            maxM = RatioBound(s.properties().edMaxM);
-            minM = RatioBound(s.properties().edMinM);
+        if (s.ratioRange().assigned) {
+            maxM = RatioBound(s.ratioRange().max, s.properties().edMaxM);
+            minM = RatioBound(s.ratioRange().min, s.properties().edMinM);
             if (m.dM > maxM) {
                 m.nPass = 0;
                 verdict = 1;

@@ -8,10 +8,11 @@
 
 namespace harvel {
 
-void Evaluate(const EvaluationInputs& inputs, double ratio, NumericRun& run) {
+void Evaluate(const SizingInputs& inputs, double ratio, NumericRun& run) {
     run.outcome = RunOutcome::Calculated;
     run.fault.clear();
     run.values = inputs.values;
+    run.computed.reset();
     if (!std::isnan(ratio)) {
         run.values[P::RN] = ratio;
     }
@@ -48,7 +49,7 @@ void Evaluate(const EvaluationInputs& inputs, double ratio, NumericRun& run) {
         return;
     }
     // The limits as the utilisation records them, before the final checks.
-    const std::optional<double> maxM = InertiaRatioBound(inputs.properties);
+    const std::optional<double> maxM = inputs.ratioRange.MaxInForce();
     const bool elevator = inputs.mechanism == Mechanism::Elevator;
     const double nv = run.values[P::NV];
     for (std::size_t k = 0; k < count; ++k) {
@@ -57,7 +58,7 @@ void Evaluate(const EvaluationInputs& inputs, double ratio, NumericRun& run) {
     FinalMotorChecks(context, mechanism.variant.fourPeakTorques);
 }
 
-NumericRun Evaluate(const EvaluationInputs& inputs, double ratio) {
+NumericRun Evaluate(const SizingInputs& inputs, double ratio) {
     NumericRun run;
     Evaluate(inputs, ratio, run);
     return run;

@@ -6,38 +6,28 @@
 // Calculate runs the same steps with its texts switched on (RunContext), so a
 // numeric evaluation and a Calculate of the same inputs give the same figures
 // bit for bit. An explorer of the reduction ratio prepares the inputs once
-// (SizingSession::EvaluationInputsNow) and evaluates them at each ratio.
+// (SizingSession::SizingInputsNow) and evaluates them at each ratio.
 
 #include <array>
+#include <bitset>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Mechanisms.h"
-#include "engine/SizingSession.h"
+#include "engine/SizingInputs.h"
 #include "engine/Utilisation.h"
 #include "model/MotorCatalogue.h"
 #include "model/ParameterCatalogue.h"
 
 namespace harvel {
 
-// What a calculation reads: every item's value in the base unit of the unit
-// system (as the input check leaves them), the screening options and the
-// motor catalogue in that unit system.
-struct EvaluationInputs {
-    Mechanism mechanism = Mechanism::BallScrew;
-    UnitSystem unitSystem = UnitSystem::SI;
-    std::array<double, kParameterCount> values{};
-    Properties properties;
-    const MotorCatalogue* motors = nullptr;
-};
-
 // What a Calculate's motor details are composed from when they are asked
 // for: its inputs, the figures the motors started with and whether the final
 // checks ran (SizingSession::MotorDetail).
 struct DetailSource {
-    EvaluationInputs inputs;
+    SizingInputs inputs;
     std::vector<MotorFigures> startFigures;
     bool finalChecks = false;
     bool fourPeakTorques = false;
@@ -56,6 +46,9 @@ struct NumericRun {
     // Every item's value after the run (NV, JL, TL, tE, the elevator's
     // TUP and TDN, ...), in the base unit of the unit system.
     std::array<double, kParameterCount> values{};
+    // The items the run worked out (RunContext::RunValue): a result item
+    // that is not among them was not reached and has no figure.
+    std::bitset<kParameterCount> computed;
     // Per motor of the catalogue: the figures, with nPass after the final
     // checks (1: the motor passes every check of Calculate). Sized by the
     // first evaluation against a catalogue; a run reused for the same
@@ -76,7 +69,7 @@ inline constexpr double kRatioAsEntered = std::numeric_limits<double>::quiet_NaN
 // Evaluates the mechanism of `inputs` with 1/RN = `ratio` (in the
 // calculation's sense: 0.05 for a 20:1 reducer; kRatioAsEntered keeps the
 // entered one) into `run`. Needs `inputs.motors`.
-void Evaluate(const EvaluationInputs& inputs, double ratio, NumericRun& run);
-NumericRun Evaluate(const EvaluationInputs& inputs, double ratio = kRatioAsEntered);
+void Evaluate(const SizingInputs& inputs, double ratio, NumericRun& run);
+NumericRun Evaluate(const SizingInputs& inputs, double ratio = kRatioAsEntered);
 
 }  // namespace harvel

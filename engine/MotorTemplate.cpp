@@ -64,7 +64,7 @@ bool RunSections(RunContext& s, const MechanismCalculation& mechanism) {
     return true;
 }
 
-bool RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
+RunEnd RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
     const MechanismVariant& v = mechanism.variant;
     auto showError = [&](const std::string& faultText) {
         std::string text = s.Msg(v.number, v.errorDefault);
@@ -79,11 +79,11 @@ bool RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
                 text += s.Msg(70, "") + " \n\n" + s.FaultText(faultText);
                 break;
         }
-        s.dialogs().ShowMessage(text);
+        s.ShowRunMessage(text);
     };
     if (!mechanism.Complete()) {
         showError("This mechanism has no calculation.");
-        return false;
+        return RunEnd::Failed;
     }
 
     s.ClearProcessMemo();
@@ -91,7 +91,7 @@ bool RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
                      s.Msg(v.number, v.titleDefault) + s.Msg(kMsgTitleSuffix + v.number, v.titleSuffix));
     s.AddProcessLine(kMemoAndReport, Sep());
     if (!s.CheckInput()) {
-        return false;
+        return RunEnd::Refused;
     }
     std::string fault;
     bool calculated = false;
@@ -102,17 +102,17 @@ bool RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
     }
     if (!fault.empty()) {
         showError(fault);
-        return false;
+        return RunEnd::Failed;
     }
     if (!calculated) {
-        return false;
+        return RunEnd::Stopped;
     }
     s.DrawMotionProfile(ProfileTimes{.tA = s.Value(P::tA),
                                      .tE = s.Value(P::tE),
                                      .tD = s.Value(P::tD),
                                      .tR = s.Value(P::tR),
                                      .tS = s.Value(P::tS)});
-    return true;
+    return RunEnd::Succeeded;
 }
 
 void TravelPerPulse(RunContext& s) {

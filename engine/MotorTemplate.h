@@ -4,6 +4,7 @@
 // mechanism's MechanismVariant.
 
 #include "engine/MechanismVariant.h"
+#include "engine/SizingResult.h"
 
 namespace harvel {
 
@@ -11,11 +12,11 @@ class SizingSession;
 class RunContext;
 
 // The whole calculation of one mechanism: memo cleared, title, input check,
-// sections 1 to 9, motion profile. Returns false when the input check or the
-// motion times stop it, or when an arithmetic fault (CalculationFault) ends
-// it; the fault shows the mechanism's error box. Lines written before a stop
+// sections 1 to 9, motion profile. Returns how it ended: refused by the
+// input check, stopped by the motion times, failed on an arithmetic fault
+// (CalculationFault), or succeeded; the fault shows the mechanism's error box. Lines written before a stop
 // stay. A mechanism without its steps shows its error box at once.
-bool RunMechanism(SizingSession& session, const MechanismCalculation& mechanism);
+RunEnd RunMechanism(SizingSession& session, const MechanismCalculation& mechanism);
 
 // The end of section 1: ΔP := 0.0001 x ΔS (10000 pulses per revolution) and
 // its line, after the mechanism has set ΔS and written its line.

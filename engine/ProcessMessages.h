@@ -109,6 +109,16 @@ inline constexpr int kMsgCatalogueHint = 614;            // the Motor Data page'
 inline constexpr int kMsgRecentCatalogueMissing = 615;   // a recent catalogue that is gone
 inline constexpr int kMsgProjectCatalogueOther = 616;    // another catalogue is in use (command line)
 inline constexpr int kMsgCatalogueFile = 617;            // "File:"
+
+// A result that cannot stand beside the inputs: a run that did not finish
+// (its status, its report), and a report asked for without a result of the
+// inputs on show or with refused inputs.
+inline constexpr int kMsgRunFailed = 618;        // "The calculation did not finish."
+inline constexpr int kMsgRunFailedStatus = 619;  // "Not calculated:"
+inline constexpr int kMsgReportFailedRun = 620;  // "The calculation did not finish: ..."
+inline constexpr int kMsgNoResultReport = 621;   // "There are no results of the inputs on show. ..."
+inline constexpr int kMsgReportRefused = 622;    // "The report was not written: ..."
+
 // The texts that complete the calculation text and the boxes: the title
 // suffix of mechanism n is text kMsgTitleSuffix + n (341 to 347), the line
 // after a passed input check, the speed warning, and the words of a value

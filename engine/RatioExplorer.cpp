@@ -261,12 +261,12 @@ std::vector<ExplorerMotor> ExplorerMotorsWithMatching(const SizingSession& sessi
 RatioOracle NumericOracle(const SizingSession& session) {
     struct State {
         MotorCatalogue motors;
-        EvaluationInputs inputs;
+        SizingInputs inputs;
         NumericRun run;
     };
     auto state = std::make_shared<State>();
     state->motors = session.motors();
-    if (!session.EvaluationInputsNow(state->inputs)) {
+    if (!session.SizingInputsNow(state->inputs)) {
         return {};
     }
     state->inputs.motors = &state->motors;

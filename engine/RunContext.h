@@ -22,7 +22,7 @@ class RunContext {
 public:
     // A numeric run when `session` is null; Calculate's run otherwise, which
     // also keeps every motor's detail lines in `details` when given.
-    RunContext(const EvaluationInputs& inputs, NumericRun& run, SizingSession* session,
+    RunContext(const SizingInputs& inputs, NumericRun& run, SizingSession* session,
                MotorDetails* details = nullptr)
         : inputs_(inputs),
           run_(run),
@@ -33,7 +33,7 @@ public:
     // A run that writes only the detail lines of `motor` (of every motor when
     // negative) into `details`: the same steps as the Calculate it repeats,
     // so its lines are that run's. It shows no message.
-    RunContext(const EvaluationInputs& inputs, NumericRun& run, const SizingSession& session, int motor,
+    RunContext(const SizingInputs& inputs, NumericRun& run, const SizingSession& session, int motor,
                MotorDetails& details)
         : inputs_(inputs), run_(run), session_(&session), detailMotor_(motor), details_(&details) {}
 
@@ -43,9 +43,14 @@ public:
     Mechanism mechanism() const { return inputs_.mechanism; }
     UnitSystem unitSystem() const { return inputs_.unitSystem; }
     const Properties& properties() const { return inputs_.properties; }
+    const RatioRange& ratioRange() const { return inputs_.ratioRange; }
 
     double Value(int item) const { return run_.values[static_cast<std::size_t>(item)]; }
-    double& RunValue(int item) { return run_.values[static_cast<std::size_t>(item)]; }
+    // The item the run works out: its value from now on, and marked as computed.
+    double& RunValue(int item) {
+        run_.computed.set(static_cast<std::size_t>(item));
+        return run_.values[static_cast<std::size_t>(item)];
+    }
     // The catalogue data of a motor, in the run's unit system.
     const CMOTORSPC& Motor(int motor) const { return (*inputs_.motors)[static_cast<std::size_t>(motor)]; }
     MotorFigures& RunMotor(int motor) { return run_.motors[static_cast<std::size_t>(motor)]; }
@@ -91,7 +96,7 @@ public:
     template <class Compose>
     void ShowMessage(Compose&& compose) {
         if (calculate_ != nullptr) {
-            calculate_->dialogs().ShowMessage(std::forward<Compose>(compose)());
+            calculate_->ShowRunMessage(std::forward<Compose>(compose)());
         }
     }
 
@@ -118,7 +123,7 @@ private:
                (detailMotor_ < 0 ? motor >= 0 && motor < MotorCount() : motor == detailMotor_);
     }
 
-    const EvaluationInputs& inputs_;
+    const SizingInputs& inputs_;
     NumericRun& run_;
     const SizingSession* session_;        // the texts' tables (Calculate and detail runs)
     SizingSession* calculate_ = nullptr;  // where Calculate's lines and messages go

@@ -202,10 +202,13 @@ void SizingSession::RefreshGridValues() {
             }
         }
     }
+    // A result figure shows only where the last result worked it out: a
+    // figure of no run, or of a run that stopped before it, stays empty.
     for (int r = 1; r < sgPar3_.RowCount(); ++r) {
         const int j = sgPar3_.ItemAt(r);
         if (j >= 0) {
-            sgPar3_.SetCell(1, r, FormatNumber(items_[static_cast<size_t>(j)].dV));
+            const bool figure = result_ && result_->Figure(j).has_value();
+            sgPar3_.SetCell(1, r, figure ? FormatNumber(items_[static_cast<size_t>(j)].dV) : std::string());
         }
     }
 }
@@ -257,11 +260,13 @@ void SizingSession::WritePendingMotorResults() const {
     }
     motorResultsPending_ = false;
     const DecimalSeparatorScope separator;
+    // The figures of a run that succeeded; none of a run that did not.
+    const bool figures = result_ && result_->Succeeded();
     for (int i = 0; i < MotorCount(); ++i) {
         const CMOTORSPC& m = motors_[static_cast<size_t>(i)];
         const double numbers[] = {m.dTrms, m.dTA, m.dTD, m.dPr, m.dEA, m.dED, m.dEE, m.dER};
         for (int c = 0; c < 8; ++c) {
-            sgMotor_.SetCell(8 + c, i + 1, FormatNumber(numbers[c]));
+            sgMotor_.SetCell(8 + c, i + 1, figures ? FormatNumber(numbers[c]) : std::string());
         }
     }
 }

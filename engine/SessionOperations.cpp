@@ -112,7 +112,7 @@ ResultState SizingSession::resultState() const {
 }
 
 ResultState SizingSession::WorkOutResultState() const {
-    if (!resultInputs_) {
+    if (!result_) {
         return ResultState::None;
     }
     // What a calculation reads: the inputs' numbers and units (a typed
@@ -130,7 +130,7 @@ ResultState SizingSession::WorkOutResultState() const {
         }
         return state;
     };
-    return relevant(CurrentInputs()) == relevant(*resultInputs_) ? ResultState::Current : ResultState::Stale;
+    return relevant(CurrentInputs()) == relevant(result_->inputs) ? ResultState::Current : ResultState::Stale;
 }
 
 void SizingSession::SetInputValue(int item, double value) {
@@ -146,6 +146,7 @@ void SizingSession::SetInputValue(int item, double value) {
 
 void SizingSession::RecordStep(const InputState& before, int typingItem) {
     InputState after = CurrentInputs();
+    statusNote_.clear();
     if (after == before) {
         return;
     }
@@ -432,7 +433,7 @@ bool SizingSession::ReplaceDensity(int densityRow) {
     }
     const Batch batch(*this);
     if (sgPar1_.RowOfItem(P::Rho) < 0 && sgAll_.RowOfItem(P::Rho) < 0) {
-        statusText_ = Msg(90, "Can't Replace Density");
+        statusNote_ = Msg(90, "Can't Replace Density");
         Notify(Changed::Status);
         return false;
     }
@@ -503,9 +504,12 @@ void SizingSession::ClearResults() {
     DropUtilisation();
     detailMotor_ = -1;
     sgPar3_.ClearColumn(1, 1);
-    resultInputs_.reset();
+    result_.reset();
+    statusNote_.clear();
+    // The motor table's figures were the cleared result's.
+    FillMotorResults();
     Notify(Changed::Profile | Changed::Memo | Changed::Detail | Changed::Matches | Changed::ResultGrid |
-           Changed::ResultState);
+           Changed::ResultState | Changed::Status | Changed::MotorTable);
 }
 
 // ---------------------------------------------------------------- the motor catalogue
@@ -544,7 +548,6 @@ void SizingSession::SwitchCatalogue(MotorCatalogue motors, bool builtIn, std::st
     ClearResults();
     AdoptMotors(std::move(motors), builtIn, std::move(name), std::move(path), std::move(sha256));
     FillMotorTable();
-    statusText_.clear();
     catalogueChanged_ = true;
     Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status | Changed::Project);
 }

@@ -13,6 +13,7 @@
 #include "engine/Mechanisms.h"
 #include "engine/MotionProfile.h"
 #include "engine/MotorTemplate.h"
+#include "engine/ProcessMessages.h"
 #include "engine/RunContext.h"
 #include "engine/SizingSession.h"
 #include "model/NumberText.h"
@@ -107,8 +108,40 @@ void SizingSession::AddDiagnosticLine(const std::string& text) {
     diagnosticMemo_.push_back(text);
 }
 
-bool SizingSession::CalculateNow() {
+RunEnd SizingSession::CalculateNow() {
     return RunMechanism(*this, InfoOf(mechanism_).calculation());
+}
+
+void SizingSession::ShowRunMessage(std::string text) {
+    runMessages_.push_back(text);
+    dialogs_.ShowMessage(std::move(text));
+}
+
+// While a run writes them (it has no result yet), its own lines.
+const std::vector<std::string>& SizingSession::moRlt() const {
+    return result_ ? result_->memo : moRlt_;
+}
+
+const std::vector<std::string>& SizingSession::vsReport() const {
+    return result_ ? result_->reportLines : vsReport_;
+}
+
+std::string SizingSession::statusText() const {
+    if (!statusNote_.empty()) {
+        return statusNote_;
+    }
+    if (!result_) {
+        return {};
+    }
+    switch (resultState()) {
+        case ResultState::Current:
+            return result_->status;
+        case ResultState::Stale:
+            return result_->Succeeded() ? result_->status : std::string();
+        case ResultState::None:
+            break;
+    }
+    return {};
 }
 
 bool SizingSession::bbCalculateClick() {
@@ -116,7 +149,14 @@ bool SizingSession::bbCalculateClick() {
     // read once for all of them.
     const DecimalSeparatorScope separator;
     lowerPage_ = kPageCalculation;
+    // A new result replaces the last one whatever happens below.
+    const InputState inputs = CurrentInputs();
+    result_.reset();
+    statusNote_.clear();
+    moRlt_.clear();
     vsReport_.clear();
+    runComputed_.reset();
+    runMessages_.clear();
     for (CMOTORSPC& motor : motors_) {
         motor.ResetForRun();
     }
@@ -132,49 +172,82 @@ bool SizingSession::bbCalculateClick() {
     const Batch batch(*this);
     bool succeeded = false;
     running_ = true;
+    RunEnd end = RunEnd::Failed;
     try {
-        succeeded = CalculateNow();
+        end = CalculateNow();
     } catch (const std::exception& e) {
         // The calculations handle their own faults; this is the last guard of
         // the event handler.
         AddDiagnosticLine(std::string("Calculate failed: ") + e.what());
-        succeeded = false;
+        end = RunEnd::Failed;
     }
+    succeeded = end == RunEnd::Succeeded;
     running_ = false;
 
     WriteMatchHeadings();
+    auto result = std::make_shared<SizingResult>();
     int matchCount = 0;
     if (succeeded) {
         RefreshGridValues();
         RecordUtilisation();
         FinalChecks(InfoOf(mechanism_).calculation().variant.fourPeakTorques);
         matchCount = ListSuggestedMatches();
-        FillMotorResults();
     } else {
         // Matches of an earlier run were never checked against these inputs.
         ClearMatchRows();
     }
-    WriteStatus(matchCount);
-    RefreshGridValues();
+    FillMotorResults();
+    result->status = WriteStatus(matchCount);
     if (!profile_) {
         PaintClearedProfile(canvas_);
     }
     lowerPage_ = kPageResult;
-    if (inputCheckPassed_) {
+    result->inputs = inputs;
+    result->catalogueSha256 = catalogueSha256_;
+    result->mechanismName = stModeName_;
+    result->end = end;
+    if (end != RunEnd::Refused) {
+        if (!succeeded) {
+            // What the user was told, where the run stopped and why; a run
+            // that says nothing still says that it did not finish.
+            for (const std::string& message : runMessages_) {
+                result->failure += (result->failure.empty() ? "" : "\n") + message;
+            }
+            if (result->failure.empty()) {
+                result->failure = Msg(kMsgRunFailed, "The calculation did not finish.");
+            }
+            result->status = Msg(kMsgRunFailedStatus, "Not calculated:") + " " +
+                             result->failure.substr(0, result->failure.find('\n'));
+        }
         for (const std::string& warning : RatioWarnings()) {
-            statusText_ += "  " + warning;
+            result->status += "  " + warning;
         }
     } else {
         // Nothing was calculated: no results, and the status says why where
         // the user looks; the process text lists the same reasons.
-        sgPar3_.ClearColumn(1, 1);
-        const std::vector<RefusedInput> refused = RefusedInputs();
-        if (!refused.empty()) {
-            statusText_ = RefusedInputsLine(refused);
+        result->refused = RefusedInputs();
+        if (!result->refused.empty()) {
+            result->status = RefusedInputsLine(result->refused);
         }
         lowerPage_ = kPageCalculation;
     }
-    resultInputs_ = CurrentInputs();
+    // The figures the run worked out, and no others.
+    if (end != RunEnd::Refused) {
+        const int bit = InfoOf(mechanism_).bit;
+        for (size_t j = 0; j < items_.size(); ++j) {
+            if (runComputed_[j] && (items_[j].FRltFlg & bit) != 0) {
+                result->figures[j] = items_[j].dV;
+            }
+        }
+    }
+    result->memo = std::move(moRlt_);
+    result->reportLines = std::move(vsReport_);
+    result->matchMotors = matchMotorRows_;
+    result->profile = profile_;
+    moRlt_.clear();
+    vsReport_.clear();
+    result_ = std::move(result);
+    RefreshGridValues();
     Notify(Changed::Results | Changed::InputGrids | Changed::ResultState);
     return succeeded;
 }
@@ -187,7 +260,7 @@ bool SizingSession::OpenMatchDetail(int gridRow) {
     const CMOTORSPC& m = motors_[static_cast<size_t>(motor)];
     meSingleRlt_.clear();
     meSingleRlt_.push_back(m.asModel);
-    meSingleRlt_.insert(meSingleRlt_.end(), vsReport_.begin(), vsReport_.end());
+    meSingleRlt_.insert(meSingleRlt_.end(), vsReport().begin(), vsReport().end());
     const std::vector<std::string>& detail = MotorDetail(motor);
     meSingleRlt_.insert(meSingleRlt_.end(), detail.begin(), detail.end());
     detailTabVisible_ = true;
@@ -217,7 +290,13 @@ void SizingSession::WriteMatchHeadings() {
 void SizingSession::RecordUtilisation() {
     // What the utilisation reads is kept; each motor's is worked out when it
     // is first asked for (most never are).
-    utilisationRun_ = UtilisationRunOf(*this);
+    UtilisationRun run;
+    for (size_t j = 0; j < items_.size(); ++j) {
+        run.values[j] = items_[j].dV;
+    }
+    run.mechanism = mechanism_;
+    run.maxRatio = detailSource_ ? detailSource_->inputs.ratioRange.MaxInForce() : std::nullopt;
+    utilisationRun_ = run;
     for (size_t i = 0; i < motors_.size(); ++i) {
         utilisationCandidate_[i] = motors_[i].nPass == 1;
     }
@@ -316,15 +395,16 @@ int SizingSession::ListSuggestedMatches() {
     return appended;
 }
 
-void SizingSession::WriteStatus(int matchCount) {
+std::string SizingSession::WriteStatus(int matchCount) {
     // The tables give the word of the count a leading blank for the total
     // lines of the calculation text; here the line has its own blank.
-    statusText_ = Msg(58, "Suggest Maches : Total") + "  " + FormatInteger(matchCount) + " " +
-                  std::string(TrimBlanks(Msg(59, "Sets")));
+    std::string status = Msg(58, "Suggest Maches : Total") + "  " + FormatInteger(matchCount) + " " +
+                         std::string(TrimBlanks(Msg(59, "Sets")));
     AddProcessLine(kMemo, "  ");
     AddProcessLine(kMemo, "==================================  ");
-    AddProcessLine(kMemo, statusText_);
+    AddProcessLine(kMemo, status);
     sgMotorRlt_.fixedRows = sgMotorRlt_.RowCount() > 1 ? 1 : 0;
+    return status;
 }
 
 }  // namespace harvel

@@ -184,12 +184,11 @@ bool FirstScreening(RunContext& s, double JL, double TL) {
     double maxM = kDefaultMaxRatio;
     double minM = 0;
     bool succeeded = true;
-    if (properties.cbAssignMrange) {
-        const std::optional<double> maxBound = ParseNumber(properties.edMaxM);
-        const std::optional<double> minBound = ParseNumber(properties.edMinM);
-        if (!maxBound || !minBound) {
+    const RatioRange& range = s.ratioRange();
+    if (range.assigned) {
+        if (!range.Readable()) {
             s.ShowMessage([&] {
-                const std::string& bad = !maxBound ? properties.edMaxM : properties.edMinM;
+                const std::string& bad = !range.max ? properties.edMaxM : properties.edMinM;
                 return FillIn(s.Msg(kMsgScreeningFailed, "FirstCheckMotor() Failed! at Item=%1 "), {"0"}) +
                        "\n\"" + std::string(TrimBlanks(bad)) + "\" " +
                        s.Msg(kMsgRatioBoundNotNumber, "is not a valid number for the inertia ratio range.");
@@ -197,8 +196,8 @@ bool FirstScreening(RunContext& s, double JL, double TL) {
             judgeRatio = false;
             succeeded = false;
         } else {
-            maxM = *maxBound;
-            minM = *minBound;
+            maxM = *range.max;
+            minM = *range.min;
         }
     }
 
@@ -303,14 +302,14 @@ void FinalMotorChecks(RunContext& s, bool fourPeakTorques) {
 
 // ---------------------------------------------------------------- the session's run state
 
-EvaluationInputs SizingSession::RunInputs() const {
-    EvaluationInputs inputs;
-    FillEvaluationInputs(inputs, items_, false);
+SizingInputs SizingSession::RunInputs() const {
+    SizingInputs inputs;
+    FillSizingInputs(inputs, items_, false);
     return inputs;
 }
 
-void SizingSession::FillEvaluationInputs(EvaluationInputs& inputs, const ParameterItems& items,
-                                         bool normalised) const {
+void SizingSession::FillSizingInputs(SizingInputs& inputs, const ParameterItems& items,
+                                     bool normalised) const {
     inputs.mechanism = mechanism_;
     inputs.unitSystem = unitSystem_;
     for (int j = 0; j < kParameterCount; ++j) {
@@ -318,11 +317,12 @@ void SizingSession::FillEvaluationInputs(EvaluationInputs& inputs, const Paramet
         inputs.values[static_cast<size_t>(j)] = normalised ? item.dV_U : item.dV;
     }
     inputs.properties = properties_;
+    inputs.ratioRange = RatioRangeOf(properties_);
     inputs.motors = &motors_;
 }
 
 void SizingSession::WithRunContext(const std::function<void(RunContext&)>& step, MotorDetails* details) {
-    const EvaluationInputs inputs = RunInputs();
+    const SizingInputs inputs = RunInputs();
     if (details != nullptr && details->size() < motors_.size()) {
         details->resize(motors_.size());
     }
@@ -334,14 +334,17 @@ void SizingSession::WithRunContext(const std::function<void(RunContext&)>& step,
     {
         RunContext context(inputs, *run, this, details);
         // The values and figures worked out so far are kept even when the
-        // step ends with a fault.
+        // step ends with a fault; the result knows which they are.
         struct StoreBack {
             SizingSession& session;
             const NumericRun& run;
             ~StoreBack() {
-                for (int j = 0; j < kParameterCount; ++j) {
-                    session.items_[static_cast<size_t>(j)].dV = run.values[static_cast<size_t>(j)];
+                for (size_t j = 0; j < session.items_.size(); ++j) {
+                    if (run.computed[j]) {
+                        session.items_[j].dV = run.values[j];
+                    }
                 }
+                session.runComputed_ |= run.computed;
                 for (size_t i = 0; i < session.motors_.size(); ++i) {
                     static_cast<MotorFigures&>(session.motors_[i]) = run.motors[i];
                 }
@@ -362,7 +365,7 @@ void SizingSession::FinalChecks(bool fourPeakTorques, MotorDetails* details) {
     NoteFinalChecks(fourPeakTorques);
 }
 
-bool SizingSession::EvaluationInputsNow(EvaluationInputs& inputs) const {
+bool SizingSession::SizingInputsNow(SizingInputs& inputs) const {
     // The input check's reading of the grids and its unit normalisation, on
     // a copy of the items.
     ParameterItems items = items_;
@@ -381,7 +384,7 @@ bool SizingSession::EvaluationInputsNow(EvaluationInputs& inputs) const {
         }
     }
     NormaliseUnits(items);
-    FillEvaluationInputs(inputs, items, true);
+    FillSizingInputs(inputs, items, true);
     return true;
 }
 

@@ -24,6 +24,7 @@
 // unsaved mark follows that history.
 
 #include <array>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +37,8 @@
 #include "engine/MotionProfile.h"
 #include "engine/ProfileCanvas.h"
 #include "engine/SessionObserver.h"
+#include "engine/SizingInputs.h"
+#include "engine/SizingResult.h"
 #include "engine/TextGrid.h"
 #include "engine/UserDialogs.h"
 #include "engine/Utilisation.h"
@@ -46,7 +49,7 @@
 namespace harvel {
 
 class RunContext;
-struct EvaluationInputs;
+struct SizingInputs;
 struct DetailSource;
 
 // Pages of the lower page control, in layout order.
@@ -67,9 +70,6 @@ using MotorDetails = std::vector<std::vector<std::string>>;
 // The name the built-in motor catalogue goes by.
 inline constexpr std::string_view kBuiltInCatalogueName = "built-in";
 
-// The grids of the main window, as the operations address them.
-enum class GridId { Par1, Par3, All, Motor, MotorRlt, Density };
-
 // The inertia parameters a hot spot of a mechanism drawing feeds, by the code
 // of its tag (tag = mechanism number x 100 + code).
 enum class InertiaTarget : int { JR = 11, JS = 12, JC = 13, JRO = 14 };
@@ -77,50 +77,11 @@ std::optional<InertiaTarget> InertiaTargetOfTag(int tag);
 int ItemOf(InertiaTarget target);               // P::JR, P::JS, P::JC or P::JRO
 std::string_view NameOf(InertiaTarget target);  // "JR", "JS", "JC", "JRO"
 
-// The "Properties" page: the screening options a calculation reads.
-struct Properties {
-    bool cbAssignMrange = false;
-    std::string edMinM = "0";
-    std::string edMaxM = "35";
-    bool cbShowNoMatchM = false;
-
-    bool operator==(const Properties&) const = default;
-};
-
 // Whether the results on show belong to the inputs on show.
 enum class ResultState {
     None,     // nothing calculated since the project was opened or cleared
     Current,  // calculated from exactly the inputs shown now
     Stale,    // an input changed since; readable, but not the inputs' results
-};
-
-// Why the value cell of an input is refused; None for a usable number.
-enum class InputProblem { None, Blank, NotANumber, Comma, OutOfRange };
-
-// One refused value cell of sgPar1 or sgAll.
-struct RefusedInput {
-    GridId grid;
-    int row;
-    int item;
-    InputProblem problem;
-    std::string text;
-};
-
-// The inputs of a project: what a calculation reads and what undo brings
-// back. Values are the items' dV in their shown units; a value cell whose
-// text is no usable number keeps that text.
-struct ItemInput {
-    double value = 0;
-    std::string unit;  // asNowUnit, "(mm)"
-    std::string text;  // the value cell's text
-    bool operator==(const ItemInput&) const = default;
-};
-struct InputState {
-    Mechanism mechanism = Mechanism::BallScrew;
-    UnitSystem unitSystem = UnitSystem::SI;
-    std::array<ItemInput, kParameterCount> items;
-    Properties properties;
-    bool operator==(const InputState&) const = default;
 };
 
 // A project as a file gives it: the mechanism, the unit system and, for each
@@ -296,7 +257,11 @@ public:
     // Catalogue row of the match the detail shows; -1 for none.
     int detailMotor() const { return detailMotor_; }
     const std::string& stModeName() const { return stModeName_; }
-    const std::string& statusText() const { return statusText_; }
+    // The status line: a note of the last operation where it left one, else
+    // the last result's status while it is current (a stale result that
+    // succeeded keeps it beside its greyed views; a refused or failed one
+    // no longer describes the cells on show).
+    std::string statusText() const;
 
     // ---- The project on screen
     // The file it was opened from or saved to; empty for a new one.
@@ -322,8 +287,12 @@ public:
     const MotorUtilisation* MatchUtilisation(int gridRow) const;
 
     // ---- Texts of a run
-    const std::vector<std::string>& moRlt() const { return moRlt_; }        // process memo
-    const std::vector<std::string>& vsReport() const { return vsReport_; }  // report lines of the last run
+    // The last Calculate's result; null before one, after a change of
+    // mechanism, catalogue or project.
+    const SizingResult* result() const { return result_.get(); }
+    std::shared_ptr<const SizingResult> sharedResult() const { return result_; }
+    const std::vector<std::string>& moRlt() const;     // process memo of the last result
+    const std::vector<std::string>& vsReport() const;  // report lines of the last result
     const std::vector<std::string>& meSingleRlt() const { return meSingleRlt_; }  // detail memo
     // The detail lines of catalogue row `motor` in the last run (none before
     // a run, after a refused input and after ClearResults). They are composed
@@ -342,7 +311,7 @@ public:
     // (engine/Evaluation.h); false, with `inputs` unchanged, when the
     // calculation would refuse an input. `inputs` points to this session's
     // motor catalogue.
-    bool EvaluationInputsNow(EvaluationInputs& inputs) const;
+    bool SizingInputsNow(SizingInputs& inputs) const;
 
     // ---- Inputs the calculation would refuse
     // Reads a value cell's text as the calculation does: a point is the
@@ -411,6 +380,9 @@ public:
         return code % 100 == kMemo || (code % 100 == kDiagnostic && diagnosticsOn);
     }
     static bool ReachesReport(int code) { return (code % 1000) / 100 == 1; }
+    // Shows a message of the run and keeps it: a run that does not succeed
+    // is told by what it showed.
+    void ShowRunMessage(std::string text);
     // Draws the diagram of one cycle and keeps its times for PaintProfile.
     void DrawMotionProfile(const ProfileTimes& times);
 
@@ -465,15 +437,16 @@ private:
     void AdoptMotors(MotorCatalogue motors, bool builtIn, std::string name, std::string path,
                      std::string sha256);
     void ClearMatchRows();
-    void WriteStatus(int matchCount);
+    // The closing lines of the process text; returns the status line.
+    std::string WriteStatus(int matchCount);
     void NormaliseUnits(ParameterItems& items) const;
-    EvaluationInputs RunInputs() const;
+    SizingInputs RunInputs() const;
     // The session's mechanism, units, options and motors with the values of
     // `items` (dV_U when `normalised`, else dV).
-    void FillEvaluationInputs(EvaluationInputs& inputs, const ParameterItems& items, bool normalised) const;
+    void FillSizingInputs(SizingInputs& inputs, const ParameterItems& items, bool normalised) const;
     void SetupOneGridHeader(TextGrid& grid);
     void RelabelRotaryItems(Mechanism mechanism);
-    bool CalculateNow();
+    RunEnd CalculateNow();
     // Composes the detail lines of `motor` (every motor not yet composed when
     // negative) from the last run's inputs.
     void ComposeMotorDetails(int motor) const;
@@ -547,7 +520,6 @@ private:
     bool detailTabVisible_ = false;
     int detailMotor_ = -1;
     std::string stModeName_;
-    std::string statusText_;
     std::string projectPath_;
 
     // ---- Undo
@@ -578,14 +550,22 @@ private:
     std::vector<bool> utilisationCandidate_;
 
     // ---- Texts and inputs of a run
+    // The process text and report lines while a run writes them; the
+    // result takes them when it is made.
     std::vector<std::string> moRlt_;
     std::vector<std::string> vsReport_;
+    // The items the run worked out, and the messages it showed (a run that
+    // does not succeed is told by them).
+    std::bitset<kParameterCount> runComputed_;
+    std::vector<std::string> runMessages_;
     std::vector<std::string> meSingleRlt_;
     std::vector<std::string> diagnosticMemo_;
     bool inputCheckPassed_ = false;
-    // The inputs the results on show were calculated from; none when there
-    // are no results.
-    std::optional<InputState> resultInputs_;
+    // The last result; none before a Calculate and after a clear.
+    std::shared_ptr<const SizingResult> result_;
+    // A note of the last operation for the status line (a density that
+    // could not be put in place); every later operation drops it.
+    std::string statusNote_;
     // resultState() as last worked out; every notice (every change) drops it,
     // so the views may ask it for each cell they paint.
     mutable std::optional<ResultState> cachedResultState_;

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "engine/EngineConstants.h"
-#include "engine/SizingSession.h"
 #include "model/NumberText.h"
 
 namespace harvel {
@@ -126,15 +125,6 @@ double DerivedRatedSpeed(double watts, double ttypNm) {
 
 namespace {
 
-// The inertia-ratio bound the screening judged by: the assigned range's
-// upper bound, or the built-in default. None when the bound is no number.
-std::optional<double> RatioBoundInForce(const Properties& properties) {
-    if (!properties.cbAssignMrange) {
-        return kDefaultMaxRatio;
-    }
-    return ParseNumber(properties.edMaxM);
-}
-
 // The index of the largest peak torque in size, the first of equals.
 std::size_t LargestPeak(const double* peaks, std::size_t count) {
     std::size_t largest = 0;
@@ -229,28 +219,6 @@ void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c,
     use(Limit::PeakTorque) = {std::isfinite(peakTorque), peakTorque, c.dTmax};
     use(Limit::RmsTorque) = {std::isfinite(m.dTrms), m.dTrms, c.dTtyp};
     use(Limit::Regeneration) = {std::isfinite(m.dPr), m.dPr, c.dPbr};
-}
-
-std::optional<double> InertiaRatioBound(const Properties& properties) {
-    return RatioBoundInForce(properties);
-}
-
-UtilisationRun UtilisationRunOf(const SizingSession& s) {
-    UtilisationRun run;
-    for (int j = 0; j < kParameterCount; ++j) {
-        run.values[static_cast<std::size_t>(j)] = s.Value(j);
-    }
-    run.mechanism = s.mechanism();
-    run.maxRatio = RatioBoundInForce(s.properties());
-    return run;
-}
-
-MotorUtilisation UtilisationOf(const SizingSession& s, int motor) {
-    if (motor < 0 || motor >= s.MotorCount()) {
-        return {};
-    }
-    const CMOTORSPC& m = s.motors()[static_cast<std::size_t>(motor)];
-    return UtilisationOf(UtilisationRunOf(s), m, m.nPass == 1);
 }
 
 MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool candidate) {

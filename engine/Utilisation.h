@@ -21,8 +21,6 @@
 
 namespace harvel {
 
-class SizingSession;
-
 enum class Limit { PeakTorque, RmsTorque, Speed, InertiaRatio, Regeneration };
 inline constexpr int kLimitCount = 5;
 inline constexpr std::array<Limit, kLimitCount> kAllLimits = {
@@ -124,15 +122,6 @@ std::string MarginPercentText(double margin);
 // P = T·ω gives it; 0 when the torque is 0.
 double DerivedRatedSpeed(double watts, double ttypNm);
 
-// The utilisation of motor `motor` after the run's screening and torque
-// sections, before the final checks. Speed is judged for every motor; the
-// inertia ratio for every motor when the upper bound is a number; the
-// torques and the regeneration for the motors still candidates, which alone
-// get the chart's operating points: the peak and load torques at NV (the
-// elevator's four peak torques, TUP and |TDN|) and Trms at the mean speed
-// of the cycle.
-MotorUtilisation UtilisationOf(const SizingSession& session, int motor);
-
 // What the utilisation reads of a run besides the motor: every item's value
 // after the run, the mechanism and the inertia-ratio bound in force.
 struct UtilisationRun {
@@ -142,12 +131,16 @@ struct UtilisationRun {
 
     double Value(int item) const { return values[static_cast<std::size_t>(item)]; }
 };
-UtilisationRun UtilisationRunOf(const SizingSession& session);
-// The same for `motor` in `run`, `candidate` telling whether it was still
-// one before the final checks.
+// The utilisation of `motor` in `run` after its screening and torque
+// sections, before the final checks. Speed is judged for every motor; the
+// inertia ratio for every motor when the upper bound is a number; the
+// torques and the regeneration for the motors still candidates, which alone
+// get the chart's operating points: the peak and load torques at NV (the
+// elevator's four peak torques, TUP and |TDN|) and Trms at the mean speed
+// of the cycle. `candidate` tells whether it was still one before the final
+// checks.
 MotorUtilisation UtilisationOf(const UtilisationRun& run, const CMOTORSPC& motor, bool candidate);
 
-struct Properties;
 // The limits of UtilisationOf alone, from a motor's catalogue data `c` and
 // its figures `m` in a run whose speed is `nv` and whose inertia-ratio bound
 // in force is `maxM` (none: not judged).
@@ -156,8 +149,5 @@ std::array<LimitUse, kLimitCount> LimitUsesOf(const CMOTORSPC& c, const MotorFig
 // The same written into `uses`.
 void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c, const MotorFigures& m,
                     double nv, std::optional<double> maxM, bool elevator);
-// The inertia-ratio bound the screening judges by: the assigned range's upper
-// bound, or the built-in default; none when the bound is no number.
-std::optional<double> InertiaRatioBound(const Properties& properties);
 
 }  // namespace harvel

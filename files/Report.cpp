@@ -102,6 +102,9 @@ std::string BuildReport(const ReportSource& source, const ReportSelection& selec
     if (!source.builtInCatalogue && !source.catalogueLine.empty()) {
         out.Line(source.catalogueLine);
     }
+    if (!source.failureLine.empty()) {
+        out.Line(source.failureLine);
+    }
 
     if (selection.inputs) {
         out.Box(source.titles.inputs, false, true);

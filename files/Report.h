@@ -68,7 +68,10 @@ struct ReportTitles {
 };
 
 struct ReportSource {
-    std::string mechanismName;             // stModeName
+    std::string mechanismName;  // stModeName
+    // A run that did not finish: the line saying so, where and why, below
+    // the title; empty for a run that succeeded.
+    std::string failureLine;
     GridRows inputRows;                    // sgPar1
     std::vector<std::string> memo;         // moRlt
     GridRows resultRows;                   // sgPar3

@@ -73,33 +73,60 @@ void ApplyProject(SizingSession& session, const ProjectCandidate& candidate, con
     }
 }
 
-std::string SaveRefusal(const SizingSession& session) {
+namespace {
+
+// `heading`, then one line per refused cell with its reason; empty when
+// none is refused.
+std::string RefusedCellsText(const SizingSession& session, std::string heading) {
     const std::vector<RefusedInput> refused = session.RefusedInputs();
     if (refused.empty()) {
         return {};
     }
-    std::string text =
-        session.Msg(kMsgSaveRefused, "The project was not saved: these cells hold no usable number.");
     for (const RefusedInput& r : refused) {
-        text += "\n" + session.Grid(r.grid).Cell(0, r.row) + ": " + session.RefusalReason(r);
+        heading += "\n" + session.Grid(r.grid).Cell(0, r.row) + ": " + session.RefusalReason(r);
     }
-    return text;
+    return heading;
+}
+
+}  // namespace
+
+std::string SaveRefusal(const SizingSession& session) {
+    return RefusedCellsText(
+        session,
+        session.Msg(kMsgSaveRefused, "The project was not saved: these cells hold no usable number."));
+}
+
+std::string ReportRefusal(const SizingSession& session) {
+    return RefusedCellsText(
+        session,
+        session.Msg(kMsgReportRefused, "The report was not written: these cells hold no usable number."));
 }
 
 bool EnsureCurrentResults(SizingSession& session) {
-    if (session.resultState() != ResultState::Stale) {
-        return true;
-    }
-    if (!session.dialogs().AskToProceed(
-            std::string(kQuestionCaption),
-            session.Msg(
-                kMsgStaleReport,
-                "The results belong to earlier inputs. Calculate them for the inputs on show and save?"),
-            session.Msg(kMsgCalculateAndSave, "Calculate and save"), session.Msg(kMsgCancel, "Cancel"))) {
+    // Refused inputs give no result to report, calculated or not.
+    const std::string refusal = ReportRefusal(session);
+    if (!refusal.empty()) {
+        session.dialogs().ShowMessage(refusal);
         return false;
     }
-    session.bbCalculateClick();
-    return session.inputCheckPassed();
+    const ResultState state = session.resultState();
+    if (state != ResultState::Current) {
+        const std::string question =
+            state == ResultState::Stale
+                ? session.Msg(
+                      kMsgStaleReport,
+                      "The results belong to earlier inputs. Calculate them for the inputs on show and save?")
+                : session.Msg(kMsgNoResultReport,
+                              "There are no results of the inputs on show. Calculate them and save?");
+        if (!session.dialogs().AskToProceed(std::string(kQuestionCaption), question,
+                                            session.Msg(kMsgCalculateAndSave, "Calculate and save"),
+                                            session.Msg(kMsgCancel, "Cancel"))) {
+            return false;
+        }
+        session.bbCalculateClick();
+    }
+    const SizingResult* result = session.result();
+    return result != nullptr && result->Reportable() && session.resultState() == ResultState::Current;
 }
 
 namespace {
@@ -188,7 +215,15 @@ bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allE
 
 ReportSource ReportSourceOf(const SizingSession& session) {
     ReportSource source;
-    source.mechanismName = session.stModeName();
+    const SizingResult* result = session.result();
+    source.mechanismName = result != nullptr ? result->mechanismName : session.stModeName();
+    if (result != nullptr && !result->Succeeded() && result->Reportable()) {
+        source.failureLine =
+            session.Msg(kMsgReportFailedRun,
+                        "The calculation did not finish; only the figures worked out before it "
+                        "stopped are given:") +
+            " " + result->failure;
+    }
     source.inputRows = RowsOf(session.sgPar1());
     source.memo = session.moRlt();
     source.resultRows = RowsOf(session.sgPar3());

@@ -59,12 +59,20 @@ ProjectValues ProjectValuesOf(const ProjectCandidate& candidate);
 // cell that holds no usable number; empty when it can be saved.
 std::string SaveRefusal(const SizingSession& session);
 
-// Before a result is written: results that belong to earlier inputs are
-// calculated again once the user agrees. True when the results on show
-// belong to the inputs on show (or there are none).
+// Before a result is written: a result of the inputs on show that a report
+// can be made of. Inputs the calculation would refuse are named and nothing
+// is written; without a current result (none yet, earlier inputs, another
+// mechanism) the user may calculate one ("Calculate and save") or cancel.
+// True when the session's result is current and reportable.
 bool EnsureCurrentResults(SizingSession& session);
 
-// The views of the session as the report reads them.
+// Why no report can be written of the inputs on show: one line per refused
+// cell under `heading`; empty when every cell holds a usable number.
+std::string ReportRefusal(const SizingSession& session);
+
+// The session's result as the report reads it: its title, process text and
+// report lines, its failure where it did not finish, and the grids that show
+// it. Meant for a current result (EnsureCurrentResults).
 ReportSource ReportSourceOf(const SizingSession& session);
 
 // "Save Result" after the content dialog has been closed with OK: the file

@@ -56,8 +56,8 @@ TEST(Evaluation, AgreesWithCalculateOnEveryExample) {
                              "wheelcart.vzt", "conveyor.vzt", "elevator.vzt", "elevator-imperial.vzt"}) {
         SessionHarness h;
         ASSERT_TRUE(OpenProjectFile(h.session, Example(name))) << name;
-        EvaluationInputs inputs;
-        ASSERT_TRUE(h.session.EvaluationInputsNow(inputs)) << name;
+        SizingInputs inputs;
+        ASSERT_TRUE(h.session.SizingInputsNow(inputs)) << name;
         const NumericRun run = Evaluate(inputs);
         ASSERT_TRUE(h.session.bbCalculateClick()) << name;
         EXPECT_EQ(run.outcome, RunOutcome::Calculated) << name;
@@ -86,8 +86,8 @@ TEST(Evaluation, AnotherRatioIsACalculateWithThatRatioTyped) {
         const std::string label = std::string(c.project) + " 1/RN=" + c.ratioText;
         SessionHarness h;
         ASSERT_TRUE(OpenProjectFile(h.session, Example(c.project))) << label;
-        EvaluationInputs inputs;
-        ASSERT_TRUE(h.session.EvaluationInputsNow(inputs)) << label;
+        SizingInputs inputs;
+        ASSERT_TRUE(h.session.SizingInputsNow(inputs)) << label;
         ASSERT_NE(inputs.values[P::RN], c.ratio) << label << ": the example has this ratio already";
         const NumericRun run = Evaluate(inputs, c.ratio);
 
@@ -114,8 +114,8 @@ TEST(Evaluation, StopsAndFaultsWhereCalculateDoes) {
         SessionHarness h;
         ASSERT_TRUE(OpenProjectFile(h.session, Example("ballscrew.vzt")));
         h.Type(c.item, c.text);
-        EvaluationInputs inputs;
-        ASSERT_TRUE(h.session.EvaluationInputsNow(inputs));
+        SizingInputs inputs;
+        ASSERT_TRUE(h.session.SizingInputsNow(inputs));
         const NumericRun run = Evaluate(inputs);
         EXPECT_EQ(run.outcome, c.outcome) << c.text;
         EXPECT_EQ(run.fault, c.fault) << c.text;
@@ -127,6 +127,6 @@ TEST(Evaluation, StopsAndFaultsWhereCalculateDoes) {
 TEST(Evaluation, RefusedInputsGiveNoInputs) {
     SessionHarness h;
     h.Type(P::ML, "-50");
-    EvaluationInputs inputs;
-    EXPECT_FALSE(h.session.EvaluationInputsNow(inputs));
+    SizingInputs inputs;
+    EXPECT_FALSE(h.session.SizingInputsNow(inputs));
 }

@@ -109,12 +109,24 @@ struct MechanismCase : SessionHarness {
     void ExpectNoMatches() const {
         EXPECT_EQ(session.sgMotorRlt().RowCount(), 1);
         EXPECT_TRUE(Matches().empty());
-        // A refused input is named in the status; any other failure lists none.
-        if (session.inputCheckPassed()) {
-            EXPECT_EQ(session.statusText(), "Suggest Maches : Total  0 Sets");
-        } else {
-            EXPECT_EQ(session.statusText().rfind("Not calculated, refused inputs: ", 0), 0u)
-                << session.statusText();
+        // A refused input is named in the status, a run that stopped says
+        // so with the message it showed; one that ended lists none.
+        const SizingResult* result = session.result();
+        ASSERT_NE(result, nullptr);
+        switch (result->end) {
+            case RunEnd::Succeeded:
+                EXPECT_EQ(session.statusText(), "Suggest Maches : Total  0 Sets");
+                break;
+            case RunEnd::Refused:
+                EXPECT_EQ(session.statusText().rfind("Not calculated, refused inputs: ", 0), 0u)
+                    << session.statusText();
+                break;
+            case RunEnd::Stopped:
+            case RunEnd::Failed:
+                EXPECT_EQ(session.statusText(),
+                          "Not calculated: " + result->failure.substr(0, result->failure.find('\n')));
+                EXPECT_FALSE(result->failure.empty());
+                break;
         }
     }
 

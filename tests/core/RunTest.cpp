@@ -35,7 +35,12 @@ std::string LastLineBeforeClosing(const SizingSession& s) {
 void ExpectNoMatches(const SizingSession& s) {
     EXPECT_EQ(s.sgMotorRlt().RowCount(), 1);
     EXPECT_TRUE(SessionInternals::MatchRows(s).empty());
-    EXPECT_EQ(s.statusText(), "Suggest Maches : Total  0 Sets");
+    // A run that ended lists no match; one that did not says why.
+    ASSERT_NE(s.result(), nullptr);
+    const std::string& failure = s.result()->failure;
+    EXPECT_EQ(s.statusText(), s.result()->Succeeded()
+                                  ? "Suggest Maches : Total  0 Sets"
+                                  : "Not calculated: " + failure.substr(0, failure.find('\n')));
     EXPECT_EQ(Tail(s.moRlt(), 3), kClosingNoMatch);
 }
 

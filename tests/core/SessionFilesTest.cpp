@@ -389,6 +389,7 @@ TEST(SessionFiles, ResultReportOfABallScrewRun) {
 
 TEST(SessionFiles, ReportOverwriteAndWriteFailure) {
     Fixture f;
+    f.session().bbCalculateClick();
     f.files.Write("result.txt", "old");
     f.dialogs().fileAnswers.push_back(f.files.File("result.txt"));
     f.dialogs().yesNoAnswers.push_back(false);
@@ -406,6 +407,7 @@ TEST(SessionFiles, ReportOverwriteAndWriteFailure) {
 
 TEST(SessionFiles, AFolderOrAReadOnlyTargetIsRefusedBeforeAnyQuestion) {
     Fixture f;
+    f.session().bbCalculateClick();
     std::filesystem::create_directory(f.files.File("reports"));
     f.dialogs().fileAnswers.push_back(f.files.File("reports"));
     EXPECT_FALSE(SaveResultReport(f.session(), ReportSelection::Everything(0)));

@@ -152,7 +152,7 @@ TEST(UserCatalogue, AnotherCatalogueClearsTheResultsOfTheOneBefore) {
     EXPECT_FALSE(s.Utilisation(0).SmallestMargin().has_value());
     // The motor table shows the new motors with no figures of a run.
     for (int r = 1; r < s.sgMotor().RowCount(); ++r) {
-        EXPECT_EQ(s.sgMotor().Cell(8, r), "0") << r;
+        EXPECT_EQ(s.sgMotor().Cell(8, r), "") << r;
     }
 
     ASSERT_TRUE(s.bbCalculateClick());
@@ -218,8 +218,8 @@ TEST(UserCatalogue, ACatalogueLargerThanTheBuiltInOneKeepsEveryMotorsFigures) {
     ASSERT_EQ(s.MotorCount(), n);
     ASSERT_TRUE(s.bbCalculateClick());
 
-    EvaluationInputs inputs;
-    ASSERT_TRUE(s.EvaluationInputsNow(inputs));
+    SizingInputs inputs;
+    ASSERT_TRUE(s.SizingInputsNow(inputs));
     const NumericRun run = Evaluate(inputs);
     ASSERT_EQ(run.motors.size(), static_cast<size_t>(n));
     ASSERT_EQ(s.AllMotorDetails().size(), static_cast<size_t>(n));
