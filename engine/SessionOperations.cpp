@@ -115,16 +115,19 @@ ResultState SizingSession::WorkOutResultState() const {
     if (!result_) {
         return ResultState::None;
     }
-    // What a calculation reads: the inputs' numbers and units (a typed
-    // "0.20" is the same input as "0.2"), a refused cell's text, and not
-    // the results it writes itself.
+    // What a calculation reads: the number of each value cell's text and
+    // its unit (a typed "0.20" is the same input as "0.2", and an item whose
+    // value a run left with more digits than its cell shows is the number
+    // the cell shows), a refused cell's text, and not the results it writes
+    // itself.
     auto relevant = [this](InputState state) {
         const int bit = InfoOf(state.mechanism).bit;
         for (size_t j = 0; j < state.items.size(); ++j) {
             ItemInput& item = state.items[j];
             if ((items_[j].FRltFlg & bit) != 0) {
                 item = ItemInput{};
-            } else if (ParseInput(item.text)) {
+            } else if (const std::optional<double> number = ParseInput(item.text)) {
+                item.value = *number;
                 item.text.clear();
             }
         }
@@ -212,6 +215,8 @@ bool SizingSession::Undo() {
     if (!CanUndo()) {
         return false;
     }
+    // One notice, told when the history already stands where it ends.
+    const Batch batch(*this);
     --historyIndex_;
     RestoreInputs(history_[historyIndex_].before);
     return true;
@@ -221,9 +226,9 @@ bool SizingSession::Redo() {
     if (!CanRedo()) {
         return false;
     }
-    RestoreInputs(history_[historyIndex_].after);
+    const Batch batch(*this);
     ++historyIndex_;
-    Notify(kInputChanges);
+    RestoreInputs(history_[historyIndex_ - 1].after);
     return true;
 }
 

@@ -61,9 +61,13 @@ ProjectValues ProjectValuesOf(const ProjectCandidate& candidate) {
 void ApplyProject(SizingSession& session, const ProjectCandidate& candidate, const std::string& path,
                   const CatalogueLookup& lookup) {
     // The catalogue first: a change of catalogue clears the results, which
-    // the project's values then replace as one step.
-    const std::string catalogueNote = UseProjectCatalogue(session, candidate.catalogue, path, lookup);
-    session.ApplyProject(ProjectValuesOf(candidate), path);
+    // the project's values then replace as one step, told as one.
+    std::string catalogueNote;
+    {
+        const SizingSession::Batch batch(session);
+        catalogueNote = UseProjectCatalogue(session, candidate.catalogue, path, lookup);
+        session.ApplyProject(ProjectValuesOf(candidate), path);
+    }
     std::string message = candidate.loadFailures;
     if (!catalogueNote.empty()) {
         message += (message.empty() ? "" : "\n") + catalogueNote;
