@@ -566,6 +566,57 @@ TEST(Cli, ReportHoldsEverySectionAndMatch) {
     EXPECT_NE(failed.err.find("no/out.json"), std::string::npos) << failed.err;
 }
 
+// A run that stops after the input check: its report and JSON hold the
+// figures it worked out (ΔS = PB = 10 mm = 0.01 m/rev) and none that it did
+// not (the project's stored NV = 2400 rpm, TL = 0.225 N.m, JL = 0.0009738
+// kg.m^2); refused inputs give no report at all.
+TEST(Cli, ARunThatStopsWritesNoFigureItDidNotWorkOut) {
+    TempFolder folder;
+    struct Case {
+        std::vector<std::string> sets;
+        const char* end;
+        std::vector<const char*> absent;
+    };
+    for (const Case& c :
+         {Case{{"η=0"}, "failed", {"NV", "TL"}}, Case{{"S=1", "ML=500"}, "stopped", {"NV", "TL", "JL"}}}) {
+        SCOPED_TRACE(c.end);
+        std::vector<std::string> args = {Example("ballscrew.vzt"), "--report", folder.File("out.txt"),
+                                         "--json", folder.File("out.json")};
+        for (const std::string& set : c.sets) {
+            args.insert(args.end(), {"--set", set});
+        }
+        const CliRun run = RunBuiltIn(args);
+        EXPECT_EQ(run.status, kExitCalculationFailed) << run.err;
+        const Json json = *JsonReader(folder.Read("out.json")).Read();
+        EXPECT_FALSE(json["succeeded"].boolean);
+        EXPECT_EQ(json["end"].text, c.end);
+        EXPECT_FALSE(json["failure"].text.empty());
+        std::map<std::string, const Json*> items;
+        for (const Json& item : json["items"].items) {
+            items[item["abbr"].text] = &item;
+        }
+        EXPECT_EQ(items["ΔS"]->members.at("dV").number, 0.01);
+        for (const char* abbr : c.absent) {
+            EXPECT_EQ(items[abbr]->members.at("dV").type, Json::Null) << abbr;
+        }
+        for (const Json& motor : json["motors"].items) {
+            EXPECT_EQ(motor["dTrms"].type, Json::Null);
+        }
+        const std::string report = folder.Read("out.txt");
+        EXPECT_NE(report.find("The calculation did not finish"), std::string::npos);
+        for (const char* stored : {"2400", "0.225", "0.0009738"}) {
+            EXPECT_EQ(report.find(stored), std::string::npos) << stored;
+        }
+    }
+
+    const std::string refusedReport = folder.File("refused.txt");
+    const CliRun refused =
+        RunBuiltIn({Example("ballscrew.vzt"), "--set", "V=abc", "--report", refusedReport});
+    EXPECT_EQ(refused.status, kExitCalculationFailed);
+    EXPECT_FALSE(std::filesystem::exists(refusedReport));
+    EXPECT_NE(refused.err.find("not written"), std::string::npos) << refused.err;
+}
+
 TEST(Cli, OutputsNeverDestroyTheProjectOrEachOther) {
     namespace fs = std::filesystem;
     TempFolder folder;
