@@ -35,7 +35,7 @@ void Evaluate(const SizingInputs& inputs, double ratio, NumericRun& run) {
         noLimits();
         return;
     }
-    RunContext context(inputs, run, nullptr);
+    RunContext context(inputs, run);
     try {
         if (!RunSections(context, mechanism)) {
             run.outcome = RunOutcome::Stopped;

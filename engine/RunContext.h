@@ -1,7 +1,8 @@
 #pragma once
-// RunContext: what the mechanism calculations compute on. It holds the values
-// and the motors' figures of one run and, when Calculate runs, the session
-// that its lines go to. The steps write each line through Line or MotorLine
+// RunContext: what the mechanism calculations compute on. It holds the inputs
+// and the figures of one run and, when the run writes texts, what its lines
+// are composed with (RunTexts) and, when Calculate runs, where they go
+// (RunOutput); it knows nothing of the session. The steps write each line through Line or MotorLine
 // with a function that composes it; in a numeric evaluation (no session) the
 // function is never called, so no text is composed. The formulas exist once
 // and both runs take the same steps, faults included.
@@ -13,29 +14,31 @@
 #include <vector>
 
 #include "engine/Evaluation.h"
-#include "engine/SizingSession.h"
+#include "engine/RunTexts.h"
 #include "model/NumberText.h"
 
 namespace harvel {
 
 class RunContext {
 public:
-    // A numeric run when `session` is null; Calculate's run otherwise, which
+    // A numeric run: no texts.
+    RunContext(const SizingInputs& inputs, NumericRun& run) : inputs_(inputs), run_(run) {}
+    // Calculate's run: its lines composed with `texts` go to `output`, which
     // also keeps every motor's detail lines in `details` when given.
-    RunContext(const SizingInputs& inputs, NumericRun& run, SizingSession* session,
+    RunContext(const SizingInputs& inputs, NumericRun& run, const RunTexts& texts, RunOutput& output,
                MotorDetails* details = nullptr)
         : inputs_(inputs),
           run_(run),
-          session_(session),
-          calculate_(session),
-          diagnostics_(session != nullptr && session->DiagnosticsOn()),
+          texts_(&texts),
+          calculate_(&output),
+          diagnostics_(output.DiagnosticsOn()),
           details_(details) {}
     // A run that writes only the detail lines of `motor` (of every motor when
     // negative) into `details`: the same steps as the Calculate it repeats,
     // so its lines are that run's. It shows no message.
-    RunContext(const SizingInputs& inputs, NumericRun& run, const SizingSession& session, int motor,
+    RunContext(const SizingInputs& inputs, NumericRun& run, const RunTexts& texts, int motor,
                MotorDetails& details)
-        : inputs_(inputs), run_(run), session_(&session), detailMotor_(motor), details_(&details) {}
+        : inputs_(inputs), run_(run), texts_(&texts), detailMotor_(motor), details_(&details) {}
 
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;
@@ -60,7 +63,7 @@ public:
 
     // Whether the run writes lines (Calculate, or a motor's detail) or only
     // computes.
-    bool Texts() const { return session_ != nullptr; }
+    bool Texts() const { return texts_ != nullptr; }
     // Whether lines of `motor` may be written: texts that only its lines use
     // are composed when this holds. Calculate writes a motor's lines only
     // where they reach the process text (its detail is composed when it is
@@ -80,7 +83,7 @@ public:
     template <class Compose>
     void MotorLine(int motor, int code, Compose&& compose) {
         const bool toDetail = ToDetail(motor);
-        const bool toProcess = calculate_ != nullptr && SizingSession::ReachesProcessText(code, diagnostics_);
+        const bool toProcess = calculate_ != nullptr && ReachesProcessText(code, diagnostics_);
         if (!toDetail && !toProcess) {
             return;
         }
@@ -100,22 +103,22 @@ public:
         }
     }
 
-    // ---- Texts, for the composing functions only (they need the session)
+    // ---- Texts, for the composing functions only (they need RunTexts)
     std::string Msg(int number, std::string_view defaultText) const {
-        return session_->Msg(number, defaultText);
+        return texts_->Msg(number, defaultText);
     }
-    std::string Delta() const { return session_->Delta(); }
-    std::string Pi() const { return session_->Pi(); }
-    std::string Rho() const { return session_->Rho(); }
-    std::string Theta() const { return session_->Theta(); }
-    std::string Mu() const { return session_->Mu(); }
-    std::string Eta() const { return session_->Eta(); }
-    const std::string& Unit(int item) const { return session_->Unit(item); }
+    std::string Delta() const { return texts_->Symbol(999, "Δ"); }
+    std::string Pi() const { return texts_->Symbol(998, "π"); }
+    std::string Rho() const { return texts_->Symbol(1009, "ρ"); }
+    std::string Theta() const { return texts_->Symbol(1010, "θ"); }
+    std::string Mu() const { return texts_->Symbol(1011, "μ"); }
+    std::string Eta() const { return texts_->Symbol(1012, "η"); }
+    const std::string& Unit(int item) const { return texts_->Unit(item); }
     // value text + unit of an item, as the result lines end.
     std::string ValueWithUnit(int item) const { return FormatNumber(Value(item)) + Unit(item); }
-    std::string RangeLine() const { return session_->RangeLine(inputs_.properties); }
-    std::string FaultText(std::string_view fault) const { return session_->FaultText(fault); }
-    std::string ItemName(int item) const { return session_->items()[static_cast<std::size_t>(item)].Name; }
+    std::string RangeLine() const { return texts_->RangeLine(inputs_.properties); }
+    std::string FaultText(std::string_view fault) const { return texts_->FaultText(fault); }
+    std::string ItemName(int item) const { return texts_->ItemName(item); }
 
 private:
     bool ToDetail(int motor) const {
@@ -125,8 +128,8 @@ private:
 
     const SizingInputs& inputs_;
     NumericRun& run_;
-    const SizingSession* session_;        // the texts' tables (Calculate and detail runs)
-    SizingSession* calculate_ = nullptr;  // where Calculate's lines and messages go
+    const RunTexts* texts_ = nullptr;  // what lines are composed with (Calculate and detail runs)
+    RunOutput* calculate_ = nullptr;   // where Calculate's lines and messages go
     bool diagnostics_ = false;
     int detailMotor_ = -1;
     MotorDetails* details_ = nullptr;

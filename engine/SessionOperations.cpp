@@ -664,22 +664,7 @@ InputProblem SizingSession::CheckInputText(int item, std::string_view text) cons
 }
 
 std::vector<RefusedInput> SizingSession::RefusedInputs() const {
-    std::vector<RefusedInput> refused;
-    for (GridId id : {GridId::Par1, GridId::All}) {
-        const TextGrid& grid = Grid(id);
-        for (int r = 1; r < grid.RowCount(); ++r) {
-            const int j = grid.ItemAt(r);
-            if (j < 0) {
-                continue;
-            }
-            const std::string& text = grid.Cell(1, r);
-            const InputProblem problem = CheckInputText(j, text);
-            if (problem != InputProblem::None) {
-                refused.push_back(RefusedInput{id, r, j, problem, text});
-            }
-        }
-    }
-    return refused;
+    return ReadInputs().refused;
 }
 
 std::string SizingSession::RefusalReason(const RefusedInput& refused) const {

@@ -78,7 +78,7 @@ void SizingSession::ComposeMotorDetails(int motor) const {
     MotorDetails lines(motors_.size());
     const DecimalSeparatorScope separator;
     {
-        RunContext context(source.inputs, *run, *this, motor, lines);
+        RunContext context(source.inputs, *run, static_cast<const RunTexts&>(*this), motor, lines);
         try {
             if (RunSections(context, InfoOf(source.inputs.mechanism).calculation()) && source.finalChecks) {
                 FinalMotorChecks(context, source.fourPeakTorques);

@@ -19,53 +19,72 @@ namespace harvel {
 
 namespace {}  // namespace
 
-bool SizingSession::CheckInput() {
-    int errors = 0;
-    auto checkGrid = [&](TextGrid& grid) {
+InputReading SizingSession::ReadInputs() const {
+    InputReading reading;
+    for (GridId id : {GridId::Par1, GridId::All}) {
+        const TextGrid& grid = Grid(id);
         for (int r = 1; r < grid.RowCount(); ++r) {
             const int j = grid.ItemAt(r);
             if (j < 0) {
                 continue;
             }
-            CSIZEITEM& item = items_[static_cast<size_t>(j)];
             const std::string& text = grid.Cell(1, r);
-            const std::optional<double> number = ParseInput(text);
-            if (number) {
-                item.dV = *number;
-            }
+            reading.typed[static_cast<size_t>(j)] = ParseInput(text);
             // A number outside what the quantity can be (a negative mass, an
             // efficiency above 1) is refused like a text that is no number.
-            const std::optional<ValueRange> range = InputRange(j);
-            if (number && (!range || range->Contains(*number))) {
-                item.iErCode = 1;
-            } else {
-                item.iErCode = -1;
-                ++errors;
-                const bool comma = CheckInputText(j, text) == InputProblem::Comma;
-                AddProcessLine(
-                    kMemo, item.Abbr + "  " + Msg(92, "Input Error!") + " => " + text +
-                               (number  ? "  (" + Msg(kMsgAllowed, "allowed:") + " " + RangeText(*range) + ")"
-                                : comma ? "  (" +
-                                              Msg(kMsgInputComma,
-                                                  "use a point as the decimal separator (0.2, not 0,2)") +
-                                              ")"
-                                        : std::string()));
+            const InputProblem problem = CheckInputText(j, text);
+            if (problem != InputProblem::None) {
+                reading.refused.push_back(RefusedInput{id, r, j, problem, text});
             }
         }
-    };
-    checkGrid(sgPar1_);
-    checkGrid(sgAll_);
-    if (errors > 0) {
+    }
+    if (!reading.Refused()) {
+        ParameterItems items = items_;
+        for (size_t j = 0; j < items.size(); ++j) {
+            if (reading.typed[j]) {
+                items[j].dV = *reading.typed[j];
+            }
+        }
+        NormaliseUnits(items);
+        reading.inputs.emplace();
+        FillSizingInputs(*reading.inputs, items, true);
+    }
+    return reading;
+}
+
+bool SizingSession::CheckInput() {
+    const InputReading reading = ReadInputs();
+    // Every usable number is the item's value now, a refused one included;
+    // the items of refused cells are marked.
+    for (size_t j = 0; j < items_.size(); ++j) {
+        if (reading.typed[j]) {
+            items_[j].dV = *reading.typed[j];
+            items_[j].iErCode = 1;
+        }
+    }
+    for (const RefusedInput& refused : reading.refused) {
+        CSIZEITEM& item = items_[static_cast<size_t>(refused.item)];
+        item.iErCode = -1;
+        const std::optional<ValueRange> range = InputRange(refused.item);
+        std::string why;
+        if (refused.problem == InputProblem::OutOfRange && range) {
+            why = "  (" + Msg(kMsgAllowed, "allowed:") + " " + RangeText(*range) + ")";
+        } else if (refused.problem == InputProblem::Comma) {
+            why = "  (" + Msg(kMsgInputComma, "use a point as the decimal separator (0.2, not 0,2)") + ")";
+        }
+        AddProcessLine(kMemo, item.Abbr + "  " + Msg(92, "Input Error!") + " => " + refused.text + why);
+    }
+    if (reading.Refused()) {
         AddProcessLine(kMemo, Msg(92, "Input Error!") + Msg(93, " Please Check again!"));
         inputCheckPassed_ = false;
         return false;
     }
-    for (CSIZEITEM& item : items_) {
-        item.KeepTyped();
-    }
-    NormaliseUnits(items_);
-    for (CSIZEITEM& item : items_) {
-        item.UseBase();
+    // The run computes in base units; the values as typed come back when it
+    // ends (RefreshGridValues).
+    for (size_t j = 0; j < items_.size(); ++j) {
+        items_[j].KeepTyped();
+        items_[j].dV_U = reading.inputs->values[j];
+        items_[j].UseBase();
     }
     AddProcessLine(kMemo, Msg(kMsgInputOk, "Input OK!"));
     for (const std::string& warning : RatioWarnings()) {
@@ -332,7 +351,7 @@ void SizingSession::WithRunContext(const std::function<void(RunContext&)>& step,
     run->values = inputs.values;
     run->motors.assign(motors_.begin(), motors_.end());
     {
-        RunContext context(inputs, *run, this, details);
+        RunContext context(inputs, *run, *this, *this, details);
         // The values and figures worked out so far are kept even when the
         // step ends with a fault; the result knows which they are.
         struct StoreBack {
@@ -366,25 +385,11 @@ void SizingSession::FinalChecks(bool fourPeakTorques, MotorDetails* details) {
 }
 
 bool SizingSession::SizingInputsNow(SizingInputs& inputs) const {
-    // The input check's reading of the grids and its unit normalisation, on
-    // a copy of the items.
-    ParameterItems items = items_;
-    for (const TextGrid* grid : {&sgPar1_, &sgAll_}) {
-        for (int r = 1; r < grid->RowCount(); ++r) {
-            const int j = grid->ItemAt(r);
-            if (j < 0) {
-                continue;
-            }
-            const std::optional<double> number = ParseInput(grid->Cell(1, r));
-            const std::optional<ValueRange> range = InputRange(j);
-            if (!number || (range && !range->Contains(*number))) {
-                return false;
-            }
-            items[static_cast<size_t>(j)].dV = *number;
-        }
+    InputReading reading = ReadInputs();
+    if (!reading.inputs) {
+        return false;
     }
-    NormaliseUnits(items);
-    FillSizingInputs(inputs, items, true);
+    inputs = *reading.inputs;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/Mechanism.h"
 #include "model/MotorCatalogue.h"
@@ -85,6 +86,19 @@ struct SizingInputs {
     Properties properties;
     RatioRange ratioRange;
     const MotorCatalogue* motors = nullptr;
+};
+
+// The input check's answer: the inputs as a value, or the cells it refuses.
+struct InputReading {
+    // Each value cell's number as typed, in the unit it shows; none for a
+    // cell that lists no input or holds no usable number.
+    std::array<std::optional<double>, kParameterCount> typed;
+    // Every refused value cell, top to bottom (sgPar1, then sgAll).
+    std::vector<RefusedInput> refused;
+    // The inputs in base units; none when a cell is refused.
+    std::optional<SizingInputs> inputs;
+
+    bool Refused() const { return !refused.empty(); }
 };
 
 }  // namespace harvel

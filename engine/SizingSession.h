@@ -36,6 +36,7 @@
 #include "engine/Mechanisms.h"
 #include "engine/MotionProfile.h"
 #include "engine/ProfileCanvas.h"
+#include "engine/RunTexts.h"
 #include "engine/SessionObserver.h"
 #include "engine/SizingInputs.h"
 #include "engine/SizingResult.h"
@@ -54,18 +55,6 @@ struct DetailSource;
 
 // Pages of the lower page control, in layout order.
 enum LowerPage : int { kPageCalculation = 0, kPageResult = 1, kPageMatches = 2, kPageDetail = 3 };
-
-// Routing codes of the process lines: code mod 100 = 10 reaches the memo,
-// code mod 100 = 1 reaches it while diagnostics are on, (code mod 1000) div
-// 100 = 1 reaches the report lines. A motor's line (RunContext::MotorLine)
-// also belongs to that motor's detail (MotorDetail).
-inline constexpr int kDetailOnly = 0;
-inline constexpr int kDiagnostic = 1;
-inline constexpr int kMemo = 10;
-inline constexpr int kMemoAndReport = 110;
-
-// The detail lines of every motor of the catalogue.
-using MotorDetails = std::vector<std::vector<std::string>>;
 
 // The name the built-in motor catalogue goes by.
 inline constexpr std::string_view kBuiltInCatalogueName = "built-in";
@@ -93,13 +82,13 @@ struct ProjectValues {
     std::array<std::string, kParameterCount> units;
 };
 
-class SizingSession {
+class SizingSession : public RunTexts, public RunOutput {
 public:
     // Starts as the main window does: SI, ball screw, density table filled,
     // grids set up, motor table filled, diagnostics off.
     SizingSession(LanguageTables& tables, UserDialogs& dialogs, ProfileCanvas& canvas);
 
-    ~SizingSession();
+    ~SizingSession() override;
 
     SizingSession(const SizingSession&) = delete;
     SizingSession& operator=(const SizingSession&) = delete;
@@ -223,7 +212,7 @@ public:
     Mechanism mechanism() const { return mechanism_; }
     int mechanismIndex() const { return IndexOf(mechanism_); }
     UnitSystem unitSystem() const { return unitSystem_; }
-    bool DiagnosticsOn() const { return diagnosticsOn_; }
+    bool DiagnosticsOn() const override { return diagnosticsOn_; }
     const Properties& properties() const { return properties_; }
 
     const TextGrid& Grid(GridId id) const;
@@ -312,6 +301,11 @@ public:
     // calculation would refuse an input. `inputs` points to this session's
     // motor catalogue.
     bool SizingInputsNow(SizingInputs& inputs) const;
+    // The one reading of the value cells of sgPar1 and sgAll for a
+    // calculation: each cell's number, the refused cells, and the inputs in
+    // base units when none is refused. Calculate's input check, the refusal
+    // tints and messages, Save and the explorer all ask it.
+    InputReading ReadInputs() const;
 
     // ---- Inputs the calculation would refuse
     // Reads a value cell's text as the calculation does: a point is the
@@ -326,7 +320,7 @@ public:
     std::string RefusalReason(const RefusedInput& refused) const;
     // An arithmetic fault's description in the current language; a text
     // that is no known fault stays as it is.
-    std::string FaultText(std::string_view fault) const;
+    std::string FaultText(std::string_view fault) const override;
     // The values a range allows in the current language: "0 or more", "0 to 1".
     std::string RangeText(const ValueRange& range) const;
     // One line naming the refused cells: "Refused inputs: ML (-50 ...), V (...)".
@@ -339,7 +333,12 @@ public:
     UserDialogs& dialogs() { return dialogs_; }
 
     // Message of section "Harvel_F".
-    std::string Msg(int number, std::string_view defaultText) const;
+    std::string Msg(int number, std::string_view defaultText) const override;
+    // Symbol of section "ABB".
+    std::string Symbol(int number, std::string_view defaultText) const override {
+        return tables_.Symbol(number, defaultText);
+    }
+    std::string ItemName(int item) const override { return items_[static_cast<size_t>(item)].Name; }
 
     // ================= Steps of a calculation run =================
     // The mechanism calculations (engine/) call these while Calculate runs;
@@ -347,14 +346,14 @@ public:
     bool Running() const { return running_; }
     // The value of an item now; a run computes on a RunContext.
     double Value(int item) const { return items_[static_cast<size_t>(item)].dV; }
-    const std::string& Unit(int item) const { return items_[static_cast<size_t>(item)].asNowUnit; }
+    const std::string& Unit(int item) const override { return items_[static_cast<size_t>(item)].asNowUnit; }
     ProfileCanvas& canvas() { return canvas_; }
 
     // Empties the process memo at the start of a calculation.
     void ClearProcessMemo();
 
     // ---- Line router
-    void AddProcessLine(int code, std::string text);
+    void AddProcessLine(int code, std::string text) override;
     void AddDiagnosticLine(const std::string& text);
 
     // ---- Shared steps of the mechanism calculations
@@ -371,18 +370,9 @@ public:
     // context, keeping what a motor's detail is later composed from. A
     // calculation fault is passed on.
     bool RunCalculationSections(const MechanismCalculation& mechanism);
-    // Whether a line with routing code `code` reaches the process text or the
-    // report (as AddProcessLine routes it).
-    static bool ReachesProcessText(int code, bool diagnosticsOn) {
-        return ReachesMemo(code, diagnosticsOn) || ReachesReport(code);
-    }
-    static bool ReachesMemo(int code, bool diagnosticsOn) {
-        return code % 100 == kMemo || (code % 100 == kDiagnostic && diagnosticsOn);
-    }
-    static bool ReachesReport(int code) { return (code % 1000) / 100 == 1; }
     // Shows a message of the run and keeps it: a run that does not succeed
     // is told by what it showed.
-    void ShowRunMessage(std::string text);
+    void ShowRunMessage(std::string text) override;
     // Draws the diagram of one cycle and keeps its times for PaintProfile.
     void DrawMotionProfile(const ProfileTimes& times);
 
@@ -402,7 +392,7 @@ public:
     std::string ValueWithUnit(int item) const;
     // The inertia-ratio line of the first screening's heading.
     std::string RangeLine() const { return RangeLine(properties_); }
-    std::string RangeLine(const Properties& properties) const;
+    std::string RangeLine(const Properties& properties) const override;
 
 private:
     friend class Batch;

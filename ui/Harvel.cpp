@@ -885,11 +885,14 @@ void THarvel_F::Refresh(unsigned changes) {
                                    : nullptr);
         SetTabShown(pageControl1_, tsSingleRlt_, s.detailTabVisible());
     }
-    if ((changes & (Changed::Status | Changed::Texts)) != 0 && !s.statusText().empty()) {
+    // The status belongs to the result on show: it goes when the result goes
+    // or no longer describes the inputs.
+    const Changes statusChanges = Changed::Status | Changed::ResultState;
+    if ((changes & (statusChanges | Changed::Texts)) != 0 && !s.statusText().empty()) {
         stRlt_->setText(Q(s.statusText()));
         statusLine_->setText(Q(s.statusText()));
         statusLine_->setToolTip(Q(s.statusText()));
-    } else if ((changes & Changed::Status) != 0) {
+    } else if ((changes & statusChanges) != 0) {
         // No status (another catalogue in use): no count of earlier matches stays.
         stRlt_->setText(Q(tables_.ComponentCaption("Harvel_F", "stRlt", "Motion profile")));
         statusLine_->clear();

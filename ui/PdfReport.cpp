@@ -446,6 +446,10 @@ private:
         if (!c_.source.catalogueLine.empty()) {
             Paragraph(Q(c_.source.catalogueLine), c_.fonts.footer);
         }
+        // A run that did not finish says so, where and why, before any figure.
+        if (!c_.source.failureLine.empty()) {
+            Paragraph(Q(c_.source.failureLine), c_.fonts.body);
+        }
         y_ += gap_;
         // The motion profile, 368 x 257, at most two fifths of the page high.
         const qreal width = std::min(body_.width() * 0.8, body_.height() * 0.4 * 368 / 257);
