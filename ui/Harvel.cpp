@@ -121,6 +121,8 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
     : QMainWindow(parent),
       dataFolder_(dataFolder),
       settingsFolder_(settingsFolder),
+      recentProjects_(RecentFiles::Kind::Projects, settingsFolder.toStdString()),
+      recentCatalogues_(RecentFiles::Kind::Catalogues, settingsFolder.toStdString()),
       tables_(dataFolder.toStdString()),
       qtDialogs_(this),
       dialogs_(dialogs != nullptr ? dialogs : &qtDialogs_) {
@@ -134,8 +136,8 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
         startProblems_.push_back(settings.loadProblem());
     }
     tables_.LanguageIndex = settings.ReadLanguageIndex();
-    recent_ = settings.ReadRecentProjects();
-    recentCatalogues_ = settings.ReadRecentCatalogues();
+    recentProjects_.Read(settings);
+    recentCatalogues_.Read(settings);
     shownDigits_ = settings.ReadShownDigits();
     tables_.LoadLanguageTables();
     startProblems_.insert(startProblems_.end(), tables_.loadProblems().begin(), tables_.loadProblems().end());
@@ -300,14 +302,15 @@ void THarvel_F::BuildMenuBar() {
 
 void THarvel_F::ShowRecentMenu() {
     mnRecent_->clear();
-    for (std::size_t i = 0; i < recent_.size(); ++i) {
-        const QFileInfo file(Q(recent_[i]));
+    const std::vector<std::string>& recent = recentProjects_.paths();
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        const QFileInfo file(Q(recent[i]));
         QAction* a = mnRecent_->addAction(QString("&%1 %2").arg(i + 1).arg(file.fileName()));
         a->setToolTip(file.filePath());
         a->setStatusTip(file.filePath());
         connect(a, &QAction::triggered, this, [this, i] { OpenRecent(static_cast<int>(i)); });
     }
-    if (recent_.empty()) {
+    if (recent.empty()) {
         QAction* none = mnRecent_->addAction(
             Q(tables_.ComponentCaption("Harvel_F", "actNoRecent", "No recent projects")));
         none->setEnabled(false);
@@ -317,8 +320,8 @@ void THarvel_F::ShowRecentMenu() {
     QAction* clear =
         mnRecent_->addAction(Q(tables_.ComponentCaption("Harvel_F", "actClearRecent", "&Clear List")));
     connect(clear, &QAction::triggered, this, [this] {
-        recent_.clear();
-        WriteRecent();
+        std::string error;
+        RecentProjectsChanged(recentProjects_.Clear(&error), error);
     });
 }
 
@@ -1363,13 +1366,14 @@ void THarvel_F::actNewClick() {
 }
 
 bool THarvel_F::OpenRecent(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= recent_.size()) {
+    const std::optional<std::string> known = recentProjects_.At(index);
+    if (!known) {
         return false;
     }
-    const std::string path = recent_[static_cast<std::size_t>(index)];
+    const std::string path = *known;
     if (!QFileInfo(Q(path)).isFile()) {
-        recent_.erase(recent_.begin() + index);
-        WriteRecent();
+        std::string error;
+        RecentProjectsChanged(recentProjects_.Forget(index, &error), error);
         dialogs_->ShowMessage(tables_.GetMessageText("Harvel_F", kMsgRecentMissing,
                                                      "The project is no longer there and leaves the recent "
                                                      "projects:") +
@@ -1388,14 +1392,12 @@ void THarvel_F::RememberRecent(const std::string& path) {
         return;
     }
     const std::string absolute = QFileInfo(Q(path)).absoluteFilePath().toStdString();
-    recent_ = WithRecentProject(recent_, absolute);
-    WriteRecent();
+    std::string error;
+    RecentProjectsChanged(recentProjects_.Remember(absolute, &error), error);
 }
 
-void THarvel_F::WriteRecent() {
-    Settings settings(settingsFolder_.toStdString());
-    std::string error;
-    if (!settings.WriteRecentProjects(recent_, &error)) {
+void THarvel_F::RecentProjectsChanged(bool written, const std::string& error) {
+    if (!written) {
         session_->AddDiagnosticLine(error);
     }
     ShowRecentMenu();
@@ -1404,7 +1406,7 @@ void THarvel_F::WriteRecent() {
 // ---------------------------------------------------------------- motor catalogues
 
 CatalogueLookup THarvel_F::ProjectCatalogueLookup() const {
-    return CatalogueLookup{true, recentCatalogues_};
+    return CatalogueLookup{true, recentCatalogues_.paths()};
 }
 
 void THarvel_F::UseBuiltInCatalogue() {
@@ -1424,13 +1426,14 @@ bool THarvel_F::OpenCatalogueFile(const QString& path) {
 }
 
 bool THarvel_F::UseRecentCatalogue(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= recentCatalogues_.size()) {
+    const std::optional<std::string> known = recentCatalogues_.At(index);
+    if (!known) {
         return false;
     }
-    const std::string path = recentCatalogues_[static_cast<std::size_t>(index)];
+    const std::string path = *known;
     if (!QFileInfo(Q(path)).isFile()) {
-        recentCatalogues_.erase(recentCatalogues_.begin() + index);
-        WriteRecentCatalogues();
+        std::string error;
+        RecentCataloguesChanged(recentCatalogues_.Forget(index, &error), error);
         dialogs_->ShowMessage(session_->Msg(kMsgRecentCatalogueMissing,
                                             "The catalogue file is no longer there and leaves the recent "
                                             "catalogues:") +
@@ -1459,21 +1462,19 @@ void THarvel_F::RememberCatalogue() {
     if (session_->builtInCatalogue() || session_->cataloguePath().empty()) {
         return;
     }
-    recentCatalogues_ = WithRecentProject(recentCatalogues_, session_->cataloguePath());
-    WriteRecentCatalogues();
+    std::string error;
+    RecentCataloguesChanged(recentCatalogues_.Remember(session_->cataloguePath(), &error), error);
 }
 
-void THarvel_F::WriteRecentCatalogues() {
-    Settings settings(settingsFolder_.toStdString());
-    std::string error;
-    if (!settings.WriteRecentCatalogues(recentCatalogues_, &error)) {
+void THarvel_F::RecentCataloguesChanged(bool written, const std::string& error) {
+    if (!written) {
         session_->AddDiagnosticLine(error);
     }
     ShowCatalogue();
 }
 
 void THarvel_F::ShowCatalogue() {
-    cataloguePage_->Show(*session_, recentCatalogues_);
+    cataloguePage_->Show(*session_, recentCatalogues_.paths());
     stMatchCatalogue_->setText(
         Q(FillIn(session_->Msg(kMsgCatalogueOfResults, "The matches come from the motor catalogue: %1"),
                  {CatalogueDisplayName(*session_)})));

@@ -20,6 +20,7 @@
 #include "files/CatalogueFiles.h"
 #include "text/LanguageTables.h"
 #include "ui/QtDialogs.h"
+#include "ui/RecentFiles.h"
 
 class QAbstractItemModel;
 class QAction;
@@ -94,7 +95,7 @@ public:
     // File > Open Recent: the recent project at `index` (newest first); a
     // project that is gone is said so and leaves the list.
     bool OpenRecent(int index);
-    const std::vector<std::string>& recentProjects() const { return recent_; }
+    const std::vector<std::string>& recentProjects() const { return recentProjects_.paths(); }
     // View > Significant digits: the numbers of the grids, memos and the PDF
     // report (3 to 15; 15 shows every digit the core writes). Remembered.
     void SetShownDigits(int digits);
@@ -118,7 +119,7 @@ public:
     bool UseRecentCatalogue(int index);
     void actOpenCatalogueClick();
     void actExportCatalogueClick();
-    const std::vector<std::string>& recentCatalogues() const { return recentCatalogues_; }
+    const std::vector<std::string>& recentCatalogues() const { return recentCatalogues_.paths(); }
 
     // The ratio explorer's "Use this ratio": 1/RN = 1 / `ratio` typed as an
     // undoable input, then Calculate.
@@ -141,10 +142,13 @@ private:
     void ShowRecentMenu();
     // A project opened or saved goes first in the recent list (settings).
     void RememberRecent(const std::string& path);
-    void WriteRecent();
+    // After the recent projects changed: a write that failed goes to the
+    // diagnostics, the menu shows the list.
+    void RecentProjectsChanged(bool written, const std::string& error);
     // The catalogue file in use goes first among the recent catalogues.
     void RememberCatalogue();
-    void WriteRecentCatalogues();
+    // After the recent catalogues changed, as for the projects.
+    void RecentCataloguesChanged(bool written, const std::string& error);
     // The process text, once its page is shown.
     void ShowMemoWhenShown();
     // The Motor Data page and the matches' line on the catalogue in use.
@@ -197,6 +201,8 @@ private:
 
     QString dataFolder_;
     QString settingsFolder_;
+    RecentFiles recentProjects_;
+    RecentFiles recentCatalogues_;
     LanguageTables tables_;
     QtDialogs qtDialogs_;
     UserDialogs* dialogs_;
@@ -226,8 +232,6 @@ private:
     std::vector<QAction*> digitsActions_;
     QComboBox* cbLag_ = nullptr;
     QComboBox* cbDigits_ = nullptr;
-    std::vector<std::string> recent_;
-    std::vector<std::string> recentCatalogues_;
     // The process text changed while its page was not shown.
     bool memoPending_ = false;
     CataloguePage* cataloguePage_ = nullptr;
