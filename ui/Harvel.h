@@ -1,10 +1,12 @@
 #pragma once
-// THarvel_F, the main window. It owns the sizing session and lays out its
-// views: the tool bar, the mechanism drawings with their hot spots and the
-// motion profile on the left, the parameter pages, Calculate and the result
-// pages on the right. Every user event goes to one session operation; the
-// session's notifier says what changed and the window refreshes exactly
-// those views. Geometry comes from Qt layouts and font metrics, so every
+// THarvel_F, the main window. It owns the sizing session and builds the
+// frame: the menus and the tool bar, the drawing panel (ui/DrawingPanel) on
+// the left, the parameter pages, Calculate and the result pages on the
+// right. Each page is a class of its own that observes the session's
+// notifier and refreshes exactly the views it shows; the window keeps what
+// belongs to the frame (the title, undo and redo, the unit system, which
+// tabs show, the status) and routes every user event to one session
+// operation. Geometry comes from Qt layouts and font metrics, so every
 // language and screen scale fits.
 //
 // The window's activation (captions, looked-up texts, grids, hot-spot hints)
@@ -20,36 +22,33 @@
 #include "files/CatalogueFiles.h"
 #include "text/LanguageTables.h"
 #include "ui/QtDialogs.h"
+#include "ui/RecentFiles.h"
 
-class QAbstractItemModel;
 class QAction;
 class QActionGroup;
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QModelIndex;
-class QPlainTextEdit;
 class QPushButton;
-class QSortFilterProxyModel;
 class QSplitter;
 class QTabWidget;
 class QTableView;
-class QThread;
 
 namespace harvel::ui {
 
-class GridDelegate;
-class GridModel;
-class MatchModel;
-class UtilisationView;
-class RatioExplorerView;
-class ExplorerTableModel;
-struct ExplorerFigure;
-class MechanismPage;
 class CataloguePage;
-class ProfileView;
+class ColumnFit;
+class DensityPage;
+class DetailPage;
+class DiagnosticsPage;
+class DrawingPanel;
+class ExplorerPage;
+class GridModel;
+class InputGridPage;
+class MatchesPage;
+class ProcessPage;
+class PropertiesPage;
+class ResultGridPage;
 class SessionNotifier;
 class THarvel_About_F;
 class THarvel_Actions_F;
@@ -94,7 +93,7 @@ public:
     // File > Open Recent: the recent project at `index` (newest first); a
     // project that is gone is said so and leaves the list.
     bool OpenRecent(int index);
-    const std::vector<std::string>& recentProjects() const { return recent_; }
+    const std::vector<std::string>& recentProjects() const { return recentProjects_.paths(); }
     // View > Significant digits: the numbers of the grids, memos and the PDF
     // report (3 to 15; 15 shows every digit the core writes). Remembered.
     void SetShownDigits(int digits);
@@ -118,13 +117,13 @@ public:
     bool UseRecentCatalogue(int index);
     void actOpenCatalogueClick();
     void actExportCatalogueClick();
-    const std::vector<std::string>& recentCatalogues() const { return recentCatalogues_; }
+    const std::vector<std::string>& recentCatalogues() const { return recentCatalogues_.paths(); }
 
     // The ratio explorer's "Use this ratio": 1/RN = 1 / `ratio` typed as an
     // undoable input, then Calculate.
     void UseRatio(double ratio);
     // Whether the explorer's search runs now (off the UI thread).
-    bool ExplorerRunning() const { return explorerThread_ != nullptr; }
+    bool ExplorerRunning() const;
     // Whether a written report is handed to the desktop's viewer (tests
     // turn it off).
     void setOpenReports(bool open) { openReports_ = open; }
@@ -141,12 +140,13 @@ private:
     void ShowRecentMenu();
     // A project opened or saved goes first in the recent list (settings).
     void RememberRecent(const std::string& path);
-    void WriteRecent();
+    // After the recent projects changed: a write that failed goes to the
+    // diagnostics, the menu shows the list.
+    void RecentProjectsChanged(bool written, const std::string& error);
     // The catalogue file in use goes first among the recent catalogues.
     void RememberCatalogue();
-    void WriteRecentCatalogues();
-    // The process text, once its page is shown.
-    void ShowMemoWhenShown();
+    // After the recent catalogues changed, as for the projects.
+    void RecentCataloguesChanged(bool written, const std::string& error);
     // The Motor Data page and the matches' line on the catalogue in use.
     void ShowCatalogue();
     // How Open looks for the catalogue a project names.
@@ -155,11 +155,7 @@ private:
     void ShowSaved();
     // Caption texts to keyboard: the mnemonic stripped for tool buttons and tooltips.
     void ApplyActionTexts();
-    QWidget* BuildLeftPanel();
     QWidget* BuildRightPanel();
-    QTableView* MakeGridView(QAbstractItemModel* model, const char* name, bool editable);
-    // The grid row of the session for a row of the (sortable) matches view.
-    int MatchGridRow(const QModelIndex& index) const;
     // The content dialog; false when it was cancelled.
     bool ChooseReportContent();
     // The viewer for a written report; where there is none, its place.
@@ -167,36 +163,20 @@ private:
     void ApplyWindowTexts();
     void Refresh(unsigned changes);
     void ShowLowerPage(int page);
-    void FitColumns(QTableView* view);
-    // Fitting the columns of a view that shows results or the catalogue
-    // (sgPar3, sgMotorRlt, sgMotor) measures every cell: a view whose tab is
-    // not on show fits them when the tab comes up (FitShownColumns).
-    void FitColumnsWhenShown(QTableView* view);
-    void FitShownColumns();
     void SelectFirstBadCell();
     void CommitOpenEditor();
-    void MoveEditor(QTableView* view, int rows);
-    void SyncProperties();
-    void ShowProperties();
-    // The stale marks of the result views: the lines above them, grey texts.
+    // The line beside Calculate while the results belong to earlier inputs.
     void ShowResultState();
-    QWidget* BuildExplorerPage();
-    // Starts the explorer's search when its page is shown, the results are
-    // the inputs' own and the explorer shows other inputs (or none).
-    void ExploreIfWanted();
-    void ShowExploration(const ExplorerFigure* figure);
-    // The search's figure for the results on show, run here when the page
-    // has none yet (the PDF report).
-    std::optional<ExplorerFigure> CurrentExploration();
     void UndoClick();
     void RedoClick();
-    void SetTabShown(QTabWidget* tabs, QWidget* page, bool shown);
     // Unsaved changes: asks to save them; false when the user stays.
     bool MayDropChanges();
     void ShowTitle();
 
     QString dataFolder_;
     QString settingsFolder_;
+    RecentFiles recentProjects_;
+    RecentFiles recentCatalogues_;
     LanguageTables tables_;
     QtDialogs qtDialogs_;
     UserDialogs* dialogs_;
@@ -225,27 +205,12 @@ private:
     std::vector<QAction*> languageActions_;
     std::vector<QAction*> digitsActions_;
     QComboBox* cbLag_ = nullptr;
-    QComboBox* cbDigits_ = nullptr;
-    std::vector<std::string> recent_;
-    std::vector<std::string> recentCatalogues_;
-    // The process text changed while its page was not shown.
-    bool memoPending_ = false;
-    CataloguePage* cataloguePage_ = nullptr;
-    QLabel* stMatchCatalogue_ = nullptr;
     QAction* actOpenCatalogue_ = nullptr;
     QAction* actExportCatalogue_ = nullptr;
-    // The digest of the catalogue the explorer's figure was searched with.
-    std::string explorerCatalogue_;
     int shownDigits_ = 5;
 
     // Left panel
-    QLabel* stModeName_ = nullptr;
-    QComboBox* cbModel_ = nullptr;
-    QTabWidget* pcModPic_ = nullptr;
-    std::vector<MechanismPage*> pages_;
-    QLabel* stRlt_ = nullptr;
-    ProfileView* imgFig_ = nullptr;
-    QLabel* profileStale_ = nullptr;
+    DrawingPanel* drawingPanel_ = nullptr;
     QLabel* resultsStale_ = nullptr;
     QLabel* statusLine_ = nullptr;
 
@@ -253,43 +218,21 @@ private:
     QSplitter* splitter1_ = nullptr;
     QTabWidget* pageControl2_ = nullptr;
     QTabWidget* pageControl1_ = nullptr;
-    QWidget* tsPar2_ = nullptr;
-    QWidget* tsSingleRlt_ = nullptr;
-    QTableView* sgPar1_ = nullptr;
-    QTableView* sgAll_ = nullptr;
-    QTableView* sgPar3_ = nullptr;
+    InputGridPage* par1Page_ = nullptr;
+    InputGridPage* allPage_ = nullptr;
+    CataloguePage* cataloguePage_ = nullptr;
     QTableView* sgMotor_ = nullptr;
-    QTableView* sgDensity_ = nullptr;
-    QTableView* sgMotorRlt_ = nullptr;
-    GridModel* par1Model_ = nullptr;
-    GridModel* allModel_ = nullptr;
-    GridModel* par3Model_ = nullptr;
     GridModel* motorModel_ = nullptr;
-    GridModel* densityModel_ = nullptr;
-    MatchModel* matchModel_ = nullptr;
-    QSortFilterProxyModel* matchProxy_ = nullptr;
-    UtilisationView* utilisationView_ = nullptr;
-    // The ratio explorer page
-    QWidget* tsExplorer_ = nullptr;
-    RatioExplorerView* explorerView_ = nullptr;
-    ExplorerTableModel* explorerModel_ = nullptr;
-    QTableView* sgExplorer_ = nullptr;
-    QLabel* stExplorer_ = nullptr;
-    QPushButton* bbUseRatio_ = nullptr;
-    QThread* explorerThread_ = nullptr;
-    // The inputs the explorer's figure (or its running search) belongs to.
-    std::unique_ptr<InputState> explorerInputs_;
-    QPushButton* bbReplace_ = nullptr;
+    ColumnFit* motorFit_ = nullptr;
+    DensityPage* densityPage_ = nullptr;
+    PropertiesPage* propertiesPage_ = nullptr;
+    ProcessPage* processPage_ = nullptr;
+    ResultGridPage* resultGridPage_ = nullptr;
+    MatchesPage* matchesPage_ = nullptr;
+    ExplorerPage* explorerPage_ = nullptr;
+    DetailPage* detailPage_ = nullptr;
+    DiagnosticsPage* diagnosticsPage_ = nullptr;
     QPushButton* bbCalculate_ = nullptr;
-    QCheckBox* cbAssignMrange_ = nullptr;
-    QLineEdit* edMinM_ = nullptr;
-    QLineEdit* edMaxM_ = nullptr;
-    QCheckBox* cbShowNoMatchM_ = nullptr;
-    QPlainTextEdit* moRlt_ = nullptr;
-    QPlainTextEdit* meSingleRlt_ = nullptr;
-    QPlainTextEdit* memo2_ = nullptr;
-    std::vector<std::string> shownDiagnostics_;  // the lines memo2_ shows
-    std::vector<QTableView*> unfitted_;          // views to fit when their tab is shown
 
     // Dialogs created at start and kept for the whole run.
     THarvel_Inertia_F* inertia_ = nullptr;
