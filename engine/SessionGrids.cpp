@@ -138,6 +138,14 @@ void SizingSession::RelabelRotaryItems(Mechanism mechanism) {
     }
 }
 
+std::string SizingSession::ResultCellText(int item) const {
+    // A result figure shows only where the last result worked it out: a
+    // figure of no run, or of a run that stopped before it, stays empty.
+    const bool figure =
+        result_ && result_->inputs.mechanism == mechanism_ && result_->Figure(item).has_value();
+    return figure ? FormatNumber(items_[static_cast<size_t>(item)].dV) : std::string();
+}
+
 void SizingSession::SetupGrids(Mechanism mechanism) {
     gridsReady_ = false;
     SetupOneGridHeader(sgPar1_);
@@ -153,7 +161,7 @@ void SizingSession::SetupGrids(Mechanism mechanism) {
         // The grid keeps one spare row at its end while it grows.
         const int row = grid.RowCount() - 1;
         grid.SetCell(0, row, std::move(first));
-        grid.SetCell(1, row, &grid == &sgPar3_ ? FormatNumber(item.dV) : valueText_[static_cast<size_t>(j)]);
+        grid.SetCell(1, row, &grid == &sgPar3_ ? ResultCellText(j) : valueText_[static_cast<size_t>(j)]);
         grid.SetCell(2, row, item.asNowUnit);
         grid.SetCell(3, row, item.Name);
         grid.rowMap[static_cast<size_t>(row)] = j;
@@ -202,13 +210,10 @@ void SizingSession::RefreshGridValues() {
             }
         }
     }
-    // A result figure shows only where the last result worked it out: a
-    // figure of no run, or of a run that stopped before it, stays empty.
     for (int r = 1; r < sgPar3_.RowCount(); ++r) {
         const int j = sgPar3_.ItemAt(r);
         if (j >= 0) {
-            const bool figure = result_ && result_->Figure(j).has_value();
-            sgPar3_.SetCell(1, r, figure ? FormatNumber(items_[static_cast<size_t>(j)].dV) : std::string());
+            sgPar3_.SetCell(1, r, ResultCellText(j));
         }
     }
 }

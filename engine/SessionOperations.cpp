@@ -175,9 +175,20 @@ void SizingSession::RestoreInputs(const InputState& state) {
     KeepLastRun();
     const bool otherMechanism = state.mechanism != mechanism_;
     if (state.unitSystem != unitSystem_) {
+        const UnitSystem from = unitSystem_;
         unitSystem_ = state.unitSystem;
-        for (CSIZEITEM& item : items_) {
+        const int resultBit = InfoOf(mechanism_).bit;
+        for (size_t j = 0; j < items_.size(); ++j) {
+            CSIZEITEM& item = items_[j];
+            const std::string fromUnit = item.asNowUnit;
             item.SetUnitType(unitSystem_);
+            // The results on show are the same quantities in the other units,
+            // as a switch of the unit system shows them.
+            if ((item.FRltFlg & resultBit) != 0) {
+                const std::string toUnit = item.asNowUnit;
+                item.asNowUnit = fromUnit;
+                ConvertItem(static_cast<int>(j), from, unitSystem_, toUnit);
+            }
         }
         for (CMOTORSPC& motor : motors_) {
             motor.SetUnitType(unitSystem_);
@@ -185,6 +196,7 @@ void SizingSession::RestoreInputs(const InputState& state) {
         FillDensityTable();
         FillMotorTable();
         WriteMatchHeadings();
+        RefreshMatchFigures();
         Notify(Changed::UnitSystem | Changed::MotorTable | Changed::DensityTable | Changed::Matches);
     }
     mechanism_ = state.mechanism;
@@ -327,6 +339,13 @@ void SizingSession::SetUnitSystem(UnitSystem unitSystem) {
     SetupGrids(mechanism_);
     FillMotorTable();
     WriteMatchHeadings();
+    RefreshMatchFigures();
+    Notify(Changed::UnitSystem | Changed::Grids | Changed::MotorTable | Changed::DensityTable |
+           Changed::Matches);
+    RecordStep(before);
+}
+
+void SizingSession::RefreshMatchFigures() {
     // The matches keep their motors; their catalogue figures follow the units.
     for (int r = 1; r < sgMotorRlt_.RowCount(); ++r) {
         const int motor = MatchMotorRow(r);
@@ -336,9 +355,6 @@ void SizingSession::SetUnitSystem(UnitSystem unitSystem) {
             sgMotorRlt_.SetCell(4, r, FormatNumber(m.dTtyp));
         }
     }
-    Notify(Changed::UnitSystem | Changed::Grids | Changed::MotorTable | Changed::DensityTable |
-           Changed::Matches);
-    RecordStep(before);
 }
 
 bool SizingSession::TypeValue(GridId id, int row, const std::string& text) {

@@ -407,6 +407,8 @@ private:
     // Steps the operations share.
     void SetupGrids(Mechanism mechanism);
     void RefreshGridValues();
+    // The text of result `item`'s cell in sgPar3.
+    std::string ResultCellText(int item) const;
     void FillMotorTable();
     // The result columns of the motor table alone, after a run; they are
     // written when the table is next read (WritePendingMotorResults).
@@ -415,6 +417,8 @@ private:
     void FillDensityTable();
     void ApplyLookedUpTexts();
     void WriteMatchHeadings();
+    // The catalogue figures of the listed matches in the current units.
+    void RefreshMatchFigures();
     void RecordUtilisation();
     void FinalChecks(bool fourPeakTorques, MotorDetails* details = nullptr);
     int ListSuggestedMatches();
