@@ -11,6 +11,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/JsonWriter.h"
+#include "files/CatalogueFiles.h"
 #include "files/SessionFiles.h"
 #include "model/CatalogueFile.h"
 #include "model/NumberText.h"
@@ -187,12 +188,9 @@ std::string RefusedOutputs(const CliOptions& options) {
 // Reads the catalogue file of --catalogue into the session; the reasons
 // it is refused otherwise, each a line.
 std::vector<std::string> UseCatalogueOption(SizingSession& session, const std::string& path) {
-    std::string bytes;
     const std::string quoted = "catalogue \"" + path + "\": ";
-    errno = 0;
-    const ReadStatus status = ReadRegularFile(path, bytes, kMaxCatalogueBytes);
-    const int failure = errno;
-    switch (status) {
+    CatalogueFileLoad load = LoadCatalogueFile(session, path);
+    switch (load.status) {
         case ReadStatus::Read:
             break;
         case ReadStatus::Missing:
@@ -204,14 +202,12 @@ std::vector<std::string> UseCatalogueOption(SizingSession& session, const std::s
                     " MiB, the most a catalogue file may hold"};
         case ReadStatus::Failed:
             return {quoted + "cannot be read" +
-                    (failure != 0 ? ": " + std::string(std::strerror(failure)) : "")};
+                    (load.error != 0 ? ": " + std::string(std::strerror(load.error)) : "")};
     }
-    const std::string name = std::filesystem::path(path).filename().string();
-    std::vector<std::string> errors = session.UseCatalogueFile(bytes, name, path);
-    for (std::string& error : errors) {
-        error = quoted + error;
+    for (std::string& fault : load.faults) {
+        fault = quoted + fault;
     }
-    return errors;
+    return std::move(load.faults);
 }
 
 // A fraction, or null when its limit was not judged or when it is not
