@@ -11,6 +11,8 @@
 
 #include "cli/CliArguments.h"
 #include "cli/JsonWriter.h"
+#include "engine/MotionProfile.h"
+#include "files/CatalogueFiles.h"
 #include "files/SessionFiles.h"
 #include "model/CatalogueFile.h"
 #include "model/NumberText.h"
@@ -187,12 +189,9 @@ std::string RefusedOutputs(const CliOptions& options) {
 // Reads the catalogue file of --catalogue into the session; the reasons
 // it is refused otherwise, each a line.
 std::vector<std::string> UseCatalogueOption(SizingSession& session, const std::string& path) {
-    std::string bytes;
     const std::string quoted = "catalogue \"" + path + "\": ";
-    errno = 0;
-    const ReadStatus status = ReadRegularFile(path, bytes, kMaxCatalogueBytes);
-    const int failure = errno;
-    switch (status) {
+    CatalogueFileLoad load = LoadCatalogueFile(session, path);
+    switch (load.status) {
         case ReadStatus::Read:
             break;
         case ReadStatus::Missing:
@@ -204,14 +203,12 @@ std::vector<std::string> UseCatalogueOption(SizingSession& session, const std::s
                     " MiB, the most a catalogue file may hold"};
         case ReadStatus::Failed:
             return {quoted + "cannot be read" +
-                    (failure != 0 ? ": " + std::string(std::strerror(failure)) : "")};
+                    (load.error != 0 ? ": " + std::string(std::strerror(load.error)) : "")};
     }
-    const std::string name = std::filesystem::path(path).filename().string();
-    std::vector<std::string> errors = session.UseCatalogueFile(bytes, name, path);
-    for (std::string& error : errors) {
-        error = quoted + error;
+    for (std::string& fault : load.faults) {
+        fault = quoted + fault;
     }
-    return errors;
+    return std::move(load.faults);
 }
 
 // `value` as the member `name`, or null where the run gave no figure.
@@ -426,50 +423,8 @@ std::string TerminalText(std::string_view text) {
     return shown;
 }
 
-std::vector<std::vector<CanvasPoint>> DrawnSpeedProfile(const RecordingCanvas& canvas, bool elevator) {
-    using Kind = RecordingCanvas::Kind;
-    const auto& ops = canvas.ops;
-    // The last picture starts with the background filled from the corner.
-    std::size_t start = ops.size();
-    for (std::size_t i = ops.size(); i-- > 0;) {
-        if (ops[i].kind == Kind::Fill && ops[i].x1 == 0 && ops[i].y1 == 0) {
-            start = i;
-            break;
-        }
-    }
-    // Background, panel, two axes, two arrowheads, then the speed curves.
-    const Kind frame[] = {Kind::Fill, Kind::Fill, Kind::Line, Kind::Line, Kind::Polygon, Kind::Polygon};
-    const std::size_t first = start + std::size(frame);
-    const std::size_t cycles = elevator ? 2 : 1;
-    if (first + 3 * cycles > ops.size()) {
-        return {};
-    }
-    for (std::size_t k = 0; k < std::size(frame); ++k) {
-        if (ops[start + k].kind != frame[k]) {
-            return {};
-        }
-    }
-    std::vector<std::vector<CanvasPoint>> polylines;
-    for (std::size_t c = 0; c < cycles; ++c) {
-        std::vector<CanvasPoint> points;
-        for (std::size_t s = 0; s < 3; ++s) {
-            const auto& op = ops[first + 3 * c + s];
-            if (op.kind != Kind::Line || (s > 0 && (op.x1 != points.back().x || op.y1 != points.back().y))) {
-                return {};
-            }
-            if (s == 0) {
-                points.push_back({op.x1, op.y1});
-            }
-            points.push_back({op.x2, op.y2});
-        }
-        polylines.push_back(std::move(points));
-    }
-    return polylines;
-}
-
 std::string SessionJson(const SizingSession& session, bool succeeded,
-                        const std::vector<std::string>& messages, const RecordingCanvas& canvas,
-                        const RatioExploration* ratios) {
+                        const std::vector<std::string>& messages, const RatioExploration* ratios) {
     JsonWriter json;
     json.BeginObject();
     json.Member("mechanism", session.mechanismIndex());
@@ -570,9 +525,14 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
     }
     json.EndArray();
 
+    // The speed curves of the run's motion profile, in the diagram's pixels.
     json.Key("profile");
     json.BeginArray();
-    for (const auto& polyline : DrawnSpeedProfile(canvas, session.mechanism() == Mechanism::Elevator)) {
+    std::vector<std::vector<CanvasPoint>> polylines;
+    if (const std::optional<ProfileFigures>& figures = session.profileFigures()) {
+        polylines = SpeedPolylines(figures->times, figures->elevator);
+    }
+    for (const std::vector<CanvasPoint>& polyline : polylines) {
         json.BeginArray();
         for (const CanvasPoint& p : polyline) {
             json.BeginArray();
@@ -638,7 +598,7 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         }
     }
     RecordingDialogs dialogs;
-    RecordingCanvas canvas;
+    NullCanvas canvas;
     SizingSession session(tables, dialogs, canvas);
     session.Activate();
     if (options.cataloguePath) {
@@ -745,10 +705,10 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         if (options.ratios && succeeded) {
             ratios = ExploreRatios(ExplorerMotorsWithMatching(session), ExplorerOracle(session));
         }
-        written = WriteOutput(*options.jsonPath,
-                              SessionJson(session, succeeded, messages, canvas, ratios ? &*ratios : nullptr),
-                              out, err) &&
-                  written;
+        written =
+            WriteOutput(*options.jsonPath,
+                        SessionJson(session, succeeded, messages, ratios ? &*ratios : nullptr), out, err) &&
+            written;
     }
     if (!options.reportPath && !options.jsonPath) {
         std::string text = TerminalText(session.statusText()) + '\n';

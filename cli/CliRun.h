@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ProfileCanvas.h"
 #include "engine/RatioExplorer.h"
 #include "engine/SizingSession.h"
 
@@ -25,16 +24,10 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
            std::ostream& err);
 
 // The session after a run as the JSON object of the command line.
-// `messages`: every box shown; `canvas`: what was drawn.
-// `ratios`, when given, is written as "ratioExplorer".
+// `messages`: every box shown. `ratios`, when given, is written as
+// "ratioExplorer".
 std::string SessionJson(const SizingSession& session, bool succeeded,
-                        const std::vector<std::string>& messages, const RecordingCanvas& canvas,
-                        const RatioExploration* ratios = nullptr);
-
-// The speed curves of the last motion profile drawn on `canvas`: one
-// polyline per cycle (two for the elevator); empty when the last picture
-// holds no profile.
-std::vector<std::vector<CanvasPoint>> DrawnSpeedProfile(const RecordingCanvas& canvas, bool elevator);
+                        const std::vector<std::string>& messages, const RatioExploration* ratios = nullptr);
 
 // A text as harvel-cli prints it: control characters (but line ends and
 // tabs) as \xNN, C1 controls and the marks that reorder text (direction

@@ -1,8 +1,9 @@
 #pragma once
 // The drawing surface of the motion profile diagram (368 x 257 pixels, x to
 // the right, y downwards) in its documented frame. RecordingCanvas keeps the
-// primitives for tests and for the command line's JSON output; the windows
-// paint their own, readable diagram from the session's ProfileFigures.
+// primitives for tests; the windows paint their own, readable diagram and the
+// command line writes the speed curves, both from the session's
+// ProfileFigures.
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 #include "files/CatalogueFiles.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "engine/ProcessMessages.h"
@@ -25,13 +26,9 @@ std::string AbsoluteOf(const std::string& path) {
 }
 
 // The bytes of a plain file no larger than a catalogue may be.
-std::optional<std::string> CatalogueBytes(const std::string& path, ReadStatus* status = nullptr) {
+std::optional<std::string> CatalogueBytes(const std::string& path) {
     std::string bytes;
-    const ReadStatus read = ReadRegularFile(path, bytes, kMaxCatalogueBytes);
-    if (status != nullptr) {
-        *status = read;
-    }
-    if (read != ReadStatus::Read) {
+    if (ReadRegularFile(path, bytes, kMaxCatalogueBytes) != ReadStatus::Read) {
         return std::nullopt;
     }
     return bytes;
@@ -48,12 +45,25 @@ bool SameCatalogue(const SizingSession& session, const ProjectCatalogue& catalog
 
 }  // namespace
 
+CatalogueFileLoad LoadCatalogueFile(SizingSession& session, const std::string& path) {
+    CatalogueFileLoad load;
+    std::string bytes;
+    errno = 0;
+    load.status = ReadRegularFile(path, bytes, kMaxCatalogueBytes);
+    if (load.status != ReadStatus::Read) {
+        load.error = load.status == ReadStatus::Failed ? errno : 0;
+        return load;
+    }
+    const std::string absolute = AbsoluteOf(path);
+    load.faults = session.UseCatalogueFile(bytes, FileNameOf(absolute), absolute);
+    return load;
+}
+
 bool OpenCatalogueFile(SizingSession& session, const std::string& path) {
-    ReadStatus status = ReadStatus::Read;
-    const std::optional<std::string> bytes = CatalogueBytes(path, &status);
-    if (!bytes) {
+    const CatalogueFileLoad load = LoadCatalogueFile(session, path);
+    if (load.status != ReadStatus::Read) {
         std::string why;
-        switch (status) {
+        switch (load.status) {
             case ReadStatus::Missing:
                 why = session.Msg(kMsgFileMissing, "File not Existed !");
                 break;
@@ -70,8 +80,7 @@ bool OpenCatalogueFile(SizingSession& session, const std::string& path) {
         session.dialogs().ShowMessage(why + "\n" + path);
         return false;
     }
-    const std::string absolute = AbsoluteOf(path);
-    const std::vector<std::string> faults = session.UseCatalogueFile(*bytes, FileNameOf(absolute), absolute);
+    const std::vector<std::string>& faults = load.faults;
     if (faults.empty()) {
         return true;
     }

@@ -9,6 +9,7 @@
 
 #include "engine/SizingSession.h"
 #include "files/ProjectFile.h"
+#include "text/AtomicFile.h"
 
 namespace harvel {
 
@@ -16,10 +17,28 @@ namespace harvel {
 inline constexpr std::string_view kCatalogueFileFilter = "*.csv|*.csv|ALL|*.*";
 inline constexpr std::string_view kCatalogueFileExtension = "csv";
 
-// Reads the catalogue file `path` whole and puts its motors in use under
-// its file name. A missing, unreadable, too large or refused file shows its
-// message (the faults by row and column) and changes nothing. True when the
-// catalogue is in use.
+// What became of a catalogue file read into a session.
+struct CatalogueFileLoad {
+    // The read of the file; the rest applies only when it is Read.
+    ReadStatus status = ReadStatus::Read;
+    // The system's error number of a Failed read; 0 when it gave none.
+    int error = 0;
+    // Why the session refused the content, by row and column; none when
+    // the file's motors are in use.
+    std::vector<std::string> faults;
+
+    bool used() const { return status == ReadStatus::Read && faults.empty(); }
+};
+
+// Reads the catalogue file `path` whole (a regular file of at most
+// kMaxCatalogueBytes) and puts its motors in use under its file name and
+// absolute path. A file that cannot be read or is refused changes nothing;
+// each caller says why in its own words.
+CatalogueFileLoad LoadCatalogueFile(SizingSession& session, const std::string& path);
+
+// LoadCatalogueFile, and where the catalogue is not used a message box that
+// says why (the faults by row and column). True when the catalogue is in
+// use.
 bool OpenCatalogueFile(SizingSession& session, const std::string& path);
 
 // The file choice, then OpenCatalogueFile. The path opened, when it was.

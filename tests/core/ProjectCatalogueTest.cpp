@@ -245,6 +245,47 @@ TEST(ProjectCatalogue, ARefusedCatalogueFileNamesItsFaultsAndChangesNothing) {
     EXPECT_TRUE(h.session.builtInCatalogue());
 }
 
+TEST(ProjectCatalogue, AFileThatCannotBeReadIsSaidSoAndChangesNothing) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.File("folder.csv"));
+    folder.Write("large.csv", Mine());
+    std::filesystem::resize_file(folder.File("large.csv"), kMaxCatalogueBytes + 1);  // sparse
+    struct Case {
+        const char* file;
+        ReadStatus status;
+        const char* message;  // the box the window shows, before the path
+    };
+    const Case cases[] = {
+        {"gone.csv", ReadStatus::Missing, "File not Existed !"},
+        {"folder.csv", ReadStatus::NotARegularFile, "Cannot read the file"},
+        {"large.csv", ReadStatus::TooLarge,
+         "The file is larger than 4 MiB, the most a motor catalogue may hold."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SessionHarness h;
+        const CatalogueFileLoad load = LoadCatalogueFile(h.session, folder.File(c.file));
+        EXPECT_EQ(load.status, c.status);
+        EXPECT_FALSE(load.used());
+        EXPECT_TRUE(h.dialogs.messages.empty());  // the caller says why
+        EXPECT_FALSE(OpenCatalogueFile(h.session, folder.File(c.file)));
+        EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{c.message + ("\n" + folder.File(c.file))});
+        EXPECT_TRUE(h.session.builtInCatalogue());
+    }
+}
+
+TEST(ProjectCatalogue, ACatalogueFileIsUsedUnderItsFileNameAndAbsolutePath) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.File("sub"));
+    folder.Write("mine.csv", Mine());
+    SessionHarness h;
+    const CatalogueFileLoad load = LoadCatalogueFile(h.session, folder.File("sub/../mine.csv"));
+    EXPECT_TRUE(load.used());
+    EXPECT_EQ(h.session.catalogueName(), "mine.csv");
+    EXPECT_EQ(h.session.cataloguePath(), folder.File("mine.csv"));
+    EXPECT_EQ(h.session.catalogueSha256(), kMineSha256);
+}
+
 TEST(ProjectCatalogue, TheExportedTemplateIsTheBuiltInCatalogueAndOpensAsIt) {
     TempFolder folder;
     SessionHarness h;
