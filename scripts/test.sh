@@ -32,7 +32,9 @@ cmake --build build-asan -j2 --target harvel_tables harvel_core_tests harvel_cli
 (
   cd build-asan
   export LC_ALL=C
-  ./bin/harvel_core_tests --gtest_brief=1
+  # The property test's sequences cost most under the sanitizers; the main
+  # run above plays all 2,000 of them.
+  HARVEL_PROPERTY_SEQUENCES=200 ./bin/harvel_core_tests --gtest_brief=1
   ./bin/harvel_cli_tests --gtest_brief=1
   # Qt's own start-up allocations live as long as the process: leaks are
   # not looked for in the window tests, everything else is.

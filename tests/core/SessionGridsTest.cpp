@@ -65,7 +65,9 @@ TEST(SessionGrids, BallScrewRowsShowItemsInIndexOrder) {
     EXPECT_EQ(g.Cell(1, h.Row(P::Rho)), "7870");
     EXPECT_EQ(g.Cell(2, h.Row(P::Eta)), "");  // dimensionless: no unit
     EXPECT_EQ(h.session.sgPar3().Cell(0, 1), "ΔS");
-    EXPECT_EQ(h.session.sgPar3().Cell(1, h.session.sgPar3().RowOfItem(P::tR)), "0.0428571428571429");
+    // Nothing calculated yet: the result cells show no figure (not the
+    // items' defaults).
+    EXPECT_EQ(h.session.sgPar3().Cell(1, h.session.sgPar3().RowOfItem(P::tR)), "");
     EXPECT_EQ(h.session.stModeName(), "滾珠導螺桿傳動裝置");
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -187,6 +188,66 @@ private slots:
         Find<QAction>("tbRedo")->trigger();
         QCOMPARE(Cell(P::ML), QString("500"));
         QVERIFY(window_->isWindowModified());
+    }
+
+    // ---- Results beside the inputs they came from, driven by clicks and keys
+
+    QString ResultCell(int item) {
+        return Find<QTableView>("sgPar3")
+            ->model()
+            ->index(S().sgPar3().RowOfItem(item) - 1, 1)
+            .data(Qt::EditRole)
+            .toString();
+    }
+    QString Status() { return Find<QLabel>("statusLine")->text(); }
+
+    void aReportAfterAMechanismSwitchAsksToCalculateItsOwn() {
+        Calculate();
+        QVERIFY(Status().contains("matches") || Status().contains("Maches"));
+        // A click on the cart's drawing tab.
+        QTabBar* tabs = Find<QTabWidget>("pcModPic")->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(IndexOf(Mechanism::WheelCart)).center());
+        QCOMPARE(S().mechanism(), Mechanism::WheelCart);
+        QVERIFY(Status().isEmpty());  // no count of the ball screw's matches stays
+        QVERIFY(ResultCell(P::NV).isEmpty());
+        dialogs_.yesNoAnswers.push_back(false);  // Cancel
+        Find<QAction>("tbSaveRlt")->trigger();
+        QCOMPARE(dialogs_.questions.size(), qsizetype(1));
+        QVERIFY(QString::fromStdString(dialogs_.questions[0]).contains("no results of the inputs on show"));
+        QCOMPARE(S().resultState(), ResultState::None);
+        QVERIFY(ResultCell(P::NV).isEmpty());  // nothing of the ball screw came back
+    }
+
+    void refusedInputsWriteNoReport() {
+        Type(P::V, "abc");
+        Type(P::ML, "-50");
+        QTest::keyClick(window_.get(), Qt::Key_F9);
+        QVERIFY(Status().contains("refused"));
+        dialogs_.fileAnswers.push_back("/nonexistent/never.txt");
+        Find<QAction>("tbSaveRlt")->trigger();
+        QVERIFY(dialogs_.questions.empty());
+        QCOMPARE(dialogs_.messages.size(), size_t(1));
+        const QString message = QString::fromStdString(dialogs_.messages[0]);
+        QVERIFY2(message.startsWith("The report was not written"), qPrintable(message));
+        QVERIFY(message.contains("\nV: ") && message.contains("\nML: "));
+        QCOMPARE(dialogs_.fileAnswers.size(), size_t(1));  // no file was asked for
+
+        // Undo mends ML and then V: the refusal no longer describes the cells.
+        Find<QAction>("tbUndo")->trigger();
+        Find<QAction>("tbUndo")->trigger();
+        QVERIFY2(Status().isEmpty(), qPrintable(Status()));
+    }
+
+    // η = 0: the load torque divides by it. NV = V / ΔS = 20 / 0.01 = 2000 rpm
+    // comes after it and is not shown, nor the project's stored 2400.
+    void aRunThatFailsShowsOnlyWhatItWorkedOut() {
+        Type(P::Eta, "0");
+        Calculate();
+        QCOMPARE(ResultCell(P::DeltaS), QString("0.01"));
+        QVERIFY(ResultCell(P::NV).isEmpty());
+        QVERIFY(ResultCell(P::TL).isEmpty());
+        QVERIFY2(Status().startsWith("Not calculated:"), qPrintable(Status()));
+        QCOMPARE(Find<QTableView>("sgMotorRlt")->model()->rowCount(), 0);
     }
 };
 
