@@ -67,15 +67,12 @@ std::string ApplyEdit(SizingSession& session, const CliEdit& edit) {
         return "unknown parameter abbreviation \"" + edit.abbr + "\"";
     }
     const CSIZEITEM& target = session.items()[static_cast<std::size_t>(item)];
-    GridId grid = GridId::Par1;
-    int row = session.sgPar1().RowOfItem(item);
-    if (row < 1) {
-        grid = GridId::All;
-        row = session.sgAll().RowOfItem(item);
-    }
-    if (row < 1) {
+    const std::optional<CellRef> cell = session.InputCellOf(item);
+    if (!cell) {
         return "\"" + target.Abbr + "\" is a result of " + session.stModeName() + " and cannot be edited";
     }
+    const GridId grid = cell->grid;
+    const int row = cell->row;
     if (edit.kind == CliEdit::kValue) {
         session.TypeValue(grid, row, edit.text);
         return {};

@@ -193,8 +193,9 @@ void TakeInputs(SizingSession& target, const SizingSession& source) {
 // Calculate with 1/RN typed as `text`; whether the calculation succeeded.
 bool CalculateAt(ScratchSession& scratch, const std::string& text) {
     SizingSession& run = scratch.session;
-    const GridId grid = run.sgPar1().RowOfItem(P::RN) > 0 ? GridId::Par1 : GridId::All;
-    run.TypeValue(grid, run.Grid(grid).RowOfItem(P::RN), text);
+    if (const std::optional<CellRef> cell = run.InputCellOf(P::RN)) {
+        run.TypeValue(cell->grid, cell->row, text);
+    }
     const bool calculated = run.bbCalculateClick();
     scratch.dialogs.messages.clear();
     return calculated;

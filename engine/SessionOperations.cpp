@@ -453,7 +453,7 @@ bool SizingSession::ReplaceDensity(int densityRow) {
         return false;
     }
     const Batch batch(*this);
-    if (sgPar1_.RowOfItem(P::Rho) < 0 && sgAll_.RowOfItem(P::Rho) < 0) {
+    if (!InputCellOf(P::Rho)) {
         statusNote_ = Msg(90, "Can't Replace Density");
         Notify(Changed::Status);
         return false;

@@ -19,6 +19,16 @@ namespace harvel {
 
 namespace {}  // namespace
 
+std::optional<CellRef> SizingSession::InputCellOf(int item) const {
+    for (GridId id : {GridId::Par1, GridId::All}) {
+        const int row = Grid(id).RowOfItem(item);
+        if (row > 0) {
+            return CellRef{id, row};
+        }
+    }
+    return std::nullopt;
+}
+
 InputReading SizingSession::ReadInputs() const {
     InputReading reading;
     for (GridId id : {GridId::Par1, GridId::All}) {

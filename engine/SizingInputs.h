@@ -32,6 +32,12 @@ struct Properties {
 // The grids of the main window, as the operations address them.
 enum class GridId { Par1, Par3, All, Motor, MotorRlt, Density };
 
+// A cell of a grid: the grid and the row (row 0 is the header).
+struct CellRef {
+    GridId grid;
+    int row;
+};
+
 // Why the value cell of an input is refused; None for a usable number.
 enum class InputProblem { None, Blank, NotANumber, Comma, OutOfRange };
 

@@ -306,6 +306,9 @@ public:
     // base units when none is refused. Calculate's input check, the refusal
     // tints and messages, Save and the explorer all ask it.
     InputReading ReadInputs() const;
+    // The value cell of input `item`: its row of sgPar1, else of sgAll; none
+    // where neither lists it (a result of the mechanism).
+    std::optional<CellRef> InputCellOf(int item) const;
 
     // ---- Inputs the calculation would refuse
     // Reads a value cell's text as the calculation does: a point is the

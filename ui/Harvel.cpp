@@ -585,14 +585,13 @@ void THarvel_F::UseRatio(double ratio) {
     }
     CommitOpenEditor();
     SizingSession& s = *session_;
-    const GridId grid = s.sgPar1().RowOfItem(P::RN) > 0 ? GridId::Par1 : GridId::All;
-    const int row = s.Grid(grid).RowOfItem(P::RN);
-    if (row <= 0) {
+    const std::optional<CellRef> cell = s.InputCellOf(P::RN);
+    if (!cell) {
         return;
     }
     // One undo step of its own.
     s.EndTyping();
-    s.TypeValue(grid, row, FormatNumber(1.0 / ratio));
+    s.TypeValue(cell->grid, cell->row, FormatNumber(1.0 / ratio));
     s.EndTyping();
     bbCalculateClick();
 }
