@@ -143,7 +143,7 @@ awk -v platform="$HARVEL_UI_BENCH_INNER" -v runs="$runs" \
     row("    after the runs, 10,000-motor catalogue too (MiB)", mib(window_rss), "", "", "", "")
     row("(e) 10,000-motor catalogue: opening it (ms)", ms(median_of("large_catalogue_open")), "", "", "", "")
     row("    Calculate to repainted results (ms)", ms(median_of("large_catalogue_calculate")), "", "", "", "")
-    row("    explorer's search to its shown page (ms)", ms(median_of("large_catalogue_explorer")), "", "", "", "")
+    row("    search of the explorer to its shown page (ms)", ms(median_of("large_catalogue_explorer")), "", "", "", "")
     printf "\nSteps in ms: the first run, the median and the slowest of the others, and the\n"
     printf "medians of the step itself, the layout work it posted, the painting and the\n"
     printf "processor time; \"whole\" repaints the whole window, the others let the event\n"
