@@ -37,8 +37,7 @@ void RunCalculate(benchmark::State& state, Mechanism mechanism, UnitSystem unitS
     std::setlocale(LC_ALL, "C");
     LanguageTables tables;
     RecordingDialogs dialogs;
-    NullCanvas canvas;
-    SizingSession session(tables, dialogs, canvas);
+    SizingSession session(tables, dialogs);
     session.SetUnitSystem(unitSystem);
     session.SelectMechanism(mechanism);
     TypeAll(session, typed);
@@ -77,8 +76,7 @@ void BM_CalculateBallScrewDiagnostics(benchmark::State& state) {
     std::setlocale(LC_ALL, "C");
     LanguageTables tables;
     RecordingDialogs dialogs;
-    NullCanvas canvas;
-    SizingSession session(tables, dialogs, canvas);
+    SizingSession session(tables, dialogs);
     session.SetDiagnostics(true);
     for (auto _ : state) {
         session.bbCalculateClick();

@@ -28,8 +28,7 @@ using bench::LargeCatalogueFile;
 struct Project {
     LanguageTables tables;
     RecordingDialogs dialogs;
-    NullCanvas canvas;
-    SizingSession session{tables, dialogs, canvas};
+    SizingSession session{tables, dialogs};
     bool ready = false;
 
     explicit Project(const std::string& name) {

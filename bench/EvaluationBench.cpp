@@ -29,8 +29,7 @@ constexpr const char* kExamples[] = {"ballscrew", "rackpinion", "rollfeed", "rot
 struct Project {
     LanguageTables tables;
     RecordingDialogs dialogs;
-    NullCanvas canvas;
-    SizingSession session{tables, dialogs, canvas};
+    SizingSession session{tables, dialogs};
 
     explicit Project(const std::string& name) {
         std::setlocale(LC_ALL, "C");

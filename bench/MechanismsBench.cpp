@@ -25,8 +25,7 @@ void Calculate(benchmark::State& state, Mechanism mechanism, UnitSystem unitSyst
     std::setlocale(LC_ALL, "C");
     LanguageTables tables;
     RecordingDialogs dialogs;
-    NullCanvas canvas;
-    SizingSession session(tables, dialogs, canvas);
+    SizingSession session(tables, dialogs);
     session.SetUnitSystem(unitSystem);
     session.SelectMechanism(mechanism);
     for (const Input& in : inputs) {

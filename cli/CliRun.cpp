@@ -595,8 +595,7 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         }
     }
     RecordingDialogs dialogs;
-    NullCanvas canvas;
-    SizingSession session(tables, dialogs, canvas);
+    SizingSession session(tables, dialogs);
     session.Activate();
     if (options.cataloguePath) {
         const std::vector<std::string> errors = UseCatalogueOption(session, *options.cataloguePath);

@@ -172,9 +172,8 @@ void DrawMotionProfile(ProfileCanvas& c, const ProfileTimes& t, bool elevator) {
     }
 }
 
-void SizingSession::DrawMotionProfile(const ProfileTimes& times) {
+void SizingSession::RecordMotionProfile(const ProfileTimes& times) {
     profile_ = ProfileFigures{times, Value(P::NV), mechanism_ == Mechanism::Elevator};
-    harvel::DrawMotionProfile(canvas_, times, profile_->elevator);
 }
 
 void SizingSession::PaintProfile(ProfileCanvas& canvas) const {

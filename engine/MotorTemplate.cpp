@@ -107,11 +107,11 @@ RunEnd RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
     if (!calculated) {
         return RunEnd::Stopped;
     }
-    s.DrawMotionProfile(ProfileTimes{.tA = s.Value(P::tA),
-                                     .tE = s.Value(P::tE),
-                                     .tD = s.Value(P::tD),
-                                     .tR = s.Value(P::tR),
-                                     .tS = s.Value(P::tS)});
+    s.RecordMotionProfile(ProfileTimes{.tA = s.Value(P::tA),
+                                       .tE = s.Value(P::tE),
+                                       .tD = s.Value(P::tD),
+                                       .tR = s.Value(P::tR),
+                                       .tS = s.Value(P::tS)});
     return RunEnd::Succeeded;
 }
 

@@ -155,8 +155,7 @@ namespace {
 struct ScratchSession {
     LanguageTables tables{std::string()};
     RecordingDialogs dialogs;
-    NullCanvas canvas;
-    SizingSession session{tables, dialogs, canvas};
+    SizingSession session{tables, dialogs};
 };
 
 }  // namespace

@@ -48,8 +48,8 @@ constexpr Changes kInputChanges =
 
 SizingSession::~SizingSession() = default;
 
-SizingSession::SizingSession(LanguageTables& tables, UserDialogs& dialogs, ProfileCanvas& canvas)
-    : tables_(tables), dialogs_(dialogs), canvas_(canvas), items_(MakeParameterCatalogue()) {
+SizingSession::SizingSession(LanguageTables& tables, UserDialogs& dialogs)
+    : tables_(tables), dialogs_(dialogs), items_(MakeParameterCatalogue()) {
     for (int j = 0; j < kParameterCount; ++j) {
         valueText_[static_cast<size_t>(j)] = FormatNumber(items_[static_cast<size_t>(j)].dV);
     }
@@ -517,7 +517,6 @@ void SizingSession::ToggleDiagnostics() {
 void SizingSession::ClearResults() {
     profile_.reset();
     DropMotorDetails();
-    PaintClearedProfile(canvas_);
     moRlt_.clear();
     meSingleRlt_.clear();
     vsReport_.clear();

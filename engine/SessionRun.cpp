@@ -198,9 +198,6 @@ bool SizingSession::bbCalculateClick() {
     }
     FillMotorResults();
     result->status = WriteStatus(matchCount);
-    if (!profile_) {
-        PaintClearedProfile(canvas_);
-    }
     lowerPage_ = kPageResult;
     result->inputs = inputs;
     result->catalogueSha256 = catalogueSha256_;

@@ -10,8 +10,9 @@
 // rebuilt by SetupGrids, RefreshGridValues and FillMotorTable, and read back
 // by the input check of a calculation.
 //
-// The session reaches the person only through UserDialogs and draws the motion
-// profile only on a ProfileCanvas; every visible text passes through the
+// The session reaches the person only through UserDialogs and keeps the
+// motion profile as figures that a view paints on a ProfileCanvas when it is
+// shown (PaintProfile); every visible text passes through the
 // LanguageTables with its built-in default. The windows forward each user
 // event to one operation here; the operation tells the SessionObserver what
 // changed and the windows refresh those views from the session's state. The
@@ -86,7 +87,7 @@ class SizingSession : public RunTexts, public RunOutput {
 public:
     // Starts as the main window does: SI, ball screw, density table filled,
     // grids set up, motor table filled, diagnostics off.
-    SizingSession(LanguageTables& tables, UserDialogs& dialogs, ProfileCanvas& canvas);
+    SizingSession(LanguageTables& tables, UserDialogs& dialogs);
 
     ~SizingSession() override;
 
@@ -350,7 +351,6 @@ public:
     // The value of an item now; a run computes on a RunContext.
     double Value(int item) const { return items_[static_cast<size_t>(item)].dV; }
     const std::string& Unit(int item) const override { return items_[static_cast<size_t>(item)].asNowUnit; }
-    ProfileCanvas& canvas() { return canvas_; }
 
     // Empties the process memo at the start of a calculation.
     void ClearProcessMemo();
@@ -376,8 +376,9 @@ public:
     // Shows a message of the run and keeps it: a run that does not succeed
     // is told by what it showed.
     void ShowRunMessage(std::string text) override;
-    // Draws the diagram of one cycle and keeps its times for PaintProfile.
-    void DrawMotionProfile(const ProfileTimes& times);
+    // Keeps the figures of one cycle's diagram for PaintProfile: the views
+    // paint it from them when they are shown, at their own size.
+    void RecordMotionProfile(const ProfileTimes& times);
 
     // The notes on ratios above 1 (speed-ups) among the typed 1/RN and 1/RM
     // of the run: "... A 20:1 reducer is entered as 1/RN = 0.05."
@@ -477,7 +478,6 @@ private:
 
     LanguageTables& tables_;
     UserDialogs& dialogs_;
-    ProfileCanvas& canvas_;
     SessionObserver* observer_ = nullptr;
     int batchDepth_ = 0;
     Changes pending_ = Changed::None;

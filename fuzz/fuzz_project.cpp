@@ -42,10 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One session for the whole run, as a window that opens file after file.
     static LanguageTables tables;
     static RecordingDialogs dialogs;
-    static RecordingCanvas canvas;
-    static SizingSession session(tables, dialogs, canvas);
+    static SizingSession session(tables, dialogs);
     dialogs.messages.clear();
-    canvas.ops.clear();
     ApplyProject(session, candidate, "fuzz.vzt");
     Check(session.mechanism() == candidate.mechanism && session.unitSystem() == candidate.unitSystem);
     Check(session.sgPar1().RowCount() > 1 && session.sgPar3().RowCount() > 1);

@@ -90,7 +90,7 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
     tables_.LoadLanguageTables();
     startProblems_.insert(startProblems_.end(), tables_.loadProblems().begin(), tables_.loadProblems().end());
 
-    session_ = std::make_unique<SizingSession>(tables_, *dialogs_, canvas_);
+    session_ = std::make_unique<SizingSession>(tables_, *dialogs_);
     notifier_ = new SessionNotifier(*session_, this);
 
     // The pages observe the session first, each refreshing what it shows;

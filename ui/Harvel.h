@@ -181,7 +181,6 @@ private:
     QtDialogs qtDialogs_;
     UserDialogs* dialogs_;
     std::vector<std::string> startProblems_;
-    NullCanvas canvas_;  // the profile view paints the session's diagram on demand
     std::unique_ptr<SizingSession> session_;
     SessionNotifier* notifier_ = nullptr;
     bool activatedOnce_ = false;

@@ -367,7 +367,7 @@ TEST(Elevator, ProfileDrawsTheDownwardCycle) {
     const double k = 240 / (4 + 3.0 / 70) / 2;
     auto x = [k](double t) { return static_cast<int>(50 + t * k); };
     const double T = 4 + 3.0 / 70;
-    const std::vector<RecordingCanvas::Op> lines = c.canvas.All(RecordingCanvas::Kind::Line);
+    const std::vector<RecordingCanvas::Op> lines = c.Painted().All(RecordingCanvas::Kind::Line);
     // x within one pixel: a boundary such as X(T) = 170 may truncate to 169.
     auto drawn = [&](int x1, int y1, int x2, int y2) {
         for (const RecordingCanvas::Op& op : lines) {

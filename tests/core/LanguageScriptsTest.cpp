@@ -255,8 +255,7 @@ struct LanguageRun {
     test::CLocale locale;
     LanguageTables tables;
     RecordingDialogs dialogs;
-    RecordingCanvas canvas;
-    SizingSession session{tables, dialogs, canvas};
+    SizingSession session{tables, dialogs};
 };
 
 // One way through a calculation, prepared on an opened example project.

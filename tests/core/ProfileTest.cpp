@@ -149,12 +149,10 @@ TEST(Profile, CoordinatesAreTruncated) {
 
 TEST(Profile, SessionDrawsForItsMechanism) {
     test::SessionHarness h;
-    h.canvas.ops.clear();
     h.session.SelectMechanism(Mechanism::Elevator);
-    h.session.DrawMotionProfile(ProfileTimes{.tA = 1, .tE = 1, .tD = 1, .tR = 0, .tS = 1});
-    EXPECT_EQ(h.canvas.All(Kind::Line).size(), 26u);
-    h.canvas.ops.clear();
+    h.session.RecordMotionProfile(ProfileTimes{.tA = 1, .tE = 1, .tD = 1, .tR = 0, .tS = 1});
+    EXPECT_EQ(h.Painted().All(Kind::Line).size(), 26u);
     h.session.SelectMechanism(Mechanism::BallScrew);
     ASSERT_TRUE(h.session.bbCalculateClick());  // ball screw
-    EXPECT_EQ(h.canvas.All(Kind::Line).size(), 14u);
+    EXPECT_EQ(h.Painted().All(Kind::Line).size(), 14u);
 }

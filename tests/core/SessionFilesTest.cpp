@@ -31,7 +31,7 @@ std::string GridText(const TextGrid& grid, int columns = 99) {
 }
 
 // Everything an opened file could change, as one text.
-std::string Snapshot(const SizingSession& s, const RecordingCanvas& canvas) {
+std::string Snapshot(const SizingSession& s) {
     std::string text = std::to_string(s.mechanismIndex()) + " " + std::to_string(NumberOf(s.unitSystem())) +
                        " " + s.stModeName() + "\n";
     for (const CSIZEITEM& item : s.items()) {
@@ -48,7 +48,9 @@ std::string Snapshot(const SizingSession& s, const RecordingCanvas& canvas) {
     for (const std::string& line : s.moRlt()) {
         text += line + "\n";
     }
-    return text + std::to_string(canvas.ops.size());
+    RecordingCanvas painted;
+    s.PaintProfile(painted);
+    return text + std::to_string(painted.ops.size());
 }
 
 struct Fixture {
@@ -182,9 +184,9 @@ TEST(SessionFiles, RefusedFilesLeaveTheProjectExactlyAsItWas) {
         if (c.content != nullptr) {
             f.files.Write(c.name, c.content);
         }
-        const std::string before = Snapshot(f.session(), f.h.canvas);
+        const std::string before = Snapshot(f.session());
         EXPECT_FALSE(f.Open(c.name));
-        EXPECT_EQ(Snapshot(f.session(), f.h.canvas), before);
+        EXPECT_EQ(Snapshot(f.session()), before);
         ASSERT_EQ(f.dialogs().messages.size(), 1u);
         EXPECT_TRUE(f.dialogs().messages[0].starts_with(c.message)) << f.dialogs().messages[0];
     }
@@ -228,24 +230,24 @@ TEST(SessionFiles, MissingFileMessageNamesTheFile) {
               std::vector<std::string>{"File not Existed !\n" + f.files.File("gone.vzt")});
     // A folder is no project either.
     std::filesystem::create_directory(f.files.File("folder.vzt"));
-    const std::string before = Snapshot(f.session(), f.h.canvas);
+    const std::string before = Snapshot(f.session());
     EXPECT_FALSE(OpenProjectFile(f.session(), f.files.File("folder.vzt")));
-    EXPECT_EQ(Snapshot(f.session(), f.h.canvas), before);
+    EXPECT_EQ(Snapshot(f.session()), before);
     EXPECT_NE(f.dialogs().messages.back().find("folder.vzt"), std::string::npos);
     // Nor is a pipe, which would never deliver a whole file.
     ASSERT_EQ(::mkfifo(f.files.File("pipe.vzt").c_str(), 0600), 0);
     EXPECT_FALSE(OpenProjectFile(f.session(), f.files.File("pipe.vzt")));
-    EXPECT_EQ(Snapshot(f.session(), f.h.canvas), before);
+    EXPECT_EQ(Snapshot(f.session()), before);
     EXPECT_NE(f.dialogs().messages.back().find("pipe.vzt"), std::string::npos);
 }
 
 TEST(SessionFiles, CancelledChoicesDoNothing) {
     Fixture f;
-    const std::string before = Snapshot(f.session(), f.h.canvas);
+    const std::string before = Snapshot(f.session());
     EXPECT_FALSE(OpenProject(f.session()));  // no file answer: cancelled
     EXPECT_FALSE(SaveProject(f.session()));
     EXPECT_FALSE(SaveResultReport(f.session(), ReportSelection::Everything(0)));
-    EXPECT_EQ(Snapshot(f.session(), f.h.canvas), before);
+    EXPECT_EQ(Snapshot(f.session()), before);
     EXPECT_TRUE(f.dialogs().messages.empty());
     EXPECT_TRUE(f.files.Entries().empty());
 }
@@ -299,7 +301,8 @@ TEST(SessionFiles, OpeningClearsThePreviousResults) {
         EXPECT_NE(s.sgPar3().Cell(0, r), "");
     }
     // The picture ends blank: background and panel.
-    const auto& ops = f.h.canvas.ops;
+    const RecordingCanvas painted = f.h.Painted();
+    const auto& ops = painted.ops;
     ASSERT_GE(ops.size(), 2u);
     EXPECT_EQ(ops[ops.size() - 2].kind, RecordingCanvas::Kind::Fill);
     EXPECT_EQ(ops.back().kind, RecordingCanvas::Kind::Fill);
@@ -484,7 +487,7 @@ TEST(SessionFiles, NewIsTheProjectOfAFreshStart) {
     f.session().NewProject();
     // Everything but the count of drawing steps the recording canvas has seen.
     const auto shown = [](const Fixture& x) {
-        const std::string text = Snapshot(x.h.session, x.h.canvas);
+        const std::string text = Snapshot(x.h.session);
         return text.substr(0, text.rfind('\n'));
     };
     fresh.session().ClearResults();  // New, like Open, shows no results

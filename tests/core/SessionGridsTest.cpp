@@ -267,7 +267,6 @@ TEST(SessionGrids, ClearResultsEmptiesResultViews) {
     ASSERT_TRUE(s.bbCalculateClick());
     ASSERT_GT(s.sgMotorRlt().RowCount(), 1);
     ASSERT_TRUE(s.OpenMatchDetail(1));
-    h.canvas.ops.clear();
     s.ClearResults();
     EXPECT_TRUE(s.moRlt().empty());
     EXPECT_TRUE(s.meSingleRlt().empty());
@@ -282,11 +281,12 @@ TEST(SessionGrids, ClearResultsEmptiesResultViews) {
         EXPECT_EQ(s.sgPar3().Cell(1, r), "");
         EXPECT_NE(s.sgPar3().Cell(0, r), "");
     }
-    const auto fills = h.canvas.All(RecordingCanvas::Kind::Fill);
+    const RecordingCanvas painted = h.Painted();
+    const auto fills = painted.All(RecordingCanvas::Kind::Fill);
     ASSERT_EQ(fills.size(), 2u);
     EXPECT_EQ(fills[0].colour, (Rgb{222, 217, 188}));
     EXPECT_EQ(fills[1].colour, (Rgb{219, 232, 221}));
-    EXPECT_EQ(h.canvas.ops.size(), 2u);
+    EXPECT_EQ(painted.ops.size(), 2u);
 }
 
 TEST(SessionGrids, LookedUpTextsComeFromTheTables) {

@@ -1,6 +1,7 @@
 #pragma once
 // A sizing session with built-in texts (language tables from an empty folder
-// of its own), recorded dialogs and a recording canvas, under the "C" locale.
+// of its own) and recorded dialogs, under the "C" locale; its motion profile
+// painted on a recording canvas when asked.
 
 #include <clocale>
 #include <filesystem>
@@ -52,12 +53,18 @@ struct SessionHarness {
     TempFolder folder;
     LanguageTables tables{folder.path()};
     RecordingDialogs dialogs;
-    RecordingCanvas canvas;
-    SizingSession session{tables, dialogs, canvas};
+    SizingSession session{tables, dialogs};
 
     SessionHarness() { tables.LoadLanguageTables(); }
 
     int Row(int item) const { return session.sgPar1().RowOfItem(item); }
+
+    // The motion profile as a view paints it now.
+    RecordingCanvas Painted() const {
+        RecordingCanvas canvas;
+        session.PaintProfile(canvas);
+        return canvas;
+    }
 
     // Types `text` into the value cell of input `item`, after choosing `unit`
     // when one is given.

@@ -221,13 +221,12 @@ TEST(SessionOperations, ProfileRepaintsAsItStands) {
     EXPECT_EQ(before.All(Kind::Fill).size(), 2u);  // the cleared picture
     EXPECT_TRUE(before.All(Kind::Line).empty());
 
-    o.canvas.ops.clear();
     ASSERT_TRUE(s.bbCalculateClick());
     RecordingCanvas again;
     s.PaintProfile(again);
     RecordingCanvas twice;
     s.PaintProfile(twice);
-    EXPECT_EQ(again.ops.size(), o.canvas.ops.size());
+    EXPECT_EQ(again.ops.size(), twice.ops.size());
     EXPECT_EQ(again.All(Kind::Line).size(), twice.All(Kind::Line).size());
     EXPECT_FALSE(again.All(Kind::Line).empty());
 

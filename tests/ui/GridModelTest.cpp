@@ -24,8 +24,7 @@ struct ShippedTables {
 // A session on the shipped tables, as the window starts it.
 struct ActiveSession : ShippedTables {
     RecordingDialogs dialogs;
-    RecordingCanvas canvas;
-    SizingSession session{tables, dialogs, canvas};
+    SizingSession session{tables, dialogs};
 
     ActiveSession() { session.Activate(); }
 };

@@ -33,13 +33,12 @@ namespace {
 struct Calculated {
     LanguageTables tables{HARVEL_DATA_DIR};
     RecordingDialogs dialogs;
-    RecordingCanvas canvas;
     std::unique_ptr<SizingSession> session;
 
     Calculated(int language, const char* example) {
         tables.LanguageIndex = language;
         tables.LoadLanguageTables();
-        session = std::make_unique<SizingSession>(tables, dialogs, canvas);
+        session = std::make_unique<SizingSession>(tables, dialogs);
         session->Activate();
         ok = OpenProjectFile(*session, std::string(HARVEL_SOURCE_DIR "/examples/") + example) &&
              session->bbCalculateClick();
