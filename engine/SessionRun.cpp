@@ -170,7 +170,6 @@ bool SizingSession::bbCalculateClick() {
     profile_.reset();
 
     const Batch batch(*this);
-    bool succeeded = false;
     running_ = true;
     RunEnd end = RunEnd::Failed;
     try {
@@ -179,9 +178,8 @@ bool SizingSession::bbCalculateClick() {
         // The calculations handle their own faults; this is the last guard of
         // the event handler.
         AddDiagnosticLine(std::string("Calculate failed: ") + e.what());
-        end = RunEnd::Failed;
     }
-    succeeded = end == RunEnd::Succeeded;
+    const bool succeeded = end == RunEnd::Succeeded;
     running_ = false;
 
     WriteMatchHeadings();
@@ -219,6 +217,13 @@ bool SizingSession::bbCalculateClick() {
         for (const std::string& warning : RatioWarnings()) {
             result->status += "  " + warning;
         }
+        // The figures the run worked out, and no others.
+        const int bit = InfoOf(mechanism_).bit;
+        for (size_t j = 0; j < items_.size(); ++j) {
+            if (runComputed_[j] && (items_[j].FRltFlg & bit) != 0) {
+                result->figures[j] = items_[j].dV;
+            }
+        }
     } else {
         // Nothing was calculated: no results, and the status says why where
         // the user looks; the process text lists the same reasons.
@@ -227,15 +232,6 @@ bool SizingSession::bbCalculateClick() {
             result->status = RefusedInputsLine(result->refused);
         }
         lowerPage_ = kPageCalculation;
-    }
-    // The figures the run worked out, and no others.
-    if (end != RunEnd::Refused) {
-        const int bit = InfoOf(mechanism_).bit;
-        for (size_t j = 0; j < items_.size(); ++j) {
-            if (runComputed_[j] && (items_[j].FRltFlg & bit) != 0) {
-                result->figures[j] = items_[j].dV;
-            }
-        }
     }
     result->memo = std::move(moRlt_);
     result->reportLines = std::move(vsReport_);
