@@ -11,6 +11,7 @@
 
 #include "engine/RatioExplorer.h"
 #include "engine/SizingSession.h"
+#include "text/TerminalText.h"
 
 namespace harvel {
 
@@ -28,12 +29,6 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
 // "ratioExplorer".
 std::string SessionJson(const SizingSession& session, bool succeeded,
                         const std::vector<std::string>& messages, const RatioExploration* ratios = nullptr);
-
-// A text as harvel-cli prints it: control characters (but line ends and
-// tabs) as \xNN, C1 controls and the marks that reorder text (direction
-// marks, embeddings, overrides, isolates) as \uNNNN, so a text from a file
-// or a table cannot drive the terminal.
-std::string TerminalText(std::string_view text);
 
 // Width of a text on a terminal: East Asian wide characters count two.
 std::size_t DisplayWidth(std::string_view text);

@@ -11,12 +11,16 @@ namespace harvel {
 
 namespace {
 
-bool HoldsTables(const std::filesystem::path& folder) {
+bool HoldsTablesAt(const std::filesystem::path& folder) {
     std::error_code error;
     return std::filesystem::is_regular_file(folder / "HarvelCaption.ini", error);
 }
 
 }  // namespace
+
+bool HoldsTables(const std::string& folder) {
+    return !folder.empty() && HoldsTablesAt(folder);
+}
 
 const char* RelativeDataFolder() {
     return HARVEL_RELATIVE_DATA_DIR;
@@ -24,11 +28,11 @@ const char* RelativeDataFolder() {
 
 std::string FindDataFolder(const std::string& programFolder) {
     const std::filesystem::path program(programFolder);
-    if (HoldsTables(program)) {
+    if (HoldsTablesAt(program)) {
         return programFolder;
     }
     const std::filesystem::path shared = (program / RelativeDataFolder()).lexically_normal();
-    if (!programFolder.empty() && HoldsTables(shared)) {
+    if (!programFolder.empty() && HoldsTablesAt(shared)) {
         std::string folder = shared.string();
         if (folder.size() > 1 && folder.back() == '/') {
             folder.pop_back();

@@ -11,6 +11,11 @@ namespace harvel {
 // ("../share/harvel" for the usual bin/ and share/ of one prefix).
 const char* RelativeDataFolder();
 
+// True when the caption table "HarvelCaption.ini" lies in `folder`: a
+// program there runs from its build folder or an unpacked copy with its
+// tables beside it, not from an installation.
+bool HoldsTables(const std::string& folder);
+
 // For a program in `programFolder`: that folder when the caption table
 // "HarvelCaption.ini" lies in it, else the share folder beside it when the
 // table lies there, else `programFolder` itself (the built-in texts show).

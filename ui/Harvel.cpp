@@ -23,13 +23,16 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/ProcessMessages.h"
 #include "engine/RatioExplorer.h"
 #include "files/SessionFiles.h"
 #include "model/NumberText.h"
+#include "text/TerminalText.h"
 #include "ui/Captions.h"
 #include "ui/CataloguePage.h"
 #include "ui/DensityPage.h"
@@ -42,6 +45,7 @@
 #include "ui/Harvel_Actions.h"
 #include "ui/Harvel_Inertia.h"
 #include "ui/InputGridPage.h"
+#include "ui/JpegImage.h"
 #include "ui/MatchesPage.h"
 #include "ui/MechanismPage.h"
 #include "ui/PdfReport.h"
@@ -98,12 +102,41 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
     BuildLayout();
     connect(notifier_, &SessionNotifier::changed, this, &THarvel_F::Refresh);
 
-    // The dialogs of the whole run, in their order of creation.
-    inertia_ = new THarvel_Inertia_F(&tables_, dataFolder_, dialogs, this);
-    about_ = new THarvel_About_F(this);
-    actions_ = new THarvel_Actions_F(&tables_, this);
-
+    // The dialogs wait until they are first asked for.
     FormActivate();  // refreshes every view
+}
+
+THarvel_Inertia_F* THarvel_F::inertiaDialog() {
+    if (inertia_ == nullptr) {
+        inertia_ =
+            new THarvel_Inertia_F(&tables_, dataFolder_, dialogs_ == &qtDialogs_ ? nullptr : dialogs_, this);
+    }
+    return inertia_;
+}
+
+THarvel_About_F* THarvel_F::aboutDialog() {
+    if (about_ == nullptr) {
+        about_ = new THarvel_About_F(this);
+        about_->ApplyTexts(&tables_);
+    }
+    return about_;
+}
+
+THarvel_Actions_F* THarvel_F::actionsDialog() {
+    if (actions_ == nullptr) {
+        actions_ = new THarvel_Actions_F(&tables_, this);
+    }
+    return actions_;
+}
+
+bool THarvel_F::CalculatorPictureLoads() const {
+    return !LoadJpegFile(dataFolder_ + "/" + Q(InertiaCalculator::PictureFile(1))).isNull();
+}
+
+void THarvel_F::WriteNoSettings() {
+    writesSettings_ = false;
+    recentProjects_.StopWriting();
+    recentCatalogues_.StopWriting();
 }
 
 THarvel_F::~THarvel_F() {
@@ -472,14 +505,15 @@ void THarvel_F::ApplyWindowTexts() {
     ShowTitle();
     // Qt's own buttons and dialogs, the about box and the memos' font follow the language.
     InstallQtTranslations(tables_.LanguageIndex);
-    about_->ApplyTexts(&tables_);
+    if (about_ != nullptr) {
+        about_->ApplyTexts(&tables_);
+    }
     processPage_->ApplyTexts(tables_);
     detailPage_->ApplyTexts(tables_);
     diagnosticsPage_->ApplyTexts(tables_);
     matchesPage_->ApplyTexts(tables_);
     drawingPanel_->ApplyTexts(tables_);
     explorerPage_->ApplyTexts(tables_);
-    inertia_->setUserDialogs(dialogs_ == &qtDialogs_ ? nullptr : dialogs_);
     qtDialogs_.setCaption(windowTitle());
     // The session's activation has refreshed the grids and tables already;
     // the caption pass may have put the title back over the status text.
@@ -816,14 +850,14 @@ void THarvel_F::SetShownDigits(int digits) {
     notifier_->SessionChanged(Changed::Memo | Changed::Detail);
     Settings settings(settingsFolder_.toStdString());
     std::string error;
-    if (!settings.WriteShownDigits(digits, &error)) {
+    if (writesSettings_ && !settings.WriteShownDigits(digits, &error)) {
         session_->AddDiagnosticLine(error);
     }
 }
 
 bool THarvel_F::ChooseReportContent() {
     CommitOpenEditor();
-    actions_->Activate(ReportSourceOf(*session_).matchRows);
+    actionsDialog()->Activate(ReportSourceOf(*session_).matchRows);
     const bool accepted = actions_->exec() == QDialog::Accepted;
     FormActivate();
     return accepted;
@@ -949,7 +983,7 @@ void THarvel_F::HotSpotClick(int tag) {
         return;
     }
     CommitOpenEditor();
-    inertia_->setWindowTitle(
+    inertiaDialog()->setWindowTitle(
         Q(tables_.GetMessageText("Harvel_F", 91, "慣量計算:") + std::string(NameOf(*target))));
     // The parts are often of the project's material: its density is the
     // calculator's until the user chooses another there.
@@ -988,7 +1022,7 @@ void THarvel_F::bbReplaceClick() {
 }
 
 void THarvel_F::tbAboutClick() {
-    about_->exec();
+    aboutDialog()->exec();
     FormActivate();
 }
 
@@ -1023,7 +1057,7 @@ void THarvel_F::closeEvent(QCloseEvent* event) {
     }
     Settings settings(settingsFolder_.toStdString());
     std::string error;
-    if (!settings.WriteLanguageIndex(tables_.LanguageIndex, &error)) {
+    if (writesSettings_ && !settings.WriteLanguageIndex(tables_.LanguageIndex, &error)) {
         session_->AddDiagnosticLine("Harvel Form Close Failed!");
     }
     event->accept();
@@ -1037,33 +1071,50 @@ int PrintInstallationCheck(THarvel_F& window, const std::vector<std::string>& me
     for (const MechanismPage* page : pages) {
         drawings += page->drawingLoaded() ? 1 : 0;
     }
-    const bool pictureFound = window.inertiaDialog()->StartedOk();
+    const bool pictureFound = window.CalculatorPictureLoads();
     auto* calculate = window.findChild<QPushButton*>("bbCalculate");
-    std::printf("data folder: %s\n", qPrintable(window.dataFolder()));
-    std::printf("language: %d\n", tables.LanguageIndex);
-    std::printf("tables: %s\n", tablesFound ? "found" : "missing");
-    std::printf("drawings: %d of %d\n", drawings, static_cast<int>(pages.size()));
-    std::printf("calculator picture: %s\n", pictureFound ? "found" : "missing");
-    std::printf("mechanism: %s\n", window.session().stModeName().c_str());
-    std::printf("title: %s\n", qPrintable(window.windowTitle()));
-    std::printf("calculate: %s\n", qPrintable(calculate != nullptr ? calculate->text() : QString()));
+    // Texts from the project, the tables and the file system are printed as
+    // harvel-cli prints them: no control character or direction mark gets
+    // through, and a NUL cuts nothing.
+    std::string out;
+    const auto line = [&out](std::string_view key, std::string_view value) {
+        out.append(key).append(": ").append(TerminalText(value)).append("\n");
+    };
+    const auto utf8 = [](const QString& text) { return text.toStdString(); };
+    line("data folder", utf8(window.dataFolder()));
+    line("language", std::to_string(tables.LanguageIndex));
+    line("tables", tablesFound ? "found" : "missing");
+    line("drawings", std::to_string(drawings) + " of " + std::to_string(pages.size()));
+    line("calculator picture", pictureFound ? "found" : "missing");
+    line("mechanism", window.session().stModeName());
+    line("title", utf8(window.windowTitle()));
+    line("calculate", utf8(calculate != nullptr ? calculate->text() : QString()));
     for (const std::string& problem : window.startProblems()) {
-        std::printf("problem: %s\n", problem.c_str());
+        line("problem", problem);
     }
     for (const std::string& message : messages) {
-        std::string text = message;
+        std::string text = TerminalText(message);
         while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
             text.pop_back();
         }
         for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) {
             text.insert(at + 1, "  ");
         }
-        std::printf("message: %s\n", text.c_str());
+        out.append("message: ").append(text).append("\n");
     }
     if (!projectOpened) {
-        std::printf("project: not opened as written\n");
+        line("project", "not opened as written");
     }
-    std::fflush(stdout);
+    // A full disk or a closed output is a failed check with its reason, as
+    // harvel-cli reports it.
+    errno = 0;
+    const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+    if (std::fflush(stdout) != 0 || !written || std::ferror(stdout) != 0) {
+        const int failure = errno;
+        std::fprintf(stderr, "harvel: cannot write the standard output: %s\n",
+                     failure != 0 ? std::strerror(failure) : "the stream refused the bytes");
+        return 2;
+    }
     return tablesFound && pictureFound && drawings == kMechanismCount && projectOpened ? 0 : 1;
 }
 

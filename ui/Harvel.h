@@ -67,8 +67,12 @@ public:
     SizingSession& session() { return *session_; }
     const QString& dataFolder() const { return dataFolder_; }
     LanguageTables& tables() { return tables_; }
-    THarvel_Inertia_F* inertiaDialog() const { return inertia_; }
-    THarvel_About_F* aboutDialog() const { return about_; }
+    // The dialogs, each made when it is first asked for.
+    THarvel_Inertia_F* inertiaDialog();
+    THarvel_About_F* aboutDialog();
+    // Whether the inertia calculator's first picture loads: the window's start
+    // needs it, and the dialog need not be made to know.
+    bool CalculatorPictureLoads() const;
 
     // The activation: captions, looked-up texts, grids, tables, hints.
     void FormActivate();
@@ -105,7 +109,10 @@ public:
     // What could not be read at start (the settings file, a language table),
     // each naming its file; empty when all was well.
     const std::vector<std::string>& startProblems() const { return startProblems_; }
-    THarvel_Actions_F* actionsDialog() const { return actions_; }
+    THarvel_Actions_F* actionsDialog();
+    // From now on nothing is written to the settings file (the recent lists,
+    // the digits, the language): for the installation check.
+    void WriteNoSettings();
 
     // The motor catalogue (Motor Data page, File menu): the built-in one; a
     // catalogue file opened (it goes first among the recent catalogues; a
@@ -233,11 +240,12 @@ private:
     DiagnosticsPage* diagnosticsPage_ = nullptr;
     QPushButton* bbCalculate_ = nullptr;
 
-    // Dialogs created at start and kept for the whole run.
+    // Dialogs made when first needed and kept for the rest of the run.
     THarvel_Inertia_F* inertia_ = nullptr;
     THarvel_About_F* about_ = nullptr;
     THarvel_Actions_F* actions_ = nullptr;
     bool openReports_ = true;
+    bool writesSettings_ = true;
 };
 
 // For the installation check: prints to standard output the data folder, the
@@ -245,8 +253,11 @@ private:
 // tables, the mechanism drawings and the calculator's first picture were
 // found, then what could not be read at start and every message the start
 // and the project's opening gave (`messages`, recorded: the check never shows
-// a dialog). Returns 0 when everything was found and the project (if any,
-// `projectOpened`) opened with every entry as written, 1 otherwise.
+// a dialog). Texts are printed as harvel-cli prints them (control characters
+// and direction marks escaped). Returns 0 when everything was found and the
+// project (if any, `projectOpened`) opened with every entry as written, 1
+// otherwise, and 2 (after saying why on the error stream) when the output
+// could not be written.
 int PrintInstallationCheck(THarvel_F& window, const std::vector<std::string>& messages = {},
                            bool projectOpened = true);
 

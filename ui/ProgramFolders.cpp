@@ -34,7 +34,8 @@ QString UserSettingsFolder() {
 
 QString SettingsFolderFor(const QString& programFolder, const QString& userFolder) {
     const QFileInfo besideProgram(QDir(programFolder).filePath(Settings::kFileName));
-    if (besideProgram.exists() || FolderIsWritable(programFolder)) {
+    const bool runsInPlace = HoldsTables(QFile::encodeName(programFolder).toStdString());
+    if (runsInPlace && (besideProgram.exists() || FolderIsWritable(programFolder))) {
         return programFolder;
     }
     QDir().mkpath(userFolder);

@@ -2,10 +2,11 @@
 // Where the program finds what it reads at run time and where it keeps its
 // settings.
 //
-// A freshly built program, or a copied folder, has its tables, pictures and
-// "Harvel.ini" beside it. An installed one reads the tables and pictures from
-// the installation's share folder and keeps its settings in the user's
-// configuration folder, since it may not write beside itself.
+// A freshly built program, or a copied or unpacked folder, has its tables,
+// pictures and "Harvel.ini" beside it. An installed one reads the tables and
+// pictures from the installation's share folder and keeps its settings in the
+// user's configuration folder: nothing is ever written beside it, not even by
+// root (a file there would outlive the package).
 
 #include <QString>
 
@@ -16,9 +17,11 @@ namespace harvel::ui {
 // share folder (<prefix>/share/harvel beside <prefix>/bin).
 QString DataFolder();
 
-// The folder of the settings file "Harvel.ini": the program's folder when a
-// "Harvel.ini" lies there or the folder can be written, else the user's
-// configuration folder (made when missing).
+// The folder of the settings file "Harvel.ini": the program's folder when
+// the program runs with its tables beside it (a build or unpacked folder) and
+// a "Harvel.ini" lies there or the folder can be written; else (an installed
+// program, or one without its tables) the user's configuration folder (made
+// when missing).
 QString SettingsFolder();
 
 // The same two choices for a program in `programFolder`, and with

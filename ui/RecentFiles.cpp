@@ -38,6 +38,9 @@ bool RecentFiles::Clear(std::string* error) {
 }
 
 bool RecentFiles::Write(std::string* error) const {
+    if (!writes_) {
+        return true;
+    }
     Settings settings(settingsFolder_);
     return kind_ == Kind::Projects ? settings.WriteRecentProjects(paths_, error)
                                    : settings.WriteRecentCatalogues(paths_, error);

@@ -42,6 +42,8 @@ public:
     // The path at `index` leaves the list (one that is gone).
     bool Forget(int index, std::string* error);
     bool Clear(std::string* error);
+    // From now on the changes stay in memory: the settings file is left as it is.
+    void StopWriting() { writes_ = false; }
 
 private:
     bool Write(std::string* error) const;
@@ -49,6 +51,7 @@ private:
     Kind kind_;
     std::string settingsFolder_;
     std::vector<std::string> paths_;
+    bool writes_ = true;
 };
 
 }  // namespace harvel::ui

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 
 #include "engine/UserDialogs.h"
@@ -38,17 +39,28 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption check(
         "check",
         "Start without showing the window, open the project, say which folder, tables and pictures "
-        "were found, and end (0 when everything was found).");
+        "were found, and end (0 when everything was found, 2 when the output cannot be written). "
+        "The check changes no settings.");
     parser.addOption(check);
     parser.process(app);
 
-    // The check shows no dialog: what a box would say is printed.
+    // The check shows no dialog: what a box would say is printed. A reader
+    // that went away or a file size limit is a failed write with its reason.
     const bool checking = parser.isSet(check);
+    if (checking) {
+        std::signal(SIGPIPE, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_IGN);
+    }
     harvel::RecordingDialogs recorded;
     try {
         harvel::ui::THarvel_F window(harvel::ui::DataFolder(), harvel::ui::SettingsFolder(),
                                      checking ? &recorded : nullptr);
-        if (!checking && !window.inertiaDialog()->StartedOk()) {
+        if (checking) {
+            // A check reads the settings and changes none of them.
+            window.WriteNoSettings();
+        } else if (!window.CalculatorPictureLoads()) {
+            // The calculator says which picture is missing, and the program ends.
+            window.inertiaDialog();
             return 1;
         }
         // The whole screen also where no window manager maximises it.

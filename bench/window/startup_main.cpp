@@ -13,7 +13,6 @@
 #include "bench/window/FirstPaint.h"
 #include "engine/UserDialogs.h"
 #include "ui/Harvel.h"
-#include "ui/Harvel_Inertia.h"
 
 int main(int argc, char* argv[]) {
     const long long entered = harvel::bench::NowMicros();
@@ -24,7 +23,7 @@ int main(int argc, char* argv[]) {
     }
     harvel::RecordingDialogs dialogs;
     harvel::ui::THarvel_F window(QString(HARVEL_PROGRAM_DIR), QString::fromLocal8Bit(argv[1]), &dialogs);
-    if (!window.inertiaDialog()->StartedOk()) {
+    if (!window.CalculatorPictureLoads()) {
         std::fprintf(stderr, "the main window did not start\n");
         return 1;
     }

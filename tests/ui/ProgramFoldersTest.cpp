@@ -42,15 +42,37 @@ private slots:
         QCOMPARE(DataFolderFor(prefix.filePath("opt/bin")), prefix.filePath("opt/bin"));
     }
 
-    void settingsStayBesideAWritableProgram() {
+    void settingsStayBesideAProgramThatRunsInPlace() {
+        // A build or unpacked folder: the tables lie beside the program.
         QTemporaryDir program;
+        Touch(QDir(program.path()).filePath("HarvelCaption.ini"));
         QTemporaryDir home;
         const QString user = home.filePath("config/Harvel");
         QCOMPARE(SettingsFolderFor(program.path(), user), program.path());
         QVERIFY(!QFileInfo::exists(user));
         // The write test leaves nothing behind.
-        QVERIFY(
-            QDir(program.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        QCOMPARE(QDir(program.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"HarvelCaption.ini"});
+    }
+
+    void anInstalledProgramNeverWritesBesideItself() {
+        // bin/ beside share/harvel/, writable (as for root): the settings go
+        // to the user, even where a "Harvel.ini" was left beside the program.
+        QTemporaryDir prefix;
+        QVERIFY(QDir(prefix.path()).mkpath("bin"));
+        QVERIFY(QDir(prefix.path()).mkpath("share/harvel"));
+        Touch(prefix.filePath("share/harvel/HarvelCaption.ini"));
+        QTemporaryDir home;
+        const QString user = home.filePath("config/Harvel");
+        const QString bin = prefix.filePath("bin");
+        QVERIFY(FolderIsWritable(bin));
+        QCOMPARE(SettingsFolderFor(bin, user), user);
+        Touch(QDir(bin).filePath("Harvel.ini"));
+        QCOMPARE(SettingsFolderFor(bin, user), user);
+        // A program without any tables (built-in texts) is no place for them either.
+        QTemporaryDir bare;
+        QCOMPARE(SettingsFolderFor(bare.path(), user), user);
+        QVERIFY(QDir(bare.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
     void settingsGoToTheUserWhenTheProgramFolderCannotBeWritten() {
@@ -66,6 +88,7 @@ private slots:
             return;  // root writes into a read-only folder all the same
         }
         QTemporaryDir program;
+        Touch(QDir(program.path()).filePath("HarvelCaption.ini"));
         QVERIFY(QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner));
         QCOMPARE(SettingsFolderFor(program.path(), user), user);
         // A "Harvel.ini" already there is read first.
