@@ -39,6 +39,7 @@
 #include "ui/DetailPage.h"
 #include "ui/DrawingPanel.h"
 #include "ui/ExplorerPage.h"
+#include "ui/FocusFrameStyle.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
 #include "ui/Harvel_About.h"
@@ -78,6 +79,10 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
       tables_(dataFolder.toStdString()),
       qtDialogs_(this),
       dialogs_(dialogs != nullptr ? dialogs : &qtDialogs_) {
+    // A focus that can be seen from across the desk: the view with the keys
+    // is framed in the highlight colour. Set before any widget is made, so
+    // none is polished twice.
+    FocusFrameStyle::Install();
     setObjectName("Harvel_F");
     setWindowTitle("選型工具");
 
@@ -151,11 +156,6 @@ THarvel_F::~THarvel_F() {
 void THarvel_F::BuildLayout() {
     BuildToolBar();
     BuildMenuBar();
-    // A focus that can be seen from across the desk: the view with the keys
-    // is framed in the highlight colour.
-    setStyleSheet(
-        "QAbstractScrollArea:focus, QLineEdit:focus, QComboBox:focus {"
-        " border: 2px solid palette(highlight); }");
 
     splitter1_ = new QSplitter(Qt::Horizontal, this);
     splitter1_->setObjectName("Splitter1");
@@ -355,7 +355,11 @@ void THarvel_F::BuildToolBar() {
     for (const char* name : kLanguageNames) {
         cbLag_->addItem(QString::fromUtf8(name));
     }
-    cbLag_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // As wide as the longest name ("2. 繁體中文" is eleven characters wide)
+    // without laying out every script's name at start: the Chinese, Korean
+    // and Thai fonts load when the list is opened.
+    cbLag_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbLag_->setMinimumContentsLength(11);
     cbLag_->setCurrentIndex(
         tables_.LanguageIndex >= 0 && tables_.LanguageIndex < kLanguageCount ? tables_.LanguageIndex : -1);
     bar->addWidget(cbLag_);
@@ -391,7 +395,11 @@ QWidget* THarvel_F::BuildRightPanel() {
     motorModel_->setShownDigits(shownDigits_);
     sgMotor_ = MakeGridView(motorModel_, "sgMotor");
 
-    pageControl2_->addTab(par1Page_, "使用者輸入參數");
+    // The first tab lays the bar out at once: it is named after it is added,
+    // so the built-in Chinese name never loads a Chinese font for a window
+    // whose captions are in another language.
+    pageControl2_->addTab(par1Page_, QString());
+    pageControl2_->setTabText(0, "使用者輸入參數");
     pageControl2_->addTab(allPage_, "非使用者輸入參數");
     pageControl2_->addTab(Page("tsPar3x"), "計算結果");
     cataloguePage_ = new CataloguePage(sgMotor_);

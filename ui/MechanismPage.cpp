@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QEnterEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include <array>
@@ -18,6 +20,8 @@ namespace {
 // The drawings' view box (all seven share it).
 constexpr double kDrawingWidth = 480;
 constexpr double kDrawingHeight = 360;
+// The drawings are some 20 KB; a file far larger is not one of them.
+constexpr qint64 kMaxDrawingBytes = 4 * 1024 * 1024;
 
 // Written by icons/src/mechanisms.py --spots from the drawings themselves;
 // run it again after a drawing changes and replace the rows.
@@ -247,10 +251,32 @@ QPixmap MechanismPage::Render(const QSize& pixels, qreal pixelRatio) const {
 }
 
 QPixmap MechanismPage::Thumbnail(const QSize& size, qreal pixelRatio) const {
-    if (!drawingLoaded() || size.isEmpty() || !(pixelRatio > 0)) {
+    if (size.isEmpty() || !(pixelRatio > 0)) {
         return {};
     }
-    return Render(size * pixelRatio, pixelRatio);
+    // The labels cannot be read at a tab's size, and they cost most of the
+    // drawing's time: the thumbnail is drawn from the drawing without them,
+    // by a renderer of its own, so the page's drawing waits until it is shown.
+    QFile file(file_);
+    if (!QFileInfo(file_).isFile() || QFileInfo(file_).size() > kMaxDrawingBytes ||
+        !file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    static const QRegularExpression labels(QStringLiteral("<text\\b[^>]*>.*?</text>"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    QSvgRenderer renderer(QString::fromUtf8(file.readAll()).remove(labels).toUtf8());
+    if (!renderer.isValid()) {
+        return {};
+    }
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    const QSize pixels = size * pixelRatio;
+    QPixmap pixmap(pixels);
+    pixmap.setDevicePixelRatio(pixelRatio);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels) / pixelRatio));
+    return pixmap;
 }
 
 void MechanismPage::ApplyHints(const LanguageTables& texts) {

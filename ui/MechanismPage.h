@@ -101,8 +101,9 @@ public:
     // False when the drawing file is missing or unreadable; the page then
     // says so in place of the drawing.
     bool drawingLoaded() const;
-    // The drawing scaled into `size` (logical pixels at `pixelRatio`), on
-    // white, as the page's tab shows it; a null pixmap without a drawing.
+    // The drawing without its labels scaled into `size` (logical pixels at
+    // `pixelRatio`), on white, as the page's tab shows it; a null pixmap
+    // without a drawing.
     QPixmap Thumbnail(const QSize& size, qreal pixelRatio) const;
 
     QSize sizeHint() const override;
