@@ -2,6 +2,7 @@
 # Speed and memory of the main window against a bare QMainWindow program, on
 # this machine in one run:
 #   (a) start-up to the first painted main window      target <= 1.5 x bare
+#       (wall time, and the processor time until then)
 #   (b) Calculate click to repainted results           target <= 8 ms
 #   (c) a language change (German and back)            target < 100 ms
 #   (d) peak memory after start-up                     target <= 2 x bare
@@ -129,7 +130,7 @@ awk -v platform="$HARVEL_UI_BENCH_INNER" -v runs="$runs" \
     row("(a) start-up to first paint (ms)", ms(mp), ms(bp), sprintf("%.2fx", mp / bp), "<= 1.5x", mp <= 1.5 * bp)
     row("    main() to first paint (ms)", ms(mmp), ms(bmp), sprintf("%.2fx", mmp / bmp), "", "")
     row("    launch to exit (ms)", ms(me), ms(be), sprintf("%.2fx", me / be), "", "")
-    row("    processor time to first paint (ms)", ms(mc), ms(bc), sprintf("%.2fx", mc / bc), "", "")
+    row("    processor time to first paint (ms)", ms(mc), ms(bc), sprintf("%.2fx", mc / bc), "<= 1.5x", mc <= 1.5 * bc)
     row("(b) Calculate to repainted results (ms)", ms(worst), "", "", "<= 8 ms", worst <= 8000)
     row("    slowest mechanism: " mech, "", "", "", "", "")
     row("    processor time (ms)", ms(cpu_of(wname)), "", "", "", "")

@@ -10,7 +10,7 @@
 set(CPACK_PACKAGE_NAME harvel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Harvel")
-set(CPACK_PACKAGE_CONTACT "Harvel developers <harvel@localhost>")
+set(CPACK_PACKAGE_CONTACT "Harvel developers <developers@harvel.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "servo motor and drive sizing for one machine axis")
 # The long description, one line of the control file per line here.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION

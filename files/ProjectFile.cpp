@@ -88,6 +88,7 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
     auto message = [texts](int number, std::string_view builtIn) {
         return texts != nullptr ? texts->GetMessageText("Harvel_F", number, builtIn) : std::string(builtIn);
     };
+    const std::string_view unknownModeType = texts != nullptr ? kUnknownModeTypePrinted : kUnknownModeType;
     ProjectReadResult result;
     ProjectCandidate candidate;
 
@@ -99,14 +100,14 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
 
     const std::string modeText(TrimBlanks(ini.ReadString(kProjectSection, "Mode", "")));
     if (modeText.empty()) {
-        result.error = message(kMsgUnknownModeType, kUnknownModeType);
+        result.error = message(kMsgUnknownModeType, unknownModeType);
         return result;
     }
     const std::optional<long long> mode = ParseInteger(modeText);
     const std::optional<Mechanism> mechanism = mode ? MechanismFromIndex(*mode) : std::nullopt;
     if (!mechanism) {
-        result.error = message(kMsgUnknownModeType, kUnknownModeType) + "\nMode = " + Quoted(modeText) +
-                       ": " + message(kMsgModeExpected, "expected a mechanism number from 0 to 6.");
+        result.error = message(kMsgUnknownModeType, unknownModeType) + "\nMode = " + Quoted(modeText) + ": " +
+                       message(kMsgModeExpected, "expected a mechanism number from 0 to 6.");
         return result;
     }
     candidate.mechanism = *mechanism;

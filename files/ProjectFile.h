@@ -38,6 +38,10 @@ inline constexpr std::string_view kProjectFileTooLarge = "The file is larger tha
 // Built-in texts of the reader; the language tables translate them.
 inline constexpr std::string_view kUnknownFileFormat = "Unknown file format!";
 inline constexpr std::string_view kUnknownModeType = "Unknow Mode Type!";
+// The same message as printed when a language table lacks it: spelled
+// right. The built-in text above stays as it was only for a reader given no
+// tables at all.
+inline constexpr std::string_view kUnknownModeTypePrinted = "Unknown Mode Type!";
 inline constexpr std::string_view kLoadFailedSuffix = " Load failed! => use default! \n";
 
 // One parameter entry as read: the number, or nullopt when the entry was

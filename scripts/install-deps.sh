@@ -13,7 +13,7 @@ packages=(
   qt6-translations-l10n
   poppler-utils
   desktop-file-utils shared-mime-info
-  dpkg-dev
+  dpkg-dev help2man lintian
   xvfb xauth time
 )
 

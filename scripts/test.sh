@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Harvel and runs every test: the core, command line and window tests,
+# Builds Harvel and runs every test: every shell script parsed (the
+# benchmarks' too), the core, command line and window tests,
 # the Debian package (built, checked and its program run from the unpacked tree),
 # the core, command line and main window and file window tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the format check and a
@@ -12,6 +13,13 @@ bash scripts/install-deps.sh
 mkdir -p build/locale
 localedef -i de_DE -f UTF-8 build/locale/de_DE.UTF-8 2>/dev/null || true
 export LOCPATH="$PWD/build/locale"
+
+echo "== shell scripts parse"
+# A script that does not parse fails only when someone runs it (the
+# benchmarks are not run here): every one is parsed on each run.
+for script in $(git ls-files '*.sh'); do
+  bash -n "$script" || { echo "$script does not parse" >&2; exit 1; }
+done
 
 echo "== build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

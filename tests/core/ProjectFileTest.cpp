@@ -6,6 +6,7 @@
 
 #include "TempFolder.h"
 #include "model/NumberText.h"
+#include "text/LanguageTables.h"
 
 namespace harvel {
 namespace {
@@ -52,6 +53,18 @@ TEST(ProjectFile, RefusesWrongKindMechanismOrUnitSystem) {
         EXPECT_TRUE(result.error.starts_with(c.error)) << result.error;
         EXPECT_NE(result.error.find(c.names), std::string::npos) << result.error;
     }
+}
+
+TEST(ProjectFile, PrintsTheMechanismMessageSpelledRightWhereATableLacksIt) {
+    // Tables that are not there: the session prints the built-in texts.
+    TempFolder empty;
+    LanguageTables tables(empty.path());
+    tables.LoadLanguageTables();
+    const ParameterItems items = MakeParameterCatalogue();
+    const ProjectReadResult result =
+        ReadProjectFile(Ini("[File]\nFileCode=0x6930\nMode=9\n"), items, &tables);
+    EXPECT_TRUE(result.error.starts_with("Unknown Mode Type!")) << result.error;
+    EXPECT_EQ(result.error.find("Unknow "), std::string::npos) << result.error;
 }
 
 TEST(ProjectFile, QuotesOnlyTheStartOfAVeryLongBadValue) {

@@ -109,6 +109,34 @@ if [ -e "$prefix/bin/harvel" ]; then
   grep -qx "mechanism: Ball Screw Drive" "$work/check.txt" || fail "the mechanism name is not the English table's"
   if grep -P '[\x{4E00}-\x{9FFF}]' "$work/check.txt"; then fail "built-in Chinese text in an English start"; fi
 
+  # The check prints what the project brings as harvel-cli does: a name with
+  # an escape sequence and a right-to-left override, and a mechanism text
+  # with a NUL, come out escaped and whole. It fails on an output it cannot
+  # write, and leaves the settings as they were (the recent projects too).
+  mkdir -p "$work/hostile" "$XDG_CONFIG_HOME/Harvel"
+  hostile="$work/hostile/"$'\e[31mred\xe2\x80\xaefdp.vzt'
+  cp "$examples/ballscrew.vzt" "$hostile"
+  printf '[ALL]\nLag=0\n' >"$XDG_CONFIG_HOME/Harvel/Harvel.ini"
+  settings_before=$(cat "$XDG_CONFIG_HOME/Harvel/Harvel.ini")
+  QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/harvel" --check "$hostile" >"$work/hostile.txt" 2>&1 ||
+    fail "harvel --check on a hostile name failed: $(cat "$work/hostile.txt")"
+  grep -qF 'title: \x1B[31mred\u202Efdp.vzt' "$work/hostile.txt" ||
+    fail "the check did not escape the project's name: $(grep title "$work/hostile.txt")"
+  if LC_ALL=C grep -q $'\e\|\xe2\x80\xae' "$work/hostile.txt"; then fail "the check printed a raw escape or override"; fi
+  printf '[File]\r\nFileCode=0x6930\r\nMode=1\0\033]0;x\a\r\n' >"$work/hostile/nul.vzt"
+  code=0
+  QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/harvel" --check "$work/hostile/nul.vzt" >"$work/nul.txt" 2>&1 || code=$?
+  [ "$code" = 1 ] || fail "harvel --check on a NUL in the mechanism ended with $code: $(cat "$work/nul.txt")"
+  grep -qF '\x00\x1B]0;x\x07' "$work/nul.txt" || fail "the check cut or printed raw a text with a NUL: $(cat -v "$work/nul.txt")"
+  code=0
+  QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/harvel" --check "$examples/ballscrew.vzt" >/dev/full 2>"$work/full.txt" || code=$?
+  [ "$code" = 2 ] || fail "harvel --check > /dev/full ended with $code"
+  grep -q 'cannot write the standard output: No space left on device' "$work/full.txt" ||
+    fail "harvel --check > /dev/full did not say why: $(cat "$work/full.txt")"
+  [ "$(cat "$XDG_CONFIG_HOME/Harvel/Harvel.ini")" = "$settings_before" ] ||
+    fail "the check changed the settings: $(cat "$XDG_CONFIG_HOME/Harvel/Harvel.ini")"
+  [ ! -e "$prefix/bin/Harvel.ini" ] || fail "harvel wrote its settings beside the installed program"
+
   # A project that does not open, or opens only with defaults, is printed and
   # fails the check at once: no dialog waits for a click that never comes.
   mkdir -p "$work/bad/folder.vzt"

@@ -114,6 +114,30 @@ private slots:
 
     void cleanup() { window_.reset(); }
 
+    void theViewWithTheKeysIsFramedInTheHighlight() {
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QTableView* grid = Par1();
+        auto* memo = Find<QPlainTextEdit>("moRlt");
+        const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+        // Two pixels of the highlight on each side of the frame, while the
+        // view has the keys, and none once another view has them.
+        const auto framed = [&](QWidget* view) {
+            const QImage image = view->grab().toImage();
+            const int x = image.width() - 1;
+            const int y = image.height() / 2;
+            return image.pixelColor(0, y) == highlight && image.pixelColor(1, y) == highlight &&
+                   image.pixelColor(x, y) == highlight && image.pixelColor(x - 1, y) == highlight;
+        };
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        QVERIFY(framed(grid));
+        Find<QComboBox>("cbLag")->setFocus();
+        QTRY_VERIFY(!grid->hasFocus());
+        QVERIFY(!framed(grid));
+        QVERIFY(!framed(memo));
+    }
+
     void startsInEnglishWithTheBallScrewInSi() {
         QCOMPARE(S().tables().LanguageIndex, 0);
         QCOMPARE(S().mechanism(), Mechanism::BallScrew);
