@@ -171,8 +171,8 @@ TEST(SessionFiles, RefusedFilesLeaveTheProjectExactlyAsItWas) {
     const Case cases[] = {
         {"code.vzt", "[File]\nFileCode=0x6931\nMode=1\nUnitType=2\nS=5[mm]\n", "Unknown file format!"},
         {"nocode.vzt", "[File]\nMode=1\nUnitType=2\n", "Unknown file format!"},
-        {"nomode.vzt", "[File]\nFileCode=0x6930\nUnitType=2\n", "Unknow Mode Type!"},
-        {"mode.vzt", "[File]\nFileCode=0x6930\nMode=9\nUnitType=2\n", "Unknow Mode Type!\nMode = \"9\""},
+        {"nomode.vzt", "[File]\nFileCode=0x6930\nUnitType=2\n", "Unknown Mode Type!"},
+        {"mode.vzt", "[File]\nFileCode=0x6930\nMode=9\nUnitType=2\n", "Unknown Mode Type!\nMode = \"9\""},
         {"unit.vzt", "[File]\nFileCode=0x6930\nMode=1\nUnitType=5\nS=5[mm]\n", "Unknown unit system!"},
         {"missing.vzt", nullptr, "File not Existed !\n"},
     };

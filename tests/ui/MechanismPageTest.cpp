@@ -342,11 +342,21 @@ private slots:
             QVERIFY2(LargestDifference(shown.copy(drawing), Rendered(svg, drawing.size(), 1)) <= 2,
                      qPrintable(where));
         }
-        // The tab's small picture, at twice the pixels on a scaled screen.
+        // The tab's small picture, at twice the pixels on a scaled screen:
+        // the drawing without its labels (text elements taken out here by
+        // hand: Mechanism2.svg writes each label on one line).
         const QPixmap thumbnail = page->Thumbnail({64, 48}, 2);
         QCOMPARE(thumbnail.size(), QSize(128, 96));
         QCOMPARE(thumbnail.devicePixelRatio(), 2.0);
-        QVERIFY(LargestDifference(thumbnail.toImage(), Rendered(svg, {128, 96}, 2)) <= 2);
+        QFile file(folder_->filePath("icons/Mechanism2.svg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+        const qsizetype labels = lines.removeIf([](const QString& line) { return line.contains("<text"); });
+        QVERIFY(labels >= 10);
+        QSvgRenderer unlabelled(lines.join('\n').toUtf8());
+        QVERIFY(unlabelled.isValid());
+        QVERIFY(LargestDifference(thumbnail.toImage(), Rendered(unlabelled, {128, 96}, 2)) <= 2);
+        QVERIFY(LargestDifference(thumbnail.toImage(), Rendered(svg, {128, 96}, 2)) > 2);
         QVERIFY(page->Thumbnail({0, 48}, 1).isNull());
     }
 
