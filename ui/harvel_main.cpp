@@ -85,6 +85,10 @@ int main(int argc, char* argv[]) {
                 window.OpenFile(parser.positionalArguments().front(), &allEntriesLoaded) && allEntriesLoaded;
         }
         if (checking) {
+            if (!window.CalculatorPictureLoads()) {
+                // The calculator names the picture it could not read.
+                window.inertiaDialog();
+            }
             std::vector<std::string> messages = recorded.messages;
             messages.insert(messages.end(), recorded.questions.begin(), recorded.questions.end());
             return harvel::ui::PrintInstallationCheck(window, messages, projectOpened);

@@ -157,6 +157,16 @@ if [ -e "$prefix/bin/harvel" ]; then
     [ "$code" != 0 ] || fail "harvel --check $project succeeded: $(cat "$work/bad.txt")"
     grep -q '^message: ' "$work/bad.txt" || fail "harvel --check $project printed no message: $(cat "$work/bad.txt")"
   done
+
+  # The calculator is made when first opened; the check still says which of
+  # its pictures is missing.
+  rm "$prefix/share/harvel/icons/Inertia001.jpg"
+  code=0
+  QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/harvel" --check >"$work/picture.txt" 2>&1 || code=$?
+  [ "$code" = 1 ] || fail "harvel --check without the calculator's picture ended with $code"
+  grep -qx 'calculator picture: missing' "$work/picture.txt" || fail "the check did not miss the picture"
+  grep -q '^message: .*Inertia001\.jpg' "$work/picture.txt" ||
+    fail "the check did not name the missing picture: $(cat "$work/picture.txt")"
 fi
 
 echo "install smoke test: passed"
