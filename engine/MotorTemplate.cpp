@@ -294,7 +294,7 @@ void RegenerationSection(RunContext& s, const MechanismVariant&) {
     const bool si = s.unitSystem() == UnitSystem::SI;
     const bool mi = s.unitSystem() == UnitSystem::MI;
     const bool texts = s.Texts();
-    const std::string factorText = !texts ? std::string() : mi ? "0.14197" : "0.1047";
+    const std::string factorText = !texts ? std::string() : mi ? "0.14195" : "0.1047";
     const std::string erText = Once(s, 80, " ER (取EA、ED和EE當中為負的值之合，再取其合絕對值) = ");
     const std::string prText = texts ? " Pr = ( " + s.Eta() + "m x ER - EC ) / tP = " : std::string();
     for (int i = 0; i < s.MotorCount(); ++i) {
