@@ -45,11 +45,8 @@ void Inertia(RunContext& s) {
 
 void LoadTorque(RunContext& s) {
     const bool si = s.unitSystem() == UnitSystem::SI;
-    // In MI the masses are weights (lbf) already.
-    double force = (s.Value(P::MT) + s.Value(P::ML)) * s.Value(P::Mu);
-    if (si) {
-        force *= kGravity;
-    }
+    // The weight: g on kg in SI, the lbf of a lb under the same g in MI.
+    const double force = (s.Value(P::MT) + s.Value(P::ML)) * s.Value(P::Mu) * WeightFactor(si);
     s.RunValue(P::TL) = Div((force + s.Value(P::F)) * s.Value(P::DeltaS) * kPerRadian, s.Value(P::Eta));
     s.Line(kMemoAndReport, [&] {
         return "  TL = ( F + " + s.Mu() + (si ? " x ( MT + ML ) x g ) x " : " x ( MT + ML ) ) x ") +

@@ -39,22 +39,16 @@ void Inertia(RunContext& s) {
 }
 
 void LoadTorque(RunContext& s) {
-    // In MI the masses are weights already.
+    // The weights: g on kg in SI, the lbf of a lb under the same g in MI.
     const bool si = s.unitSystem() == UnitSystem::SI;
+    const double g = WeightFactor(si);
     const double angle = Finite(s.Value(P::Theta) * (1.0 / 180) * kPi);
     const double dS = s.Value(P::DeltaS);
     const double eta = s.Value(P::Eta);
-    if (si) {
-        s.RunValue(P::TW) = Div(Finite(s.Value(P::ML) * kGravity * std::sin(angle) * dS * kPerRadian), eta);
-        s.RunValue(P::TF) = Div(Finite((s.Value(P::MB) + s.Value(P::ML)) * s.Value(P::Mu) * kGravity *
-                                       std::cos(angle) * dS * kPerRadian),
-                                eta);
-    } else {
-        s.RunValue(P::TW) = Div(Finite(s.Value(P::ML) * std::sin(angle) * dS * kPerRadian), eta);
-        s.RunValue(P::TF) = Div(
-            Finite((s.Value(P::MB) + s.Value(P::ML)) * s.Value(P::Mu) * std::cos(angle) * dS * kPerRadian),
-            eta);
-    }
+    s.RunValue(P::TW) = Div(Finite(s.Value(P::ML) * g * std::sin(angle) * dS * kPerRadian), eta);
+    s.RunValue(P::TF) = Div(
+        Finite((s.Value(P::MB) + s.Value(P::ML)) * s.Value(P::Mu) * g * std::cos(angle) * dS * kPerRadian),
+        eta);
     s.RunValue(P::TL) = Finite(s.Value(P::TW) + s.Value(P::TF));
 
     if (!s.Texts()) {

@@ -53,23 +53,18 @@ void Inertia(RunContext& s) {
 }
 
 void LoadTorque(RunContext& s) {
-    // F acts in the direction of the weight; in MI the masses are weights
-    // already.
+    // F acts in the direction of the weight; the weights are g on kg in
+    // SI, the lbf of a lb under the same g in MI.
     const bool si = s.unitSystem() == UnitSystem::SI;
-    const double g = si ? kGravity : 1.0;
+    const double g = WeightFactor(si);
     const double dS = s.Value(P::DeltaS);
     const double MT = s.Value(P::MT);
     const double ML = s.Value(P::ML);
     const double MC = s.Value(P::MC);
     const double F = s.Value(P::F);
     const double eta = s.Value(P::Eta);
-    if (si) {
-        s.RunValue(P::TW) = Finite(((MT + ML - MC) * g + F) * dS * kPerRadian);
-        s.RunValue(P::TF) = Finite(((MT + ML + MC) * g + F) * s.Value(P::Mu) * dS * kPerRadian);
-    } else {
-        s.RunValue(P::TW) = Finite((MT + ML - MC + F) * dS * kPerRadian);
-        s.RunValue(P::TF) = Finite((MT + ML + MC + F) * s.Value(P::Mu) * dS * kPerRadian);
-    }
+    s.RunValue(P::TW) = Finite(((MT + ML - MC) * g + F) * dS * kPerRadian);
+    s.RunValue(P::TF) = Finite(((MT + ML + MC) * g + F) * s.Value(P::Mu) * dS * kPerRadian);
     const double TW = s.Value(P::TW);
     const double TF = s.Value(P::TF);
     s.RunValue(P::TUP) = Div(Finite(TW + TF), eta);
@@ -320,7 +315,7 @@ void Regeneration(RunContext& s) {
     std::string erText;
     std::string prText;
     if (texts) {
-        const std::string factor = mi ? "0.14197" : "0.1047";
+        const std::string factor = mi ? "0.14195" : "0.1047";
         for (int e = 0; e < 6; ++e) {
             labels[e] = "  \t\t" + s.Msg(kTexts[e].message, kTexts[e].defaultText) + kNames[e] + factor +
                         kTexts[e].formula;
@@ -364,7 +359,7 @@ void Regeneration(RunContext& s) {
             s.MotorLine(i, kDiagnostic, [&] { return labels[e] + FormatNumber(energies[e]) + " (J)"; });
         }
         s.MotorLine(i, kDiagnostic, [&] { return erText + FormatNumber(m.dER) + " (J)"; });
-        s.MotorLine(i, kDiagnostic, [&] { return prText + FormatNumber(m.dPr) + " (W)"; });
+        s.MotorLine(i, kDiagnostic, [&] { return prText + RegenerativePowerText(s, m.dPr); });
     }
 }
 

@@ -37,12 +37,9 @@ void Inertia(RunContext& s) {
 void LoadTorque(RunContext& s) {
     const bool si = s.unitSystem() == UnitSystem::SI;
     const double DR = s.Value(P::DR);
-    // 8 JRO / DR^2 is the mass of a solid roller of inertia JRO; in MI it is
-    // a weight already.
-    double rollerWeight = Div(8 * s.Value(P::JRO), Finite(std::pow(DR, 2)));
-    if (si) {
-        rollerWeight = Finite(rollerWeight * kGravity);
-    }
+    // 8 JRO / DR^2 is the mass of a solid roller of inertia JRO; its weight
+    // is g on kg in SI, the lbf of a lb under the same g in MI.
+    const double rollerWeight = Finite(Div(8 * s.Value(P::JRO), Finite(std::pow(DR, 2))) * WeightFactor(si));
     s.RunValue(P::TRO) = Finite((rollerWeight + s.Value(P::FP)) * s.Value(P::DS) * 0.5 * s.Value(P::Mu));
     const double forceTorque = Finite(s.Value(P::F) * DR * 0.5);
     s.RunValue(P::TL) =

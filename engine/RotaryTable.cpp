@@ -43,13 +43,10 @@ void Inertia(RunContext& s) {
 }
 
 void LoadTorque(RunContext& s) {
-    // Friction on the weight of table and load at DF / 2; in MI the masses
-    // are weights already.
+    // Friction on the weight of table and load at DF / 2: g on kg in SI,
+    // the lbf of a lb under the same g in MI.
     const bool si = s.unitSystem() == UnitSystem::SI;
-    double friction = (s.Value(P::MT) + s.Value(P::ML)) * s.Value(P::Mu);
-    if (si) {
-        friction *= kGravity;
-    }
+    const double friction = (s.Value(P::MT) + s.Value(P::ML)) * s.Value(P::Mu) * WeightFactor(si);
     s.RunValue(P::TL) =
         Div(Finite(friction * s.Value(P::DF) * 0.5 * s.Value(P::RN) * s.Value(P::RM)), s.Value(P::Eta));
     s.Line(kMemoAndReport, [&] {

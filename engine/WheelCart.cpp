@@ -41,14 +41,12 @@ void Inertia(RunContext& s) {
 }
 
 void LoadTorque(RunContext& s) {
-    // Friction on the weight of cart and load at the axles; in MI the masses
-    // are weights already. The friction force mu x W acts on the running
-    // surface of the axle, so its lever arm is the axle radius DP/2.
+    // Friction on the weight of cart and load at the axles (g on kg in SI,
+    // the lbf of a lb under the same g in MI). The friction force mu x W
+    // acts on the running surface of the axle, so its lever arm is the axle
+    // radius DP/2.
     const bool si = s.unitSystem() == UnitSystem::SI;
-    double friction = (s.Value(P::MC) + s.Value(P::ML)) * s.Value(P::Mu);
-    if (si) {
-        friction *= kGravity;
-    }
+    const double friction = (s.Value(P::MC) + s.Value(P::ML)) * s.Value(P::Mu) * WeightFactor(si);
     s.RunValue(P::TL) =
         Div(Finite(friction * s.Value(P::DP) * 0.5 * s.Value(P::RN) * s.Value(P::RM)), s.Value(P::Eta));
     s.Line(kMemoAndReport, [&] {

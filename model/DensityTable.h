@@ -19,6 +19,8 @@
 #include <array>
 #include <string_view>
 
+#include "model/SizeItem.h"
+
 namespace harvel {
 
 struct DensityRow {
@@ -112,8 +114,9 @@ constexpr int DensityRowOfMessage(int message) {
     return -1;
 }
 
-// kg/m^3 to lb/inch^3, and the unit texts the table shows.
-inline constexpr double kDensitySItoMI = 0.00003609485462555;
+// kg/m^3 to lb/inch^3 (1 lb/in^3 = 27,679.9047 kg/m^3), and the unit texts
+// the table shows.
+inline constexpr double kDensitySItoMI = kInchInMetres * kInchInMetres * kInchInMetres / kPoundInKilograms;
 inline constexpr double kCubicInchesPerCubicFoot = 1728;
 inline constexpr std::string_view kDensityUnitSI = "kg/m³";
 inline constexpr std::string_view kDensityUnitMI = "lb/in³";

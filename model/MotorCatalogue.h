@@ -17,9 +17,9 @@ namespace harvel {
 // up to kMaxCatalogueMotors (model/CatalogueFile.h).
 inline constexpr int kBuiltInMotorCount = 90;
 
-// 1 N.m in lbf.ft, and 1 kg*m^2 in lb*ft^2.
-inline constexpr double kTorqueSItoMI = 0.7375621493;
-inline constexpr double kInertiaSItoMI = 23.7303337;
+// 1 N.m in lbf.ft, and 1 kg*m^2 in lb*ft^2, exactly.
+inline constexpr double kTorqueSItoMI = 1.0 / (kPoundForceInNewtons * kFootInMetres);
+inline constexpr double kInertiaSItoMI = 1.0 / (kPoundInKilograms * kFootInMetres * kFootInMetres);
 
 // What a calculation run works out for one motor: whether it is still a
 // candidate and its figures. Plain numbers, so that a numeric evaluation can

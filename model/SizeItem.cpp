@@ -78,17 +78,14 @@ namespace {
 
 // SI base unit -> MI base unit.
 double SItoMI(Quantity quantity) {
-    constexpr double kFoot = 0.3048;                 // m
-    constexpr double kPound = 0.45359237;            // kg
-    constexpr double kPoundForce = 4.4482216152605;  // N
     switch (quantity) {
         case Quantity::Length:
         case Quantity::Speed:
-            return 1.0 / kFoot;
+            return 1.0 / kFootInMetres;
         case Quantity::Mass:
-            return 1.0 / kPound;
+            return 1.0 / kPoundInKilograms;
         case Quantity::Force:
-            return 1.0 / kPoundForce;
+            return 1.0 / kPoundForceInNewtons;
         case Quantity::Density:
             return kDensitySItoMI * kCubicInchesPerCubicFoot;
         case Quantity::Inertia:

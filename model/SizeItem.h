@@ -16,6 +16,13 @@
 
 namespace harvel {
 
+// The exact factors between the unit systems (the international yard and
+// pound): every conversion between SI and MI is made of these.
+inline constexpr double kFootInMetres = 0.3048;
+inline constexpr double kInchInMetres = 0.0254;
+inline constexpr double kPoundInKilograms = 0.45359237;
+inline constexpr double kPoundForceInNewtons = 4.4482216152605;  // 1 lb x 9.80665 m/s^2
+
 // Unit systems, numbered as stored in project files.
 enum class UnitSystem : int { SI = 1, MI = 2 };
 
@@ -41,8 +48,8 @@ Quantity QuantityOfUnits(std::string_view unitListSI);
 
 // `value` shown in `fromUnit` of `fromSystem` as the same quantity in
 // `toUnit` of `toSystem`: through the base units and, between the systems,
-// the factors the catalogues use (1 ft = 0.3048 m, 1 lb = 0.45359237 kg,
-// the motor table's inertia and torque factors, the density table's factor).
+// the exact factors (1 ft = 0.3048 m, 1 lb = 0.45359237 kg, 1 lbf =
+// 4.4482216152605 N and the inertia, torque and density factors made of them).
 double ConvertQuantity(double value, Quantity quantity, UnitSystem fromSystem, std::string_view fromUnit,
                        UnitSystem toSystem, std::string_view toUnit);
 

@@ -179,11 +179,11 @@ TEST(Catalogue, EveryMotorRowAsDocumented) {
         EXPECT_EQ(m.nWatt, std::stoi(r[3]));
         EXPECT_EQ(m.dJM, std::stod(r[4]));
         EXPECT_EQ(m.dJM_SI, std::stod(r[4]));
-        EXPECT_EQ(m.dJM_MI, std::stod(r[4]) * 23.7303337);
+        EXPECT_DOUBLE_EQ(m.dJM_MI, std::stod(r[4]) / (0.45359237 * 0.3048 * 0.3048));
         EXPECT_EQ(m.dTtyp_SI, std::stod(r[5]));
-        EXPECT_EQ(m.dTtyp_MI, std::stod(r[5]) * 0.7375621493);
+        EXPECT_DOUBLE_EQ(m.dTtyp_MI, std::stod(r[5]) / (4.4482216152605 * 0.3048));
         EXPECT_EQ(m.dTmax_SI, std::stod(r[6]));
-        EXPECT_EQ(m.dTmax_MI, std::stod(r[6]) * 0.7375621493);
+        EXPECT_DOUBLE_EQ(m.dTmax_MI, std::stod(r[6]) / (4.4482216152605 * 0.3048));
         EXPECT_EQ(m.dEP, std::stod(r[7]));
         EXPECT_EQ(m.dPbr, std::stod(r[8]));
         EXPECT_EQ(m.dNmax, std::stod(r[9]));
@@ -204,9 +204,10 @@ TEST(Catalogue, MotorSwitchesUnitSystemAndBack) {
     MotorCatalogue motors = MakeMotorCatalogue();
     CMOTORSPC& m = motors[0];
     m.SetUnitType(UnitSystem::MI);
-    EXPECT_EQ(m.dJM, 0.000003 * 23.7303337);
-    EXPECT_EQ(m.dTtyp, 0.318 * 0.7375621493);
-    EXPECT_EQ(m.dTmax, 0.95 * 0.7375621493);
+    // 1 lb*ft^2 = 0.45359237 kg x 0.3048^2 m^2, 1 lbf.ft = 4.4482216152605 N x 0.3048 m.
+    EXPECT_DOUBLE_EQ(m.dJM, 0.000003 / (0.45359237 * 0.3048 * 0.3048));
+    EXPECT_DOUBLE_EQ(m.dTtyp, 0.318 / (4.4482216152605 * 0.3048));
+    EXPECT_DOUBLE_EQ(m.dTmax, 0.95 / (4.4482216152605 * 0.3048));
     EXPECT_EQ(m.asUnit, "[lb.ft]");
     EXPECT_EQ(m.asNowUnit, "(lb.ft)");
     m.SetUnitType(UnitSystem::SI);

@@ -82,27 +82,27 @@ TEST(Conveyor, InclinedBeltMI) {
         {P::tP, 3.3428571428571425},
         {P::JF, 0.024444444444444446},
         {P::JL, 0.026744444444444446},
-        {P::TW, 0.3349422936620856},
-        {P::TF, 0.16666955434007455},
-        {P::TL, 0.5016118480021602},
+        {P::TW, 0.33471516551405833},
+        {P::TF, 0.16655653383497224},
+        {P::TL, 0.5012716993490306},
         {P::NV, 1909.8593171027442},
     });
     c.ExpectMotors({
         {3,
-         10.435325014243988,
-         {1.1086815245304007, -0.10545782852608021, 0.48914864416964826, 45.092656196130406,
-          -4.289215162064887, 231.21949919303793, 4.289215162064887, -3.0332454905551804},
+         10.435313271171623,
+         {1.1084234449247643, -0.1058800462267031, 0.4889269610478006, 45.07610693020986, -4.305809577867945,
+          231.0316849966042, 4.305809577867945, -3.0287777632235877},
          false},
         {43,
-         0.14495371080879108,
-         {4.877382979390698, -3.8741592833863776, 1.8999545558840636, 198.37450968588973, -157.57106865182416,
-          231.21949919303793, 157.57106865182416, 34.0469116455766},
+         0.14495354768958651,
+         {4.87763825682812, -3.875094858130059, 1.900138931352383, 198.35825797296303, -157.5879606206211,
+          231.0316849966042, 157.5879606206211, 34.05145948332961},
          false},
     });
     EXPECT_EQ(c.Matches(), kInclineMatches);
     const std::vector<std::string>& report = c.session.vsReport();
-    EXPECT_TRUE(HasLine(report, "  TW = ( ML  x sinθ ) x ΔS/2π x 1/η = 0.334942293662086(lb*ft)"));
-    EXPECT_TRUE(HasLine(report, "  TF = μ x ( MB + ML ) x cosθ x ΔS/2π x 1/η = 0.166669554340075(lb*ft)"));
+    EXPECT_TRUE(HasLine(report, "  TW = ( ML  x sinθ ) x ΔS/2π x 1/η = 0.334715165514058(lb*ft)"));
+    EXPECT_TRUE(HasLine(report, "  TF = μ x ( MB + ML ) x cosθ x ΔS/2π x 1/η = 0.166556533834972(lb*ft)"));
 }
 
 TEST(Conveyor, ProcessTextOfItsOwn) {
@@ -173,5 +173,8 @@ TEST(Conveyor, ErrorPathsListNoMatch) {
     MechanismCase c;
     c.Load(kConveyor, UnitSystem::SI, kInclineSI, {{P::tA, "0"}});
     EXPECT_FALSE(c.Run());
-    EXPECT_EQ(c.dialogs.messages, std::vector<std::string>{error});
+    EXPECT_EQ(
+        c.dialogs.messages,
+        std::vector<std::string>{error + "\n\ntA = 0: the acceleration torque divides by it ((JM + JL) x "
+                                         "N / tA). Enter a time above 0."});
 }

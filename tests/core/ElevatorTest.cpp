@@ -108,36 +108,35 @@ TEST(Elevator, VerticalScrewAxisMI) {
         {P::JB, 0.006195918844579867},
         {P::JF, 0.0030959250557380984},
         {P::JL, 0.009791843900317964},
-        {P::TW, 0.5835681246702829},
-        {P::TF, 0.029178406233514143},
-        {P::TUP, 0.6808294787819966},
-        {P::TDN, -0.4989507465930919},
+        {P::TW, 0.5831724005413442},
+        {P::TF, 0.029158620027067216},
+        {P::TUP, 0.6803678006315683},
+        {P::TDN, -0.49861240246284927},
         {P::NV, 1500.0},
     });
     c.ExpectMotors(
         {
             {3,
-             3.8206467066765444,
-             {1.0828194410615894, 0.2788395165024038, -0.09696078431349908, -0.9009407088726847,
-              0.6091636585998861, 17.294775870344093, 4.453620574983646, 268.2302228257088,
-              -1.5486561926434426, -14.389811488003888, -196.57443472798377, 212.5129024086311,
-              32.91329668897549},
+             3.8206424072291676,
+             {1.0824121617574085, 0.2783234395057281, -0.09656804133700903, -0.9006567635886895,
+              0.6087746267641154, 17.285949750530488, 4.444780980545831, 268.01234568327465,
+              -1.5421762328949218, -14.383345002879576, -196.4147619078855, 212.34028314366,
+              32.88445049880791},
              true},
             {43,
-             0.05307136261364202,
-             {7.002681843142726, -5.641022885578733, 5.822901617767638, -6.820803110953822,
-              2.1921457307274475, 111.84672935844799, -90.09833291312025, 268.2302228257088,
-              93.00329729546044, -108.94176497610778, -196.57443472798377, 395.6145326172118,
-              60.911712347173335},
+             0.0530713028914148,
+             {7.0030809431961165, -5.642345341932979, 5.824100740101699, -6.821325545027397,
+              2.1923131105983362, 111.8380867842805, -90.10735605320417, 268.01234568327465, 93.0099608008551,
+              -108.93548203662958, -196.4147619078855, 395.4575999977193, 60.88548753277538},
              true},
         },
         true);
     EXPECT_EQ(c.Matches(), kLiftMatches);
     const std::vector<std::string>& detail = Detail(c, 3);
-    EXPECT_TRUE(HasLine(detail, "  TMAU =  0.00325 x ( JM + JL) x N/tA  +  TUP = 1.08281944106159(lb.ft)"));
-    EXPECT_TRUE(HasLine(detail, "  \t\t下降定速 EDE = 0.14197 x N x TDN x tE =-196.574434727984 (J)"));
+    EXPECT_TRUE(HasLine(detail, "  TMAU =  0.00325 x ( JM + JL) x N/tA  +  TUP = 1.08241216175741(lb.ft)"));
+    EXPECT_TRUE(HasLine(detail, "  \t\t下降定速 EDE = 0.14195 x N x TDN x tE =-196.414761907885 (J)"));
     EXPECT_TRUE(
-        HasLine(c.session.vsReport(), "  TW = ( F + ( MT + ML - MC ) ) x ΔS/2π = 0.583568124670283(lb*ft)"));
+        HasLine(c.session.vsReport(), "  TW = ( F + ( MT + ML - MC ) ) x ΔS/2π = 0.583172400541344(lb*ft)"));
 }
 
 TEST(Elevator, ReportHoldsTheLoadSectionsOnly) {
@@ -291,8 +290,10 @@ TEST(Elevator, OwnWordsFollowTheMessageTable) {
     withTable(failed);
     failed.Load(kElevator, UnitSystem::SI, kLiftSI, {{P::Eta, "0"}});
     EXPECT_FALSE(failed.Run());
-    EXPECT_EQ(failed.dialogs.messages,
-              std::vector<std::string>{"Lift axis failed \n\nFloating point division by zero"});
+    EXPECT_EQ(
+        failed.dialogs.messages,
+        std::vector<std::string>{"Lift axis failed \n\nη = 0: the load torque is divided by the efficiency. "
+                                 "Enter an efficiency above 0 (at most 1)."});
 
     MechanismCase unsummable;
     withTable(unsummable);
@@ -390,9 +391,9 @@ TEST(Elevator, ErrorPathsListNoMatch) {
         {
             {"input not a number", {{P::MC, "none"}}, "", false},
             {"negative constant-speed time", {{P::S, "20"}}, "馬達定轉速時間計算結果:", false},
-            {"efficiency 0", {{P::Eta, "0"}}, error + "Floating point division by zero", false},
-            {"acceleration time 0", {{P::tA, "0"}}, error + "Floating point division by zero", false},
-            {"screw pitch 0", {{P::PB, "0"}}, error + "Floating point division by zero", false},
+            {"efficiency 0", {{P::Eta, "0"}}, error + "η = 0: the load torque is divided", false},
+            {"acceleration time 0", {{P::tA, "0"}}, error + "tA = 0: the acceleration torque divides", false},
+            {"screw pitch 0", {{P::PB, "0"}}, error + "PB = 0 makes the travel per motor turn ΔS 0", false},
             {"no motor fast enough", {{P::V, "60"}, {P::S, "5000"}}, "", true},
         });
     // A bound of the inertia range that is not a number ends the calculation.

@@ -148,7 +148,7 @@ TEST(Undo, EveryInputChangeIsAStep) {
     EXPECT_TRUE(s.modified());
 
     ASSERT_TRUE(s.Undo());  // the density
-    EXPECT_NEAR(s.items()[P::Rho].dV, 7870 * 0.00003609485462555, 1e-15);
+    EXPECT_NEAR(s.items()[P::Rho].dV, 7870 * 0.0254 * 0.0254 * 0.0254 / 0.45359237, 1e-15);
     ASSERT_TRUE(s.Undo());  // the inertia
     EXPECT_EQ(s.items()[P::JR].dV, 0);
     ASSERT_TRUE(s.Undo());  // the mechanism

@@ -81,28 +81,28 @@ TEST(RollFeed, StripFeederMI) {
         {P::tM, 0.4228571428571429},
         {P::tP, 0.7228571428571429},
         {P::JL, 0.008700000000000001},
-        {P::TRO, 0.12279999999999999},
-        {P::TL, 0.33284444444444444},
+        {P::TRO, 0.12279132017559512},
+        {P::TL, 0.3328425155945767},
         {P::TF, 0.3055555555555556},
         {P::NV, 1273.2395447351628},
     });
     c.ExpectMotors({
         {3,
-         3.3946237998143096,
-         {0.9160904049426115, -0.2504015160537226, 0.379298846446362, 6.623915987599873, -1.810562141638635,
-          13.236723076393403, 1.810562141638635, -17.113331720884705},
+         3.3946199797787213,
+         {0.9161674164066886, -0.25048238521753524, 0.3793248256600678, 6.623583451615338, -1.810903719055133,
+          13.234869264540563, 1.810903719055133, -17.112906436749537},
          false},
         {43,
-         0.047153616769124815,
-         {10.337844042093353, -9.672155153204466, 4.714350142403539, 74.74918420527067, -69.93583035930943,
-          13.236723076393403, 69.93583035930943, 48.33907732483191},
+         0.04715356370625104,
+         {10.339204446165077, -9.673519414975924, 4.7149900208914195, 74.74898391506119, -69.93630418250098,
+          13.234869264540563, 69.93630418250098, 48.339667262797654},
          false},
     });
     EXPECT_EQ(c.Matches(), kFeederMatches);
     // The roller weight carries no 9.8 in MI; TL and TF read as in SI.
     const std::vector<std::string>& report = c.session.vsReport();
-    EXPECT_TRUE(HasLine(report, "  TRO = ( JRO x 8/(DR^2)   + FP ) x DS/2 x μ = 0.1228(lb*ft)"));
-    EXPECT_TRUE(HasLine(report, "  TL  = ( F x DR/2 + TRO ) x 1/RN x 1/η = 0.332844444444444(lb*ft)"));
+    EXPECT_TRUE(HasLine(report, "  TRO = ( JRO x 8/(DR^2)   + FP ) x DS/2 x μ = 0.122791320175595(lb*ft)"));
+    EXPECT_TRUE(HasLine(report, "  TL  = ( F x DR/2 + TRO ) x 1/RN x 1/η = 0.332842515594577(lb*ft)"));
     EXPECT_TRUE(HasLine(report, "  TF  = F x DR/2 x 1/RN x 1/η = 0.305555555555556(lb*ft)"));
 }
 
@@ -172,9 +172,12 @@ TEST(RollFeed, ErrorPathsListNoMatch) {
             {"reducer ratio 0", {{P::RN, "0"}}, error, false},
             {"no motor fast enough", {{P::V, "600"}, {P::S, "3000"}}, "", true},
         });
-    // The box is message 3 followed by message 70.
+    // The box is message 3 followed by message 70 and the cause.
     MechanismCase c;
     c.Load(kRollFeed, UnitSystem::SI, kFeederSI, {{P::Eta, "0"}});
     EXPECT_FALSE(c.Run());
-    EXPECT_EQ(c.dialogs.messages, std::vector<std::string>{error});
+    EXPECT_EQ(
+        c.dialogs.messages,
+        std::vector<std::string>{error + "\n\nη = 0: the load torque is divided by the efficiency. Enter an "
+                                         "efficiency above 0 (at most 1)."});
 }

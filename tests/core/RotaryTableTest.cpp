@@ -87,24 +87,24 @@ TEST(RotaryTable, IndexingTableMI) {
         {P::JML, 20.755555555555553},
         {P::JSH, 0.03717551306747921},
         {P::JL, 0.028817092427449217},
-        {P::TL, 0.041411764705882356},
+        {P::TL, 0.04138368292104308},
         {P::NV, 2500.0},
     });
     c.ExpectMotors({
         {3,
-         11.244044574214692,
-         {2.5939650402453056, -2.511141510833541, 0.9505882144663158, 46.03418968146936, -44.56434949323407,
-          2.9396803764705886, 44.56434949323407, 18.094594238353924},
+         11.244031921074619,
+         {2.5942820185923985, -2.5115146527503125, 0.9507163106127091, 46.033633845768954, -44.56498757437374,
+          2.9372925427904453, 44.56498757437374, 18.094992249361837},
          false},
         {43,
-         0.15618737157751597,
-         {17.393621045448146, -17.310797516036384, 6.460417448944025, 308.6785049262023, -307.2086647379671,
-          2.9396803764705886, 307.2086647379671, 172.21926612368247},
+         0.15618719581685644,
+         {17.395953972189165, -17.313186606347077, 6.4612964183698995, 308.6784589395189, -307.2098126681237,
+          2.9372925427904453, 307.2098126681237, 172.21998215932467},
          true},
     });
     EXPECT_EQ(c.Matches(), kIndexerMatches);
     EXPECT_TRUE(HasLine(c.session.vsReport(),
-                        "  TL  = μ x ( MT + ML) x DF/2 x 1/RN x 1/η = 0.0414117647058824(lb*ft)"));
+                        "  TL  = μ x ( MT + ML) x DF/2 x 1/RN x 1/η = 0.0413836829210431(lb*ft)"));
     EXPECT_TRUE(HasLine(c.session.vsReport(), "  ΔS = 360 x 1/RN = 7.2(deg)"));
 }
 
@@ -178,7 +178,10 @@ TEST(RotaryTable, ErrorPathsListNoMatch) {
     MechanismCase c;
     c.Load(kRotaryTable, UnitSystem::SI, kIndexerSI, {{P::tA, "0"}});
     EXPECT_FALSE(c.Run());
-    EXPECT_EQ(c.dialogs.messages, std::vector<std::string>{error});
+    EXPECT_EQ(
+        c.dialogs.messages,
+        std::vector<std::string>{error + "\n\ntA = 0: the acceleration torque divides by it ((JM + JL) x "
+                                         "N / tA). Enter a time above 0."});
 }
 
 // How much of each limit the motors use, against tests/reference/utilisation.py

@@ -254,7 +254,7 @@ TEST(SessionGrids, DensityChoiceFillsTheValueCell) {
     s.ChooseUnit(GridId::Par1, h.Row(P::Rho), "kg/m^3");
     s.SetUnitSystem(UnitSystem::MI);
     ASSERT_TRUE(s.PickDensity(iron));
-    EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::Rho)), FormatNumber(7870 * 0.00003609485462555));
+    EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::Rho)), FormatNumber(7870 * 0.0254 * 0.0254 * 0.0254 / 0.45359237));
     EXPECT_FALSE(s.PickDensity(kDensityRowCount));
     EXPECT_FALSE(s.PickDensity(-1));
     s.SelectMechanism(Mechanism::RollFeed);  // the roll feed has no density input

@@ -142,7 +142,7 @@ TEST(SessionOperations, StoredInertiaIsConvertedToTheShownUnit) {
 
 TEST(SessionOperations, ReplacedDensityIsConvertedToTheShownUnit) {
     // Iron among the elements: 7870 kg/m³ = 0.00787 kg/cm³; in MI the density
-    // table's own factor (0.00003609485462555 lb/in³ per kg/m³).
+    // exact factor (1 lb/in³ = 0.45359237 kg / 0.0254³ m³ = 27679.9047 kg/m³).
     const int kIron = DensityRowOfMessage(41);
     {
         Operations o;
@@ -157,7 +157,7 @@ TEST(SessionOperations, ReplacedDensityIsConvertedToTheShownUnit) {
         EXPECT_NEAR(s.DensitySI(), 7870, 1e-9);  // what the inertia calculator starts from
         s.SetUnitSystem(UnitSystem::MI);
         ASSERT_TRUE(s.ReplaceDensity(kIron));
-        EXPECT_NEAR(s.items()[P::Rho].dV, 7870 * 0.00003609485462555, 1e-12);
+        EXPECT_NEAR(s.items()[P::Rho].dV, 7870 / 27679.9047102, 1e-12);
         EXPECT_NEAR(s.DensitySI(), 7870, 1e-9);
         EXPECT_EQ(s.sgPar1().Cell(1, o.Row(P::Rho)), s.sgDensity().Cell(1, kIron));
         EXPECT_FALSE(s.ReplaceDensity(0));  // no row chosen

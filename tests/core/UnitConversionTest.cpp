@@ -39,14 +39,16 @@ TEST(UnitConversion, SwitchingToImperialShowsTheSameQuantities) {
     s.SetUnitSystem(UnitSystem::MI);
     // By hand: 400 mm / 25.4 = 15.748 inch; 20 m/min / 0.3048 = 65.617 ft/min;
     // 50 kg / 0.45359237 = 110.231 lb; 7870 kg/m^3 is the density table's
-    // 7870 x 0.00003609485462555 = 0.28407 lb/inch^3.
+    // 7870 / 27679.9047 = 0.28432 lb/inch^3 (1 lb/inch^3 = 0.45359237 kg / 0.0254^3 m^3).
     const struct {
         int item;
         double value;
         const char* unit;
     } expected[] = {
-        {P::S, 400 / 25.4, "(inch)"},     {P::V, 20 / 0.3048, "(ft/min)"},
-        {P::ML, 50 / 0.45359237, "(lb)"}, {P::Rho, 7870 * 0.00003609485462555, "(lb/inch^3)"},
+        {P::S, 400 / 25.4, "(inch)"},
+        {P::V, 20 / 0.3048, "(ft/min)"},
+        {P::ML, 50 / 0.45359237, "(lb)"},
+        {P::Rho, 7870 * 0.0254 * 0.0254 * 0.0254 / 0.45359237, "(lb/inch^3)"},
         {P::tA, 0.257, "(sec)"},  // times are the same in both
     };
     for (const auto& e : expected) {

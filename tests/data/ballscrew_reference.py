@@ -11,8 +11,14 @@ import math
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TORQUE_MI = 0.7375621493  # 1 N.m in lbf.ft
-INERTIA_MI = 23.7303337  # 1 kg*m^2 in lb*ft^2
+FOOT, POUND, POUND_FORCE = 0.3048, 0.45359237, 4.4482216152605  # m, kg, N (exact)
+TORQUE_MI = 1 / (POUND_FORCE * FOOT)  # 1 N.m in lbf.ft
+INERTIA_MI = 1 / (POUND * FOOT ** 2)  # 1 kg*m^2 in lb*ft^2
+# The imperial calculation is the metric one in other units: a weight is the
+# mass times 9.8 m/s^2, lb*ft^2 x rad/s^2 becomes lbf.ft, lbf.ft becomes J.
+G_MI = 9.8 * POUND / POUND_FORCE
+TORQUE_FACTOR_MI = POUND * FOOT ** 2 / (POUND_FORCE * FOOT)
+ENERGY_FACTOR_MI = POUND_FORCE * FOOT
 
 
 def motors(unit_system):
@@ -41,7 +47,7 @@ def fmt(x):
 
 
 def size(p, unit_system, ratio_max=15.0):
-    g = 9.8 if unit_system == 1 else None
+    g = 9.8 if unit_system == 1 else G_MI
     out = {}
     dS = p["PB"] * p["RN"] * p["RM"]
     dP = 0.0001 * dS
@@ -52,9 +58,7 @@ def size(p, unit_system, ratio_max=15.0):
     JB = p["DB"] ** 4 * (math.pi * p["LB"] * p["rho"]) * 0.03125
     JF = (dS * 0.15915494309189535) ** 2 * (p["ML"] + p["MT"])
     JL = JF + (p["JS"] + p["JR"] + p["JC"] + JB * p["RN"] ** 2) * p["RM"] ** 2
-    friction = (p["MT"] + p["ML"]) * p["mu"]
-    if g is not None:
-        friction *= g
+    friction = (p["MT"] + p["ML"]) * p["mu"] * g
     TL = (friction + p["F"]) * dS * 0.15915494309189535 / p["eta"]
     NV = p["V"] / dS
     out.update(dS=dS, dP=dP, tR=tR, tE=tE, tM=tM, tP=tP, JB=JB, JF=JF, JL=JL, TL=TL, NV=NV)
@@ -70,8 +74,8 @@ def size(p, unit_system, ratio_max=15.0):
     speed_count = sum(1 for m in ms if m["nmax"] >= NV)
     screen_count = sum(1 for m in ms if m["pass"])
     tA, tD = p["tA"], p["tD"]
-    k = 1.0 if unit_system == 1 else 0.031076752
-    c = 1.0 if unit_system == 1 else 1.356
+    k = 1.0 if unit_system == 1 else TORQUE_FACTOR_MI
+    c = 1.0 if unit_system == 1 else ENERGY_FACTOR_MI
     for m in ms:
         if not m["pass"]:
             continue

@@ -14,8 +14,8 @@ source of the expected numbers in tests/core/<Mechanism>Test.cpp.
 
 Cross-check: every MI case is also converted back to SI inputs (exact factors)
 and run through the SI formulas; the MI results converted to SI must agree
-within 0.2 % (the MI path carries g = 32.178 ft/s^2 in 0.031076752 while SI
-uses g = 9.8 m/s^2, a 0.08 % difference; 1.356 vs 1.35582 J per lbf.ft).
+within 1E-12: the imperial calculation is the same physical model (a weight
+is the mass times 9.8 m/s^2 in both systems) with exact conversions.
 
 Usage: python3 tests/reference/mechanisms.py [--motors]
 """
@@ -30,19 +30,19 @@ MOTOR_TABLE = os.path.join(HERE, "..", "data", "motor_catalogue.md")
 PI = math.pi
 G = 9.8
 KW = 0.1047                 # rpm -> rad/s as the tool counts it
-MI_TORQUE = 0.031076752     # lb.ft^2 * rad/s^2 -> lbf.ft (1/g in ft/s^2)
-MI_ENERGY = 1.356           # lbf.ft -> J
-TR = 3.0 / 70.0
-ETA_M = 0.9                 # regeneration efficiency: default, never an input
-MAX_RATIO = 15.0
-
-TORQUE_SI_TO_MI = 0.7375621493
-INERTIA_SI_TO_MI = 23.7303337
-
 INCH = 0.0254               # m
 FOOT = 0.3048               # m
 POUND = 0.45359237          # kg
 POUND_FORCE = 4.4482216152605  # N
+G_MI = G * POUND / POUND_FORCE           # lbf per lb of mass under g = 9.8 m/s^2
+MI_TORQUE = POUND * FOOT ** 2 / (POUND_FORCE * FOOT)  # lb.ft^2 * rad/s^2 -> lbf.ft
+MI_ENERGY = POUND_FORCE * FOOT           # lbf.ft -> J
+TR = 3.0 / 70.0
+ETA_M = 0.9                 # regeneration efficiency: default, never an input
+MAX_RATIO = 15.0
+
+TORQUE_SI_TO_MI = 1 / (POUND_FORCE * FOOT)
+INERTIA_SI_TO_MI = 1 / (POUND * FOOT ** 2)
 
 
 def fmt(x):
@@ -231,7 +231,7 @@ def rack_and_pinion(p, mi):
     # the reducer's inertia counts, the pinion once through the reducer ratio
     r["JL"] = r["JF"] + (p["JS"] + p["JR"] + p["JC"] + r["JG"] * p["RN"] ** 2) * p["RM"] ** 2
     w = p["ML"] + p["MT"]
-    r["TL"] = (p["F"] + p["mu"] * w * (1 if mi else G)) * r["dS"] / (2 * PI) / p["eta"]
+    r["TL"] = (p["F"] + p["mu"] * w * (G_MI if mi else G)) * r["dS"] / (2 * PI) / p["eta"]
     r["NV"] = p["V"] / r["dS"]
     return r
 
@@ -243,7 +243,7 @@ def roll_feed(p, mi):
     r.update(motion_times(p))
     r["JL"] = (p["JS"] + p["JR"] + p["JC"] + 2 * p["JRO"] * p["RN"] ** 2) * p["RM"] ** 2
     roller_mass = 8 * p["JRO"] / p["DR"] ** 2
-    r["TRO"] = (roller_mass * (1 if mi else G) + p["FP"]) * p["DS"] * 0.5 * p["mu"]
+    r["TRO"] = (roller_mass * (G_MI if mi else G) + p["FP"]) * p["DS"] * 0.5 * p["mu"]
     r["TL"] = (p["F"] * p["DR"] * 0.5 + r["TRO"]) * p["RN"] * p["RM"] / p["eta"]
     r["TF"] = p["F"] * p["DR"] * 0.5 * p["RN"] * p["RM"] / p["eta"]
     r["NV"] = p["V"] / r["dS"]
@@ -259,7 +259,7 @@ def rotary_table(p, mi):
     r["JML"] = p["DL"] ** 2 * p["ML"] + p["JLI"]
     r["JSH"] = PI * p["rho"] * p["LS"] * p["DS"] ** 4 / 32
     r["JL"] = p["RM"] ** 2 * (p["RN"] ** 2 * (r["JT"] + r["JML"] + r["JSH"]) + p["JS"] + p["JR"] + p["JC"])
-    w = (p["MT"] + p["ML"]) * (1 if mi else G)
+    w = (p["MT"] + p["ML"]) * (G_MI if mi else G)
     r["TL"] = w * p["mu"] * p["DF"] * 0.5 * p["RN"] * p["RM"] / p["eta"]
     r["NV"] = p["V"] / r["dS"]
     return r
@@ -275,7 +275,7 @@ def wheel_cart(p, mi):
     r["JL"] = p["RM"] ** 2 * (p["RN"] ** 2 * r["JW"] + p["JS"] + p["JR"] + p["JC"]) + r["JF"]
     # friction mu x W at the axle surface, lever arm DP/2; evaluated left to
     # right as the tool does, so that the 15th digit of the process text agrees
-    r["TL"] = ((p["MC"] + p["ML"]) * p["mu"] * (1 if mi else G) * p["DP"] * 0.5 * p["RN"] * p["RM"]
+    r["TL"] = ((p["MC"] + p["ML"]) * p["mu"] * (G_MI if mi else G) * p["DP"] * 0.5 * p["RN"] * p["RM"]
                / p["eta"])
     r["NV"] = p["V"] / r["dS"]
     return r
@@ -289,7 +289,7 @@ def conveyor(p, mi):
     r["JF"] = (r["dS"] / (2 * PI)) ** 2 * (p["ML"] + p["MB"])
     r["JL"] = p["RM"] ** 2 * (p["RN"] ** 2 * p["WRN"] * p["JRO"] + p["JS"] + p["JR"] + p["JC"]) + r["JF"]
     a = math.radians(p["theta"])
-    g = 1 if mi else G
+    g = G_MI if mi else G
     r["TW"] = p["ML"] * g * math.sin(a) * r["dS"] / (2 * PI) / p["eta"]
     r["TF"] = (p["MB"] + p["ML"]) * p["mu"] * g * math.cos(a) * r["dS"] / (2 * PI) / p["eta"]
     r["TL"] = r["TW"] + r["TF"]
@@ -305,7 +305,7 @@ def elevator(p, mi):
     r["JB"] = PI * p["LB"] * p["rho"] * p["DB"] ** 4 / 32
     r["JF"] = (r["dS"] / (2 * PI)) ** 2 * (p["ML"] + p["MT"] + p["MC"])
     r["JL"] = p["RM"] ** 2 * (p["RN"] ** 2 * r["JB"] + p["JS"] + p["JR"] + p["JC"]) + r["JF"]
-    g = 1 if mi else G
+    g = G_MI if mi else G
     # left to right as the tool evaluates, for the 15th digit of the texts
     r["TW"] = ((p["MT"] + p["ML"] - p["MC"]) * g + p["F"]) * r["dS"] * 0.15915494309189535
     r["TF"] = ((p["MT"] + p["ML"] + p["MC"]) * g + p["F"]) * p["mu"] * r["dS"] * 0.15915494309189535
@@ -472,7 +472,7 @@ def cross_check(name):
         a, b = v * conv, res_si[k]
         if b != 0:
             worst = max(worst, abs(a / b - 1))
-    assert worst < 0.002, (name, worst)
+    assert worst < 1e-12, (name, worst)
     return worst
 
 

@@ -284,7 +284,8 @@ private slots:
                 QTest::mouseClick(dialog->findChild<QPushButton*>("bbReplace"), Qt::LeftButton);
             });
             QTest::mouseClick(spot, Qt::LeftButton);
-            const double expected = system == UnitSystem::SI ? 0.015375 : 0.015375 * 23.7303337;
+            const double expected =
+                system == UnitSystem::SI ? 0.015375 : 0.015375 / (0.45359237 * 0.3048 * 0.3048);
             QVERIFY(std::abs(S().items()[P::JR].dV - expected) < 1e-9 * expected);
             QCOMPARE(Par1()->model()->index(RowOf(P::JR), 1).data(Qt::EditRole).toString(),
                      Q(S().sgPar1().Cell(1, RowOf(P::JR) + 1)));
