@@ -131,6 +131,7 @@ QTableView* THarvel_Inertia_F::MakeGridView(InertiaGridModel* model, const char*
     connect(model, &InertiaGridModel::valueEdited, this, [this, id] {
         // The same item may show in the other grid.
         Model(id == InertiaGridId::Weight ? InertiaGridId::Inertia : InertiaGridId::Weight)->RefreshTexts();
+        ShowRatioNote();
     });
     return view;
 }
@@ -190,6 +191,12 @@ void THarvel_Inertia_F::BuildLayout() {
     inertiaRow->addWidget(bbCal_, 0, Qt::AlignTop);
     inertiaRow->addWidget(stIrlt_, 1);
     left->addLayout(inertiaRow);
+    // A gear pair whose ratio is not the project's 1/RN says so below it.
+    stRatioNote_ = MakeText(this, "stRatioNote");
+    stRatioNote_->setWordWrap(true);
+    stRatioNote_->setStyleSheet(QStringLiteral("background: #fff0c0; color: #5a3d00; padding: 4px;"));
+    stRatioNote_->hide();
+    left->addWidget(stRatioNote_);
     left->addStretch(1);
     for (QLabel* result : {stMrlt_, stIrlt_}) {
         result->setFont(resultFont);
@@ -262,7 +269,7 @@ void THarvel_Inertia_F::Report(const std::string& text) {
     if (dialogs_ != nullptr) {
         dialogs_->ShowMessage(text);
     } else {
-        QMessageBox::warning(isVisible() ? this : nullptr, windowTitle(), Q(text));
+        QMessageBox::warning(isVisible() ? this : nullptr, "Harvel", Q(text));
     }
 }
 
@@ -398,9 +405,31 @@ void THarvel_Inertia_F::ShowResultTexts() {
         layout()->activate();
     }
     // The value handed back, with every digit.
-    stIrlt_->setToolTip(calc_.ModeIndex >= 0 ? Q(calc_.Items[IX::I].Abbr + " = " +
-                                                 FormatNumber(calc_.Result()) + " " + calc_.UnitText(IX::I))
-                                             : QString());
+    stIrlt_->setToolTip(calc_.ModeIndex >= 0
+                            ? Q(calc_.Items[IX::I].Abbr + " = " + FormatNumber(calc_.ShownValue(IX::I)) +
+                                " " + calc_.UnitText(IX::I))
+                            : QString());
+    ShowRatioNote();
+}
+
+void THarvel_Inertia_F::ShowRatioNote() {
+    const QString note = Q(calc_.RatioNote());
+    stRatioNote_->setText(note);
+    stRatioNote_->setVisible(!note.isEmpty());
+}
+
+void THarvel_Inertia_F::OpenFor(InertiaTarget part, UnitSystem units, double projectDensityKgM3,
+                                std::optional<double> projectRatio) {
+    calc_.OpenFor(part);
+    calc_.Units = units;
+    calc_.ProjectRatio = projectRatio;
+    calc_.UseProjectDensity(projectDensityKgM3);
+    // The widgets show the part's shape; the opening recalculates and
+    // rebuilds the grids (FormActivate).
+    const QSignalBlocker modeBlocker(cbMode_);
+    const QSignalBlocker weightBlocker(cbCalWeight_);
+    cbMode_->setCurrentIndex(calc_.ModeIndex);
+    cbCalWeight_->setChecked(calc_.CalWeight);
 }
 
 void THarvel_Inertia_F::sgInertiaSelectCell(InertiaGridId grid, int col, int row) {

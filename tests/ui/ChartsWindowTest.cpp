@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include "MainWindowFixture.h"
 #include "engine/Mechanisms.h"
 #include "engine/UserDialogs.h"
+#include "ui/DrawingPanel.h"
 #include "ui/GridModel.h"
 #include "ui/Harvel.h"
 #include "ui/ProfileView.h"
@@ -153,23 +155,58 @@ private slots:
     }
 
     // Each picture tab carries a small drawing of its mechanism and its
-    // name: in the tooltip, and as the text of the current page's tab.
+    // name, every tab at once: the tabs share the bar (no scrolling at the
+    // panel's width), the names wrap onto a second line and are elided only
+    // where they are longer than that.
     void pictureTabsAreNamed() {
         auto* tabs = window_->findChild<QTabWidget*>("pcModPic");
         QCOMPARE(tabs->count(), kMechanismCount);
-        QCOMPARE(tabs->tabText(0), QString("Ball Screw Drive"));
-        QCOMPARE(tabs->tabText(6), QString());
-        QCOMPARE(tabs->tabToolTip(6), QString("Vertical Lift Axis"));
         for (int k = 0; k < tabs->count(); ++k) {
             QVERIFY(!tabs->tabIcon(k).isNull());
-            QVERIFY(!tabs->tabToolTip(k).isEmpty());
+            QCOMPARE(tabs->tabText(k), tabs->tabToolTip(k));
         }
-        tabs->setCurrentIndex(6);
+        QCOMPARE(tabs->tabText(0), QString("Ball Screw Drive"));
         QCOMPARE(tabs->tabText(6), QString("Vertical Lift Axis"));
-        QCOMPARE(tabs->tabText(0), QString());
+        tabs->setCurrentIndex(6);
+        QCOMPARE(tabs->tabText(0), QString("Ball Screw Drive"));
         window_->cbLagChange(6);
         QCOMPARE(tabs->tabText(6), QString("Hubachse (vertikal)"));
         QCOMPARE(tabs->tabToolTip(0), QString("Kugelgewindetrieb"));
+
+        window_->resize(1366, 768);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QTabBar* bar = tabs->tabBar();
+        QTRY_VERIFY(bar->tabRect(kMechanismCount - 1).right() <= tabs->width());
+        QVERIFY(bar->tabRect(0).width() >= bar->iconSize().width());
+
+        const QFont font = bar->font();
+        const QFontMetrics m(font);
+        struct Case {
+            const char* name;
+            int width;  // in average characters
+            QStringList lines;
+        };
+        const std::vector<Case> cases = {
+            {"Wheel Cart", 20, {"Wheel Cart"}},
+            {"Vertical Lift Axis", 10, {"Vertical", "Lift Axis"}},
+        };
+        for (const Case& c : cases) {
+            QCOMPARE(TabNameLines(c.name, font, m.averageCharWidth() * c.width), c.lines);
+        }
+        // Longer than two lines: the second ends elided, neither is wider than the tab.
+        const int narrow = m.horizontalAdvance("Rotary") + 2;
+        const QStringList lines = TabNameLines("Rotary Indexing Table", font, narrow);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QString("Rotary"));
+        QVERIFY(lines[1].endsWith(QChar(0x2026)));
+        for (const QString& line : lines) {
+            QVERIFY(m.horizontalAdvance(line) <= narrow);
+        }
+        // A name without blanks breaks within the word.
+        const QStringList chinese = TabNameLines(QStringLiteral("滾珠導螺桿傳動裝置"), font, m.height() * 5);
+        QCOMPARE(chinese.size(), 2);
+        QVERIFY(chinese[0].size() >= 4);
     }
 
     // Labels that fit their stretch stay centred on it; the others go below,
