@@ -23,6 +23,7 @@
 #include "ui/GridModel.h"
 #include "ui/Harvel.h"
 #include "ui/ProfileView.h"
+#include "ui/UtilisationPainter.h"
 #include "ui/UtilisationView.h"
 
 using namespace harvel;
@@ -207,6 +208,40 @@ private slots:
         const QStringList chinese = TabNameLines(QStringLiteral("滾珠導螺桿傳動裝置"), font, m.height() * 5);
         QCOMPARE(chinese.size(), 2);
         QVERIFY(chinese[0].size() >= 4);
+    }
+
+    // An axis value as its step needs it: decimals for ordinary steps, the
+    // exponent form of the grids for a huge or tiny step, so that the labels
+    // of a huge speed are not a row of zeros cut off at the left.
+    void tickTextsOfEverySize() {
+        struct Case {
+            double value, step;
+            const char* text;
+        };
+        const Case cases[] = {
+            {1500, 500, "1500"},      {0.25, 0.05, "0.25"},     {0, 0.05, "0.00"},       {2e20, 1e20, "2E20"},
+            {2.5e20, 5e19, "2.5E20"}, {0, 1e20, "0"},           {-4e6, 2e6, "-4E6"},     {5e-7, 1e-7, "5E-7"},
+            {1.2e-5, 2e-6, "1.2E-5"}, {999000, 1000, "999000"}, {3e305, 1e305, "3E305"},
+        };
+        for (const Case& c : cases) {
+            QCOMPARE(TickText(c.value, c.step), QString(c.text));
+        }
+    }
+
+    // The speed axis of a huge NV: every value label differs from the next.
+    void profileOfAHugeSpeedIsLabelled() {
+        for (double nv : {3e26, 1e300}) {
+            const double step = NiceStep(nv * 1.18, 6);
+            QStringList labels;
+            for (double v = 0; v <= nv * 1.18 + step / 2; v += step) {
+                labels << TickText(v, step);
+            }
+            labels.removeDuplicates();
+            QVERIFY(labels.size() >= 3);
+            for (const QString& label : labels) {
+                QVERIFY2(label.size() <= 8, qPrintable(label));
+            }
+        }
     }
 
     // Labels that fit their stretch stay centred on it; the others go below,
