@@ -32,6 +32,9 @@ QStringList TabNameLines(const QString& name, const QFont& font, int width) {
     }
     QTextLayout layout(text, font);
     QTextOption option;
+    // Broken between words (between the characters of Chinese and Japanese,
+    // by Thai words), and within a word longer than the line, as icon
+    // labels are: more of the name shows than an elided word would.
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
@@ -39,7 +42,8 @@ QStringList TabNameLines(const QString& name, const QFont& font, int width) {
     first.setLineWidth(width);
     layout.endLayout();
     const QFontMetrics m(font);
-    QStringList lines = {text.mid(first.textStart(), first.textLength()).trimmed()};
+    QStringList lines = {
+        m.elidedText(text.mid(first.textStart(), first.textLength()).trimmed(), Qt::ElideRight, width)};
     const QString rest = text.mid(first.textStart() + first.textLength()).trimmed();
     if (!rest.isEmpty()) {
         lines << m.elidedText(rest, Qt::ElideRight, width);
@@ -79,7 +83,10 @@ protected:
         for (int i = 0; i < count(); ++i) {
             QStyleOptionTab option;
             initStyleOption(&option, i);
-            const QString name = option.text;
+            const QString name =
+                tabText(i);  // whole: the style would elide it to the width beside the drawing
+            option.text.clear();
+            option.icon = QIcon();
             painter.drawControl(QStyle::CE_TabBarTabShape, option);
             const QRect inside = option.rect.adjusted(Padding(), Padding(), -Padding(), 0);
             const QRect drawing(inside.center().x() - iconSize().width() / 2, inside.top(),

@@ -380,9 +380,7 @@ void THarvel_Inertia_F::ShowGrids() {
     FitGridHeights();
     ShowResultTexts();
     // The window grows to what the shape's grids and texts need at once.
-    if (layout() != nullptr) {
-        layout()->activate();
-    }
+    GrowToFit();
 }
 
 void THarvel_Inertia_F::FitGridHeights() {
@@ -414,8 +412,27 @@ void THarvel_Inertia_F::ShowResultTexts() {
 
 void THarvel_Inertia_F::ShowRatioNote() {
     const QString note = Q(calc_.RatioNote());
+    if (note == stRatioNote_->text() && note.isEmpty() != stRatioNote_->isVisibleTo(this)) {
+        return;
+    }
     stRatioNote_->setText(note);
     stRatioNote_->setVisible(!note.isEmpty());
+    GrowToFit();
+}
+
+void THarvel_Inertia_F::GrowToFit() {
+    // The formulas and the note wrap: the height they need at the dialog's
+    // width, which the layout's minimum does not include, is given to them.
+    if (layout() == nullptr) {
+        return;
+    }
+    layout()->activate();
+    if (layout()->hasHeightForWidth()) {
+        const int need = layout()->totalHeightForWidth(width());
+        if (height() < need) {
+            resize(width(), need);
+        }
+    }
 }
 
 void THarvel_Inertia_F::OpenFor(InertiaTarget part, UnitSystem units, double projectDensityKgM3,

@@ -95,6 +95,7 @@ private:
     void ShowGrids();
     void ShowResultTexts();
     void ShowRatioNote();
+    void GrowToFit();
     void FitGridHeights();
     InertiaGridModel* Model(InertiaGridId id) const;
     QTableView* View(InertiaGridId id) const;

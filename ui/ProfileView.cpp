@@ -9,6 +9,7 @@
 
 #include "engine/ProcessMessages.h"
 #include "engine/SizingSession.h"
+#include "model/NumberText.h"
 #include "ui/QtText.h"
 #include "ui/UtilisationPainter.h"
 
@@ -184,7 +185,9 @@ void PaintProfileDiagram(QPainter& p, const QRectF& target, const SizingSession&
     p.setPen(kProfileColour);
     for (int move = 0; move < static_cast<int>(moves.size()); ++move) {
         const QPolygonF& poly = moves[static_cast<std::size_t>(move)];
-        QString text = "NV " + QString::number(move == 0 ? nv : -nv, 'g', 5);
+        // Five significant digits in the grids' form ("2000", "1E26").
+        const QString speed = Q(RoundedNumber(FormatNumber(move == 0 ? nv : -nv), 5));
+        QString text = "NV " + speed;
         if (elevator) {
             text =
                 Q(session.Msg(move == 0 ? kMsgElevatorUp : kMsgElevatorDown, move == 0 ? "上升" : "下降")) +
@@ -192,7 +195,7 @@ void PaintProfileDiagram(QPainter& p, const QRectF& target, const SizingSession&
         }
         const qreal width = poly[3].x() - poly[0].x();
         if (m.horizontalAdvance(text) > width) {
-            text = QString::number(move == 0 ? nv : -nv, 'g', 5);
+            text = speed;
         }
         if (m.horizontalAdvance(text) <= width + ch * 4) {
             const qreal y = move == 0 ? poly[1].y() - lh * 1.05 : poly[1].y() + lh * 0.05;

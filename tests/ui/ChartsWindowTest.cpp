@@ -204,7 +204,11 @@ private slots:
         for (const QString& line : lines) {
             QVERIFY(m.horizontalAdvance(line) <= narrow);
         }
-        // A name without blanks breaks within the word.
+        // A word longer than the tab goes on over the second line.
+        const QStringList word = TabNameLines("Kugelgewindetrieb", font, m.horizontalAdvance("Kugelgew"));
+        QCOMPARE(word.size(), 2);
+        QVERIFY(word[0].startsWith("Kugelge") && !word[0].endsWith(QChar(0x2026)));
+        // Chinese breaks between its characters.
         const QStringList chinese = TabNameLines(QStringLiteral("滾珠導螺桿傳動裝置"), font, m.height() * 5);
         QCOMPARE(chinese.size(), 2);
         QVERIFY(chinese[0].size() >= 4);
