@@ -2,11 +2,14 @@
 
 #include "engine/EngineConstants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
+#include "engine/ProcessMessages.h"
+#include "engine/SizingSession.h"
 #include "model/DensityTable.h"
 #include "model/NumberText.h"
 #include "text/LanguageTables.h"
@@ -34,6 +37,45 @@ std::string ResultNumber(double value) {
     char text[40];
     std::snprintf(text, sizeof text, "%.5e", value);
     return FormatNumber(std::strtod(text, nullptr));
+}
+
+// The imperial units the calculator shows, exactly: the inch, the pound,
+// the pound per cubic inch and the pound square foot.
+constexpr double kMetresPerInch = 0.0254;
+constexpr double kKilogramsPerPound = 0.45359237;
+constexpr double kKgM3PerLbIn3 = kKilogramsPerPound / (kMetresPerInch * kMetresPerInch * kMetresPerInch);
+constexpr double kKgM2PerLbFt2 = kKilogramsPerPound * (12 * kMetresPerInch) * (12 * kMetresPerInch);
+
+// The kind of quantity of each item, by position.
+enum class PartQuantity { Inertia, Mass, Length, Density, Count };
+constexpr PartQuantity kQuantities[kInertiaItemCount] = {
+    PartQuantity::Inertia, PartQuantity::Mass,    PartQuantity::Length,  PartQuantity::Density,
+    PartQuantity::Length,  PartQuantity::Length,  PartQuantity::Length,  PartQuantity::Length,
+    PartQuantity::Count,   PartQuantity::Count,   PartQuantity::Length,  PartQuantity::Mass,
+    PartQuantity::Mass,    PartQuantity::Inertia, PartQuantity::Inertia,
+};
+
+// A part's starting point: `mode`, its dimensions in metres, steel, every
+// mass from the dimensions it names.
+InertiaSetup SizedSetup(int mode, double R0, double RI, double L, double D1, double D2, double W) {
+    constexpr double kSteel = 7850;
+    InertiaSetup setup;
+    setup.mode = mode;
+    setup.calWeight = true;
+    std::array<double, kInertiaItemCount>& v = setup.values;
+    v[IX::R0] = R0;
+    v[IX::RI] = RI;
+    v[IX::L] = L;
+    v[IX::D1] = D1;
+    v[IX::D2] = D2;
+    v[IX::W] = W;
+    v[IX::G1] = 20;
+    v[IX::G2] = 40;
+    v[IX::Rho] = kSteel;
+    v[IX::m] = (R0 * R0 - (mode == 1 ? RI * RI : 0)) * kPi * L * kSteel;
+    v[IX::m1] = D1 * D1 * kPi * W * kSteel * 0.25;
+    v[IX::m2] = D2 * D2 * kPi * W * kSteel * 0.25;
+    return setup;
 }
 
 }  // namespace
@@ -234,7 +276,7 @@ void InertiaCalculator::RebuildGrids() {
         const int row = static_cast<int>(grid.size()) - 1;
         InertiaGridRow& cells = grid.back();
         cells[0] = item.nIdx == IX::Rho ? Symbol(1009, "ρ") : item.Abbr;
-        cells[1] = FormatNumber(item.dV);
+        cells[1] = FormatNumber(ShownValue(item.nIdx));
         cells[2] = UnitText(item.nIdx);
         cells[3] = item.Name;
         cells[4] = std::to_string(row) + ", IDX=" + std::to_string(item.nIdx);
@@ -343,7 +385,7 @@ InertiaEditResult InertiaCalculator::EditValue(std::string_view text) {
     if (!value || !std::isfinite(*value)) {
         return InertiaEditResult::NotANumber;
     }
-    Items[item].dV = *value;
+    Items[item].dV = *value * ShownFactor(item);
     if (item == IX::Rho) {
         DensityChosen = true;
     }
@@ -356,7 +398,7 @@ void InertiaCalculator::ShowValueElsewhere(int item, InertiaGridId editedGrid, i
         InertiaGridRows& cells = Grid(id);
         for (int row = 1; row < static_cast<int>(cells.size()); ++row) {
             if ((id != editedGrid || row != editedRow) && ItemOfRow(cells, row) == item) {
-                cells[row][1] = FormatNumber(Items[item].dV);
+                cells[row][1] = FormatNumber(ShownValue(item));
             }
         }
     }
@@ -367,7 +409,8 @@ std::vector<std::string> InertiaCalculator::MaterialChoices() const {
     choices.reserve(kDensityRows.size());
     for (const DensityRow& entry : kDensityRows) {
         const std::string name = AppMessage(entry.message, entry.name);
-        choices.push_back(entry.IsHeading() ? name : name + FormatNumber(entry.densitySI));
+        choices.push_back(entry.IsHeading() ? name
+                                            : name + FormatNumber(entry.densitySI / ShownFactor(IX::Rho)));
     }
     return choices;
 }
@@ -381,8 +424,8 @@ bool InertiaCalculator::ChooseMaterial(int index) {
     if (ItemOfRow(cells, SelectedRow) != IX::Rho) {
         return false;
     }
-    cells[SelectedRow][1] = FormatNumber(material->densitySI);
     Items[IX::Rho].dV = material->densitySI;
+    cells[SelectedRow][1] = FormatNumber(ShownValue(IX::Rho));
     DensityChosen = true;
     ShowValueElsewhere(IX::Rho, SelectedGrid, SelectedRow);
     return true;
@@ -403,6 +446,20 @@ std::string InertiaCalculator::UnitText(int item) const {
     if (unit.empty()) {
         return Message(470, "teeth");
     }
+    if (Units == UnitSystem::MI) {
+        switch (kQuantities[item]) {
+            case PartQuantity::Inertia:
+                return "lb·ft²";
+            case PartQuantity::Mass:
+                return "lb";
+            case PartQuantity::Length:
+                return "inch";
+            case PartQuantity::Density:
+                return "lb/in³";
+            case PartQuantity::Count:
+                break;
+        }
+    }
     if (unit == "kg*m^2") {
         return "kg·m²";
     }
@@ -413,8 +470,94 @@ std::string InertiaCalculator::UnitText(int item) const {
 }
 
 std::string InertiaCalculator::ResultLine(int item) const {
-    return Items[static_cast<size_t>(item)].Abbr + " = " + ResultNumber(Items[static_cast<size_t>(item)].dV) +
-           " " + UnitText(item);
+    return Items[static_cast<size_t>(item)].Abbr + " = " + ResultNumber(ShownValue(item)) + " " +
+           UnitText(item);
+}
+
+double InertiaCalculator::ShownFactor(int item) const {
+    if (Units != UnitSystem::MI || item < 0 || item >= kInertiaItemCount) {
+        return 1;
+    }
+    switch (kQuantities[item]) {
+        case PartQuantity::Inertia:
+            return kKgM2PerLbFt2;
+        case PartQuantity::Mass:
+            return kKilogramsPerPound;
+        case PartQuantity::Length:
+            return kMetresPerInch;
+        case PartQuantity::Density:
+            return kKgM3PerLbIn3;
+        case PartQuantity::Count:
+            break;
+    }
+    return 1;
+}
+
+double InertiaCalculator::ShownValue(int item) const {
+    return Items[static_cast<size_t>(item)].dV / ShownFactor(item);
+}
+
+InertiaSetup InertiaCalculator::DefaultSetup(InertiaTarget part) {
+    switch (part) {
+        case InertiaTarget::JR:  // a reducer: a pair of gears
+            return SizedSetup(4, 0.016, 0.005, 0.04, 0.03, 0.06, 0.015);
+        case InertiaTarget::JS:  // the shaft joined to the coupling
+            return SizedSetup(0, 0.01, 0.005, 0.2, 0.02, 0.04, 0.01);
+        case InertiaTarget::JC:  // a coupling
+            return SizedSetup(1, 0.016, 0.005, 0.04, 0.032, 0.064, 0.02);
+        case InertiaTarget::JRO:  // a roller
+            return SizedSetup(1, 0.03, 0.02, 0.3, 0.06, 0.12, 0.05);
+    }
+    return SizedSetup(0, 0.01, 0.005, 0.2, 0.02, 0.04, 0.01);
+}
+
+InertiaSetup InertiaCalculator::Setup() const {
+    InertiaSetup setup;
+    setup.mode = ModeIndex;
+    setup.calWeight = CalWeight;
+    setup.densityChosen = DensityChosen;
+    for (int i = 0; i < kInertiaItemCount; ++i) {
+        setup.values[static_cast<size_t>(i)] = Items[static_cast<size_t>(i)].dV;
+    }
+    return setup;
+}
+
+void InertiaCalculator::Restore(const InertiaSetup& setup) {
+    ModeIndex = setup.mode;
+    CalWeight = setup.calWeight;
+    DensityChosen = setup.densityChosen;
+    for (int i = 0; i < kInertiaItemCount; ++i) {
+        Items[static_cast<size_t>(i)].dV = setup.values[static_cast<size_t>(i)];
+    }
+}
+
+void InertiaCalculator::OpenFor(InertiaTarget part) {
+    if (part_ == part) {
+        return;
+    }
+    if (part_) {
+        setups_[static_cast<int>(*part_)] = Setup();
+    }
+    const auto kept = setups_.find(static_cast<int>(part));
+    Restore(kept != setups_.end() ? kept->second : DefaultSetup(part));
+    part_ = part;
+}
+
+std::string InertiaCalculator::RatioNote() const {
+    if (!ProjectRatio || !(*ProjectRatio > 0) || !std::isfinite(*ProjectRatio) || ModeIndex < 4 ||
+        ModeIndex > 6) {
+        return {};
+    }
+    const bool diameters = ModeIndex == 5;
+    const double ratio =
+        diameters ? Items[IX::D1].dV / Items[IX::D2].dV : Items[IX::G1].dV / Items[IX::G2].dV;
+    if (!std::isfinite(ratio) || !(ratio > 0) ||
+        std::fabs(ratio - *ProjectRatio) <= 5e-6 * std::max(ratio, *ProjectRatio)) {
+        return {};
+    }
+    return FillIn(AppMessage(kMsgGearRatioDiffers,
+                             "Note: the gear pair's ratio %1 = %2 differs from the project's 1/RN = %3."),
+                  {diameters ? "D1/D2" : "G1/G2", ResultNumber(ratio), ResultNumber(*ProjectRatio)});
 }
 
 std::string InertiaCalculator::PictureFile(int modeNumber) {

@@ -12,6 +12,7 @@
 // ever reaches an item or a grid.
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@
 namespace harvel {
 
 class LanguageTables;
+
+// The part a hot spot stands for (JR, JS, JC, JRO; engine/SizingSession.h).
+enum class InertiaTarget : int;
 
 inline constexpr int kInertiaModeCount = 7;
 inline constexpr std::string_view kInertiaSection = "Harvel_Inertia_F";
@@ -64,6 +68,16 @@ enum class InertiaEditResult {
     NoItem,      // no remembered value cell to edit
 };
 
+// What the calculator keeps of one part between openings: its shape,
+// whether its mass comes from its size, every value (SI), and whether its
+// density was chosen here.
+struct InertiaSetup {
+    int mode = 0;
+    bool calWeight = false;
+    bool densityChosen = false;
+    std::array<double, kInertiaItemCount> values{};
+};
+
 class InertiaCalculator {
 public:
     // `texts` may be null: every looked-up text is then its built-in default.
@@ -81,6 +95,12 @@ public:
     // The density was typed or picked here: the project's density no longer
     // replaces it when the calculator opens.
     bool DensityChosen = false;
+    // The unit system the grids and results show: dimensions in m or inch,
+    // masses in kg or lb, densities in kg/m³ or lb/in³, inertias in kg·m²
+    // or lb·ft². The items hold SI values whatever it shows.
+    UnitSystem Units = UnitSystem::SI;
+    // 1/RN of the project: a gear pair whose ratio differs gets a note.
+    std::optional<double> ProjectRatio;
 
     // Text views, row 0 the headings, one empty row after the last item.
     InertiaGridRows sgWeight;
@@ -158,8 +178,31 @@ public:
     // teeth counts message 470 ("teeth").
     std::string UnitText(int item) const;
 
-    // The value handed back to the caller: item 0 as last calculated.
+    // The value handed back to the caller: item 0 as last calculated, kg·m².
     double Result() const { return Items[IX::I].dV; }
+
+    // The calculator opens for `part`: the part it was open for keeps its
+    // shape and values, and `part` comes back as it was left, or the first
+    // time with a shape and sizes of such a part.
+    void OpenFor(InertiaTarget part);
+    std::optional<InertiaTarget> Part() const { return part_; }
+    // The shape and values a part starts with: a reducer as a pair of steel
+    // gears (20 and 40 teeth, 30 and 60 mm, 15 mm wide), the shaft as a
+    // solid steel cylinder (20 mm, 200 mm long), a coupling as a hollow one
+    // (32 mm outside, 10 mm bore, 40 mm long), a roller as a hollow one (60
+    // mm outside, 40 mm inside, 300 mm long); each mass from its size.
+    static InertiaSetup DefaultSetup(InertiaTarget part);
+    InertiaSetup Setup() const;
+    void Restore(const InertiaSetup& setup);
+
+    // SI units per shown unit of `item` (1 in SI), and its value as shown.
+    double ShownFactor(int item) const;
+    double ShownValue(int item) const;
+
+    // The note where a gear pair's ratio (G1/G2, or D1/D2 in mode 6) is not
+    // the project's 1/RN; empty for other shapes, without a project ratio
+    // or where they agree to six significant digits.
+    std::string RatioNote() const;
 
     const InertiaGridRows& Grid(InertiaGridId id) const {
         return id == InertiaGridId::Weight ? sgWeight : sgInertia;
@@ -188,6 +231,8 @@ private:
     void ShowValueElsewhere(int item, InertiaGridId editedGrid, int editedRow);
 
     const LanguageTables* texts_ = nullptr;
+    std::optional<InertiaTarget> part_;
+    std::map<int, InertiaSetup> setups_;  // by part, the parts opened before
 };
 
 }  // namespace harvel

@@ -178,4 +178,15 @@ inline constexpr int kMsgAboutTitle = 366;
 inline constexpr int kMsgAboutProgram = 367;
 inline constexpr int kMsgAboutLicences = 368;
 
+// The inertia calculator's note on a gear pair whose ratio is not 1/RN; the
+// explorer's button, naming the ratio it types; the report's explorer page,
+// which lists the motors that pass somewhere.
+inline constexpr int kMsgGearRatioDiffers = 690;
+inline constexpr int kMsgExplorerUseRatio = 691;
+inline constexpr int kMsgExplorerNeverLeftOut = 692;
+// Qt's own words (the standard buttons, the file dialog) for a language Qt
+// ships no translation of: one message a word, from the first to the last.
+inline constexpr int kMsgQtWordsFirst = 693;
+inline constexpr int kMsgQtWordsLast = 717;
+
 }  // namespace harvel

@@ -162,7 +162,8 @@ void SizingSession::SetupGrids(Mechanism mechanism) {
         const int row = grid.RowCount() - 1;
         grid.SetCell(0, row, std::move(first));
         grid.SetCell(1, row, &grid == &sgPar3_ ? ResultCellText(j) : valueText_[static_cast<size_t>(j)]);
-        grid.SetCell(2, row, item.asNowUnit);
+        // Every unit in parentheses, chosen or as the unit system gives it.
+        grid.SetCell(2, row, ShownUnitText(item.asNowUnit));
         grid.SetCell(3, row, item.Name);
         grid.rowMap[static_cast<size_t>(row)] = j;
         grid.SetRowCount(row + 2);

@@ -395,7 +395,8 @@ void SizingSession::ChooseUnit(GridId id, int row, const std::string& unitText) 
     }
     const Batch batch(*this);
     const InputState before = CurrentInputs();
-    // Shown as the unit list gives it, without parentheses.
+    // Kept as the unit list gives it, without parentheses (the form a
+    // project file keeps); the unit cell shows it in parentheses.
     ConvertItem(j, unitSystem_, unitSystem_, StripUnitParentheses(unitText));
     SetupGrids(mechanism_);
     Notify(Changed::InputGrids);
@@ -415,8 +416,8 @@ void SizingSession::DeclareUnit(GridId id, int row, const std::string& unitText)
     }
     const Batch batch(*this);
     const InputState before = CurrentInputs();
-    grid.SetCell(2, row, unitText);
     items_[static_cast<size_t>(j)].asNowUnit = StripUnitParentheses(unitText);
+    grid.SetCell(2, row, ShownUnitText(unitText));
     Notify(Changed::InputGrids);
     RecordStep(before);
 }
@@ -747,21 +748,32 @@ std::string SizingSession::RatioTip(int item, std::string_view text) const {
     return *ratio <= 1 ? "i = " + FormatNumber(1.0 / *ratio) + " : 1" : "i = 1 : " + FormatNumber(*ratio);
 }
 
+std::string SizingSession::RatioNote(int item, double ratio) const {
+    if ((item != P::RN && item != P::RM) || !(ratio > 1) || !std::isfinite(ratio)) {
+        return {};
+    }
+    std::string note = Msg(kMsgRatioSpeedUp,
+                           "Note: %1 = %2 is above 1, a speed-up: the load turns %2 times faster than the "
+                           "motor. A %2:1 reducer is entered as %1 = %3.");
+    return Replace(Replace(Replace(std::move(note), "%1", items_[static_cast<size_t>(item)].Abbr), "%2",
+                           FormatNumber(ratio)),
+                   "%3", FormatNumber(1.0 / ratio));
+}
+
+std::string SizingSession::InputNote(int item, std::string_view text) const {
+    if (item != P::RN && item != P::RM) {
+        return {};
+    }
+    const std::optional<double> ratio = ParseInput(text);
+    return ratio ? RatioNote(item, *ratio) : std::string();
+}
+
 std::vector<std::string> SizingSession::RatioWarnings() const {
     std::vector<std::string> warnings;
     for (int item : {P::RN, P::RM}) {
-        const double ratio = items_[static_cast<size_t>(item)].dV_O;
-        if (!(ratio > 1)) {
-            continue;
+        if (std::string note = RatioNote(item, items_[static_cast<size_t>(item)].dV_O); !note.empty()) {
+            warnings.push_back(std::move(note));
         }
-        std::string warning =
-            Msg(kMsgRatioSpeedUp,
-                "Note: %1 = %2 is above 1, a speed-up: the load turns %2 times faster than the "
-                "motor. A %2:1 reducer is entered as %1 = %3.");
-        warnings.push_back(
-            Replace(Replace(Replace(std::move(warning), "%1", items_[static_cast<size_t>(item)].Abbr), "%2",
-                            FormatNumber(ratio)),
-                    "%3", FormatNumber(1.0 / ratio)));
     }
     return warnings;
 }

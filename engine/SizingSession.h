@@ -332,6 +332,10 @@ public:
     // The tooltip of a ratio cell (1/RN, 1/RM): "i = 20 : 1"; empty for
     // another item or a text that is no ratio.
     std::string RatioTip(int item, std::string_view text) const;
+    // The note on a value that the calculation takes but that is seldom
+    // meant, as the cell holds it while it is typed: a ratio (1/RN, 1/RM)
+    // above 1 is a speed-up. Empty for every other value.
+    std::string InputNote(int item, std::string_view text) const;
 
     const LanguageTables& tables() const { return tables_; }
     UserDialogs& dialogs() { return dialogs_; }
@@ -383,6 +387,9 @@ public:
     // The notes on ratios above 1 (speed-ups) among the typed 1/RN and 1/RM
     // of the run: "... A 20:1 reducer is entered as 1/RN = 0.05."
     std::vector<std::string> RatioWarnings() const;
+    // The speed-up note on ratio `item` (1/RN or 1/RM) of value `ratio`;
+    // empty for a ratio of 1 or less.
+    std::string RatioNote(int item, double ratio) const;
 
     // ---- Helpers for the mechanism code
     // Symbols of section "ABB".

@@ -312,7 +312,7 @@ std::optional<std::string> ChooseOutputFile(SizingSession& session, const Result
 
 std::optional<std::string> SaveResultFile(SizingSession& session, const ResultFileKind& kind,
                                           const std::function<std::optional<std::string>()>& build,
-                                          const std::function<void(const std::string&)>& openReport) {
+                                          const std::function<void(const std::string&)>& written) {
     // A report never pairs the inputs on show with the results of others.
     if (!EnsureCurrentResults(session)) {
         return std::nullopt;
@@ -332,19 +332,21 @@ std::optional<std::string> SaveResultFile(SizingSession& session, const ResultFi
         session.dialogs().ShowMessage(writeFailed + "\n" + error);
         return std::nullopt;
     }
-    if (openReport) {
-        openReport(*path);
+    // One word that the file is written: the caller's, or the message box.
+    if (written) {
+        written(*path);
+    } else {
+        session.dialogs().ShowMessage(session.Msg(89, "Save File OK!"));
     }
-    session.dialogs().ShowMessage(session.Msg(89, "Save File OK!"));
     return path;
 }
 
 std::optional<std::string> SaveResultReport(SizingSession& session, const ReportSelection& selection,
-                                            const std::function<void(const std::string&)>& openReport) {
+                                            const std::function<void(const std::string&)>& written) {
     return SaveResultFile(
         session, ResultFileKind{kReportFileFilter, kReportFileExtension},
         [&]() -> std::optional<std::string> { return BuildReport(ReportSourceOf(session), selection); },
-        openReport);
+        written);
 }
 
 }  // namespace harvel

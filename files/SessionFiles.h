@@ -20,8 +20,9 @@
 
 namespace harvel {
 
-// "Kelvo Sizing", the caption of the overwrite question.
-inline constexpr std::string_view kQuestionCaption = "Kelvo Sizing";
+// The caption of the overwrite question: every box the program shows is
+// titled with the program's name.
+inline constexpr std::string_view kQuestionCaption = "Harvel";
 
 // Save: refused while a value cell holds no usable number (the cells are
 // named). A project that has its file is written to it without a question;
@@ -76,10 +77,12 @@ std::string ReportRefusal(const SizingSession& session);
 ReportSource ReportSourceOf(const SizingSession& session);
 
 // "Save Result" after the content dialog has been closed with OK: the file
-// choice, the overwrite question, the write, then `openReport` (the viewer)
-// and the success message. Returns the report's path when it was written.
+// choice, the overwrite question, the write, then `written`, which tells the
+// user (a window opens the viewer and writes one status line); without it
+// the success message box does. Returns the report's path when it was
+// written.
 std::optional<std::string> SaveResultReport(SizingSession& session, const ReportSelection& selection,
-                                            const std::function<void(const std::string&)>& openReport = {});
+                                            const std::function<void(const std::string&)>& written = {});
 
 // The file a result is written to: its file dialog filter and extension.
 struct ResultFileKind {
@@ -95,9 +98,9 @@ std::optional<std::string> ChooseOutputFile(SizingSession& session, const Result
 
 // The steps of SaveResultReport for any result file: the file choice, the
 // overwrite question, `build` (the file's bytes; none when it cannot be
-// made, which is reported), the write, `openReport` and the success message.
+// made, which is reported), the write, then `written` or the success message.
 std::optional<std::string> SaveResultFile(SizingSession& session, const ResultFileKind& kind,
                                           const std::function<std::optional<std::string>()>& build,
-                                          const std::function<void(const std::string&)>& openReport = {});
+                                          const std::function<void(const std::string&)>& written = {});
 
 }  // namespace harvel

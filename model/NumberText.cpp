@@ -392,7 +392,9 @@ std::string RoundedNumber(std::string_view text, int digits) {
     }
     const double magnitude = std::fabs(*value);
     int kept = digits;
-    if (magnitude >= 1) {
+    // A number written with an exponent (from 1E15) has no digits before a
+    // point to keep: its mantissa is rounded as any other.
+    if (magnitude >= 1 && magnitude < 1e15) {
         kept = std::max(kept, static_cast<int>(std::floor(std::log10(magnitude))) + 1);
     }
     kept = std::min(kept, 15);

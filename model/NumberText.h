@@ -64,7 +64,8 @@ std::optional<double> ParseDecimal(std::string_view text, bool commaToo);
 // number with more than `digits` significant digits is rounded to `digits`
 // of them, except that the digits before the decimal point are never
 // rounded away (1591.54943091895 -> "1591.5", 0.0428571428571429 ->
-// "0.042857", 123456789 stays). Any other text, and a number already short
+// "0.042857", 123456789 stays); a number shown with an exponent keeps
+// `digits` in its mantissa ("3.1416E26"). Any other text, and a number already short
 // enough ("0.20" as typed), comes back unchanged. `digits` < 1 keeps every text.
 std::string RoundedNumber(std::string_view text, int digits);
 

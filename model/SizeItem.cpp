@@ -153,6 +153,11 @@ std::string StripUnitParentheses(std::string_view shownUnit) {
     return std::string(shownUnit.substr(open + 1, close - open - 1));
 }
 
+std::string ShownUnitText(std::string_view unit) {
+    const std::string bare = StripUnitParentheses(unit);
+    return bare.empty() ? std::string() : "(" + bare + ")";
+}
+
 CSIZEITEM::CSIZEITEM(int16_t idx, int16_t model, int16_t resultFlags, std::string abbr, double defaultValue,
                      std::string unitsSI, std::string unitsMI, std::string name)
     : nIdx(idx),

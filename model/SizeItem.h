@@ -62,6 +62,9 @@ std::vector<std::string> UnitListChoices(std::string_view unitList);
 
 // The shown unit without enclosing parentheses: "(mm)" -> "mm", "mm" -> "mm".
 std::string StripUnitParentheses(std::string_view shownUnit);
+// A unit as the grids' unit cells show every unit: in parentheses, "cm"
+// and "(cm)" -> "(cm)"; none for a pure number.
+std::string ShownUnitText(std::string_view unit);
 
 struct CSIZEITEM {
     int16_t nIdx = 0;

@@ -9,6 +9,8 @@
 // turns it into the session's operation. The headline's text is the
 // window's (it says the same as the status bar).
 
+#include <QFont>
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -26,6 +28,10 @@ namespace harvel::ui {
 class MechanismPage;
 class ProfileView;
 class SessionNotifier;
+
+// A mechanism's name on its tab: at most two lines `width` wide, broken
+// where the language allows, the second line elided where the name is longer.
+QStringList TabNameLines(const QString& name, const QFont& font, int width);
 
 class DrawingPanel : public QWidget {
     Q_OBJECT

@@ -11,9 +11,14 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <cmath>
+
+#include "engine/ProcessMessages.h"
 #include "engine/RatioExplorer.h"
 #include "engine/SessionObserver.h"
 #include "engine/SizingSession.h"
+#include "text/LanguageTables.h"
+#include "ui/QtText.h"
 #include "ui/RatioExplorerView.h"
 #include "ui/SessionNotifier.h"
 #include "ui/ViewParts.h"
@@ -74,12 +79,12 @@ ExplorerPage::ExplorerPage(SizingSession& session, SessionNotifier& notifier, QW
                 const auto& standard = explorerView_->figure().exploration.standard;
                 if (current.row() < static_cast<int>(standard.size())) {
                     explorerView_->SetSelected(standard[static_cast<std::size_t>(current.row())].ratio);
-                    bbUseRatio_->setEnabled(true);
+                    ShowUseButton();
                 }
             });
     connect(explorerView_, &RatioExplorerView::ratioClicked, this, [this] {
         sgExplorer_->clearSelection();
-        bbUseRatio_->setEnabled(true);
+        ShowUseButton();
     });
     connect(bbUseRatio_, &QPushButton::clicked, this, [this] {
         if (const std::optional<double> ratio = explorerView_->selected()) {
@@ -105,7 +110,9 @@ void ExplorerPage::ApplyTexts(const LanguageTables& tables) {
         tabs->setTabText(tabs->indexOf(this), texts.title);
     }
     explorerView_->SetTexts(texts);
-    bbUseRatio_->setText(texts.use);
+    useText_ = texts.use;
+    useRatioText_ = Q(tables.GetMessageText("Harvel_F", kMsgExplorerUseRatio, "Use 1/RN = %1 (i = %2)"));
+    ShowUseButton();
     bbUseRatio_->setToolTip(texts.pick);
     stExplorer_->setText(texts.busy);
     if (explorerView_->HasFigure()) {
@@ -175,7 +182,17 @@ void ExplorerPage::ShowExploration(const ExplorerFigure* figure) {
         sgExplorer_->horizontalHeader()->setStretchLastSection(false);
         sgExplorer_->resizeColumnsToContents();
     }
-    bbUseRatio_->setEnabled(explorerView_->HasFigure() && explorerView_->selected().has_value());
+    ShowUseButton();
+}
+
+void ExplorerPage::ShowUseButton() {
+    const std::optional<double> ratio = explorerView_->selected();
+    const bool usable = explorerView_->HasFigure() && ratio && std::isfinite(*ratio) && *ratio > 0;
+    bbUseRatio_->setEnabled(usable);
+    bbUseRatio_->setText(usable ? QString(useRatioText_)
+                                      .replace("%1", QString::number(1.0 / *ratio, 'g', 6))
+                                      .replace("%2", QString::number(*ratio, 'g', 6))
+                                : useText_);
 }
 
 std::optional<ExplorerFigure> ExplorerPage::CurrentExploration() {

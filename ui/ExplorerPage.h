@@ -61,6 +61,9 @@ signals:
 
 private:
     void ShowExploration(const ExplorerFigure* figure);
+    // The button names the ratio it will type ("Use 1/RN = 0.333333 (i = 3)")
+    // and is enabled while one is chosen.
+    void ShowUseButton();
 
     SizingSession& session_;
     RatioExplorerView* explorerView_ = nullptr;
@@ -68,6 +71,8 @@ private:
     QTableView* sgExplorer_ = nullptr;
     QLabel* stExplorer_ = nullptr;
     QPushButton* bbUseRatio_ = nullptr;
+    QString useText_ = QStringLiteral("Use this ratio");
+    QString useRatioText_ = QStringLiteral("Use 1/RN = %1 (i = %2)");
     QThread* explorerThread_ = nullptr;
     // The inputs the figure (or its running search) belongs to.
     std::unique_ptr<InputState> explorerInputs_;

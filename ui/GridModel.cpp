@@ -63,6 +63,13 @@ bool GridModel::IsBadValue(int row, int column) const {
     return session_.CheckInputText(ItemAt(row), Grid().Cell(column, row + 1)) != InputProblem::None;
 }
 
+std::string GridModel::NoteOf(int row, int column) const {
+    if (!IsEditableGrid() || column != kValueColumn || ItemAt(row) < 0 || IsBadValue(row, column)) {
+        return {};
+    }
+    return session_.InputNote(ItemAt(row), Grid().Cell(column, row + 1));
+}
+
 bool GridModel::ShowsStaleResults() const {
     return (grid_ == GridId::Par3 || grid_ == GridId::MotorRlt) &&
            session_.resultState() == ResultState::Stale;
@@ -123,7 +130,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
                 return QApplication::palette().color(QPalette::Button);
             }
             if (IsBadValue(row, column)) {
-                return QColor(255, 205, 205);
+                return RefusedTint();
+            }
+            if (!NoteOf(row, column).empty()) {
+                return NoteTint();
             }
             if ((flags(index) & Qt::ItemIsEditable) != 0) {
                 return QApplication::palette().color(QPalette::Base);
@@ -142,8 +152,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
                 return Q(session_.RefusalReason(refused));
             }
             if (IsEditableGrid() && column == kValueColumn) {
-                if (const std::string ratio = session_.RatioTip(ItemAt(row), text); !ratio.empty()) {
-                    return Q(ratio);
+                const std::string ratio = session_.RatioTip(ItemAt(row), text);
+                const std::string note = NoteOf(row, column);
+                if (!ratio.empty() || !note.empty()) {
+                    return Q(ratio + (ratio.empty() || note.empty() ? "" : "\n") + note);
                 }
             }
             return Q(text);
@@ -422,7 +434,12 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             combo->setEditText(Q(session.sgPar1().Cell(kValueColumn, row)));
         });
         connect(combo->lineEdit(), &QLineEdit::textEdited, this,
-                [this, combo] { emit const_cast<GridDelegate*>(this)->commitData(combo); });
+                [this, combo, cell = QPersistentModelIndex(index)] {
+                    emit const_cast<GridDelegate*>(this)->commitData(combo);
+                    if (cell.isValid()) {
+                        ShowCellState(combo, cell);
+                    }
+                });
         combo->lineEdit()->installEventFilter(const_cast<GridDelegate*>(this));
         combo->lineEdit()->setProperty("gridRow", index.row());
         return combo;
@@ -431,13 +448,18 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     edit->setObjectName("valueEditor");
     edit->setFrame(false);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(edit, &QLineEdit::textEdited, this,
-            [this, edit] { emit const_cast<GridDelegate*>(this)->commitData(edit); });
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, cell = QPersistentModelIndex(index)] {
+        emit const_cast<GridDelegate*>(this)->commitData(edit);
+        if (cell.isValid()) {
+            ShowCellState(edit, cell);
+        }
+    });
     return edit;
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     const QString text = index.data(Qt::EditRole).toString();
+    ShowCellState(editor, index);
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         if (edit->text() != text) {
             edit->setText(text);
@@ -457,6 +479,25 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         const int found = combo->findText(QString(text).remove('(').remove(')'));
         combo->setCurrentIndex(std::max(found, 0));
     }
+}
+
+void GridDelegate::ShowCellState(QWidget* editor, const QModelIndex& index) {
+    // As the cell is typed in, its editor takes the cell's tint (a refused
+    // value, a note) and says why in its tooltip.
+    const QVariant tint = index.data(Qt::BackgroundRole);
+    const bool marked = tint.isValid() && (tint.value<QColor>() == GridModel::RefusedTint() ||
+                                           tint.value<QColor>() == GridModel::NoteTint());
+    QWidget* field = editor;
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo != nullptr && combo->lineEdit() != nullptr) {
+        field = combo->lineEdit();
+    }
+    QPalette palette = field->palette();
+    const QColor base = marked ? tint.value<QColor>() : QApplication::palette().color(QPalette::Base);
+    if (palette.color(QPalette::Base) != base) {
+        palette.setColor(QPalette::Base, base);
+        field->setPalette(palette);
+    }
+    field->setToolTip(marked ? index.data(Qt::ToolTipRole).toString() : QString());
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {

@@ -11,6 +11,7 @@
 // cell gets the density list, and a density can be typed as well.
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStyledItemDelegate>
 #include <optional>
 
@@ -46,6 +47,12 @@ public:
     // where the language writes a point, outside the item's range): tinted,
     // and its tooltip says why.
     bool IsBadValue(int row, int column) const;
+    // The note on an input value cell that the calculation takes but that
+    // is seldom meant (a ratio above 1), as the cell holds it; empty elsewhere.
+    std::string NoteOf(int row, int column) const;
+    // The tints of a refused value cell and of a cell with a note.
+    static QColor RefusedTint() { return {255, 205, 205}; }
+    static QColor NoteTint() { return {255, 232, 160}; }
     // The results' look follows whether they belong to the inputs on show
     // (grey when not), and the texts the language gives: every cell repaints.
     virtual void RefreshStyle();
@@ -131,6 +138,9 @@ signals:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    static void ShowCellState(QWidget* editor, const QModelIndex& index);
 };
 
 }  // namespace harvel::ui

@@ -84,7 +84,7 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
     // none is polished twice.
     FocusFrameStyle::Install();
     setObjectName("Harvel_F");
-    setWindowTitle("選型工具");
+    setWindowTitle("Harvel");
 
     // Settings and language first, so the first texts are already the user's.
     Settings settings(settingsFolder_.toStdString());
@@ -512,7 +512,7 @@ void THarvel_F::ApplyWindowTexts() {
     ApplyActionTexts();
     ShowTitle();
     // Qt's own buttons and dialogs, the about box and the memos' font follow the language.
-    InstallQtTranslations(tables_.LanguageIndex);
+    InstallQtTranslations(tables_.LanguageIndex, &tables_);
     if (about_ != nullptr) {
         about_->ApplyTexts(&tables_);
     }
@@ -522,7 +522,7 @@ void THarvel_F::ApplyWindowTexts() {
     matchesPage_->ApplyTexts(tables_);
     drawingPanel_->ApplyTexts(tables_);
     explorerPage_->ApplyTexts(tables_);
-    qtDialogs_.setCaption(windowTitle());
+    qtDialogs_.setCaption("Harvel");
     // The session's activation has refreshed the grids and tables already;
     // the caption pass may have put the title back over the status text.
     // Every view hears it, as it hears the session.
@@ -872,9 +872,13 @@ bool THarvel_F::ChooseReportContent() {
 }
 
 void THarvel_F::ShowWrittenReport(const std::string& path) {
-    if (!openReports_ || !QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)))) {
-        dialogs_->ShowMessage(
-            tables_.GetMessageText("Harvel_F", kMsgReportSavedAs, "The report was saved as:") + "\n" + path);
+    // As Save does: one line in the status bar says where the report went,
+    // and the viewer shows it.
+    statusBar()->showMessage(
+        Q(tables_.GetMessageText("Harvel_F", kMsgReportSavedAs, "The report was saved as:") + " " + path),
+        15000);
+    if (openReports_) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
     }
 }
 
@@ -916,11 +920,12 @@ void THarvel_F::tbSavePdfClick() {
 }
 
 void THarvel_F::ShowTitle() {
-    const QString caption = Q(tables_.WindowCaption("Harvel_F", "選型工具"));
     const QString file = session_->projectPath().empty()
                              ? Q(tables_.GetMessageText("Harvel_F", kMsgUntitled, "Untitled"))
                              : QFileInfo(Q(session_->projectPath())).fileName();
-    setWindowTitle(QString("%1[*] - %2 %3").arg(file, caption, ProgramVersion()));
+    // As desktop applications write it: the document, its unsaved-changes
+    // star, an en dash and the program's name.
+    setWindowTitle(QString("%1[*] \u2013 Harvel").arg(file));
     setWindowModified(session_->modified());
 }
 
@@ -993,9 +998,13 @@ void THarvel_F::HotSpotClick(int tag) {
     CommitOpenEditor();
     inertiaDialog()->setWindowTitle(
         Q(tables_.GetMessageText("Harvel_F", 91, "慣量計算:") + std::string(NameOf(*target))));
+    // Each part opens with its own shape and values, in the project's units.
     // The parts are often of the project's material: its density is the
-    // calculator's until the user chooses another there.
-    inertia_->UseProjectDensity(session_->DensitySI());
+    // calculator's until the user chooses another there. The reducer's
+    // gears are held to the project's 1/RN.
+    const std::optional<double> ratio =
+        *target == InertiaTarget::JR ? std::optional<double>(session_->items()[P::RN].dV) : std::nullopt;
+    inertiaDialog()->OpenFor(*target, session_->unitSystem(), session_->DensitySI(), ratio);
     const bool accepted = inertia_->exec() == QDialog::Accepted;
     if (accepted) {
         session_->StoreInertia(*target, inertia_->Result());

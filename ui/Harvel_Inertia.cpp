@@ -131,6 +131,7 @@ QTableView* THarvel_Inertia_F::MakeGridView(InertiaGridModel* model, const char*
     connect(model, &InertiaGridModel::valueEdited, this, [this, id] {
         // The same item may show in the other grid.
         Model(id == InertiaGridId::Weight ? InertiaGridId::Inertia : InertiaGridId::Weight)->RefreshTexts();
+        ShowRatioNote();
     });
     return view;
 }
@@ -190,6 +191,12 @@ void THarvel_Inertia_F::BuildLayout() {
     inertiaRow->addWidget(bbCal_, 0, Qt::AlignTop);
     inertiaRow->addWidget(stIrlt_, 1);
     left->addLayout(inertiaRow);
+    // A gear pair whose ratio is not the project's 1/RN says so below it.
+    stRatioNote_ = MakeText(this, "stRatioNote");
+    stRatioNote_->setWordWrap(true);
+    stRatioNote_->setStyleSheet(QStringLiteral("background: #fff0c0; color: #5a3d00; padding: 4px;"));
+    stRatioNote_->hide();
+    left->addWidget(stRatioNote_);
     left->addStretch(1);
     for (QLabel* result : {stMrlt_, stIrlt_}) {
         result->setFont(resultFont);
@@ -262,7 +269,7 @@ void THarvel_Inertia_F::Report(const std::string& text) {
     if (dialogs_ != nullptr) {
         dialogs_->ShowMessage(text);
     } else {
-        QMessageBox::warning(isVisible() ? this : nullptr, windowTitle(), Q(text));
+        QMessageBox::warning(isVisible() ? this : nullptr, "Harvel", Q(text));
     }
 }
 
@@ -373,9 +380,7 @@ void THarvel_Inertia_F::ShowGrids() {
     FitGridHeights();
     ShowResultTexts();
     // The window grows to what the shape's grids and texts need at once.
-    if (layout() != nullptr) {
-        layout()->activate();
-    }
+    GrowToFit();
 }
 
 void THarvel_Inertia_F::FitGridHeights() {
@@ -398,9 +403,50 @@ void THarvel_Inertia_F::ShowResultTexts() {
         layout()->activate();
     }
     // The value handed back, with every digit.
-    stIrlt_->setToolTip(calc_.ModeIndex >= 0 ? Q(calc_.Items[IX::I].Abbr + " = " +
-                                                 FormatNumber(calc_.Result()) + " " + calc_.UnitText(IX::I))
-                                             : QString());
+    stIrlt_->setToolTip(calc_.ModeIndex >= 0
+                            ? Q(calc_.Items[IX::I].Abbr + " = " + FormatNumber(calc_.ShownValue(IX::I)) +
+                                " " + calc_.UnitText(IX::I))
+                            : QString());
+    ShowRatioNote();
+}
+
+void THarvel_Inertia_F::ShowRatioNote() {
+    const QString note = Q(calc_.RatioNote());
+    if (note == stRatioNote_->text() && note.isEmpty() != stRatioNote_->isVisibleTo(this)) {
+        return;
+    }
+    stRatioNote_->setText(note);
+    stRatioNote_->setVisible(!note.isEmpty());
+    GrowToFit();
+}
+
+void THarvel_Inertia_F::GrowToFit() {
+    // The formulas and the note wrap: the height they need at the dialog's
+    // width, which the layout's minimum does not include, is given to them.
+    if (layout() == nullptr) {
+        return;
+    }
+    layout()->activate();
+    if (layout()->hasHeightForWidth()) {
+        const int need = layout()->totalHeightForWidth(width());
+        if (height() < need) {
+            resize(width(), need);
+        }
+    }
+}
+
+void THarvel_Inertia_F::OpenFor(InertiaTarget part, UnitSystem units, double projectDensityKgM3,
+                                std::optional<double> projectRatio) {
+    calc_.OpenFor(part);
+    calc_.Units = units;
+    calc_.ProjectRatio = projectRatio;
+    calc_.UseProjectDensity(projectDensityKgM3);
+    // The widgets show the part's shape; the opening recalculates and
+    // rebuilds the grids (FormActivate).
+    const QSignalBlocker modeBlocker(cbMode_);
+    const QSignalBlocker weightBlocker(cbCalWeight_);
+    cbMode_->setCurrentIndex(calc_.ModeIndex);
+    cbCalWeight_->setChecked(calc_.CalWeight);
 }
 
 void THarvel_Inertia_F::sgInertiaSelectCell(InertiaGridId grid, int col, int row) {

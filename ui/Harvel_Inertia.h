@@ -58,6 +58,14 @@ public:
     // chose a density in the calculator.
     void UseProjectDensity(double kgPerM3) { calc_.UseProjectDensity(kgPerM3); }
 
+    // Before the calculator opens from a hot spot: `part`'s own shape and
+    // values (as it was left, or sized to such a part), shown in the
+    // project's unit system; the project's density unless one was chosen
+    // here for the part; the project's 1/RN for a gear pair's note (none
+    // where the part is not the reducer of that ratio).
+    void OpenFor(InertiaTarget part, UnitSystem units, double projectDensityKgM3,
+                 std::optional<double> projectRatio);
+
     // Activation: captions, item names, mode change. Runs each time the
     // dialog is shown.
     void FormActivate();
@@ -86,6 +94,8 @@ private:
     // The grids anew (editors close) and the result texts.
     void ShowGrids();
     void ShowResultTexts();
+    void ShowRatioNote();
+    void GrowToFit();
     void FitGridHeights();
     InertiaGridModel* Model(InertiaGridId id) const;
     QTableView* View(InertiaGridId id) const;
@@ -120,6 +130,7 @@ private:
     QPushButton* bbCancel_ = nullptr;
     QLabel* stMrlt_ = nullptr;
     QLabel* stIrlt_ = nullptr;
+    QLabel* stRatioNote_ = nullptr;
     QLabel* stFormula_ = nullptr;
     PictureBox* Image1_ = nullptr;
 };

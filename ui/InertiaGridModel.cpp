@@ -57,6 +57,9 @@ QVariant InertiaGridModel::data(const QModelIndex& index, int role) const {
     const std::string& text = Rows()[static_cast<size_t>(GridRow(row))][static_cast<size_t>(column)];
     switch (role) {
         case Qt::DisplayRole:
+            // Six significant digits, as the results show them (a value in
+            // inches has many); the editor and the tooltip give every digit.
+            return Q(column == kValueColumn ? RoundedNumber(text, 6) : text);
         case Qt::EditRole:
             return Q(text);
         case Qt::ToolTipRole:

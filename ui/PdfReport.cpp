@@ -10,6 +10,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -305,6 +306,7 @@ struct Content {
     int digits = 0;                            // significant digits of the numbers shown; 0: all
     const ExplorerFigure* explorer = nullptr;  // none: no explorer page
     RatioExplorerTexts explorerTexts;
+    QString explorerNowhere;  // "%1 motors that pass at no ratio are not shown."
 };
 
 // The memo texts as lines, split as the text report splits them, their
@@ -335,11 +337,10 @@ class ReportLayout {
 public:
     ReportLayout(QPainter& painter, QPdfWriter& writer, const Content& content, int pageCount)
         : p_(painter), writer_(writer), c_(content), pageCount_(pageCount), draw_(pageCount > 0) {
-        const QRectF page(0, 0, writer.width(), writer.height());
-        const QFontMetricsF footer(c_.fonts.footer, &writer_);
-        footerHeight_ = footer.lineSpacing() * 2.2;
-        body_ = page.adjusted(0, 0, 0, -footerHeight_);
-        footerRect_ = QRectF(page.left(), body_.bottom(), page.width(), footerHeight_);
+        // The report starts upright (a layout pass before may have ended on
+        // the explorer's landscape pages).
+        writer_.setPageOrientation(QPageLayout::Portrait);
+        MeasurePage();
         gap_ = QFontMetricsF(c_.fonts.body, &writer_).height() * 0.6;
         y_ = body_.top();
     }
@@ -386,6 +387,27 @@ public:
     }
 
 private:
+    // The body and the footer of a page of the writer's current layout.
+    void MeasurePage() {
+        const QRectF page(0, 0, writer_.width(), writer_.height());
+        const QFontMetricsF footer(c_.fonts.footer, &writer_);
+        footerHeight_ = footer.lineSpacing() * 2.2;
+        body_ = page.adjusted(0, 0, 0, -footerHeight_);
+        footerRect_ = QRectF(page.left(), body_.bottom(), page.width(), footerHeight_);
+    }
+
+    // Ends this page and starts one of `orientation`.
+    void NewPage(QPageLayout::Orientation orientation) {
+        Footer();
+        writer_.setPageOrientation(orientation);
+        if (draw_) {
+            writer_.newPage();
+        }
+        ++page_;
+        MeasurePage();
+        y_ = body_.top();
+    }
+
     qreal Mm(qreal mm) const { return mm * writer_.resolution() / 25.4; }
     QFontMetricsF Metrics(const QFont& font) const { return QFontMetricsF(font, &writer_); }
     qreal LineWidth() const { return Metrics(c_.fonts.body).height() / 16; }
@@ -700,11 +722,12 @@ private:
         MonoLines(LinesOf(c_.session.MotorDetail(top->motorRow), c_.digits));
     }
 
-    // The ratio explorer on a page of its own: the table of the standard
-    // ratios, then the chart in the room left, its font made smaller until
-    // the chart fits the page.
+    // The ratio explorer on landscape pages of its own: the table of the
+    // standard ratios, then the chart of the motors that pass at some ratio
+    // (those that pass nowhere are counted in a line), its text at least
+    // 7 points: where its bars do not fit, they go on over further pages.
     void Explorer(const ExplorerFigure& figure) {
-        Ensure(body_.height() * 2);
+        NewPage(QPageLayout::Landscape);
         SectionTitle(c_.explorerTexts.title.toStdString());
         const GridRows rows = StandardTableRows(figure, c_.explorerTexts);
         Table table;
@@ -721,27 +744,63 @@ private:
         }
         DrawTable(table);
 
-        QFont font = c_.fonts.body;
-        ExplorerPlaces places;
-        for (int shrink = 0; shrink < 8; ++shrink) {
-            places = PlaceExplorer(Metrics(font), QRectF(body_.left(), y_, body_.width(), 0), figure,
-                                   c_.explorerTexts);
-            if (places.never.bottom() <= body_.bottom()) {
-                break;
+        ExplorerFigure passing = figure;
+        passing.exploration.motors.clear();
+        int nowhere = 0;
+        for (const MotorRatios& motor : figure.exploration.motors) {
+            if (motor.intervals.empty()) {
+                ++nowhere;
+            } else {
+                passing.exploration.motors.push_back(motor);
             }
-            font.setPointSizeF(font.pointSizeF() * 0.85);
         }
-        if (Ensure(places.never.bottom() - y_)) {
-            places = PlaceExplorer(Metrics(font), QRectF(body_.left(), y_, body_.width(), 0), figure,
-                                   c_.explorerTexts);
+        if (nowhere > 0) {
+            y_ += gap_ / 2;
+            Paragraph(c_.explorerNowhere.arg(nowhere), c_.fonts.body);
         }
-        if (draw_) {
-            p_.save();
-            p_.setFont(font);
-            PaintRatioExplorer(p_, places, figure, c_.explorerTexts);
-            p_.restore();
-        }
-        y_ = places.never.bottom() + gap_;
+
+        constexpr qreal kLeastPoints = 7;
+        const std::vector<MotorRatios>& bars = passing.exploration.motors;
+        std::size_t first = 0;
+        do {
+            y_ += gap_ / 2;
+            ExplorerFigure part = passing;
+            part.exploration.motors.assign(bars.begin() + static_cast<std::ptrdiff_t>(first), bars.end());
+            QFont font = c_.fonts.body;
+            auto place = [&] {
+                return PlaceExplorer(Metrics(font), QRectF(body_.left(), y_, body_.width(), 0), part,
+                                     c_.explorerTexts);
+            };
+            ExplorerPlaces places = place();
+            while (places.never.bottom() > body_.bottom() && font.pointSizeF() > kLeastPoints) {
+                font.setPointSizeF(std::max(kLeastPoints, font.pointSizeF() * 0.9));
+                places = place();
+            }
+            if (places.never.bottom() > body_.bottom()) {
+                // As many bars as fit at the least size; the others on the next page.
+                const qreal fixed = places.never.bottom() - y_ - places.labels.height();
+                const auto fit = static_cast<std::size_t>(
+                    std::max(0.0, std::floor((body_.bottom() - y_ - fixed) / places.rowHeight)));
+                if (fit < 3 && y_ > body_.top() + gap_) {
+                    NewPage(QPageLayout::Landscape);
+                    continue;
+                }
+                part.exploration.motors.resize(std::max<std::size_t>(fit, 1));
+                places = place();
+            }
+            if (draw_) {
+                p_.save();
+                p_.setFont(font);
+                PaintRatioExplorer(p_, places, part, c_.explorerTexts);
+                p_.restore();
+            }
+            y_ = places.never.bottom() + gap_;
+            first += part.exploration.motors.size();
+            if (first < bars.size()) {
+                NewPage(QPageLayout::Landscape);
+                SectionTitle(c_.explorerTexts.title.toStdString());
+            }
+        } while (first < bars.size());
     }
 
     QPainter& p_;
@@ -828,7 +887,9 @@ std::optional<std::string> BuildPdfReport(const SizingSession& session, const Re
                      MakeFont(mono, kMonoPoints, false, true), MakeFont(sans, kFooterPoints, false, false)},
                     digits,
                     explorer,
-                    RatioExplorerTexts::From(tables)};
+                    RatioExplorerTexts::From(tables),
+                    Q(tables.GetMessageText("Harvel_F", kMsgExplorerNeverLeftOut,
+                                            "%1 motors that pass at no ratio are not shown."))};
     for (GridRows* rows :
          {&content.source.inputRows, &content.source.resultRows, &content.source.matchRows}) {
         *rows = RoundedRows(std::move(*rows), digits);

@@ -9,6 +9,7 @@
 
 #include "engine/ProcessMessages.h"
 #include "engine/SizingSession.h"
+#include "model/NumberText.h"
 #include "ui/QtText.h"
 #include "ui/UtilisationPainter.h"
 
@@ -105,12 +106,19 @@ void PaintProfileDiagram(QPainter& p, const QRectF& target, const SizingSession&
     const double top = nv > 0 ? nv * 1.18 : 1;
     const qreal rowHeight = lh * 1.45;
     const qreal overflowHeight = lh * 1.15;
-    const qreal head = lh * 1.3;
+    // The axis's name on a line of its own, and below it room for the top
+    // value's label, which is centred on its tick.
+    const qreal titleHeight = lh * 1.2;
+    const qreal head = titleHeight + lh * 0.6;
     const qreal roughPlot = std::max(target.height() - head - lh * 2.4 - rowHeight * 2, lh * 2);
     const double speedStep =
         NiceStep(top, std::max(1.0, std::floor((elevator ? roughPlot / 2 : roughPlot) / (lh * 1.5))));
     const double speedTop = std::ceil(top / speedStep - 1e-9) * speedStep;
     const double speedBottom = elevator ? -speedTop : 0;
+    if (!std::isfinite(speedTop) || !(speedTop / speedStep <= 1000)) {
+        p.restore();  // a speed at the end of the range of numbers: no axis to draw
+        return;
+    }
     qreal tickWidth = 0;
     for (double v = speedBottom; v <= speedTop + speedStep / 2; v += speedStep) {
         tickWidth = std::max(tickWidth, m.horizontalAdvance(TickText(v, speedStep)));
@@ -152,8 +160,8 @@ void PaintProfileDiagram(QPainter& p, const QRectF& target, const SizingSession&
                    TickText(std::fabs(v) < speedStep * 1e-9 ? 0 : v, speedStep));
     }
     p.setPen(QColor(60, 60, 60));
-    p.drawText(QRectF(target.left(), target.top(), target.width(), head), Qt::AlignLeft | Qt::AlignVCenter,
-               m.elidedText(speedName, Qt::ElideRight, target.width()));
+    p.drawText(QRectF(target.left(), target.top(), target.width(), titleHeight),
+               Qt::AlignLeft | Qt::AlignVCenter, m.elidedText(speedName, Qt::ElideRight, target.width()));
 
     // The speed over the cycle: up, and for the elevator down again.
     std::vector<QPolygonF> moves;
@@ -177,7 +185,9 @@ void PaintProfileDiagram(QPainter& p, const QRectF& target, const SizingSession&
     p.setPen(kProfileColour);
     for (int move = 0; move < static_cast<int>(moves.size()); ++move) {
         const QPolygonF& poly = moves[static_cast<std::size_t>(move)];
-        QString text = "NV " + QString::number(move == 0 ? nv : -nv, 'g', 5);
+        // Five significant digits in the grids' form ("2000", "1E26").
+        const QString speed = Q(RoundedNumber(FormatNumber(move == 0 ? nv : -nv), 5));
+        QString text = "NV " + speed;
         if (elevator) {
             text =
                 Q(session.Msg(move == 0 ? kMsgElevatorUp : kMsgElevatorDown, move == 0 ? "上升" : "下降")) +
@@ -185,7 +195,7 @@ void PaintProfileDiagram(QPainter& p, const QRectF& target, const SizingSession&
         }
         const qreal width = poly[3].x() - poly[0].x();
         if (m.horizontalAdvance(text) > width) {
-            text = QString::number(move == 0 ? nv : -nv, 'g', 5);
+            text = speed;
         }
         if (m.horizontalAdvance(text) <= width + ch * 4) {
             const qreal y = move == 0 ? poly[1].y() - lh * 1.05 : poly[1].y() + lh * 0.05;

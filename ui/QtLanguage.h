@@ -7,6 +7,10 @@
 #include <QFont>
 #include <QString>
 
+namespace harvel {
+class LanguageTables;
+}
+
 namespace harvel::ui {
 
 // The locale name of Qt's translations for a language index ("de", "zh_TW");
@@ -15,9 +19,10 @@ QString QtLocaleName(int languageIndex);
 
 // Installs Qt's own translations for the language on the application (once
 // per language; English removes them). A language without Qt translations
-// on this system keeps Qt's English. Returns whether a translation is
-// installed now.
-bool InstallQtTranslations(int languageIndex);
+// on this system (Thai) takes the words of the standard buttons and of the
+// file dialog from `tables` (the language's own tables), and keeps Qt's
+// English without them. Returns whether a translation is installed now.
+bool InstallQtTranslations(int languageIndex, const LanguageTables* tables = nullptr);
 
 // The fixed-width font of the calculation text, the detail and the
 // diagnostics for a language.

@@ -125,6 +125,26 @@ double NiceStep(double top, double ticks) {
 }
 
 QString TickText(double value, double step) {
+    // A step of a million or more, or below 0.0001, takes the exponent form
+    // of the grids ("2.5E20", "5E-7"): written out, its digits would not fit
+    // beside the axis or would all round to 0.
+    if (std::isfinite(step) && step != 0 && (std::fabs(step) >= 1e6 || std::fabs(step) < 1e-4)) {
+        if (std::fabs(value) < std::fabs(step) * 1e-9) {
+            return QStringLiteral("0");
+        }
+        QString text = QString::number(value, 'g', 6);
+        const qsizetype e = text.indexOf('e');
+        if (e >= 0) {
+            QString exponent = text.mid(e + 1);
+            const bool negative = exponent.startsWith('-');
+            exponent.remove(0, exponent.startsWith('-') || exponent.startsWith('+') ? 1 : 0);
+            while (exponent.size() > 1 && exponent.startsWith('0')) {
+                exponent.remove(0, 1);
+            }
+            text = text.left(e) + 'E' + (negative ? "-" : "") + exponent;
+        }
+        return text;
+    }
     int decimals = 0;
     while (decimals < 6 &&
            std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) >

@@ -30,7 +30,7 @@ int main(int argc, char* argv[]) {
     harvel::LanguageTables texts(dataFolder.toStdString());
     texts.LanguageIndex = settings.ReadLanguageIndex();
     texts.LoadLanguageTables();
-    harvel::ui::InstallQtTranslations(texts.LanguageIndex);
+    harvel::ui::InstallQtTranslations(texts.LanguageIndex, &texts);
 
     harvel::ui::THarvel_Inertia_F dialog(&texts, dataFolder);
     if (!dialog.StartedOk()) {

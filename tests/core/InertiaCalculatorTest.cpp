@@ -9,11 +9,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/InertiaCalculator.h"
+#include "engine/SizingSession.h"
 #include "model/DensityTable.h"
+#include "model/NumberText.h"
 #include "text/LanguageTables.h"
 
 using namespace harvel;
@@ -550,3 +553,134 @@ TEST_F(InertiaCalculatorTest, LookedUpTexts) {
 }
 
 }  // namespace
+
+// Each hot spot's part keeps its own shape and values; the first opening of
+// a part gives a shape and sizes of such a part, steel, its mass from its
+// size. The inertias are worked out here from the textbook formulas.
+TEST_F(InertiaCalculatorTest, EachPartOpensWithItsOwnShapeAndValues) {
+    struct Case {
+        InertiaTarget part;
+        int mode;
+        double inertia;  // kg·m²
+    };
+    const double steel = 7850;
+    // A solid shaft of 20 mm, 200 mm long: m = π r² L ρ, I = m r² / 2.
+    const double shaftMass = kPi * 0.01 * 0.01 * 0.2 * steel;
+    // A coupling of 32 mm with a 10 mm bore, 40 mm long: I = m (R² + r²) / 2.
+    const double couplingMass = kPi * (0.016 * 0.016 - 0.005 * 0.005) * 0.04 * steel;
+    // A roller of 60 mm, 40 mm inside, 300 mm long.
+    const double rollerMass = kPi * (0.03 * 0.03 - 0.02 * 0.02) * 0.3 * steel;
+    // Gears of 30 and 60 mm, 15 mm wide, 20 and 40 teeth: I = I1 + (20/40)² I2, Ik = mk Dk² / 8.
+    const double m1 = kPi * 0.03 * 0.03 / 4 * 0.015 * steel;
+    const double m2 = kPi * 0.06 * 0.06 / 4 * 0.015 * steel;
+    const double gears = m1 * 0.03 * 0.03 / 8 + 0.25 * m2 * 0.06 * 0.06 / 8;
+    const std::vector<Case> cases = {
+        {InertiaTarget::JR, 4, gears},
+        {InertiaTarget::JS, 0, shaftMass * 0.01 * 0.01 / 2},
+        {InertiaTarget::JC, 1, couplingMass * (0.016 * 0.016 + 0.005 * 0.005) / 2},
+        {InertiaTarget::JRO, 1, rollerMass * (0.03 * 0.03 + 0.02 * 0.02) / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.part));
+        calc.OpenFor(c.part);
+        ASSERT_FALSE(calc.ModeChange().has_value());  // as the opening does
+        EXPECT_EQ(calc.ModeIndex, c.mode);
+        EXPECT_TRUE(calc.CalWeight);
+        EXPECT_NEAR(calc.Result(), c.inertia, c.inertia * 1e-12);
+        // A part's inertia is a part's: from a few 1e-6 to a few 1e-3 kg·m²,
+        // not the 0.015 of the 12.3 kg cylinder of no part.
+        EXPECT_LT(calc.Result(), 5e-3);
+        EXPECT_GT(calc.Result(), 1e-6);
+    }
+    // The coupling is changed; the reducer comes back as it was left, the
+    // coupling too.
+    calc.OpenFor(InertiaTarget::JC);
+    calc.ModeIndex = 0;
+    Set(IX::R0, 0.02);
+    calc.OpenFor(InertiaTarget::JR);
+    EXPECT_EQ(calc.ModeIndex, 4);
+    EXPECT_EQ(V(IX::D1), 0.03);
+    calc.OpenFor(InertiaTarget::JC);
+    EXPECT_EQ(calc.ModeIndex, 0);
+    EXPECT_EQ(V(IX::R0), 0.02);
+    // A density chosen for one part stays that part's.
+    calc.DensityChosen = true;
+    Set(IX::Rho, 2700);
+    calc.OpenFor(InertiaTarget::JS);
+    EXPECT_FALSE(calc.DensityChosen);
+    calc.UseProjectDensity(7870);
+    EXPECT_EQ(V(IX::Rho), 7870);
+    calc.OpenFor(InertiaTarget::JC);
+    calc.UseProjectDensity(7870);
+    EXPECT_EQ(V(IX::Rho), 2700);
+}
+
+// In an imperial project the grids ask and show inches, pounds, lb/in³ and
+// lb·ft²; the items and the value handed back stay SI.
+TEST_F(InertiaCalculatorTest, ImperialProjectsShowImperialUnits) {
+    calc.OpenFor(InertiaTarget::JS);
+    calc.Units = UnitSystem::MI;
+    ASSERT_FALSE(calc.ModeChange().has_value());
+    const int r0 = RowOf(calc.sgWeight, "R0");
+    const int rho = RowOf(calc.sgWeight, "ρ");
+    ASSERT_GT(r0, 0);
+    ASSERT_GT(rho, 0);
+    EXPECT_EQ(calc.sgWeight[r0][2], "inch");
+    EXPECT_EQ(calc.sgWeight[rho][2], "lb/in³");
+    // 10 mm = 0.393700787401575 inch; 7850 kg/m³ = 0.283599... lb/in³.
+    EXPECT_NEAR(*ParseNumber(calc.sgWeight[r0][1]), 0.01 / 0.0254, 1e-13);
+    EXPECT_NEAR(*ParseNumber(calc.sgWeight[rho][1]), 7850 * 0.0254 * 0.0254 * 0.0254 / 0.45359237, 1e-13);
+    // A radius of 0.5 inch typed is 12.7 mm.
+    calc.SelectCell(InertiaGridId::Weight, 1, r0);
+    ASSERT_EQ(calc.EditValue("0.5"), InertiaEditResult::Stored);
+    EXPECT_NEAR(V(IX::R0), 0.0127, 1e-15);
+    ASSERT_FALSE(calc.Calculate().has_value());
+    calc.RebuildGrids();
+    const double m = kPi * 0.0127 * 0.0127 * 0.2 * 7850;
+    const double I = m * 0.0127 * 0.0127 / 2;
+    EXPECT_NEAR(calc.Result(), I, I * 1e-12);
+    // Shown as lb·ft² (1 lb·ft² = 0.45359237 kg × 0.3048² m²) and lb.
+    EXPECT_EQ(calc.stIrlt, calc.ResultLine(IX::I));
+    EXPECT_NE(calc.stIrlt.find(" lb·ft²"), std::string::npos);
+    EXPECT_NEAR(calc.ShownValue(IX::I), I / (0.45359237 * 0.3048 * 0.3048), 1e-12);
+    EXPECT_NEAR(calc.ShownValue(IX::m), m / 0.45359237, 1e-12);
+    // A material from the list: kg/m³ in the item, lb/in³ in the cell.
+    calc.SelectCell(InertiaGridId::Weight, 1, rho);
+    ASSERT_TRUE(calc.ChooseMaterial(DensityRowOfMessage(41) - 1));  // iron, 7870 kg/m³
+    EXPECT_EQ(V(IX::Rho), 7870);
+    const double lbIn3 = 7870 * 0.0254 * 0.0254 * 0.0254 / 0.45359237;
+    EXPECT_NEAR(*ParseNumber(calc.sgWeight[rho][1]), lbIn3, lbIn3 * 1e-14);
+}
+
+// A gear pair is held to the project's 1/RN: its ratio (G1/G2, D1/D2 for
+// mode 6) with a note where it differs, none where it agrees.
+TEST_F(InertiaCalculatorTest, AGearPairsRatioIsComparedWithTheProjectsRatio) {
+    struct Case {
+        int mode;
+        double g1, g2, d1, d2;
+        std::optional<double> project;
+        std::string note;
+    };
+    const std::vector<Case> cases = {
+        {4, 20, 40, 0.03, 0.06, 0.5, ""},
+        {4, 20, 40, 0.03, 0.06, 1.0,
+         "Note: the gear pair's ratio G1/G2 = 0.5 differs from the project's 1/RN = 1."},
+        {6, 24, 72, 0.03, 0.06, 1.0 / 3, ""},  // 0.333333333333333 typed is 1/3
+        {5, 20, 40, 0.03, 0.09, 0.5,
+         "Note: the gear pair's ratio D1/D2 = 0.333333 differs from the project's 1/RN = 0.5."},
+        {5, 20, 40, 0.03, 0.06, 0.5, ""},
+        {4, 20, 40, 0.03, 0.06, std::nullopt, ""},  // no project ratio: nothing to compare
+        {0, 20, 40, 0.03, 0.06, 1.0, ""},           // not a gear pair
+        {4, 20, 0, 0.03, 0.06, 1.0, ""},            // no ratio to compare
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        calc.ModeIndex = c.mode;
+        Set(IX::G1, c.g1);
+        Set(IX::G2, c.g2);
+        Set(IX::D1, c.d1);
+        Set(IX::D2, c.d2);
+        calc.ProjectRatio = c.project;
+        EXPECT_EQ(calc.RatioNote(), c.note);
+    }
+}

@@ -52,7 +52,8 @@ const std::map<std::string, std::vector<int>>& UsedMessages() {
                               {67, 86},
                               {89, 99},
                               {100, 161},
-                              {300, 328}})},
+                              {300, 328},
+                              {690, 717}})},
         {"Harvel_Inertia_F", Numbers({{11, 16}, {21, 35}})},
         {"ABB", Numbers({{998, 999}, {1009, 1013}})},
     };

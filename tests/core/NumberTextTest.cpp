@@ -115,7 +115,13 @@ TEST(NumberText, RoundedNumberKeepsTheIntegerPartAndShortTexts) {
         {"99999.96", 5, "100000"},          // the carry reaches a new digit
         {"-1.57632", 3, "-1.58"},           // the sign stays
         {"123456789.123", 5, "123456789"},  // digits before the point are never rounded away
-        {"0.20", 5, "0.20"},                // short enough: as typed
+        // Shown with an exponent: the mantissa keeps the digits asked for.
+        {"3.14159265358979E26", 5, "3.1416E26"},
+        {"-2.71828182845905E20", 3, "-2.72E20"},
+        {"1.23456789012345E15", 4, "1.235E15"},
+        {"9.99996E15", 5, "1E16"},  // the carry moves the exponent
+        {"2.5E-300", 5, "2.5E-300"},
+        {"0.20", 5, "0.20"},  // short enough: as typed
         {"15.748031496063", 15, "15.748031496063"},
         {"15.748031496063", 0, "15.748031496063"},  // 0: every digit
         {"QM-104", 5, "QM-104"},

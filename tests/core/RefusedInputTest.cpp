@@ -122,3 +122,24 @@ TEST(RefusedInput, ARatioAboveOneIsNamedAsASpeedUp) {
     EXPECT_EQ(h.CountMemoLines("speed-up"), 0);
     EXPECT_EQ(s.statusText().find("speed-up"), std::string::npos);
 }
+
+// The same note as the ratio is typed, before any Calculate; none for a
+// reducer, a ratio of 1, a text that is no number, another item.
+TEST(RefusedInput, ARatioAboveOneHasItsNoteAsItIsTyped) {
+    SessionHarness h;
+    const SizingSession& s = h.session;
+    struct Case {
+        int item;
+        const char* text;
+        bool note;
+    };
+    for (const Case& c : {Case{P::RN, "20", true}, Case{P::RN, "1.5", true}, Case{P::RM, "2", true},
+                          Case{P::RN, "1", false}, Case{P::RN, "0.05", false}, Case{P::RN, "abc", false},
+                          Case{P::RN, "", false}, Case{P::RN, "-3", false}, Case{P::V, "20", false}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(!s.InputNote(c.item, c.text).empty(), c.note);
+    }
+    EXPECT_EQ(s.InputNote(P::RM, "2"),
+              "Note: 1/RM = 2 is above 1, a speed-up: the load turns 2 times faster than the motor. A 2:1 "
+              "reducer is entered as 1/RM = 0.5.");
+}

@@ -273,7 +273,7 @@ TEST(SessionFiles, EntriesWithoutANumberTakeTheirDefaultAndAreListedOnce) {
     const int v = s.sgPar1().RowOfItem(P::V);
     EXPECT_EQ(s.sgPar1().Cell(1, v), "5");
     EXPECT_EQ(s.sgPar1().Cell(2, v), "");
-    EXPECT_EQ(s.sgPar1().Cell(2, s.sgPar1().RowOfItem(P::S)), "mm");
+    EXPECT_EQ(s.sgPar1().Cell(2, s.sgPar1().RowOfItem(P::S)), "(mm)");  // shown as every unit is
 
     ASSERT_EQ(f.dialogs().messages.size(), 1u);
     const std::string& message = f.dialogs().messages[0];
@@ -319,7 +319,7 @@ TEST(SessionFiles, OverwriteAsksFirstAndKeepsForeignEntries) {
     EXPECT_FALSE(f.Save("axis.vzt", false));
     EXPECT_EQ(f.files.Read("axis.vzt"), "[Notes]\r\nBy=me\r\n[File]\r\nRevision=4\r\nS=1[mm]\r\n");
     ASSERT_EQ(f.dialogs().questions.size(), 1u);
-    EXPECT_EQ(f.dialogs().questions[0], "Kelvo Sizing\nFile already Existed ! Overwrite ?");
+    EXPECT_EQ(f.dialogs().questions[0], "Harvel\nFile already Existed ! Overwrite ?");
 
     ASSERT_TRUE(f.Save("axis.vzt", true));
     const std::string bytes = f.files.Read("axis.vzt");
@@ -356,7 +356,8 @@ TEST(SessionFiles, ResultReportOfABallScrewRun) {
         SaveResultReport(f.session(), selection, [&opened](const std::string& p) { opened = p; });
     ASSERT_TRUE(path);
     EXPECT_EQ(opened, *path);
-    EXPECT_EQ(f.dialogs().messages, std::vector<std::string>{"Save File OK!"});
+    // The caller tells the user (the window: one status line); no box.
+    EXPECT_TRUE(f.dialogs().messages.empty());
 
     const std::string report = f.files.Read("result.txt");
     EXPECT_TRUE(report.starts_with("滾珠導螺桿傳動裝置\r\n\r\n\r\n"));

@@ -223,7 +223,8 @@ TEST(SessionGrids, TypedValuesAndChosenUnits) {
 
     s.TypeValue(GridId::Par1, v, "12");
     s.ChooseUnit(GridId::Par1, v, "cm/sec");
-    EXPECT_EQ(s.sgPar1().Cell(2, v), "cm/sec");
+    // Shown as every unit is, in parentheses; kept as the list gives it.
+    EXPECT_EQ(s.sgPar1().Cell(2, v), "(cm/sec)");
     EXPECT_EQ(s.items()[P::V].asNowUnit, "cm/sec");
     // 12 m/min = 0.2 m/s = 20 cm/s: the same speed in the chosen unit.
     EXPECT_NEAR(s.items()[P::V].dV, 20, 1e-12);
@@ -232,7 +233,10 @@ TEST(SessionGrids, TypedValuesAndChosenUnits) {
     const int rm = s.sgAll().RowOfItem(P::JM);
     s.ChooseUnit(GridId::All, rm, "kg*cm^2");
     EXPECT_EQ(s.items()[P::JM].asNowUnit, "kg*cm^2");
-    EXPECT_EQ(s.sgAll().Cell(2, rm), "kg*cm^2");
+    EXPECT_EQ(s.sgAll().Cell(2, rm), "(kg*cm^2)");
+    // Back to the first unit: the same form as before any choice.
+    s.ChooseUnit(GridId::All, rm, "(kg*m^2)");
+    EXPECT_EQ(s.sgAll().Cell(2, rm), "(kg*m^2)");
 }
 
 TEST(SessionGrids, DensityChoiceFillsTheValueCell) {

@@ -75,7 +75,7 @@ TEST(UnitConversion, AUnitCellConvertsItsValue) {
     s.ChooseUnit(GridId::Par1, h.Row(P::S), "cm");
     EXPECT_NEAR(s.items()[P::S].dV, 40, 1e-12);  // 400 mm = 40 cm
     EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::S)), "40");
-    EXPECT_EQ(s.sgPar1().Cell(2, h.Row(P::S)), "cm");
+    EXPECT_EQ(s.sgPar1().Cell(2, h.Row(P::S)), "(cm)");
     h.Type(P::ML, "2.5");
     s.ChooseUnit(GridId::Par1, h.Row(P::ML), "g");
     EXPECT_NEAR(s.items()[P::ML].dV, 2500, 1e-9);
@@ -83,7 +83,7 @@ TEST(UnitConversion, AUnitCellConvertsItsValue) {
     h.Type(P::MT, "abc");
     s.ChooseUnit(GridId::Par1, h.Row(P::MT), "g");
     EXPECT_EQ(s.sgPar1().Cell(1, h.Row(P::MT)), "abc");
-    EXPECT_EQ(s.sgPar1().Cell(2, h.Row(P::MT)), "g");
+    EXPECT_EQ(s.sgPar1().Cell(2, h.Row(P::MT)), "(g)");
 }
 
 // Every example sized in its own units and in the other ones: the same

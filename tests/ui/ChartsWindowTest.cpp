@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -18,9 +19,11 @@
 #include "MainWindowFixture.h"
 #include "engine/Mechanisms.h"
 #include "engine/UserDialogs.h"
+#include "ui/DrawingPanel.h"
 #include "ui/GridModel.h"
 #include "ui/Harvel.h"
 #include "ui/ProfileView.h"
+#include "ui/UtilisationPainter.h"
 #include "ui/UtilisationView.h"
 
 using namespace harvel;
@@ -153,23 +156,96 @@ private slots:
     }
 
     // Each picture tab carries a small drawing of its mechanism and its
-    // name: in the tooltip, and as the text of the current page's tab.
+    // name, every tab at once: the tabs share the bar (no scrolling at the
+    // panel's width), the names wrap onto a second line and are elided only
+    // where they are longer than that.
     void pictureTabsAreNamed() {
         auto* tabs = window_->findChild<QTabWidget*>("pcModPic");
         QCOMPARE(tabs->count(), kMechanismCount);
-        QCOMPARE(tabs->tabText(0), QString("Ball Screw Drive"));
-        QCOMPARE(tabs->tabText(6), QString());
-        QCOMPARE(tabs->tabToolTip(6), QString("Vertical Lift Axis"));
         for (int k = 0; k < tabs->count(); ++k) {
             QVERIFY(!tabs->tabIcon(k).isNull());
-            QVERIFY(!tabs->tabToolTip(k).isEmpty());
+            QCOMPARE(tabs->tabText(k), tabs->tabToolTip(k));
         }
-        tabs->setCurrentIndex(6);
+        QCOMPARE(tabs->tabText(0), QString("Ball Screw Drive"));
         QCOMPARE(tabs->tabText(6), QString("Vertical Lift Axis"));
-        QCOMPARE(tabs->tabText(0), QString());
+        tabs->setCurrentIndex(6);
+        QCOMPARE(tabs->tabText(0), QString("Ball Screw Drive"));
         window_->cbLagChange(6);
         QCOMPARE(tabs->tabText(6), QString("Hubachse (vertikal)"));
         QCOMPARE(tabs->tabToolTip(0), QString("Kugelgewindetrieb"));
+
+        window_->resize(1366, 768);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QTabBar* bar = tabs->tabBar();
+        QTRY_VERIFY(bar->tabRect(kMechanismCount - 1).right() <= tabs->width());
+        QVERIFY(bar->tabRect(0).width() >= bar->iconSize().width());
+
+        const QFont font = bar->font();
+        const QFontMetrics m(font);
+        struct Case {
+            const char* name;
+            int width;  // in average characters
+            QStringList lines;
+        };
+        const std::vector<Case> cases = {
+            {"Wheel Cart", 20, {"Wheel Cart"}},
+            {"Vertical Lift Axis", 10, {"Vertical", "Lift Axis"}},
+        };
+        for (const Case& c : cases) {
+            QCOMPARE(TabNameLines(c.name, font, m.averageCharWidth() * c.width), c.lines);
+        }
+        // Longer than two lines: the second ends elided, neither is wider than the tab.
+        const int narrow = m.horizontalAdvance("Rotary") + 2;
+        const QStringList lines = TabNameLines("Rotary Indexing Table", font, narrow);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QString("Rotary"));
+        QVERIFY(lines[1].endsWith(QChar(0x2026)));
+        for (const QString& line : lines) {
+            QVERIFY(m.horizontalAdvance(line) <= narrow);
+        }
+        // A word longer than the tab goes on over the second line.
+        const QStringList word = TabNameLines("Kugelgewindetrieb", font, m.horizontalAdvance("Kugelgew"));
+        QCOMPARE(word.size(), 2);
+        QVERIFY(word[0].startsWith("Kugelge") && !word[0].endsWith(QChar(0x2026)));
+        // Chinese breaks between its characters.
+        const QStringList chinese = TabNameLines(QStringLiteral("滾珠導螺桿傳動裝置"), font, m.height() * 5);
+        QCOMPARE(chinese.size(), 2);
+        QVERIFY(chinese[0].size() >= 4);
+    }
+
+    // An axis value as its step needs it: decimals for ordinary steps, the
+    // exponent form of the grids for a huge or tiny step, so that the labels
+    // of a huge speed are not a row of zeros cut off at the left.
+    void tickTextsOfEverySize() {
+        struct Case {
+            double value, step;
+            const char* text;
+        };
+        const Case cases[] = {
+            {1500, 500, "1500"},      {0.25, 0.05, "0.25"},     {0, 0.05, "0.00"},       {2e20, 1e20, "2E20"},
+            {2.5e20, 5e19, "2.5E20"}, {0, 1e20, "0"},           {-4e6, 2e6, "-4E6"},     {5e-7, 1e-7, "5E-7"},
+            {1.2e-5, 2e-6, "1.2E-5"}, {999000, 1000, "999000"}, {3e305, 1e305, "3E305"},
+        };
+        for (const Case& c : cases) {
+            QCOMPARE(TickText(c.value, c.step), QString(c.text));
+        }
+    }
+
+    // The speed axis of a huge NV: every value label differs from the next.
+    void profileOfAHugeSpeedIsLabelled() {
+        for (double nv : {3e26, 1e300}) {
+            const double step = NiceStep(nv * 1.18, 6);
+            QStringList labels;
+            for (double v = 0; v <= nv * 1.18 + step / 2; v += step) {
+                labels << TickText(v, step);
+            }
+            labels.removeDuplicates();
+            QVERIFY(labels.size() >= 3);
+            for (const QString& label : labels) {
+                QVERIFY2(label.size() <= 8, qPrintable(label));
+            }
+        }
     }
 
     // Labels that fit their stretch stay centred on it; the others go below,

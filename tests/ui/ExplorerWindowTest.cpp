@@ -170,10 +170,13 @@ private slots:
         QVERIFY(ExplorationDone());
         auto* use = Find<QPushButton>("bbUseRatio");
         QVERIFY(!use->isEnabled());
+        QCOMPARE(use->text(), QString("Use this ratio"));
         Table()->selectionModel()->setCurrentIndex(
             Table()->model()->index(5, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QCOMPARE(View()->selected(), std::optional<double>(10));
         QVERIFY(use->isEnabled());
+        // The button names what it will type.
+        QCOMPARE(use->text(), QString("Use 1/RN = 0.1 (i = 10)"));
         use->click();
         QCOMPARE(RN(), 0.1);
         QCOMPARE(S().resultState(), ResultState::Current);
@@ -214,9 +217,9 @@ private slots:
         QVERIFY(Find<QPushButton>("bbUseRatio")->isEnabled());
     }
 
-    // The PDF report with the explorer chosen in the content dialog has one
-    // page more than without it.
-    void pdfWithTheExplorerHasOneMorePage() {
+    // The PDF report with the explorer chosen in the content dialog has
+    // landscape pages more than without it.
+    void pdfWithTheExplorerHasItsOwnPages() {
         CalculateExample();
         QTemporaryDir folder;
         auto write = [&](const QString& name, bool explorer) {
@@ -233,7 +236,7 @@ private slots:
         const QByteArray with = write("with.pdf", true);
         QVERIFY(without.startsWith("%PDF-"));
         QVERIFY(with.startsWith("%PDF-"));
-        QCOMPARE(PageObjects(with), PageObjects(without) + 1);
+        QVERIFY(PageObjects(with) > PageObjects(without));
         // The choice carries over to the next report.
         QVERIFY(window_->actionsDialog()->ExplorerChosen());
     }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -70,7 +71,8 @@ private slots:
         Answer(File("cart.vzt"));
         window_->tbOpenClick();
         QCOMPARE(S().mechanism(), Mechanism::WheelCart);
-        QVERIFY(window_->windowTitle().startsWith("cart.vzt"));
+        // The document, its unsaved-changes mark, an en dash and the program.
+        QCOMPARE(window_->windowTitle(), QString("cart.vzt[*] \u2013 Harvel"));
         QVERIFY(!window_->isWindowModified());
 
         S().TypeValue(GridId::Par1, S().sgPar1().RowOfItem(P::ML), "123.5");
@@ -177,8 +179,9 @@ private slots:
         const QStringList expected = {QString::fromStdString(S().sgMotorRlt().Cell(1, 1)),
                                       QString::fromStdString(S().sgMotorRlt().Cell(1, 3))};
         QCOMPARE(blocks, expected);
-        // The program says where the report went when no viewer opens it.
-        QVERIFY(QString::fromStdString(dialogs_.messages.front()).contains("report.txt"));
+        // One status line says where the report went, as Save does; no box.
+        QVERIFY(dialogs_.messages.empty());
+        QVERIFY(window_->statusBar()->currentMessage().contains(File("report.txt")));
     }
 
     void pdfReportThroughTheToolBar() {
@@ -190,7 +193,8 @@ private slots:
         const QByteArray pdf = ReadAll(File("result.pdf"));
         QVERIFY(pdf.startsWith("%PDF-"));
         QVERIFY(pdf.trimmed().endsWith("%%EOF"));
-        QVERIFY(QString::fromStdString(dialogs_.messages.front()).contains("result.pdf"));
+        QVERIFY(dialogs_.messages.empty());
+        QVERIFY(window_->statusBar()->currentMessage().contains(File("result.pdf")));
 
         // Cancelled content dialog: no file question, nothing written.
         Answer(File("never.pdf"));

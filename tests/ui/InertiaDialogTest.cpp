@@ -249,7 +249,9 @@ private slots:
 
         CheckWeight(false);
         QVERIFY(!weight->isVisible());
-        QCOMPARE(ColumnTexts(inertia, 1), QStringList({"12.3307511653399", "0.05"}));
+        // Shown to six significant digits, as the results; the editor holds every digit.
+        QCOMPARE(ColumnTexts(inertia, 1), QStringList({"12.3308", "0.05"}));
+        QCOMPARE(inertia->model()->index(0, 1).data(Qt::EditRole).toString(), QString("12.3307511653399"));
     }
 
     void typedValuesCountOnlyAfterCalculate() {

@@ -7,12 +7,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -21,11 +23,13 @@
 #include <QTimer>
 #include <QtTest>
 #include <clocale>
+#include <cmath>
 #include <memory>
 
 #include "engine/UserDialogs.h"
 #include "model/DensityTable.h"
 #include "model/MotorCatalogue.h"
+#include "ui/GridModel.h"
 #include "ui/Harvel.h"
 #include "ui/Harvel_About.h"
 #include "ui/Harvel_Inertia.h"
@@ -202,6 +206,8 @@ private slots:
         combo->setCurrentIndex(choice);
         emit combo->activated(choice);
         QCOMPARE(Q(S().items()[P::V].asNowUnit), QStringLiteral("cm/sec"));
+        // The unit cell shows it as every unit is shown, in parentheses.
+        QCOMPARE(Par1()->model()->index(RowOf(P::V), 2).data().toString(), QStringLiteral("(cm/sec)"));
         // 10 m/min = 1/6 m/s = 16.67 cm/s: the same speed, in the chosen unit.
         QCOMPARE(S().items()[P::V].dV, 1000.0 / 60.0);
 
@@ -214,7 +220,7 @@ private slots:
                  Q(S().tables().GetMessageText("Harvel_F", 19, "Ttyp 額定扭矩(lb.ft)")));
         Find<QAction>("tbSI")->trigger();
         // Back in SI: the unit the user chose and the texts as they were.
-        QCOMPARE(Par1()->model()->index(RowOf(P::V), 2).data().toString(), QStringLiteral("cm/sec"));
+        QCOMPARE(Par1()->model()->index(RowOf(P::V), 2).data().toString(), QStringLiteral("(cm/sec)"));
         QCOMPARE(S().items()[P::V].dV, 1000.0 / 60.0);
         QCOMPARE(Par1()->model()->index(RowOf(P::S), 1).data().toString(), QStringLiteral("200"));
         QCOMPARE(S().items()[P::S].dV, 200.0);
@@ -271,31 +277,77 @@ private slots:
                  QStringLiteral("kg/m³"));
     }
 
-    void hotSpotStoresTheCalculatorsInertia() {
-        // The calculator opens with its defaults: a solid cylinder, m = 12.3 kg,
-        // R0 = 0.05 m, I = m R0² / 2 = 0.015375 kg·m².
-        for (UnitSystem system : {UnitSystem::SI, UnitSystem::MI}) {
-            window_->SetUnitSystem(system);
-            auto* spot = Find<HotSpot>("img1_JR");
-            QTimer::singleShot(0, this, [this] {
+    // Each hot spot opens the calculator on its own part: the reducer JR as
+    // a pair of gears of its size (of the project's density) held to 1/RN,
+    // the coupling JC as a hollow cylinder; each comes back as it was left;
+    // an imperial project asks inches and shows lb·ft².
+    void hotSpotOpensEachPartAsItsOwn() {
+        struct Seen {
+            int mode = -1;
+            QString unit;  // of the driving gear's diameter D1
+            QString note;
+            QString result;
+        };
+        auto open = [this](const char* spot, bool take) {
+            auto seen = std::make_shared<Seen>();
+            QTimer::singleShot(0, this, [this, seen, take] {
                 THarvel_Inertia_F* dialog = window_->inertiaDialog();
                 QVERIFY(dialog->isVisible());
-                QVERIFY(dialog->windowTitle().endsWith("JR"));
-                QTest::mouseClick(dialog->findChild<QPushButton*>("bbReplace"), Qt::LeftButton);
+                seen->mode = dialog->findChild<QComboBox*>("cbMode")->currentIndex();
+                for (const char* name : {"sgWeight", "sgInertia"}) {
+                    const QAbstractItemModel* grid = dialog->findChild<QTableView*>(name)->model();
+                    for (int row = 0; row < grid->rowCount(); ++row) {
+                        if (grid->index(row, 0).data().toString() == "D1") {
+                            seen->unit = grid->index(row, 2).data().toString();
+                        }
+                    }
+                }
+                auto* note = dialog->findChild<QLabel*>("stRatioNote");
+                seen->note = note->isVisible() ? note->text() : QString();
+                seen->result = dialog->findChild<QLabel*>("stIrlt")->text();
+                QTest::mouseClick(dialog->findChild<QPushButton*>(take ? "bbReplace" : "bbCancel"),
+                                  Qt::LeftButton);
             });
-            QTest::mouseClick(spot, Qt::LeftButton);
-            const double expected =
-                system == UnitSystem::SI ? 0.015375 : 0.015375 / (0.45359237 * 0.3048 * 0.3048);
-            QVERIFY(std::abs(S().items()[P::JR].dV - expected) < 1e-9 * expected);
-            QCOMPARE(Par1()->model()->index(RowOf(P::JR), 1).data(Qt::EditRole).toString(),
-                     Q(S().sgPar1().Cell(1, RowOf(P::JR) + 1)));
-        }
-        // Cancel changes nothing; the gearbox spot does nothing.
+            QTest::mouseClick(Find<HotSpot>(spot), Qt::LeftButton);
+            return *seen;
+        };
+        // Gears of 30 and 60 mm, 15 mm wide, 20 and 40 teeth:
+        // I = m1 D1² / 8 + (20/40)² m2 D2² / 8, mk = π Dk² / 4 W ρ.
+        const double rho = S().DensitySI();
+        const double pi = 3.141592653589793;
+        const double m1 = pi * 0.03 * 0.03 / 4 * 0.015 * rho;
+        const double m2 = pi * 0.06 * 0.06 / 4 * 0.015 * rho;
+        const double gears = m1 * 0.03 * 0.03 / 8 + 0.25 * m2 * 0.06 * 0.06 / 8;
+        Seen jr = open("img1_JR", true);
+        QCOMPARE(jr.mode, 4);
+        QCOMPARE(jr.unit, QString("m"));
+        QVERIFY2(jr.note.contains("G1/G2 = 0.5") && jr.note.contains("1/RN = 1"), qPrintable(jr.note));
+        QVERIFY(std::abs(S().items()[P::JR].dV - gears) < 1e-12 * gears);
+        QCOMPARE(Par1()->model()->index(RowOf(P::JR), 1).data(Qt::EditRole).toString(),
+                 Q(S().sgPar1().Cell(1, RowOf(P::JR) + 1)));
+
+        // The coupling is its own part; Cancel changes nothing.
+        const double js = S().items()[P::JC].dV;
+        const Seen jc = open("img1_JC", false);
+        QCOMPARE(jc.mode, 1);
+        QCOMPARE(S().items()[P::JC].dV, js);
+
+        // 1/RN = 0.5 is the gears' ratio: no note. In MI the same gears in
+        // inches, the inertia in lb·ft² (1 lb·ft² = 0.45359237 kg × 0.3048² m²).
+        Type(P::RN, "0.5");
+        window_->SetUnitSystem(UnitSystem::MI);
+        jr = open("img1_JR", true);
+        QCOMPARE(jr.mode, 4);
+        QCOMPARE(jr.unit, QString("inch"));
+        QCOMPARE(jr.note, QString());
+        QVERIFY2(jr.result.contains("lb·ft²"), qPrintable(jr.result));
+        const double lbft2 = gears / (0.45359237 * 0.3048 * 0.3048);
+        QVERIFY2(std::abs(S().items()[P::JR].dV - lbft2) < 1e-9 * lbft2,
+                 qPrintable(QString::number(S().items()[P::JR].dV, 'g', 17)));
+
+        // Cancel on the shaft changes nothing; the gearbox spot does nothing.
         const double before = S().items()[P::JS].dV;
-        QTimer::singleShot(0, this, [this] {
-            QTest::mouseClick(window_->inertiaDialog()->findChild<QPushButton*>("bbCancel"), Qt::LeftButton);
-        });
-        QTest::mouseClick(Find<HotSpot>("img1_JS"), Qt::LeftButton);
+        QCOMPARE(open("img1_JS", false).mode, 0);
         QCOMPARE(S().items()[P::JS].dV, before);
         QVERIFY(!Find<HotSpot>("Image45")->isEnabled());
 
@@ -316,6 +368,32 @@ private slots:
             QTest::mouseClick(dialog->findChild<QPushButton*>("bbCancel"), Qt::LeftButton);
         });
         QTest::mouseClick(Find<HotSpot>("img1_JR"), Qt::LeftButton);
+    }
+
+    // A ratio above 1 is a speed-up: its cell and its open editor are tinted
+    // with the note as it is typed, before any Calculate; typed back to a
+    // reducer, the tint goes; a refused text takes the refusal's tint.
+    void aRatioAboveOneIsTintedAsItIsTyped() {
+        Type(P::RN, "20");
+        QLineEdit* edit = ValueEditor(Par1());
+        QVERIFY(edit != nullptr);
+        const QModelIndex cell = Par1()->model()->index(RowOf(P::RN), 1);
+        QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(), GridModel::NoteTint());
+        QVERIFY(cell.data(Qt::ToolTipRole).toString().contains("i = 1 : 20"));
+        QVERIFY(cell.data(Qt::ToolTipRole).toString().contains("speed-up"));
+        QCOMPARE(edit->palette().color(QPalette::Base), GridModel::NoteTint());
+        QVERIFY(edit->toolTip().contains("speed-up"));
+        QCOMPARE(S().resultState(), ResultState::None);
+
+        edit->selectAll();
+        QTest::keyClicks(edit, "0.05");
+        QVERIFY(cell.data(Qt::BackgroundRole).value<QColor>() != GridModel::NoteTint());
+        QCOMPARE(edit->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+        QVERIFY(edit->toolTip().isEmpty());
+
+        QTest::keyClicks(edit, "x");
+        QCOMPARE(edit->palette().color(QPalette::Base), GridModel::RefusedTint());
+        QVERIFY(edit->toolTip().contains("0.05x"));
     }
 
     // Every text of the main window that the caption pass relabels has an
@@ -359,7 +437,6 @@ private slots:
             LanguageTables tables(HARVEL_PROGRAM_DIR);
             tables.LanguageIndex = language;
             tables.LoadLanguageTables();
-            QVERIFY(tables.WindowCaption("Harvel_F", "\x01") != "\x01");
             for (const QString& name : names) {
                 if (untranslated.contains(name))
                     continue;
@@ -380,6 +457,9 @@ private slots:
 
         languages->setCurrentIndex(6);
         QCOMPARE(about->windowTitle(), QString("Über Harvel"));
+        // One product name in every language: the title is the program's.
+        QVERIFY2(window_->windowTitle().endsWith(QString("[*] \u2013 Harvel")),
+                 qPrintable(window_->windowTitle()));
         QVERIFY2(about->findChild<QLabel*>("Version")->text().startsWith("Auslegung von Servomotor"),
                  qPrintable(about->findChild<QLabel*>("Version")->text()));
         QVERIFY(about->findChild<QLabel*>("Copyright")->text().contains("Independent JPEG Group"));
@@ -399,7 +479,23 @@ private slots:
         if (QFontDatabase::hasFamily("Loma")) {
             QCOMPARE(thai.value(1), QString("Loma"));
         }
-        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));  // no Thai Qt
+        // Qt ships no Thai: the buttons and the file dialog's words come
+        // from Harvel's tables; Qt's other texts stay English.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("ยกเลิก"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString("ใช่"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QString("ชื่อไฟล์:"));
+        QCOMPARE(QCoreApplication::translate("QFileSystemModel", "Date Modified"), QString("วันที่แก้ไข"));
+        QCOMPARE(QCoreApplication::translate("QMessageBox", "Show Details..."), QString("Show Details..."));
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "Cancel"), QString("Cancel"));  // not a button
+        {
+            QMessageBox box(QMessageBox::Question, "Harvel", "?", QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(box.button(QMessageBox::Yes)->text(), QString("ใช่"));
+            QCOMPARE(box.button(QMessageBox::No)->text(), QString("ไม่ใช่"));
+            QFileDialog files(window_.get());
+            files.setOption(QFileDialog::DontUseNativeDialog);
+            QCOMPARE(files.findChild<QLabel*>("fileNameLabel")->text().remove('&'), QString("ชื่อไฟล์:"));
+            QCOMPARE(files.findChild<QLabel*>("lookInLabel")->text(), QString("ค้นหาใน:"));
+        }
 
         languages->setCurrentIndex(0);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));

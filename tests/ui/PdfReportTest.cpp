@@ -21,6 +21,7 @@
 #include "files/SessionFiles.h"
 #include "ui/PdfReport.h"
 #include "ui/QtText.h"
+#include "ui/RatioExplorerPainter.h"
 #include "ui/UtilisationPainter.h"
 
 using namespace harvel;
@@ -179,6 +180,45 @@ QString Comparable(const QString& text) {
     return folded;
 }
 
+// The page boxes of the PDF in page order: true where a page is landscape.
+QList<bool> LandscapePages(const QByteArray& pdf) {
+    static const QRegularExpression box(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])");
+    QList<bool> pages;
+    for (auto it = box.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        pages << (m.captured(1).toDouble() > m.captured(2).toDouble());
+    }
+    return pages;
+}
+
+// The height in points of each word `prefix`... of the text layer, as
+// pdftotext measures its box.
+QList<double> WordHeights(const QByteArray& pdf, const QString& prefix, const QTemporaryDir& dir) {
+    const QString in = dir.filePath("words.pdf");
+    const QString out = dir.filePath("words.html");
+    QFile file(in);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) {
+        return {};
+    }
+    file.close();
+    if (!RunTool("pdftotext", {"-bbox", "-enc", "UTF-8", in, out})) {
+        return {};
+    }
+    QFile html(out);
+    if (!html.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QList<double> heights;
+    for (auto it = word.globalMatch(QString::fromUtf8(html.readAll())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(5).startsWith(prefix)) {
+            heights << m.captured(4).toDouble() - m.captured(2).toDouble();
+        }
+    }
+    return heights;
+}
 }  // namespace
 
 class PdfReportTest : public QObject {
@@ -249,6 +289,67 @@ private slots:
         const QImage detail = RenderPage(pdf, detailPage, dir);
         QVERIFY(!detail.isNull());
         QVERIFY(PixelsNear(detail, OperatingPointColour(false)) > 10);
+    }
+
+    // The ratio explorer on landscape pages of its own: the motors that pass
+    // at some ratio, each named in letters of at least 7 points (bars that do
+    // not fit go on over further pages), those that pass nowhere counted.
+    void explorerOnLandscapePagesOfItsOwn() {
+        Calculated c(0, "ballscrew.vzt");
+        QVERIFY(c.ok);
+        ReportSelection nothing;
+        nothing.inputs = nothing.process = nothing.results = nothing.allMatches = nothing.allDetails = false;
+        for (const int passing : {12, 90}) {
+            ExplorerFigure figure;
+            figure.series = {"A", "B"};
+            figure.current = 1;
+            figure.exploration.from = 1;
+            figure.exploration.to = 100;
+            for (int k = 0; k < passing + 20; ++k) {
+                const bool passes = k < passing;
+                figure.models.push_back(QString("%1-%2").arg(passes ? "PASS" : "NEVER").arg(k).toStdString());
+                figure.drives.push_back(k % 2 == 0 ? "A" : "B");
+                MotorRatios motor;
+                motor.row = k;
+                if (passes) {
+                    motor.intervals.push_back({{3.0 + k % 5, std::nullopt}, {30.0 + k, Limit::Speed}});
+                    motor.best = 10;
+                } else {
+                    motor.never = Limit::Speed;
+                }
+                figure.exploration.motors.push_back(motor);
+            }
+            for (double ratio : kStandardRatios) {
+                figure.exploration.standard.push_back({ratio, {{"A", 0, 0.5, Limit::RmsTorque}}});
+            }
+            const std::optional<std::string> built =
+                BuildPdfReport(*c.session, nothing, c.tables, 0, &figure);
+            QVERIFY(built.has_value());
+            const QByteArray pdf = QByteArray::fromStdString(*built);
+            QVERIFY(WellFormed(pdf));
+            const QList<bool> landscape = LandscapePages(pdf);
+            QCOMPARE(landscape.size(), PageObjects(pdf));
+            QVERIFY(!landscape.front());  // the report's first page stands upright
+            QVERIFY(landscape.size() >= (passing > 30 ? 3 : 2));
+            for (qsizetype k = 1; k < landscape.size(); ++k) {
+                QVERIFY(landscape[k]);
+            }
+            if (!HavePoppler()) {
+                QSKIP("pdftotext and pdftoppm are not installed");
+            }
+            QTemporaryDir dir;
+            const QString all = PageTexts(pdf, dir).join(' ');
+            for (int k = 0; k < passing; ++k) {
+                QVERIFY2(all.contains(QString("PASS-%1 ").arg(k)), qPrintable(QString::number(k)));
+            }
+            QVERIFY(!all.contains("NEVER-"));
+            QVERIFY(all.contains("20 motors that pass at no ratio are not shown."));
+            const QList<double> heights = WordHeights(pdf, "PASS-", dir);
+            QVERIFY(heights.size() >= passing);  // the bars' names, and the table's
+            for (double height : heights) {
+                QVERIFY2(height >= 7, qPrintable(QString::number(height)));
+            }
+        }
     }
 
     void onlyTheChosenDetails() {

@@ -150,7 +150,10 @@ int main(int argc, char* argv[]) {
                                          .arg(page);
                 if (page == "inertia") {
                     ui::THarvel_Inertia_F* inertia = window.inertiaDialog();
-                    inertia->UseProjectDensity(window.session().DensitySI());
+                    // As the reducer's hot spot opens it: in the project's units,
+                    // held to its 1/RN.
+                    inertia->OpenFor(InertiaTarget::JR, window.session().unitSystem(),
+                                     window.session().DensitySI(), window.session().items()[P::RN].dV);
                     inertia->findChild<QCheckBox*>("cbCalWeight")->setChecked(true);
                     inertia->show();
                     inertia->findChild<QComboBox*>("cbMode")->setCurrentIndex(number - 1);
