@@ -271,8 +271,8 @@ void WriteUtilisation(JsonWriter& json, const MotorUtilisation& u) {
 }
 
 std::string_view LimitName(Limit limit) {
-    static constexpr std::string_view kNames[] = {"peakTorque", "rmsTorque", "speed", "inertiaRatio",
-                                                  "regeneration"};
+    static constexpr std::string_view kNames[kRejectingLimitCount] = {
+        "peakTorque", "rmsTorque", "speed", "inertiaRatio", "regeneration", "ratedTorque"};
     return kNames[static_cast<int>(limit)];
 }
 

@@ -155,6 +155,25 @@ inline constexpr int kMsgGivenTimes = 363;
 inline constexpr int kMsgWriteFailed = 364;
 inline constexpr int kMsgIsOpenProject = 365;
 
+// The ratio explorer's name of the first screening's rated-torque test
+// (Ttyp above TL) among the limits that close a motor's ratios.
+inline constexpr int kMsgRatedTorqueLimit = 660;
+
+// Why a calculation faulted, naming the input found to cause it ("%1" its
+// abbreviation, "%2" its value as typed): a 0 that a step divides by, by
+// the step, or a value so large or small that a figure leaves the range of
+// numbers.
+inline constexpr int kMsgCauseZeroAcceleration = 661;
+inline constexpr int kMsgCauseZeroDeceleration = 662;
+inline constexpr int kMsgCauseZeroEfficiency = 663;
+inline constexpr int kMsgCauseZeroTravel = 664;
+inline constexpr int kMsgCauseZeroSpeed = 665;
+inline constexpr int kMsgCauseZeroRoller = 666;
+inline constexpr int kMsgCauseZero = 667;
+inline constexpr int kMsgCauseTooLarge = 668;
+inline constexpr int kMsgCauseTooSmall = 669;
+inline constexpr int kMsgCauseOther = 670;
+
 // The about box: its title, the program line and the licence lines.
 inline constexpr int kMsgAboutTitle = 366;
 inline constexpr int kMsgAboutProgram = 367;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -12,6 +13,15 @@
 #include "text/LanguageTables.h"
 
 namespace harvel {
+
+std::string RatioText(double i) {
+    // Enough digits that the text reads back as 1 / i itself: 1 / 3 written
+    // with 15 would be the ratio 3.000000000000003, and a motor exactly at a
+    // limit there would drop out.
+    char buffer[32];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.17g", 1.0 / i);
+    return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
 
 std::vector<double> SweepRatios(double from, double to) {
     std::vector<double> ratios;
@@ -25,6 +35,28 @@ std::vector<double> SweepRatios(double from, double to) {
         ratios.push_back(k == steps ? to : from * std::pow(to / from, static_cast<double>(k) / steps));
     }
     return ratios;
+}
+
+std::optional<Limit> RejectingLimit(const CMOTORSPC& motor, const MotorFigures& figures,
+                                    const MotorUtilisation& use, const RejectionContext& run) {
+    const auto over = [&](Limit limit) {
+        const LimitUse& u = use.Use(limit);
+        return u.judged && u.Fraction() > 1;
+    };
+    if (over(Limit::Speed)) {
+        return Limit::Speed;
+    }
+    const bool ratedTorqueFails =
+        run.elevator ? !(motor.dTtyp > run.TUP && motor.dTtyp > run.TDN) : !(motor.dTtyp > run.TL);
+    if (ratedTorqueFails) {
+        return Limit::RatedTorque;
+    }
+    if (over(Limit::InertiaRatio) ||
+        (run.ratioRange.assigned && run.ratioRange.min && figures.dM < *run.ratioRange.min)) {
+        return Limit::InertiaRatio;
+    }
+    const std::vector<Limit> limits = use.OverLimits();
+    return !limits.empty() ? std::optional<Limit>(limits.front()) : use.Governing();
 }
 
 namespace {
@@ -206,7 +238,7 @@ RatioOracle CalculateOracle(const SizingSession& source) {
     auto scratch = std::make_shared<ScratchSession>();
     TakeInputs(scratch->session, source);
     return [scratch](double i, std::vector<RatioVerdict>& verdicts) {
-        const bool calculated = CalculateAt(*scratch, FormatNumber(1.0 / i));
+        const bool calculated = CalculateAt(*scratch, RatioText(i));
         const SizingSession& run = scratch->session;
         for (std::size_t m = 0; m < verdicts.size() && m < run.motors().size(); ++m) {
             RatioVerdict& v = verdicts[m];
@@ -223,8 +255,10 @@ RatioOracle CalculateOracle(const SizingSession& source) {
                 v.accelerationTorque = run.motors()[m].dTA;
             }
             if (!v.passes) {
-                const std::vector<Limit> over = u.OverLimits();
-                v.failing = !over.empty() ? std::optional<Limit>(over.front()) : v.governing;
+                const RejectionContext context{run.mechanism() == Mechanism::Elevator, run.items()[P::TL].dV,
+                                               run.items()[P::TUP].dV, run.items()[P::TDN].dV,
+                                               RatioRangeOf(run.properties())};
+                v.failing = RejectingLimit(run.motors()[m], run.motors()[m], u, context);
             }
         }
     };
@@ -271,9 +305,10 @@ RatioOracle NumericOracle(const SizingSession& session) {
     }
     state->inputs.motors = &state->motors;
     return [state](double i, std::vector<RatioVerdict>& verdicts) {
-        const std::optional<double> ratio = ParsePortableNumber(FormatPortableNumber(1.0 / i));
         NumericRun& run = state->run;
-        Evaluate(state->inputs, ratio ? *ratio : 1.0 / i, run);
+        Evaluate(state->inputs, 1.0 / i, run);
+        const RejectionContext context{state->inputs.mechanism == Mechanism::Elevator, run.Value(P::TL),
+                                       run.Value(P::TUP), run.Value(P::TDN), state->inputs.ratioRange};
         for (std::size_t m = 0; m < verdicts.size() && m < run.motors.size(); ++m) {
             RatioVerdict& v = verdicts[m];
             v = RatioVerdict{};
@@ -289,8 +324,7 @@ RatioOracle NumericOracle(const SizingSession& session) {
             if (v.passes) {
                 v.accelerationTorque = run.motors[m].dTA;
             } else {
-                const std::vector<Limit> over = u.OverLimits();
-                v.failing = !over.empty() ? std::optional<Limit>(over.front()) : v.governing;
+                v.failing = RejectingLimit((*state->inputs.motors)[m], run.motors[m], u, context);
             }
         }
     };

@@ -15,9 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/SizingInputs.h"
 #include "engine/Utilisation.h"
 
 namespace harvel {
+
+// The text 1/RN is given for the ratio i: 1 / i with 17 significant digits
+// and a decimal point, which reads back as the number 1 / i itself, so that
+// a ratio is judged exactly where it lies.
+std::string RatioText(double i);
 
 // One motor at one ratio, as the calculation judged it.
 struct RatioVerdict {
@@ -85,6 +91,24 @@ struct RatioExploration {
     std::vector<StandardRatio> standard;
 };
 
+// What names the check that rejected a motor besides its figures: the load
+// torques the rated torque is held against and the inertia-ratio range.
+struct RejectionContext {
+    bool elevator = false;
+    double TL = 0;
+    double TUP = 0;  // the elevator's
+    double TDN = 0;
+    RatioRange ratioRange;
+};
+
+// The check that rejected a motor that does not pass, in the order a
+// Calculate judges them: the speed, the rated torque (Ttyp above TL; the
+// elevator's TUP and TDN), the inertia ratio (above the upper bound in force
+// or below an assigned lower one), then the final checks (the first limit
+// gone beyond, else the one with the smallest margin).
+std::optional<Limit> RejectingLimit(const CMOTORSPC& motor, const MotorFigures& figures,
+                                    const MotorUtilisation& use, const RejectionContext& run);
+
 // The single- and two-stage ratios reducers are sold in.
 inline constexpr double kStandardRatios[] = {3, 4, 5, 7, 8, 10, 15, 20, 25, 30, 35, 40, 50, 70, 100};
 
@@ -102,7 +126,7 @@ std::vector<ExplorerMotor> ExplorerMotorsOf(const SizingSession& session);
 
 // The oracle of the real Calculate on the inputs and options of `session`:
 // a session of its own takes them, and for each ratio i 1/RN is typed as
-// the text 1 / i and Calculate runs. One whole Calculate a ratio: the
+// RatioText(i) and Calculate runs. One whole Calculate a ratio: the
 // reference the explorer's faster evaluation is held to.
 RatioOracle CalculateOracle(const SizingSession& session);
 
@@ -117,8 +141,9 @@ RatioOracle CalculateOracle(const SizingSession& session);
 std::vector<ExplorerMotor> ExplorerMotorsWithMatching(const SizingSession& session);
 
 // The oracle of the numeric evaluation: the same steps as Calculate with no
-// text, on the inputs of `session` prepared once, 1/RN the number the text
-// 1 / i reads as (so that it agrees with CalculateOracle exactly). Empty
+// text, on the inputs of `session` prepared once, 1/RN the number 1 / i
+// (which RatioText(i) reads as, so that it agrees with CalculateOracle
+// exactly). Empty
 // (no function) when an input on show would be refused.
 RatioOracle NumericOracle(const SizingSession& session);
 

@@ -20,6 +20,8 @@ LimitSymbols SymbolsOf(Limit limit) {
             return {"JL/JM", "max m"};
         case Limit::Regeneration:
             return {"Pr", "Pbr"};
+        case Limit::RatedTorque:
+            return {"TL", "Ttyp"};
     }
     return {"", ""};
 }

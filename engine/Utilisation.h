@@ -21,10 +21,17 @@
 
 namespace harvel {
 
-enum class Limit { PeakTorque, RmsTorque, Speed, InertiaRatio, Regeneration };
+// The limits a motor is judged against. The first five are the utilisation's
+// (kAllLimits); the rated torque is the first screening's test Ttyp > TL
+// (the elevator's TUP and TDN), which rejects a motor before its RMS torque
+// is known, so it only names why a motor was rejected (the ratio explorer's
+// closing limits), never a use of the motor.
+enum class Limit { PeakTorque, RmsTorque, Speed, InertiaRatio, Regeneration, RatedTorque };
 inline constexpr int kLimitCount = 5;
 inline constexpr std::array<Limit, kLimitCount> kAllLimits = {
     Limit::PeakTorque, Limit::RmsTorque, Limit::Speed, Limit::InertiaRatio, Limit::Regeneration};
+// Every limit that can reject a motor, kAllLimits and the rated torque.
+inline constexpr int kRejectingLimitCount = 6;
 
 // The symbols of a limit's demand and its bound, as the calculation text
 // writes them ("Trms", "Ttyp").

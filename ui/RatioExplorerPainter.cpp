@@ -57,9 +57,12 @@ RatioExplorerTexts RatioExplorerTexts::From(const LanguageTables& tables) {
     t.resistor = Msg(tables, kMsgExternalResistor, "needs an external resistor");
     t.passes = Msg(tables, kMsgExplorerPasses, "passes at i = %1 to %2 (below: %3, above: %4)");
     t.sweepEnd = Msg(tables, kMsgExplorerSweepEnd, "end of the sweep");
-    t.limits = {Msg(tables, kMsgPeakTorque, "Peak torque"), Msg(tables, kMsgRmsTorque, "RMS torque"),
-                Msg(tables, kMsgSpeed, "Speed"), Msg(tables, kMsgInertiaRatio, "Inertia ratio"),
-                Msg(tables, kMsgRegeneration, "Regeneration")};
+    t.limits = {Msg(tables, kMsgPeakTorque, "Peak torque"),
+                Msg(tables, kMsgRmsTorque, "RMS torque"),
+                Msg(tables, kMsgSpeed, "Speed"),
+                Msg(tables, kMsgInertiaRatio, "Inertia ratio"),
+                Msg(tables, kMsgRegeneration, "Regeneration"),
+                Msg(tables, kMsgRatedTorqueLimit, "Rated torque")};
     return t;
 }
 

@@ -66,7 +66,7 @@ struct RatioExplorerTexts {
     QString resistor;      // "needs an external resistor"
     QString passes;        // "passes at i = %1 to %2 (below: %3, above: %4)"
     QString sweepEnd;      // "end of the sweep": an interval that reaches the sweep's bound
-    std::array<QString, kLimitCount> limits;
+    std::array<QString, kRejectingLimitCount> limits;
 
     static RatioExplorerTexts From(const LanguageTables& tables);
 };

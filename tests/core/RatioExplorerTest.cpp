@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "SessionHarness.h"
 #include "files/SessionFiles.h"
+#include "model/NumberText.h"
 
 namespace harvel {
 namespace {
@@ -262,6 +265,105 @@ TEST(RatioExplorer, TheNumericEvaluationAgreesWithCalculateAtEveryRatio) {
                 EXPECT_EQ(fast.standard[s].smallest[c].margin, slow.standard[s].smallest[c].margin);
             }
         }
+    }
+}
+
+}  // namespace
+}  // namespace harvel
+
+namespace harvel {
+namespace {
+
+// The check that rejected a motor, in Calculate's order: speed, then the
+// rated torque, then the inertia ratio (above the bound or below an
+// assigned minimum), then the final checks.
+TEST(RatioExplorer, ARejectionNamesTheCheckThatRejected) {
+    CMOTORSPC motor;
+    motor.dTtyp = 2.39;
+    MotorFigures figures;
+    struct Case {
+        const char* name;
+        double nv;  // against Nmax 3000
+        double tl;  // TL, or the elevator's TUP
+        double tdn;
+        double ratio;
+        RatioRange range;
+        bool elevator;
+        std::optional<Limit> expected;
+    };
+    const RatioRange assigned{true, 2, 8};
+    const Case cases[] = {
+        {"rated torque exactly met", 1000, 2.39, 0, 5, {}, false, Limit::RatedTorque},
+        {"rated torque and ratio beyond", 1000, 2.405, 0, 20, {}, false, Limit::RatedTorque},
+        {"speed before the rated torque", 3001, 2.405, 0, 20, {}, false, Limit::Speed},
+        {"ratio above 15", 1000, 1, 0, 15.5, {}, false, Limit::InertiaRatio},
+        {"ratio below the assigned minimum", 1000, 1, 0, 1.5, assigned, false, Limit::InertiaRatio},
+        {"elevator: TDN beyond Ttyp", 1000, 1, 2.5, 5, {}, true, Limit::RatedTorque},
+        {"elevator: both below Ttyp", 1000, 1, -2.5, 5, {}, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        figures.dM = c.ratio;
+        MotorUtilisation use;
+        use.Use(Limit::Speed) = {true, c.nv, 3000};
+        use.Use(Limit::InertiaRatio) = {true, c.ratio, c.range.assigned ? 8.0 : 15.0};
+        const RejectionContext run{c.elevator, c.tl, c.tl, c.tdn, c.range};
+        const std::optional<Limit> limit = RejectingLimit(motor, figures, use, run);
+        if (c.expected) {
+            EXPECT_EQ(limit, c.expected);
+        } else {
+            // Nothing screened it out: the limit with the smallest margin.
+            EXPECT_EQ(limit, use.Governing());
+        }
+    }
+}
+
+// QM-119 (row 18, Ttyp 2.39 N.m) in the roll feed example: below its
+// passing ratios its rated torque no longer exceeds TL, which grows as 1/i;
+// both oracles say so, and a Calculate at that ratio shows it.
+TEST(RatioExplorer, TheRatedTorqueClosesARunOfRatios) {
+    test::SessionHarness h;
+    ASSERT_TRUE(OpenProjectFile(h.session, test::Example("rollfeed.vzt")));
+    const std::vector<ExplorerMotor> motors = ExplorerMotorsOf(h.session);
+    ASSERT_EQ(h.session.motors()[18].asModel, "QM-119");
+    for (const RatioOracle& oracle : {NumericOracle(h.session), CalculateOracle(h.session)}) {
+        const RatioExploration e = ExploreRatios(motors, oracle);
+        ASSERT_FALSE(e.motors[18].intervals.empty());
+        const RatioInterval& first = e.motors[18].intervals.front();
+        EXPECT_EQ(first.from.closedBy, Limit::RatedTorque);
+        // The sweep's ratio just below: Ttyp <= TL there.
+        const std::vector<double> sweep = SweepRatios();
+        const auto at = std::find(sweep.begin(), sweep.end(), first.from.ratio);
+        ASSERT_TRUE(at != sweep.begin() && at != sweep.end());
+        test::SessionHarness c;
+        ASSERT_TRUE(OpenProjectFile(c.session, test::Example("rollfeed.vzt")));
+        c.Type(P::RN, RatioText(*(at - 1)));
+        ASSERT_TRUE(c.session.bbCalculateClick());
+        EXPECT_GE(c.session.items()[P::TL].dV, 2.39);
+        EXPECT_EQ(c.session.motors()[18].nPass, 0);
+    }
+}
+
+// With V = 10 m/min the ball screw example (PB = 10 mm) runs at NV = 1000 i
+// rpm: at the standard ratio 3 exactly 3000 rpm, the Nmax of QM-128
+// (Kelvo-R+, row 42), which passes there. 1/RN is 1/3 itself, not the 15
+// digits 0.333333333333333 (the ratio 3.000000000000003, 3000.000000000003
+// rpm).
+TEST(RatioExplorer, StandardRatiosAreJudgedExactly) {
+    EXPECT_EQ(ParsePortableNumber(RatioText(3)), 1.0 / 3);
+    EXPECT_EQ(ParsePortableNumber(RatioText(7)), 1.0 / 7);
+    test::SessionHarness h;
+    ASSERT_TRUE(OpenProjectFile(h.session, test::Example("ballscrew.vzt")));
+    h.Type(P::V, "10");
+    for (const RatioOracle& oracle : {NumericOracle(h.session), CalculateOracle(h.session)}) {
+        const RatioExploration e = ExploreRatios(ExplorerMotorsOf(h.session), oracle);
+        ASSERT_FALSE(e.standard.empty());
+        ASSERT_EQ(e.standard[0].ratio, 3);
+        const auto& smallest = e.standard[0].smallest;
+        const auto plus = std::find_if(smallest.begin(), smallest.end(),
+                                       [](const StandardChoice& c) { return c.drive == "Kelvo-R+"; });
+        ASSERT_NE(plus, smallest.end());
+        EXPECT_EQ(plus->row, 42);
     }
 }
 
