@@ -58,6 +58,32 @@ void Evaluate(const SizingInputs& inputs, double ratio, NumericRun& run) {
     FinalMotorChecks(context, mechanism.variant.fourPeakTorques);
 }
 
+std::optional<int> FaultingInput(const SizingInputs& inputs, const std::vector<int>& candidates) {
+    NumericRun run;
+    Evaluate(inputs, kRatioAsEntered, run);
+    if (run.outcome != RunOutcome::Fault) {
+        return std::nullopt;
+    }
+    SizingInputs changed = inputs;
+    for (int item : candidates) {
+        if (item < 0 || item >= kParameterCount) {
+            continue;
+        }
+        double& value = changed.values[static_cast<std::size_t>(item)];
+        const double original = value;
+        if (original == 1) {
+            continue;
+        }
+        value = 1;
+        Evaluate(changed, kRatioAsEntered, run);
+        value = original;
+        if (run.outcome == RunOutcome::Calculated) {
+            return item;
+        }
+    }
+    return std::nullopt;
+}
+
 NumericRun Evaluate(const SizingInputs& inputs, double ratio) {
     NumericRun run;
     Evaluate(inputs, ratio, run);

@@ -72,4 +72,11 @@ inline constexpr double kRatioAsEntered = std::numeric_limits<double>::quiet_NaN
 void Evaluate(const SizingInputs& inputs, double ratio, NumericRun& run);
 NumericRun Evaluate(const SizingInputs& inputs, double ratio = kRatioAsEntered);
 
+// The input that makes the calculation of `inputs` fault: evaluated again
+// with each of `candidates` (item indices, in the order they are shown) set
+// to 1 in its base unit, the first whose change lets the calculation run to
+// its end. None when no single input does (or the calculation does not
+// fault).
+std::optional<int> FaultingInput(const SizingInputs& inputs, const std::vector<int>& candidates);
+
 }  // namespace harvel

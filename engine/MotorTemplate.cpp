@@ -1,14 +1,19 @@
 #include "engine/MotorTemplate.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/CheckedMath.h"
 #include "engine/EngineConstants.h"
+#include "engine/Evaluation.h"
 #include "engine/ProcessMessages.h"
 #include "engine/RunContext.h"
 #include "engine/SizingSession.h"
 #include "model/NumberText.h"
+#include "text/LanguageTables.h"
 
 namespace harvel {
 
@@ -39,6 +44,95 @@ std::string Once(const RunContext& s, int message, std::string_view defaultText)
     return s.Texts() ? s.Msg(message, defaultText) : std::string();
 }
 
+constexpr std::string_view kZeroTravel =
+    "%1 = 0 makes the travel per motor turn ΔS 0, and the motor speed NV = V / ΔS divides by it. Enter a "
+    "value above 0.";
+
+// Why the calculation faulted, in words: the input found to cause it, or
+// empty where no single input does. A 0 that a step divides by is named
+// with the step, the first in the order the calculation reaches them;
+// otherwise the input whose change to 1 lets the calculation end, the most
+// extreme value tried first (a value so large or small that a figure leaves
+// the range of numbers).
+std::string FaultCause(const SizingSession& s, std::string_view fault) {
+    const InputReading reading = s.ReadInputs();
+    if (!reading.inputs) {
+        return {};
+    }
+    const SizingInputs& inputs = *reading.inputs;
+    auto value = [&](int item) { return inputs.values[static_cast<std::size_t>(item)]; };
+    auto shown = [&](int item) { return s.InputCellOf(item).has_value(); };
+    auto say = [&](int item, int message, std::string_view defaultText) {
+        const CellRef cell = *s.InputCellOf(item);
+        const std::string text(TrimBlanks(s.Grid(cell.grid).Cell(1, cell.row)));
+        return FillIn(s.Msg(message, defaultText),
+                      {s.items()[static_cast<std::size_t>(item)].Abbr, text, s.FaultText(fault)});
+    };
+
+    // The divisors among the inputs: the speed (tE = S / V), the roller's
+    // diameter (8 JRO / DR^2), the efficiency (the load torque), what makes
+    // ΔS (NV = V / ΔS), the acceleration and deceleration times (TA, TD).
+    const bool rollFeed = s.mechanism() == Mechanism::RollFeed;
+    struct Divisor {
+        int item;
+        int message;
+        std::string_view text;
+    };
+    const Divisor divisors[] = {
+        {P::V, kMsgCauseZeroSpeed,
+         "%1 = 0: the constant-speed time divides the stroke by the speed (S / V). Enter a speed above 0."},
+        {rollFeed ? P::DR : -1, kMsgCauseZeroRoller,
+         "%1 = 0: the roller's mass 8 x JRO / DR^2 divides by its diameter. Enter a diameter above 0."},
+        {P::Eta, kMsgCauseZeroEfficiency,
+         "%1 = 0: the load torque is divided by the efficiency. Enter an efficiency above 0 (at most 1)."},
+        {P::PB, kMsgCauseZeroTravel, kZeroTravel},
+        {P::DG, kMsgCauseZeroTravel, kZeroTravel},
+        {P::DR, kMsgCauseZeroTravel, kZeroTravel},
+        {P::DO, kMsgCauseZeroTravel, kZeroTravel},
+        {P::RN, kMsgCauseZeroTravel, kZeroTravel},
+        {P::RM, kMsgCauseZeroTravel, kZeroTravel},
+        {P::tA, kMsgCauseZeroAcceleration,
+         "%1 = 0: the acceleration torque divides by it ((JM + JL) x N / tA). Enter a time above 0."},
+        {P::tD, kMsgCauseZeroDeceleration,
+         "%1 = 0: the deceleration torque divides by it ((JM + JL) x N / tD). Enter a time above 0."},
+    };
+    for (const Divisor& d : divisors) {
+        if (d.item >= 0 && shown(d.item) && value(d.item) == 0) {
+            return say(d.item, d.message, d.text);
+        }
+    }
+
+    std::vector<int> candidates;
+    for (GridId id : {GridId::Par1, GridId::All}) {
+        const TextGrid& grid = s.Grid(id);
+        for (int r = 1; r < grid.RowCount(); ++r) {
+            const int item = grid.ItemAt(r);
+            if (item >= 0 && value(item) != 0 && std::isfinite(value(item))) {
+                candidates.push_back(item);
+            }
+        }
+    }
+    auto extremeness = [&](int item) { return std::fabs(std::log10(std::fabs(value(item)))); };
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](int a, int b) { return extremeness(a) > extremeness(b); });
+    const std::optional<int> item = FaultingInput(inputs, candidates);
+    if (!item || !shown(*item)) {
+        return {};
+    }
+    if (fault == kFaultOverflow) {
+        if (std::fabs(value(*item)) >= 1) {
+            return say(*item, kMsgCauseTooLarge,
+                       "%1 = %2 is too large: a figure worked out from it goes beyond the largest number a "
+                       "calculation can hold (about 1.8E308). Enter a smaller value.");
+        }
+        return say(
+            *item, kMsgCauseTooSmall,
+            "%1 = %2 is too small: a figure divided by it goes beyond the largest number a calculation "
+            "can hold (about 1.8E308). Enter a larger value.");
+    }
+    return say(*item, kMsgCauseOther, "%1 = %2: the calculation cannot be carried out with this value (%3).");
+}
+
 }  // namespace
 
 bool RunSections(RunContext& s, const MechanismCalculation& mechanism) {
@@ -66,23 +160,27 @@ bool RunSections(RunContext& s, const MechanismCalculation& mechanism) {
 
 RunEnd RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
     const MechanismVariant& v = mechanism.variant;
-    auto showError = [&](const std::string& faultText) {
+    // `cause`: the words that name the input behind the fault, if found.
+    auto showError = [&](const std::string& faultText, const std::string& cause) {
         std::string text = s.Msg(v.number, v.errorDefault);
         switch (v.errorTail) {
             case ErrorTail::CalculationError:
                 text += s.Msg(70, "Calculation Error!");
+                if (!cause.empty()) {
+                    text += "\n\n" + cause;
+                }
                 break;
             case ErrorTail::FaultText:
                 // Without a table message 70 adds nothing, as the built-in
                 // error text says already that the calculation failed; a
                 // table's mechanism name needs it.
-                text += s.Msg(70, "") + " \n\n" + s.FaultText(faultText);
+                text += s.Msg(70, "") + " \n\n" + (cause.empty() ? s.FaultText(faultText) : cause);
                 break;
         }
         s.ShowRunMessage(text);
     };
     if (!mechanism.Complete()) {
-        showError("This mechanism has no calculation.");
+        showError("This mechanism has no calculation.", {});
         return RunEnd::Failed;
     }
 
@@ -101,7 +199,7 @@ RunEnd RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
         fault = f.what();
     }
     if (!fault.empty()) {
-        showError(fault);
+        showError(fault, FaultCause(s, fault));
         return RunEnd::Failed;
     }
     if (!calculated) {

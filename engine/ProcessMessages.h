@@ -169,7 +169,6 @@ inline constexpr int kMsgCauseZeroEfficiency = 663;
 inline constexpr int kMsgCauseZeroTravel = 664;
 inline constexpr int kMsgCauseZeroSpeed = 665;
 inline constexpr int kMsgCauseZeroRoller = 666;
-inline constexpr int kMsgCauseZero = 667;
 inline constexpr int kMsgCauseTooLarge = 668;
 inline constexpr int kMsgCauseTooSmall = 669;
 inline constexpr int kMsgCauseOther = 670;

@@ -173,5 +173,8 @@ TEST(Conveyor, ErrorPathsListNoMatch) {
     MechanismCase c;
     c.Load(kConveyor, UnitSystem::SI, kInclineSI, {{P::tA, "0"}});
     EXPECT_FALSE(c.Run());
-    EXPECT_EQ(c.dialogs.messages, std::vector<std::string>{error});
+    EXPECT_EQ(
+        c.dialogs.messages,
+        std::vector<std::string>{error + "\n\ntA = 0: the acceleration torque divides by it ((JM + JL) x "
+                                         "N / tA). Enter a time above 0."});
 }

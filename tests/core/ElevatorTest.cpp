@@ -290,8 +290,10 @@ TEST(Elevator, OwnWordsFollowTheMessageTable) {
     withTable(failed);
     failed.Load(kElevator, UnitSystem::SI, kLiftSI, {{P::Eta, "0"}});
     EXPECT_FALSE(failed.Run());
-    EXPECT_EQ(failed.dialogs.messages,
-              std::vector<std::string>{"Lift axis failed \n\nFloating point division by zero"});
+    EXPECT_EQ(
+        failed.dialogs.messages,
+        std::vector<std::string>{"Lift axis failed \n\nη = 0: the load torque is divided by the efficiency. "
+                                 "Enter an efficiency above 0 (at most 1)."});
 
     MechanismCase unsummable;
     withTable(unsummable);
@@ -389,9 +391,9 @@ TEST(Elevator, ErrorPathsListNoMatch) {
         {
             {"input not a number", {{P::MC, "none"}}, "", false},
             {"negative constant-speed time", {{P::S, "20"}}, "馬達定轉速時間計算結果:", false},
-            {"efficiency 0", {{P::Eta, "0"}}, error + "Floating point division by zero", false},
-            {"acceleration time 0", {{P::tA, "0"}}, error + "Floating point division by zero", false},
-            {"screw pitch 0", {{P::PB, "0"}}, error + "Floating point division by zero", false},
+            {"efficiency 0", {{P::Eta, "0"}}, error + "η = 0: the load torque is divided", false},
+            {"acceleration time 0", {{P::tA, "0"}}, error + "tA = 0: the acceleration torque divides", false},
+            {"screw pitch 0", {{P::PB, "0"}}, error + "PB = 0 makes the travel per motor turn ΔS 0", false},
             {"no motor fast enough", {{P::V, "60"}, {P::S, "5000"}}, "", true},
         });
     // A bound of the inertia range that is not a number ends the calculation.

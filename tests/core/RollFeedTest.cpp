@@ -172,9 +172,12 @@ TEST(RollFeed, ErrorPathsListNoMatch) {
             {"reducer ratio 0", {{P::RN, "0"}}, error, false},
             {"no motor fast enough", {{P::V, "600"}, {P::S, "3000"}}, "", true},
         });
-    // The box is message 3 followed by message 70.
+    // The box is message 3 followed by message 70 and the cause.
     MechanismCase c;
     c.Load(kRollFeed, UnitSystem::SI, kFeederSI, {{P::Eta, "0"}});
     EXPECT_FALSE(c.Run());
-    EXPECT_EQ(c.dialogs.messages, std::vector<std::string>{error});
+    EXPECT_EQ(
+        c.dialogs.messages,
+        std::vector<std::string>{error + "\n\nη = 0: the load torque is divided by the efficiency. Enter an "
+                                         "efficiency above 0 (at most 1)."});
 }

@@ -178,7 +178,10 @@ TEST(RotaryTable, ErrorPathsListNoMatch) {
     MechanismCase c;
     c.Load(kRotaryTable, UnitSystem::SI, kIndexerSI, {{P::tA, "0"}});
     EXPECT_FALSE(c.Run());
-    EXPECT_EQ(c.dialogs.messages, std::vector<std::string>{error});
+    EXPECT_EQ(
+        c.dialogs.messages,
+        std::vector<std::string>{error + "\n\ntA = 0: the acceleration torque divides by it ((JM + JL) x "
+                                         "N / tA). Enter a time above 0."});
 }
 
 // How much of each limit the motors use, against tests/reference/utilisation.py

@@ -240,19 +240,39 @@ TEST(Run, ConstantSpeedTimeMustNotBeNegative) {
     EXPECT_TRUE(h.dialogs.messages.empty());
 }
 
+// Each box names the cell behind the fault and why, in words.
 TEST(Run, ArithmeticFaultsTakeTheErrorPath) {
     struct Case {
         int item;
         const char* text;
         const char* lastLine;  // where the calculation stopped
+        const char* cause;
     };
     const Case cases[] = {
-        {P::Eta, "0", "4. 外力與摩擦力換算成馬達端等效力矩"},
-        {P::PB, "0", "5. 馬達最高轉速"},
-        {P::RN, "0", "5. 馬達最高轉速"},
-        {P::tA, "0", "7. 馬達加減速度最大扭矩計算"},
-        {P::tD, "0", "7. 馬達加減速度最大扭矩計算"},
-        {P::V, "0", "2. 加減速度時間計算"},
+        {P::Eta, "0", "4. 外力與摩擦力換算成馬達端等效力矩",
+         "η = 0: the load torque is divided by the efficiency. Enter an efficiency above 0 (at most 1)."},
+        {P::PB, "0", "5. 馬達最高轉速",
+         "PB = 0 makes the travel per motor turn ΔS 0, and the motor speed NV = V / ΔS divides by it. Enter "
+         "a "
+         "value above 0."},
+        {P::RN, "0", "5. 馬達最高轉速",
+         "1/RN = 0 makes the travel per motor turn ΔS 0, and the motor speed NV = V / ΔS divides by it. "
+         "Enter "
+         "a value above 0."},
+        {P::tA, "0", "7. 馬達加減速度最大扭矩計算",
+         "tA = 0: the acceleration torque divides by it ((JM + JL) x N / tA). Enter a time above 0."},
+        {P::tD, "0", "7. 馬達加減速度最大扭矩計算",
+         "tD = 0: the deceleration torque divides by it ((JM + JL) x N / tD). Enter a time above 0."},
+        {P::V, "0", "2. 加減速度時間計算",
+         "V = 0: the constant-speed time divides the stroke by the speed (S / V). Enter a speed above 0."},
+        // JB = pi LB rho DB^4 / 32 goes beyond 1.8E308.
+        {P::DB, "1e100", "3. 負載端相對於馬達端之轉動慣量計算",
+         "DB = 1e100 is too large: a figure worked out from it goes beyond the largest number a "
+         "calculation can hold (about 1.8E308). Enter a smaller value."},
+        // (JM + JL) x N / tD beyond 1.8E308.
+        {P::tD, "1e-320", "7. 馬達加減速度最大扭矩計算",
+         "tD = 1e-320 is too small: a figure divided by it goes beyond the largest number a calculation can "
+         "hold (about 1.8E308). Enter a larger value."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + std::to_string(c.item));
@@ -262,10 +282,11 @@ TEST(Run, ArithmeticFaultsTakeTheErrorPath) {
         h.Type(c.item, c.text);
         EXPECT_FALSE(s.bbCalculateClick());
         EXPECT_EQ(h.dialogs.messages,
-                  std::vector<std::string>{"Calculate Ball Screw Error!Calculation Error!"});
+                  std::vector<std::string>{std::string("Calculate Ball Screw Error!Calculation Error!\n\n") +
+                                           c.cause});
         EXPECT_EQ(LastLineBeforeClosing(s), c.lastLine);
         ExpectNoMatches(s);
-        EXPECT_EQ(s.sgPar1().Cell(1, h.Row(c.item)), c.text);
+        EXPECT_EQ(ParseNumber(s.sgPar1().Cell(1, h.Row(c.item))), ParseNumber(c.text));
     }
 }
 
@@ -275,7 +296,8 @@ TEST(Run, ErrorTextFollowsTheMessageTable) {
     h.tables.LoadLanguageTables();
     h.Type(P::Eta, "0");
     EXPECT_FALSE(h.session.bbCalculateClick());
-    EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{"Ball screw failed"});
+    ASSERT_EQ(h.dialogs.messages.size(), 1u);
+    EXPECT_EQ(h.dialogs.messages[0].rfind("Ball screw failed\n\nη = 0: ", 0), 0u) << h.dialogs.messages[0];
     EXPECT_EQ(h.session.moRlt()[0], "Ball screw  Calculation Result of Ball Screw");
 }
 
@@ -296,8 +318,55 @@ TEST(Run, ErrorBoxOfMechanismsThreeToSixNamesTheCalculationError) {
         h.session.SelectMechanism(mechanism);
         h.Type(P::Eta, "0");
         EXPECT_FALSE(h.session.bbCalculateClick());
-        EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{name + " Calculation error!"});
+        ASSERT_EQ(h.dialogs.messages.size(), 1u);
+        EXPECT_EQ(h.dialogs.messages[0].rfind(name + " Calculation error!\n\nη = 0: ", 0), 0u);
     }
+}
+
+// The other mechanisms name the cell and why as well, the elevator in place
+// of the fault's technical name; the shipped tables say it in every
+// language.
+TEST(Run, EveryMechanismNamesTheCauseOfAFault) {
+    struct Case {
+        const char* example;
+        int item;
+        const char* text;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"conveyor.vzt", P::tA, "0", "tA = 0: the acceleration torque divides by it"},
+        {"conveyor.vzt", P::Eta, "0", "η = 0: the load torque is divided by the efficiency."},
+        {"rotarytable.vzt", P::Eta, "0", "η = 0: the load torque is divided by the efficiency."},
+        {"rotarytable.vzt", P::RN, "0", "1/RN = 0 makes the travel per motor turn ΔS 0"},
+        {"rotarytable.vzt", P::tA, "0", "tA = 0: the acceleration torque divides by it"},
+        {"rollfeed.vzt", P::DR, "0", "DR = 0: the roller's mass 8 x JRO / DR^2 divides by its diameter."},
+        {"wheelcart.vzt", P::RN, "1e300", "1/RN = 1e300 is too large"},
+        {"elevator.vzt", P::tD, "0", "tD = 0: the deceleration torque divides by it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.example) + " " + c.text);
+        SessionHarness h;
+        ASSERT_TRUE(OpenProjectFile(h.session, harvel::test::Example(c.example)));
+        h.Type(c.item, c.text);
+        h.dialogs.messages.clear();
+        EXPECT_FALSE(h.session.bbCalculateClick());
+        ASSERT_EQ(h.dialogs.messages.size(), 1u);
+        const std::string& box = h.dialogs.messages[0];
+        EXPECT_NE(box.find(std::string("\n\n") + c.cause), std::string::npos) << box;
+        EXPECT_EQ(box.find("Floating point"), std::string::npos) << box;
+    }
+    // German, from the shipped table.
+    SessionHarness h;
+    h.tables.LanguageIndex = 6;
+    h.tables.setFolder(HARVEL_SOURCE_DIR "/data");
+    h.tables.LoadLanguageTables();
+    ASSERT_TRUE(OpenProjectFile(h.session, harvel::test::Example("conveyor.vzt")));
+    h.Type(P::tA, "0");
+    EXPECT_FALSE(h.session.bbCalculateClick());
+    ASSERT_EQ(h.dialogs.messages.size(), 1u);
+    EXPECT_NE(h.dialogs.messages[0].find("tA = 0: Das Beschleunigungsmoment wird durch diesen Wert geteilt"),
+              std::string::npos)
+        << h.dialogs.messages[0];
 }
 
 TEST(Run, NoMotorFastEnough) {

@@ -167,5 +167,8 @@ TEST(WheelCart, ErrorPathsListNoMatch) {
     MechanismCase c;
     c.Load(kWheelCart, UnitSystem::SI, kCartSI, {{P::RN, "0"}});
     EXPECT_FALSE(c.Run());
-    EXPECT_EQ(c.dialogs.messages, std::vector<std::string>{error});
+    EXPECT_EQ(
+        c.dialogs.messages,
+        std::vector<std::string>{error + "\n\n1/RN = 0 makes the travel per motor turn ΔS 0, and the motor "
+                                         "speed NV = V / ΔS divides by it. Enter a value above 0."});
 }
