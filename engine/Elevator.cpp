@@ -359,7 +359,7 @@ void Regeneration(RunContext& s) {
             s.MotorLine(i, kDiagnostic, [&] { return labels[e] + FormatNumber(energies[e]) + " (J)"; });
         }
         s.MotorLine(i, kDiagnostic, [&] { return erText + FormatNumber(m.dER) + " (J)"; });
-        s.MotorLine(i, kDiagnostic, [&] { return prText + FormatNumber(m.dPr) + " (W)"; });
+        s.MotorLine(i, kDiagnostic, [&] { return prText + RegenerativePowerText(s, m.dPr); });
     }
 }
 

@@ -213,6 +213,13 @@ RunEnd RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
     return RunEnd::Succeeded;
 }
 
+std::string RegenerativePowerText(const RunContext& s, double pr) {
+    if (pr < 0) {
+        return s.Msg(kMsgNoRegeneration, "no regeneration");
+    }
+    return FormatNumber(pr) + " (W)";
+}
+
 void TravelPerPulse(RunContext& s) {
     s.RunValue(P::DeltaP) = Finite(0.0001 * s.Value(P::DeltaS));
     s.Line(kMemoAndReport, [&] {
@@ -432,7 +439,7 @@ void RegenerationSection(RunContext& s, const MechanismVariant&) {
             return head + " EE = " + factorText + " x N x TL x tE   = " + FormatNumber(m.dEE) + " (J)";
         });
         s.MotorLine(i, kDiagnostic, [&] { return head + erText + FormatNumber(m.dER) + " (J)"; });
-        s.MotorLine(i, kDiagnostic, [&] { return head + prText + FormatNumber(m.dPr) + " (W)"; });
+        s.MotorLine(i, kDiagnostic, [&] { return head + prText + RegenerativePowerText(s, m.dPr); });
         s.MotorLine(i, kDiagnostic, [] { return std::string(" "); });
     }
 }

@@ -3,6 +3,8 @@
 // (sections 5 to 9), written once for all mechanisms and shaped by each
 // mechanism's MechanismVariant.
 
+#include <string>
+
 #include "engine/MechanismVariant.h"
 #include "engine/SizingResult.h"
 
@@ -30,6 +32,10 @@ void ScreeningSection(RunContext& session, const MechanismVariant& variant);
 int ScreeningListing(RunContext& session);
 // Section 7: TA and TD of every candidate.
 void PeakTorqueSection(RunContext& session, const MechanismVariant& variant);
+// The end of a motor's Pr line: the power in W, or where the capacitors take
+// up all the energy a cycle returns (Pr below 0) the words the utilisation
+// shows, "no regeneration".
+std::string RegenerativePowerText(const RunContext& s, double pr);
 // Section 8: Trms of every candidate; a motor whose RMS torque cannot be
 // evaluated gets the error line and is rejected.
 void RmsSection(RunContext& session, const MechanismVariant& variant);

@@ -1,5 +1,7 @@
 #include "files/Report.h"
 
+#include <algorithm>
+
 namespace harvel {
 
 const std::vector<std::string>& ReportSource::MotorDetail(int motor) const {
@@ -88,6 +90,32 @@ ReportSelection ReportSelection::Everything(int matchCount) {
     return selection;
 }
 
+std::size_t DisplayWidth(std::string_view text) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80    ? 1
+                                   : lead >= 0xF0 ? 4
+                                   : lead >= 0xE0 ? 3
+                                   : lead >= 0xC0 ? 2
+                                                  : 1;
+        char32_t code = lead;
+        if (length > 1 && i + length <= text.size()) {
+            code = lead & (0xFF >> (length + 1));
+            for (std::size_t k = 1; k < length; ++k) {
+                code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            }
+        }
+        const bool wide = (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
+                          (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
+                          (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
+                          (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
+        width += wide ? 2 : 1;
+        i += length;
+    }
+    return width;
+}
+
 std::string PadRight(std::string_view text, std::size_t width) {
     std::string padded(text);
     if (padded.size() < width) {
@@ -127,13 +155,34 @@ std::string BuildReport(const ReportSource& source, const ReportSelection& selec
     if (selection.allMatches || anyMatch) {
         out.Box(source.titles.matches, false, false);
         if (anyMatch) {
+            // The grid's columns and the margin, each as wide as its widest
+            // text and two blanks, so that no two headings run together.
+            std::vector<std::vector<std::string>> rows;
             for (std::size_t r = 0; r < source.matchRows.size(); ++r) {
+                rows.push_back(source.matchRows[r]);
+                if (!source.marginHeading.empty()) {
+                    rows.back().push_back(r == 0                               ? source.marginHeading
+                                          : r - 1 < source.matchMargins.size() ? source.matchMargins[r - 1]
+                                                                               : std::string());
+                }
+            }
+            std::vector<std::size_t> widths;
+            for (const std::vector<std::string>& row : rows) {
+                widths.resize(std::max(widths.size(), row.size()), 0);
+                for (std::size_t c = 0; c < row.size(); ++c) {
+                    widths[c] = std::max(widths[c], DisplayWidth(row[c]) + 2);
+                }
+            }
+            for (std::size_t r = 0; r < rows.size(); ++r) {
                 if (r != 0 && !selection.MatchChosen(r)) {
                     continue;
                 }
                 std::string line = "  ";
-                for (const std::string& cell : source.matchRows[r]) {
-                    line += PadRight(cell, 20);
+                for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                    line += rows[r][c];
+                    if (c + 1 < rows[r].size()) {
+                        line.append(widths[c] - DisplayWidth(rows[r][c]), ' ');
+                    }
                 }
                 out.Line(line);
             }

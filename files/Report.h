@@ -72,10 +72,15 @@ struct ReportSource {
     // A run that did not finish: the line saying so, where and why, below
     // the title; empty for a run that succeeded.
     std::string failureLine;
-    GridRows inputRows;                    // sgPar1
-    std::vector<std::string> memo;         // moRlt
-    GridRows resultRows;                   // sgPar3
-    GridRows matchRows;                    // sgMotorRlt
+    GridRows inputRows;             // sgPar1
+    std::vector<std::string> memo;  // moRlt
+    GridRows resultRows;            // sgPar3
+    GridRows matchRows;             // sgMotorRlt
+    // The matches table's last column: its heading and, for each data row of
+    // matchRows (index r - 1), the margin the window shows ("42 % (Trms)",
+    // "over limit: |TA|", ...). No column where the heading is empty.
+    std::string marginHeading;
+    std::vector<std::string> matchMargins;
     std::vector<int> matchMotorRows;       // catalogue row of each data row of matchRows
                                            // (grid row r at index r - 1; -1: no motor)
     std::vector<std::string> reportLines;  // vsReport
@@ -98,6 +103,10 @@ std::vector<std::string_view> ReportLinesOf(std::string_view text);
 
 // `text` left-aligned in at least `width` bytes ("%-0<width>s").
 std::string PadRight(std::string_view text, std::size_t width);
+
+// The columns `text` takes in a fixed-width font: one per character, two
+// for the wide characters of East Asian scripts.
+std::size_t DisplayWidth(std::string_view text);
 
 // The report as the bytes of the file.
 std::string BuildReport(const ReportSource& source, const ReportSelection& selection);

@@ -1,6 +1,8 @@
 #include "files/SessionFiles.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "engine/ProcessMessages.h"
 #include "files/CatalogueFiles.h"
@@ -217,6 +219,38 @@ bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allE
     return true;
 }
 
+namespace {
+
+// The margin of a match as the window's margin column writes it: the limits
+// gone beyond, the external resistor it needs, or the smallest margin and
+// the limit that sets it.
+std::string MarginText(const SizingSession& session, const MotorUtilisation& u) {
+    auto demand = [&](Limit limit) {
+        return limit == Limit::PeakTorque && !u.peakName.empty() ? "|" + u.peakName + "|"
+                                                                 : std::string(SymbolsOf(limit).demand);
+    };
+    const std::vector<Limit> over = u.OverLimits();
+    if (!over.empty()) {
+        std::string text = session.Msg(kMsgOverLimit, "over limit") + ":";
+        for (std::size_t k = 0; k < over.size(); ++k) {
+            text += (k == 0 ? " " : ", ") + demand(over[k]);
+        }
+        return text;
+    }
+    if (u.NeedsExternalResistor()) {
+        char power[32];
+        std::snprintf(power, sizeof power, "%.4g", u.Use(Limit::Regeneration).demand);
+        return session.Msg(kMsgExternalResistor, "needs an external resistor") + " (Pr " + power + " W)";
+    }
+    const std::optional<Limit> governing = u.Governing();
+    if (!governing) {
+        return {};
+    }
+    return MarginPercentText(u.Use(*governing).Margin()) + " (" + demand(*governing) + ")";
+}
+
+}  // namespace
+
 ReportSource ReportSourceOf(const SizingSession& session) {
     ReportSource source;
     const SizingResult* result = session.result();
@@ -235,7 +269,10 @@ ReportSource ReportSourceOf(const SizingSession& session) {
     // The same lookup as the detail view: grid row r at index r - 1.
     for (int r = 1; r < session.sgMotorRlt().RowCount(); ++r) {
         source.matchMotorRows.push_back(session.MatchMotorRow(r));
+        const MotorUtilisation* u = session.MatchUtilisation(r);
+        source.matchMargins.push_back(u != nullptr ? MarginText(session, *u) : std::string());
     }
+    source.marginHeading = session.Msg(kMsgMargin, "Margin");
     source.reportLines = session.vsReport();
     source.motors = &session.motors();
     source.builtInCatalogue = session.builtInCatalogue();

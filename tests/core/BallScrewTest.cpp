@@ -127,7 +127,8 @@ TEST(BallScrew, MotorDetailOfACandidate) {
         "    QM-102 ED = 0.1047 x N/2 x TD x tD = -1.6417486268194 (J)",
         "    QM-102 EE = 0.1047 x N x TL x tE   = 1.81169737902429 (J)",
         "    QM-102 ER (取EA、ED和EE當中為負的值之合，再取其合絕對值) = 1.6417486268194 (J)",
-        "    QM-102 Pr = ( ηm x ER - EC ) / tP = -1.68177765987597 (W)",
+        // 0.9 x 1.64 J - EC is below 0: the capacitors take it all.
+        "    QM-102 Pr = ( ηm x ER - EC ) / tP = no regeneration",
         " ",
         "---------------------",
         "QM-102",
@@ -151,7 +152,7 @@ TEST(BallScrew, DiagnosticsBringMotorLinesIntoTheMemo) {
     EXPECT_EQ(h.CountMemoLines(" => (V)"), 90 + 85);
     EXPECT_EQ(h.CountMemoLines(" TA =  0.1047"), 85);
     EXPECT_EQ(h.CountMemoLines(" (V) Ttyp > Trms"), 85);
-    EXPECT_EQ(h.CountMemoLines("QM-102 Pr = ( ηm x ER - EC ) / tP = -1.68177765987597 (W)"), 1);
+    EXPECT_EQ(h.CountMemoLines("QM-102 Pr = ( ηm x ER - EC ) / tP = no regeneration"), 1);
     EXPECT_EQ(h.session.vsReport().size(), 20u);  // diagnostics never reach the report
 }
 

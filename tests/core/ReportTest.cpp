@@ -59,6 +59,9 @@ struct BallScrewRun {
             {"Kelvo-RT", "QM-101", "400", "3.4E-5", "1.27", "11.4", ""},
         };
         source.matchMotorRows = {0, 1, 2};
+        source.marginHeading = "Margin";
+        source.matchMargins = {"42 % (Trms)", "needs an external resistor (Pr 12.5 W)",
+                               "over limit: |TA|, Trms"};
         source.reportLines = {"滾珠導螺桿傳動裝置  Calculation Result of Ball Screw",
                               "  ΔS = PB x 1/RN  = 0.005(m/rev)"};
         source.motors = &motors;
@@ -102,7 +105,7 @@ TEST(Report, MatchSectionsFollowTheirAllBoxAndTheirMatchBoxes) {
     BallScrewRun run;
     const std::string matchesBox = "    建議選配   \r\n";
     const std::string detailsBox = "    選配詳細內容   \r\n";
-    const std::string heading = "  Servo               Motor";
+    const std::string heading = "  Servo     Motor";
 
     ReportSelection s;
     s.inputs = s.process = s.results = false;
