@@ -118,13 +118,6 @@ void SizingSession::SetupOneGridHeader(TextGrid& grid) {
 }
 
 void SizingSession::RelabelRotaryItems(Mechanism mechanism) {
-    // The table's travel per pulse is an angle too; its name stays.
-    if (mechanism == Mechanism::RotaryTable || previousMechanism_ == Mechanism::RotaryTable) {
-        CSIZEITEM& item = items_[static_cast<size_t>(P::DeltaP)];
-        item.asUnit_SI = std::string(UnitListFor(P::DeltaP, mechanism, UnitSystem::SI));
-        item.asUnit_MI = std::string(UnitListFor(P::DeltaP, mechanism, UnitSystem::MI));
-        item.SetUnitType(unitSystem_);
-    }
     if (mechanism == Mechanism::RotaryTable) {
         for (const RelabelledItem& r : kRelabelled) {
             CSIZEITEM& item = items_[static_cast<size_t>(r.item)];

@@ -90,7 +90,11 @@ ReportSelection ReportSelection::Everything(int matchCount) {
     return selection;
 }
 
-std::size_t DisplayWidth(std::string_view text) {
+namespace {
+
+// The columns `text` takes in a fixed-width font: one per character, two
+// for the wide characters of East Asian scripts.
+std::size_t ColumnsOf(std::string_view text) {
     std::size_t width = 0;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char lead = static_cast<unsigned char>(text[i]);
@@ -115,6 +119,8 @@ std::size_t DisplayWidth(std::string_view text) {
     }
     return width;
 }
+
+}  // namespace
 
 std::string PadRight(std::string_view text, std::size_t width) {
     std::string padded(text);
@@ -170,7 +176,7 @@ std::string BuildReport(const ReportSource& source, const ReportSelection& selec
             for (const std::vector<std::string>& row : rows) {
                 widths.resize(std::max(widths.size(), row.size()), 0);
                 for (std::size_t c = 0; c < row.size(); ++c) {
-                    widths[c] = std::max(widths[c], DisplayWidth(row[c]) + 2);
+                    widths[c] = std::max(widths[c], ColumnsOf(row[c]) + 2);
                 }
             }
             for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -181,7 +187,7 @@ std::string BuildReport(const ReportSource& source, const ReportSelection& selec
                 for (std::size_t c = 0; c < rows[r].size(); ++c) {
                     line += rows[r][c];
                     if (c + 1 < rows[r].size()) {
-                        line.append(widths[c] - DisplayWidth(rows[r][c]), ' ');
+                        line.append(widths[c] - ColumnsOf(rows[r][c]), ' ');
                     }
                 }
                 out.Line(line);

@@ -104,10 +104,6 @@ std::vector<std::string_view> ReportLinesOf(std::string_view text);
 // `text` left-aligned in at least `width` bytes ("%-0<width>s").
 std::string PadRight(std::string_view text, std::size_t width);
 
-// The columns `text` takes in a fixed-width font: one per character, two
-// for the wide characters of East Asian scripts.
-std::size_t DisplayWidth(std::string_view text);
-
 // The report as the bytes of the file.
 std::string BuildReport(const ReportSource& source, const ReportSelection& selection);
 

@@ -232,9 +232,6 @@ std::string_view UnitListFor(int itemIndex, Mechanism mechanism, UnitSystem unit
         if (itemIndex == P::DeltaS || itemIndex == P::S) {
             return "[deg]";
         }
-        if (itemIndex == P::DeltaP) {
-            return "[deg/pulse]";
-        }
         if (itemIndex == P::V) {
             return "[deg/min]";
         }

@@ -129,7 +129,7 @@ std::optional<ValueRange> InputRange(int itemIndex);
 // The unit list of an item in unit system `unitSystem` (1 SI, 2 MI; empty
 // for any other) while mechanism `mechanismIndex` is chosen: the catalogue's
 // lists, except that the rotary table (index 3) shows items 0 and 5 in
-// "[deg]", item 4 in "[deg/min]" and ΔP in "[deg/pulse]" in both systems.
+// "[deg]" and item 4 in "[deg/min]" in both systems.
 std::string_view UnitListFor(int itemIndex, Mechanism mechanism, UnitSystem unitSystem);
 
 }  // namespace harvel

@@ -1094,6 +1094,35 @@ TEST(Cli, AStandardOutputThatFailsIsReported) {
     EXPECT_TRUE(JsonReader(folder.Read("out.json")).Read().has_value());
 }
 
+// The checks that close a motor's ratios are named as Calculate judged them:
+// QM-119 (row 18) of the roll feed example is rejected below its ratios by
+// the rated-torque screening (Ttyp 2.39 <= TL); with an assigned range of 2
+// to 8 a ratio below 2 is the inertia ratio's, never the speed's.
+TEST(Cli, TheExplorerNamesTheRatedTorqueAndTheAssignedMinimum) {
+    const CliRun run = RunBuiltIn({Example("rollfeed.vzt"), "--ratios", "--json", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json json = *JsonReader(run.out).Read();
+    const Json& qm119 = json["ratioExplorer"]["motors"].items[18];
+    ASSERT_FALSE(qm119["intervals"].items.empty());
+    EXPECT_EQ(qm119["intervals"].items[0]["closedBy"].items[0].text, "ratedTorque");
+
+    const CliRun assigned =
+        RunBuiltIn({Example("rollfeed.vzt"), "--assign-range", "2", "8", "--ratios", "--json", "-"});
+    ASSERT_EQ(assigned.status, 0) << assigned.err;
+    const Json range = *JsonReader(assigned.out).Read();
+    int belowTheMinimum = 0;
+    for (const Json& motor : range["ratioExplorer"]["motors"].items) {
+        for (const Json& interval : motor["intervals"].items) {
+            // JL/JM falls as i grows: below a run it is above 8 (or the
+            // torque fails), above a run it is below 2 or the speed too high.
+            const std::string& below = interval["closedBy"].items[0].text;
+            EXPECT_TRUE(below == "range" || below == "inertiaRatio" || below == "ratedTorque") << below;
+            belowTheMinimum += interval["closedBy"].items[1].text == "inertiaRatio" ? 1 : 0;
+        }
+    }
+    EXPECT_GT(belowTheMinimum, 0);
+}
+
 // The ratio explorer in the JSON, on the ball screw example: NV = V / PB x i
 // = 2000 i rpm, so QM-104 (row 3, Nmax 5000 rpm) passes from the sweep's
 // start at i = 1 up to i = 2.5, where the speed closes it.

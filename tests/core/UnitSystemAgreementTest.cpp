@@ -37,7 +37,6 @@ const std::map<std::string, double> kMiToSi = {
     {"m/pulse", kFt},
     {"mm", kFt},
     {"m", kFt},
-    {"deg/pulse", 1},  // the rotary table's travel per pulse
     {"m/min", kFt},
     {"kg", kLb},
     {"N", kLbf},
@@ -119,7 +118,11 @@ TEST(UnitSystemAgreement, EveryFigureAndMatchIsTheSameInSIAndMI) {
             if (!a->Figure(j)) {
                 continue;
             }
-            const std::string unit = FirstUnitOf(UnitListFor(j, c.mechanism, UnitSystem::SI)).value_or("");
+            // The rotary table's ΔP is 1/10000 of its ΔS in degrees, whatever
+            // its unit cell says.
+            const bool angle = c.mechanism == Mechanism::RotaryTable && j == P::DeltaP;
+            const std::string unit =
+                angle ? "deg" : FirstUnitOf(UnitListFor(j, c.mechanism, UnitSystem::SI)).value_or("");
             const auto factor = kMiToSi.find(unit);
             ASSERT_NE(factor, kMiToSi.end()) << "no factor for " << unit;
             EXPECT_TRUE(Agree(*a->Figure(j), *b->Figure(j) * factor->second));
