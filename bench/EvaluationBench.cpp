@@ -11,7 +11,9 @@
 #include <clocale>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/Evaluation.h"
 #include "engine/ProfileCanvas.h"
@@ -116,7 +118,30 @@ void Explorer(benchmark::State& state, const std::string& name) {
     state.counters["intervals"] = static_cast<double>(intervals);
 }
 
+// A Calculate that faults with no single input to blame (two values that
+// overflow, DB = 1E100 and 1/RN = 1E300), so the search for its cause
+// evaluates the calculation again for every input: the worst case of the
+// error box that names the cell.
+void CalculateFault(benchmark::State& state) {
+    Project p("ballscrew");
+    for (const auto& [item, text] : {std::pair{P::DB, "1e100"}, std::pair{P::RN, "1e300"}}) {
+        if (const std::optional<CellRef> cell = p.session.InputCellOf(item)) {
+            p.session.TypeValue(cell->grid, cell->row, text);
+        }
+    }
+    bool failed = p.opened;
+    for (auto _ : state) {
+        failed = !p.session.bbCalculateClick() && failed;
+        benchmark::DoNotOptimize(p.dialogs.messages.data());
+        p.dialogs.messages.clear();
+    }
+    if (!failed) {
+        state.SkipWithError("the calculation did not fault");
+    }
+}
+
 const bool kRegistered = [] {
+    benchmark::RegisterBenchmark("CalculateFault/ballscrew", CalculateFault)->Unit(benchmark::kMicrosecond);
     for (const char* example : kExamples) {
         const std::string name = example;
         benchmark::RegisterBenchmark(("Calculate/" + name).c_str(), [name](benchmark::State& s) {
