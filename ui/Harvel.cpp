@@ -631,9 +631,10 @@ void THarvel_F::UseRatio(double ratio) {
     if (!cell) {
         return;
     }
-    // One undo step of its own.
+    // One undo step of its own, typed as the explorer judged it (1/i read
+    // back exactly), so a motor at a limit there is judged alike here.
     s.EndTyping();
-    s.TypeValue(cell->grid, cell->row, FormatNumber(1.0 / ratio));
+    s.TypeValue(cell->grid, cell->row, RatioText(ratio));
     s.EndTyping();
     bbCalculateClick();
 }
