@@ -89,7 +89,7 @@ QColor SeriesColour(std::size_t index) {
     return colours[index % std::size(colours)];
 }
 
-QString RatioText(double ratio) {
+QString RatioLabel(double ratio) {
     return QString::number(ratio, 'g', 3);
 }
 
@@ -111,17 +111,17 @@ QString BarText(const ExplorerFigure& figure, std::size_t index, const RatioExpl
         return end.closedBy ? texts.limits[static_cast<std::size_t>(*end.closedBy)] : texts.sweepEnd;
     };
     for (const RatioInterval& interval : motor.intervals) {
-        text += "\n" + texts.passes.arg(RatioText(interval.from.ratio), RatioText(interval.to.ratio),
+        text += "\n" + texts.passes.arg(RatioLabel(interval.from.ratio), RatioLabel(interval.to.ratio),
                                         limitText(interval.from), limitText(interval.to));
     }
     if (motor.intervals.empty()) {
         text += "\n" + NeverText(motor, texts);
     }
     if (motor.best) {
-        text += "\n" + texts.best + ": i = " + RatioText(*motor.best);
+        text += "\n" + texts.best + ": i = " + RatioLabel(*motor.best);
     }
     if (motor.matchingRatio) {
-        text += "\n" + texts.matching + ": i = " + RatioText(*motor.matchingRatio);
+        text += "\n" + texts.matching + ": i = " + RatioLabel(*motor.matchingRatio);
     }
     return text;
 }
@@ -206,7 +206,7 @@ void PaintRatioExplorer(QPainter& painter, const ExplorerPlaces& places, const E
         swatch(SeriesColour(s), Q(figure.series[s]), false);
     }
     if (figure.current) {
-        swatch(kCurrentLine, texts.current + " " + RatioText(*figure.current), true);
+        swatch(kCurrentLine, texts.current + " " + RatioLabel(*figure.current), true);
     }
     swatch(kStandardLine.darker(130), texts.standard, true);
     // Matching tick and best dot, drawn as they are on the bars; the tick
@@ -251,7 +251,7 @@ void PaintRatioExplorer(QPainter& painter, const ExplorerPlaces& places, const E
         painter.setPen(QPen(kStandardLine, line));
         painter.drawLine(QPointF(xr, plot.top()), QPointF(xr, plot.bottom()));
         painter.setPen(Qt::black);
-        const QString number = RatioText(ratio);
+        const QString number = RatioLabel(ratio);
         const qreal w = m.horizontalAdvance(number);
         painter.drawText(QRectF(xr - w, plot.top() - m.height() * 1.1, 2 * w, m.height()), Qt::AlignCenter,
                          number);
@@ -348,7 +348,7 @@ GridRows StandardTableRows(const ExplorerFigure& figure, const RatioExplorerText
     rows.push_back(heading);
     for (const StandardRatio& standard : figure.exploration.standard) {
         std::vector<std::string> row(heading.size(), "–");
-        row[0] = RatioText(standard.ratio).toStdString();
+        row[0] = RatioLabel(standard.ratio).toStdString();
         for (const StandardChoice& choice : standard.smallest) {
             const auto at = std::find(figure.series.begin(), figure.series.end(), choice.drive);
             if (at == figure.series.end()) {

@@ -123,7 +123,7 @@ QString NeverText(const MotorRatios& motor, const RatioExplorerTexts& texts);
 GridRows StandardTableRows(const ExplorerFigure& figure, const RatioExplorerTexts& texts);
 
 // A ratio as the explorer writes it: three significant digits.
-QString RatioText(double ratio);
+QString RatioLabel(double ratio);
 
 // What the bar of exploration.motors[index] says in words: the motor and its
 // series, each interval with the limit that ends it at either side, the

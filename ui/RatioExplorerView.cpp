@@ -113,7 +113,7 @@ void RatioExplorerView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     // Three significant digits: what the user reads off the axis.
-    const double ratio = RatioText(RatioAtX(p.plot, figure_->exploration, at.x())).toDouble();
+    const double ratio = RatioLabel(RatioAtX(p.plot, figure_->exploration, at.x())).toDouble();
     SetSelected(ratio);
     emit ratioClicked(ratio);
 }
