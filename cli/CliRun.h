@@ -11,6 +11,7 @@
 
 #include "engine/RatioExplorer.h"
 #include "engine/SizingSession.h"
+#include "text/AtomicFile.h"
 
 namespace harvel {
 
@@ -28,6 +29,11 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
 // "ratioExplorer".
 std::string SessionJson(const SizingSession& session, bool succeeded,
                         const std::vector<std::string>& messages, const RatioExploration* ratios = nullptr);
+// The same handed to `sink` a piece at a time, never held whole (the motors'
+// details are worked out a batch at a time and not kept). False when the
+// sink refused a piece.
+bool WriteSessionJson(const SizingSession& session, bool succeeded, const std::vector<std::string>& messages,
+                      const RatioExploration* ratios, const ByteSink& sink);
 
 // A text as harvel-cli prints it: control characters (but line ends and
 // tabs) as \xNN, C1 controls and the marks that reorder text (direction

@@ -221,7 +221,7 @@ void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c,
     use(Limit::Regeneration) = {std::isfinite(m.dPr), m.dPr, c.dPbr};
 }
 
-MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool candidate) {
+MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool candidate, bool charts) {
     MotorUtilisation u;
     const double nv = s.Value(P::NV);
     const bool elevator = s.mechanism == Mechanism::Elevator;
@@ -253,6 +253,9 @@ MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool
     const std::size_t peakCount = elevator ? 4 : 2;
     const double torques[4] = {peaks[0].torque, peaks[1].torque, peaks[2].torque, peaks[3].torque};
     u.peakName = peaks[LargestPeak(torques, peakCount)].name;
+    if (!charts) {
+        return u;
+    }
 
     chart.points.reserve(peakCount + 3);
     for (std::size_t k = 0; k < peakCount; ++k) {

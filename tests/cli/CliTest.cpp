@@ -389,7 +389,7 @@ TEST(Cli, EveryExampleOpensAndItsJsonHoldsEveryField) {
         EXPECT_EQ((*json)["succeeded"].boolean, run.status == kExitSucceeded);
         // No entry of an example falls back to its default.
         for (const Json& message : (*json)["messages"].items) {
-            EXPECT_EQ(message.text.find("Load failed"), std::string::npos);
+            EXPECT_EQ(message.text.find(" is used."), std::string::npos) << message.text;
         }
         if (MechanismBuilt(example)) {
             EXPECT_EQ(run.status, kExitSucceeded) << run.err;
@@ -684,15 +684,23 @@ TEST(Cli, StrictRefusesAProjectThatDidNotLoadAsWritten) {
     EXPECT_EQ(strict.status, kExitSucceeded) << strict.err;
     EXPECT_EQ(strict.out, plain.out);
 
-    for (const std::string& project : {unknownUnit, notANumber, missing}) {
+    const std::pair<std::string, const char*> faulty[] = {
+        {unknownUnit, "S=400[MM]: MM is not a unit of S; 200 mm is used."},
+        {notANumber, "tA=fast[(sec)]: \"fast\" is not a number; 0.257 sec is used."},
+        {missing, "ML is not in the file; 5 kg is used."},
+    };
+    for (const auto& [project, why] : faulty) {
         SCOPED_TRACE(project);
         const CliRun lenient = RunBuiltIn({project});
         EXPECT_EQ(lenient.status, kExitSucceeded) << lenient.err;
-        EXPECT_NE(lenient.err.find("Load failed! => use default!"), std::string::npos) << lenient.err;
+        EXPECT_NE(lenient.err.find(why), std::string::npos) << lenient.err;
         const CliRun refused = RunBuiltIn({project, "--strict", "--json", folder.File("out.json")});
         EXPECT_EQ(refused.status, kExitRefused);
-        EXPECT_NE(refused.err.find("--strict: an entry of"), std::string::npos) << refused.err;
-        EXPECT_NE(refused.err.find("Load failed! => use default!"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("harvel-cli: --strict: \"" + project + "\" did not load exactly as written:\n"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_NE(refused.err.find(why), std::string::npos) << refused.err;
+        EXPECT_EQ(refused.err.find("fell back"), std::string::npos) << refused.err;
         EXPECT_FALSE(std::filesystem::exists(folder.File("out.json")));  // nothing calculated or written
     }
     // A key given three times: the first value is used, and the message
@@ -703,9 +711,14 @@ TEST(Cli, StrictRefusesAProjectThatDidNotLoadAsWritten) {
     EXPECT_NE(lenient.err.find("message: ML is given 3 times: the first value \"50[(kg)]\" is used."),
               std::string::npos)
         << lenient.err;
+    // --strict names the repeat, not a default that was never used.
     const CliRun refusedRepeat = RunBuiltIn({repeated, "--strict"});
     EXPECT_EQ(refusedRepeat.status, kExitRefused);
-    EXPECT_NE(refusedRepeat.err.find("ML is given 3 times"), std::string::npos) << refusedRepeat.err;
+    EXPECT_NE(refusedRepeat.err.find("did not load exactly as written:\n    ML is given 3 times: the first value "
+                                     "\"50[(kg)]\" is used."),
+              std::string::npos)
+        << refusedRepeat.err;
+    EXPECT_EQ(refusedRepeat.err.find("default"), std::string::npos) << refusedRepeat.err;
 
     // The unit "MM" is not "mm": without --strict the default stroke is used, not 400 m.
     const Json json = *JsonReader(RunBuiltIn({unknownUnit, "--json", "-"}).out).Read();
@@ -847,7 +860,7 @@ TEST(Cli, ACatalogueThatCannotBeUsedCalculatesNothing) {
         {"bad.csv", "row 3, ratedTorque: \"abc\" is not a number"},
         {"none.csv", "no such file"},
         {"large.csv", "larger than 4 MiB"},
-        {"folder.csv", "not a regular file"},
+        {"folder.csv", "a folder, not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -431,17 +431,22 @@ TEST_F(Screening, BadBoundSkipsOnlyTheRatioTest) {
     }
 }
 
-TEST_F(Screening, ArithmeticFaultRejectsTheRest) {
+// A motor whose inertia ratio cannot be formed is no candidate; every other
+// motor is judged as ever, and the first such motor is named once.
+TEST_F(Screening, ArithmeticFaultRejectsOnlyThatMotor) {
     SessionInternals::Motors(s)[5].dJM = 0;
+    SessionInternals::Motors(s)[9].dJM = 0;
     EXPECT_FALSE(Screen(0.001, 0.01));
     EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{"FirstCheckMotor() Failed! at Item=5 \n" +
                                                            std::string(kFaultDivisionByZero)});
     for (int i = 0; i < kBuiltInMotorCount; ++i) {
         const CMOTORSPC& m = SessionInternals::Motors(s)[static_cast<size_t>(i)];
-        if (i < 5) {
-            EXPECT_EQ(d[static_cast<size_t>(i)].size(), 8u);
-        } else {
+        if (i == 5 || i == 9) {
             EXPECT_EQ(m.nPass, 0) << i;
+            EXPECT_TRUE(std::isnan(m.dM)) << i;
+        } else {
+            EXPECT_EQ(d[static_cast<size_t>(i)].size(), 8u) << i;
+            EXPECT_EQ(m.nPass, m.dTtyp > 0.01 && 0.001 / m.dJM <= 15 ? 1 : 0) << i;
         }
     }
 }
