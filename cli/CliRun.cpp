@@ -79,8 +79,8 @@ std::string ApplyEdit(SizingSession& session, const CliEdit& edit) {
     }
     const std::vector<std::string> choices = target.UnitChoices();
     if (std::find(choices.begin(), choices.end(), edit.text) == choices.end()) {
-        return Quote(edit.text) + " is not a unit of \"" + target.Abbr + "\" (choices: " + JoinChoices(choices) +
-               ")";
+        return Quote(edit.text) + " is not a unit of \"" + target.Abbr +
+               "\" (choices: " + JoinChoices(choices) + ")";
     }
     // The number on the command line is in this unit: declared, not converted.
     session.DeclareUnit(grid, row, edit.text);
@@ -625,7 +625,6 @@ bool WriteSessionJson(const SizingSession& session, bool succeeded, const std::v
     return json.Flush();
 }
 
-
 int RunCli(const std::vector<std::string>& arguments, const std::string& programFolder, std::ostream& out,
            std::ostream& err) {
     const CliParseResult parsed = ParseCliArguments(arguments);
@@ -721,8 +720,8 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
     for (const CliEdit& edit : options.edits) {
         const std::string error = ApplyEdit(session, edit);
         if (!error.empty()) {
-            Say(err, (edit.kind == CliEdit::kValue ? "--set " : "--unit ") + Echo(edit.abbr + '=' + edit.text) +
-                         ": " + error);
+            Say(err, (edit.kind == CliEdit::kValue ? "--set " : "--unit ") +
+                         Echo(edit.abbr + '=' + edit.text) + ": " + error);
             return kExitRefused;
         }
     }

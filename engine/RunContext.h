@@ -48,7 +48,12 @@ public:
     // The same for the motors `first` to `end` (not included).
     RunContext(const SizingInputs& inputs, NumericRun& run, const RunTexts& texts, int first, int end,
                MotorDetails& details)
-        : inputs_(inputs), run_(run), texts_(&texts), detailFirst_(first), detailEnd_(end), details_(&details) {}
+        : inputs_(inputs),
+          run_(run),
+          texts_(&texts),
+          detailFirst_(first),
+          detailEnd_(end),
+          details_(&details) {}
 
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;

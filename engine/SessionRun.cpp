@@ -69,7 +69,8 @@ void SizingSession::ComposeMotorDetails(int motor) const {
                          motorDetailComposed_.end()) {
         return;
     }
-    MotorDetails lines = motor >= 0 ? ComposeDetailLines(motor, motor + 1) : ComposeDetailLines(0, MotorCount());
+    MotorDetails lines =
+        motor >= 0 ? ComposeDetailLines(motor, motor + 1) : ComposeDetailLines(0, MotorCount());
     for (int i = 0; i < MotorCount(); ++i) {
         const auto k = static_cast<size_t>(i);
         if ((motor < 0 || i == motor) && !motorDetailComposed_[k]) {
@@ -87,13 +88,41 @@ MotorDetails SizingSession::ComposeDetailLines(int first, int end) const {
     // The run again, with only the detail lines written: the same inputs,
     // starting figures and steps give the lines the run would have written.
     const DetailSource& source = *detailSource_;
+    first = std::clamp(first, 0, MotorCount());
+    end = std::clamp(end, first, MotorCount());
     auto run = std::make_unique<NumericRun>();
     run->values = source.inputs.values;
-    run->motors = source.startFigures;
     const DecimalSeparatorScope separator;
+    const MechanismCalculation& mechanism = InfoOf(source.inputs.mechanism).calculation();
+    if (source.finalChecks) {
+        // A run that went through every step: a motor's lines follow from
+        // the inputs and that motor alone, so the motors asked for are run
+        // by themselves (a run that faulted part-way is run whole, since a
+        // fault of one motor ends the lines of the others).
+        const MotorCatalogue slice(motors_.begin() + first, motors_.begin() + end);
+        SizingInputs inputs = source.inputs;
+        inputs.motors = &slice;
+        run->motors.assign(source.startFigures.begin() + first, source.startFigures.begin() + end);
+        MotorDetails batch(slice.size());
+        {
+            RunContext context(inputs, *run, static_cast<const RunTexts&>(*this), -1, batch);
+            try {
+                if (RunSections(context, mechanism)) {
+                    FinalMotorChecks(context, source.fourPeakTorques);
+                }
+            } catch (const CalculationFault&) {
+                // The whole run had no fault; a part of it has none either.
+            }
+        }
+        for (std::size_t k = 0; k < batch.size(); ++k) {
+            lines[static_cast<std::size_t>(first) + k] = std::move(batch[k]);
+        }
+        return lines;
+    }
+    run->motors = source.startFigures;
     RunContext context(source.inputs, *run, static_cast<const RunTexts&>(*this), first, end, lines);
     try {
-        if (RunSections(context, InfoOf(source.inputs.mechanism).calculation()) && source.finalChecks) {
+        if (RunSections(context, mechanism) && source.finalChecks) {
             FinalMotorChecks(context, source.fourPeakTorques);
         }
     } catch (const CalculationFault&) {

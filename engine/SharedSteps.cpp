@@ -3,11 +3,12 @@
 // screening of the motors_.
 
 #include <cmath>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/CheckedMath.h"
 #include "engine/EngineConstants.h"
@@ -251,7 +252,11 @@ bool FirstScreening(RunContext& s, double JL, double TL) {
             // A motor that cannot be judged is no candidate; the others are
             // judged all the same. The first such motor is named.
             m.nPass = 0;
-            m.dM = std::numeric_limits<double>::quiet_NaN();  // no ratio could be formed
+            // A ratio beyond the range of numbers is beyond every limit too;
+            // otherwise (JM of 0) no ratio could be formed.
+            m.dM = std::string_view(fault.what()) == kFaultOverflow
+                       ? std::numeric_limits<double>::infinity()
+                       : std::numeric_limits<double>::quiet_NaN();
             if (!faulted) {
                 s.ShowMessage([&] {
                     return FillIn(s.Msg(kMsgScreeningFailed, "FirstCheckMotor() Failed! at Item=%1 "),
@@ -261,7 +266,8 @@ bool FirstScreening(RunContext& s, double JL, double TL) {
             }
             faulted = true;
             succeeded = false;
-            s.MotorLine(i, kDiagnostic, [&] { return "   " + c.asModel + " => (X) " + s.FaultText(fault.what()); });
+            s.MotorLine(i, kDiagnostic,
+                        [&] { return "   " + c.asModel + " => (X) " + s.FaultText(fault.what()); });
             continue;
         }
 

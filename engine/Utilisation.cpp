@@ -205,7 +205,8 @@ void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c,
     auto use = [&](Limit limit) -> LimitUse& { return uses[static_cast<std::size_t>(limit)]; };
     use(Limit::Speed) = {std::isfinite(nv), nv, c.dNmax};
     if (maxM) {
-        use(Limit::InertiaRatio) = {std::isfinite(m.dM), m.dM, *maxM};
+        // A ratio that overflowed (infinite) is judged: beyond the bound.
+        use(Limit::InertiaRatio) = {!std::isnan(m.dM), m.dM, *maxM};
     }
     if (m.nPass != 1) {
         return;

@@ -67,9 +67,10 @@ std::vector<std::string> CatalogueRefusal(const SizingSession& session, const st
                                       "It is not a regular file (a device, a pipe or a socket).")};
         }
         case ReadStatus::TooLarge:
-            return {FillIn(session.Msg(kMsgCatalogueTooLarge,
-                                       "The file is larger than %1 MiB, the most a motor catalogue may hold."),
-                           {std::to_string(kMaxCatalogueBytes / (1024 * 1024))})};
+            return {
+                FillIn(session.Msg(kMsgCatalogueTooLarge,
+                                   "The file is larger than %1 MiB, the most a motor catalogue may hold."),
+                       {std::to_string(kMaxCatalogueBytes / (1024 * 1024))})};
         case ReadStatus::Failed:
             return {session.Msg(kMsgCannotReadFile, "Cannot read the file") +
                     (load.error != 0 ? ": " + std::string(std::strerror(load.error)) : std::string())};
@@ -95,8 +96,9 @@ bool OpenCatalogueFile(SizingSession& session, const std::string& path) {
     if (load.status != ReadStatus::Read) {
         text = why.front() + "\n" + path;
     } else {
-        text = session.Msg(kMsgCatalogueRefused, "The motor catalogue was not used; nothing of it was loaded:") +
-               "\n" + path;
+        text =
+            session.Msg(kMsgCatalogueRefused, "The motor catalogue was not used; nothing of it was loaded:") +
+            "\n" + path;
         for (const std::string& line : why) {
             text += "\n" + line;
         }

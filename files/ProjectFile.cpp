@@ -192,10 +192,11 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
     candidate.catalogue.sha256 = DigestOrNone(digestText);
     if (!digestText.empty() && candidate.catalogue.sha256.empty()) {
         candidate.loadFailures +=
-            FillIn(message(kMsgDigestUnreadable,
-                           "CatalogueSHA256=%1: not a SHA-256 digest (64 hexadecimal digits); the catalogue is "
-                           "looked for by its name alone."),
-                   {Quoted(digestText)}) +
+            FillIn(
+                message(kMsgDigestUnreadable,
+                        "CatalogueSHA256=%1: not a SHA-256 digest (64 hexadecimal digits); the catalogue is "
+                        "looked for by its name alone."),
+                {Quoted(digestText)}) +
             "\n";
     }
 

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace harvel {
@@ -38,7 +38,8 @@ constexpr Column kColumns[] = {
     {"model", ColumnQuantity::Text, true, nullptr},
     {"drive", ColumnQuantity::Text, true, nullptr},
     {"ratedPower", ColumnQuantity::Power, true, &CatalogueMotor::ratedPower, false, 1, 1e7, "W"},
-    {"rotorInertia", ColumnQuantity::Inertia, true, &CatalogueMotor::rotorInertia, false, 1e-12, 1e4, "kg*m^2"},
+    {"rotorInertia", ColumnQuantity::Inertia, true, &CatalogueMotor::rotorInertia, false, 1e-12, 1e4,
+     "kg*m^2"},
     {"ratedTorque", ColumnQuantity::Torque, true, &CatalogueMotor::ratedTorque, false, 1e-6, 1e6, "N*m"},
     {"maxTorque", ColumnQuantity::Torque, true, &CatalogueMotor::maxTorque, false, 1e-6, 1e6, "N*m"},
     {"capacitorEnergy", ColumnQuantity::Energy, true, &CatalogueMotor::capacitorEnergy, true, 1e-6, 1e9, "J"},
@@ -580,11 +581,12 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
             if (value != 0 && (!(si >= column.least) || !(si <= column.most))) {
                 // Beyond the column's limits (the unit's factor included).
                 const bool below = si < column.least;
-                errors.At(row, name,
-                          Echo(text) + (factor[c] != 1 ? " (" + Shortest(si) + " " + column.siUnit + ")" : "") +
-                              (below ? " is below " : " is above ") + Shortest(below ? column.least : column.most) +
-                              " " + column.siUnit + ", the " + (below ? "least" : "largest") +
-                              " value this column takes" + (column.zeroAllowed && below ? " other than 0" : ""));
+                errors.At(
+                    row, name,
+                    Echo(text) + (factor[c] != 1 ? " (" + Shortest(si) + " " + column.siUnit + ")" : "") +
+                        (below ? " is below " : " is above ") + Shortest(below ? column.least : column.most) +
+                        " " + column.siUnit + ", the " + (below ? "least" : "largest") +
+                        " value this column takes" + (column.zeroAllowed && below ? " other than 0" : ""));
                 good = false;
                 continue;
             }

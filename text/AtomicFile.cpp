@@ -550,6 +550,7 @@ ReadStatus ReadRegularFile(const std::string& path, std::string& bytes, std::uin
     } else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         status = ReadStatus::TooLarge;
     } else {
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
         char buffer[65536];
         while (true) {
             const ssize_t got = ::read(fd, buffer, sizeof buffer);

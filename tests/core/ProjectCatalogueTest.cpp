@@ -276,7 +276,8 @@ TEST(ProjectCatalogue, AFileThatCannotBeReadIsSaidSoAndChangesNothing) {
     const Case cases[] = {
         {"gone.csv", ReadStatus::Missing, "File not Existed !"},
         {"folder.csv", ReadStatus::NotARegularFile, "It is a folder, not a file."},
-        {"/dev/zero", ReadStatus::NotARegularFile, "It is not a regular file (a device, a pipe or a socket)."},
+        {"/dev/zero", ReadStatus::NotARegularFile,
+         "It is not a regular file (a device, a pipe or a socket)."},
         {"large.csv", ReadStatus::TooLarge,
          "The file is larger than 4 MiB, the most a motor catalogue may hold."},
     };
@@ -329,7 +330,6 @@ TEST(ProjectCatalogue, TheExportedTemplateIsTheBuiltInCatalogueAndOpensAsIt) {
     EXPECT_FALSE(ExportCatalogue(h.session));
     EXPECT_EQ(folder.Read("template.csv"), "mine");
 }
-
 
 // A project whose catalogue is not found keeps naming it: Save writes the
 // project's catalogue and digest, not "built-in", until the user picks a
@@ -406,10 +406,11 @@ TEST(ProjectCatalogue, AFileFoundButRefusedIsSaidWithWhy) {
         ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, CatalogueLookup{true, {}}));
         EXPECT_TRUE(h.session.builtInCatalogue());
         ASSERT_EQ(h.dialogs.messages.size(), 1u);
-        EXPECT_EQ(h.dialogs.messages[0],
-                  "The project was sized with the motor catalogue \"mine.csv\"; the file found for it was not "
-                  "used, so the built-in catalogue is in use:\n" +
-                      path + "\n    " + c.why);
+        EXPECT_EQ(
+            h.dialogs.messages[0],
+            "The project was sized with the motor catalogue \"mine.csv\"; the file found for it was not "
+            "used, so the built-in catalogue is in use:\n" +
+                path + "\n    " + c.why);
         EXPECT_EQ(CatalogueOfProject(h.session).name, "mine.csv");
     }
 }

@@ -111,7 +111,8 @@ TEST(ProjectFile, BadOrMissingEntriesFallBackToDefaultWithOneLineEach) {
     }
     EXPECT_EQ(lines, static_cast<std::size_t>(kParameterCount - 1));
     EXPECT_EQ(c.loadFailures.find("平台移動速度"), std::string::npos);  // V loaded
-    EXPECT_TRUE(c.loadFailures.starts_with("馬達旋轉一圈螺桿前進距離: ΔS is not in the file; 5 m/rev is used.\n"))
+    EXPECT_TRUE(
+        c.loadFailures.starts_with("馬達旋轉一圈螺桿前進距離: ΔS is not in the file; 5 m/rev is used.\n"))
         << c.loadFailures;
 }
 
@@ -126,8 +127,10 @@ TEST(ProjectFile, AnEntryThatIsNotReadSaysWhyAndWhatIsUsed) {
         const char* line;  // after the item's name and ": "
     };
     const Case cases[] = {
-        {"Mode=0\nUnitType=1\n", "S=400[(MM)]", P::S, "S=400[(MM)]: (MM) is not a unit of S; 200 mm is used."},
-        {"Mode=0\nUnitType=1\n", "s=400[parsec]", P::S, "s=400[parsec]: parsec is not a unit of S; 200 mm is used."},
+        {"Mode=0\nUnitType=1\n", "S=400[(MM)]", P::S,
+         "S=400[(MM)]: (MM) is not a unit of S; 200 mm is used."},
+        {"Mode=0\nUnitType=1\n", "s=400[parsec]", P::S,
+         "s=400[parsec]: parsec is not a unit of S; 200 mm is used."},
         {"Mode=0\nUnitType=2\n", "S=4[cm]", P::S, "S=4[cm]: cm is not a unit of S; 200 inch is used."},
         {"Mode=0\nUnitType=1\n", "S=abc[cm]", P::S, "S=abc[cm]: \"abc\" is not a number; 200 cm is used."},
         {"Mode=0\nUnitType=1\n", "TA=[(sec)]", P::tA, "TA=[(sec)]: no number is given; 0.257 sec is used."},
@@ -150,7 +153,8 @@ TEST(ProjectFile, AnEntryThatIsNotReadSaysWhyAndWhatIsUsed) {
         EXPECT_FALSE(result.candidate->entries[static_cast<std::size_t>(c.item)].value);
         const std::string line =
             std::string(TrimBlanks(items[static_cast<std::size_t>(c.item)].Name)) + ": " + c.line + "\n";
-        EXPECT_NE(result.candidate->loadFailures.find(line), std::string::npos) << result.candidate->loadFailures;
+        EXPECT_NE(result.candidate->loadFailures.find(line), std::string::npos)
+            << result.candidate->loadFailures;
     }
 }
 
@@ -168,8 +172,8 @@ TEST(ProjectFile, AnEntryThatIsNotReadSaysWhyInEveryLanguage) {
             MakeParameterCatalogue(), &tables);
         ASSERT_TRUE(result.candidate);
         const std::string& failures = result.candidate->loadFailures;
-        for (const char* written : {"S=400[(MM)]", "(MM)", "V=abc", "tA=[(sec)]", "200 mm", "0.257 sec",
-                                    "tD", "CatalogueSHA256=\"xyz\""}) {
+        for (const char* written : {"S=400[(MM)]", "(MM)", "V=abc", "tA=[(sec)]", "200 mm", "0.257 sec", "tD",
+                                    "CatalogueSHA256=\"xyz\""}) {
             EXPECT_NE(failures.find(written), std::string::npos) << written << "\n" << failures;
         }
         // Not the built-in English where a table speaks another language.
@@ -207,12 +211,13 @@ TEST(ProjectFile, AnEntryWithAUnitTheItemDoesNotHaveKeepsItsDefault) {
         EXPECT_TRUE(entry.unitUnknown);
         EXPECT_EQ(entry.unit, c.shownUnit);
         const CSIZEITEM item = MakeParameterCatalogue()[static_cast<std::size_t>(c.item)];
-        EXPECT_NE(result.candidate->loadFailures.find(std::string(TrimBlanks(item.Name)) + ": " +
-                                                      std::string(c.entry).substr(0, std::string(c.entry).find('=')) +
-                                                      "="),
+        EXPECT_NE(result.candidate->loadFailures.find(
+                      std::string(TrimBlanks(item.Name)) + ": " +
+                      std::string(c.entry).substr(0, std::string(c.entry).find('=')) + "="),
                   std::string::npos)
             << result.candidate->loadFailures;
-        EXPECT_NE(result.candidate->loadFailures.find("is not a unit of " + item.Abbr + ";"), std::string::npos);
+        EXPECT_NE(result.candidate->loadFailures.find("is not a unit of " + item.Abbr + ";"),
+                  std::string::npos);
         EXPECT_FALSE(result.candidate->AllEntriesLoaded());
     }
     // Every unit of a list, bare or in parentheses, and no unit at all, are taken.
@@ -242,8 +247,8 @@ TEST(ProjectFile, AnUnreadableCatalogueDigestIsSaid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.substr(0, 70));
-        const ProjectReadResult result = Read(std::string(kHeader) + "Catalogue=m.csv\nCatalogueSHA256=" +
-                                              c.value + "\n");
+        const ProjectReadResult result =
+            Read(std::string(kHeader) + "Catalogue=m.csv\nCatalogueSHA256=" + c.value + "\n");
         ASSERT_TRUE(result.candidate);
         const std::string& failures = result.candidate->loadFailures;
         const std::size_t at = failures.find("CatalogueSHA256=");

@@ -222,10 +222,10 @@ TEST(SessionFiles, RefusalsAndLoadFailuresSpeakTheTablesLanguage) {
     ASSERT_TRUE(read.candidate);
     const std::string& failures = read.candidate->loadFailures;
     auto name = [&](int item) { return std::string(TrimBlanks(f.session().items()[item].Name)) + ": "; };
-    for (const std::string& line : {name(P::tA) + "tA fehlt; 0.257 sec.\n",
-                                    name(P::S) + "S=4[MM]: MM keine Einheit von S; 200 mm.\n",
-                                    name(P::V) + "V=x: \"x\" keine Zahl; 10 m/min.\n",
-                                    name(P::tD) + "tD=: leer; 0.257 sec.\n", std::string("ML 2-mal, \"1\" gilt.\n")}) {
+    for (const std::string& line :
+         {name(P::tA) + "tA fehlt; 0.257 sec.\n", name(P::S) + "S=4[MM]: MM keine Einheit von S; 200 mm.\n",
+          name(P::V) + "V=x: \"x\" keine Zahl; 10 m/min.\n", name(P::tD) + "tD=: leer; 0.257 sec.\n",
+          std::string("ML 2-mal, \"1\" gilt.\n")}) {
         EXPECT_NE(failures.find(line), std::string::npos) << line << failures;
     }
 }
