@@ -7,13 +7,13 @@
 # runs, beside the same run on the built-in catalogue. Targets: 150 ms of
 # processor time, and a peak within 40 MiB over the catalogue's own size.
 #
-#   bash bench/cli-bench.sh [RUNS]     # default 5 runs of each
+#   bash bench/cli-bench.sh [RUNS]     # default 7 runs of each
 #
 # BUILD_DIR picks the build folder (default build/); HARVEL_CLI another
 # program (an earlier version's, for figures before and after).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-5}
+runs=${1:-7}
 build=${BUILD_DIR:-build}
 cli=${HARVEL_CLI:-$build/bin/harvel-cli}
 if [ -z "${HARVEL_CLI:-}" ]; then

@@ -117,15 +117,44 @@ void PrintMatches(std::string& out, const TextGrid& grid) {
 // from files and tables) made safe for a terminal; a text of several lines
 // goes on with its further lines indented, so no line of it can pass for a
 // line of the program's own.
+// A line longer than this (a field of megabytes a message quotes whole) is
+// cut with "...".
+constexpr std::size_t kLongestLine = 1000;
+
 void Say(std::ostream& err, std::string_view text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
         text.remove_suffix(1);
     }
-    std::string lines = TerminalText(text);
-    for (std::size_t at = 0; (at = lines.find('\n', at)) != std::string::npos; at += 5) {
-        lines.insert(at + 1, "    ");
+    std::string lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        bool cut = false;
+        if (line.size() > kLongestLine) {
+            std::size_t at = kLongestLine;
+            while (at > 0 && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) {
+                --at;  // not inside a UTF-8 sequence
+            }
+            line = line.substr(0, at);
+            cut = true;
+        }
+        lines += (start == 0 ? "" : "\n    ") + TerminalText(line) + (cut ? "..." : "");
+        start = end + 1;
     }
     err << "harvel-cli: " << lines << '\n';
+}
+
+// An error text of the file layer, which names `path` as it is: the path as
+// a message of harvel-cli quotes it (its control characters shown, cut).
+std::string WithPathEchoed(std::string error, const std::string& path) {
+    const std::string raw = "\"" + path + "\"";
+    if (const std::size_t at = error.find(raw); at != std::string::npos) {
+        error.replace(at, raw.size(), Quote(path));
+    }
+    return error;
 }
 
 // The name of an open stream in a message.
@@ -190,7 +219,7 @@ bool WriteOutput(const std::string& path, const ByteSource& source, std::ostream
     }
     std::string error;
     if (!WriteFileAtomically(path, source, &error)) {
-        Say(err, error);
+        Say(err, WithPathEchoed(error, path));
         return false;
     }
     return true;
@@ -224,7 +253,7 @@ std::string RefusedOutputs(const CliOptions& options) {
             return std::string(option) + " " + Quote(path) + " is the catalogue file itself";
         }
         if (std::string refusal = OutputRefusal(path); !refusal.empty()) {
-            return refusal;
+            return WithPathEchoed(refusal, path);
         }
     }
     for (std::size_t a = 0; a < outputs.size(); ++a) {

@@ -1216,6 +1216,15 @@ TEST(Cli, EchoedTextsAreEscapedAndCut) {
         EXPECT_LT(run.err.size(), 2000u) << run.err.substr(0, 300);
         EXPECT_NE(run.err.find(std::string(100, 'x') + "...\""), std::string::npos) << run.err.substr(0, 300);
     }
+    // A message of the calculation that quotes the field whole: its line is cut.
+    const CliRun bound = RunWith({project, "--assign-range", "0", huge});
+    EXPECT_LT(bound.err.size(), 3000u) << bound.err.substr(0, 300);
+    EXPECT_NE(bound.err.find(std::string(100, 'x') + "..."), std::string::npos) << bound.err.substr(0, 300);
+    // An output path is echoed as the other texts are.
+    const CliRun folder = RunWith({project, "--json", "/\n/no such folder/out.json"});
+    EXPECT_EQ(folder.status, kExitRefused);
+    EXPECT_NE(folder.err.find("Cannot write \"/\\x0A/no such folder/out.json\""), std::string::npos)
+        << folder.err;
 }
 
 // Under a file size limit (ulimit -f) a write that goes beyond it is a
