@@ -1,9 +1,78 @@
 #include "cli/CliArguments.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "model/NumberText.h"
 #include "text/LanguageTables.h"
 
 namespace harvel {
+
+std::string Echo(std::string_view text) {
+    std::string shown;
+    shown.reserve(std::min(text.size(), kEchoLimit * 4) + 3);
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80 && characters++ == kEchoLimit) {
+            return shown + "...";
+        }
+        if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        } else {
+            shown += static_cast<char>(byte);
+        }
+    }
+    return shown;
+}
+
+std::string Quote(std::string_view text) {
+    return "\"" + Echo(text) + "\"";
+}
+
+std::optional<int> OutputDescriptor(std::string_view path) {
+    if (path == "-" || path == "/dev/stdout") {
+        return 1;
+    }
+    if (path == "/dev/stderr") {
+        return 2;
+    }
+    if (path == "/dev/stdin") {
+        return 0;
+    }
+    for (std::string_view folder : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+        if (path.starts_with(folder)) {
+            const std::string_view number = path.substr(folder.size());
+            const bool digits = !number.empty() && number.size() <= 9 &&
+                                number.find_first_not_of("0123456789") == std::string_view::npos;
+            if (digits) {
+                return std::stoi(std::string(number));
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::string StreamName(int descriptor) {
+    switch (descriptor) {
+        case 0:
+            return "standard input";
+        case 1:
+            return "standard output";
+        case 2:
+            return "standard error";
+        default:
+            return "descriptor " + std::to_string(descriptor);
+    }
+}
+
+}  // namespace
 
 CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
     CliParseResult result;
@@ -11,6 +80,18 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
     auto fail = [&result](std::string error) {
         result.error = std::move(error);
         return result;
+    };
+    // The options that take one value each: given twice, one would be lost.
+    std::vector<std::pair<std::string, std::string>> given;  // option, its value as given
+    auto once = [&given](const std::string& option, const std::string& value) -> std::string {
+        for (const auto& [name, first] : given) {
+            if (name == option) {
+                return option + " is given twice (" + Quote(first) + " and " + Quote(value) +
+                       "); give it once";
+            }
+        }
+        given.emplace_back(option, value);
+        return {};
     };
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -35,14 +116,18 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
             }
             const std::size_t equals = pair.find('=');
             if (equals == std::string::npos || equals == 0) {
-                return fail(argument + " \"" + pair +
-                            "\": expected ABBR=" + (argument == "--set" ? "TEXT" : "UNIT"));
+                return fail(argument + " " + Quote(pair) +
+                            ": expected ABBR=" + (argument == "--set" ? "TEXT" : "UNIT"));
             }
             options.edits.push_back(CliEdit{argument == "--set" ? CliEdit::kValue : CliEdit::kUnit,
                                             pair.substr(0, equals), pair.substr(equals + 1)});
         } else if (argument == "--assign-range") {
             if (!value(options.minRatio) || !value(options.maxRatio)) {
                 return fail("--assign-range needs MIN and MAX");
+            }
+            if (std::string twice = once(argument, options.minRatio + " " + options.maxRatio);
+                !twice.empty()) {
+                return fail(twice);
             }
             options.assignRange = true;
         } else if (argument == "--show-no-match") {
@@ -58,12 +143,15 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
             if (!value(text)) {
                 return fail("--language needs a language number from 0 to 7 or \"builtin\"");
             }
+            if (std::string twice = once(argument, text); !twice.empty()) {
+                return fail(twice);
+            }
             const std::optional<long long> n = ParseInteger(text);
             if (text == "builtin") {
                 options.language.reset();
             } else if (!n || *n < 0 || *n >= kLanguageCount) {
-                return fail("--language \"" + text +
-                            "\": expected a language number from 0 to 7 or \"builtin\"");
+                return fail("--language " + Quote(text) +
+                            ": expected a language number from 0 to 7 or \"builtin\"");
             } else {
                 options.language = static_cast<int>(*n);
             }
@@ -72,48 +160,66 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
             if (!value(text)) {
                 return fail("--unit-system needs 1 (SI) or 2 (MI)");
             }
+            if (std::string twice = once(argument, text); !twice.empty()) {
+                return fail(twice);
+            }
             const std::optional<long long> n = ParseInteger(text);
             const std::optional<UnitSystem> system = n ? UnitSystemFromNumber(*n) : std::nullopt;
             if (!system) {
-                return fail("--unit-system \"" + text + "\": expected 1 (SI) or 2 (MI)");
+                return fail("--unit-system " + Quote(text) + ": expected 1 (SI) or 2 (MI)");
             }
             options.unitSystem = system;
-        } else if (argument == "--report" || argument == "--json") {
+        } else if (argument == "--report" || argument == "--json" || argument == "--export-catalogue") {
             std::string path;
             if (!value(path) || path.empty()) {
                 return fail(argument + " needs a file name (\"-\" for standard output)");
             }
-            (argument == "--report" ? options.reportPath : options.jsonPath) = path;
+            if (std::string twice = once(argument, path); !twice.empty()) {
+                return fail(twice);
+            }
+            (argument == "--report" ? options.reportPath
+             : argument == "--json" ? options.jsonPath
+                                    : options.exportCataloguePath) = path;
         } else if (argument == "--catalogue") {
             std::string path;
             if (!value(path) || path.empty()) {
                 return fail("--catalogue needs a motor catalogue file");
             }
-            options.cataloguePath = path;
-        } else if (argument == "--export-catalogue") {
-            std::string path;
-            if (!value(path) || path.empty()) {
-                return fail("--export-catalogue needs a file name (\"-\" for standard output)");
+            if (std::string twice = once(argument, path); !twice.empty()) {
+                return fail(twice);
             }
-            options.exportCataloguePath = path;
+            options.cataloguePath = path;
         } else if (argument.size() > 1 && argument[0] == '-') {
-            return fail("unknown option \"" + argument + "\"");
+            return fail("unknown option " + Quote(argument));
         } else if (options.project.empty()) {
             options.project = argument;
         } else {
-            return fail("more than one project file: \"" + options.project + "\" and \"" + argument + "\"");
+            return fail("more than one project file: " + Quote(options.project) + " and " + Quote(argument));
         }
     }
     if (options.project.empty() && !options.exportCataloguePath) {
         return fail("no project file given");
     }
-    if (options.reportPath == "-" && options.jsonPath == "-") {
-        return fail("--report and --json cannot both write to standard output");
+    if (options.ratios && !options.jsonPath) {
+        return fail("--ratios adds the ratio explorer to the JSON: give --json too");
     }
-    if (options.exportCataloguePath == "-" && (options.reportPath == "-" || options.jsonPath == "-")) {
-        return fail(std::string("--export-catalogue and ") +
-                    (options.reportPath == "-" ? "--report" : "--json") +
-                    " cannot both write to standard output");
+    // Two outputs on one open descriptor would run into each other.
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--report", &options.reportPath},
+        {"--json", &options.jsonPath},
+        {"--export-catalogue", &options.exportCataloguePath},
+    };
+    for (std::size_t a = 0; a < std::size(outputs); ++a) {
+        for (std::size_t b = a + 1; b < std::size(outputs); ++b) {
+            if (!*outputs[a].second || !*outputs[b].second) {
+                continue;
+            }
+            const std::optional<int> first = OutputDescriptor(**outputs[a].second);
+            if (first && first == OutputDescriptor(**outputs[b].second)) {
+                return fail(std::string(outputs[a].first) + " and " + outputs[b].first +
+                            " cannot both write to " + StreamName(*first));
+            }
+        }
     }
     result.options = std::move(options);
     return result;
@@ -138,10 +244,10 @@ Options:
   --assign-range MIN MAX screen the motors on the inertia ratio range MIN..MAX
                          instead of the fixed limit
   --show-no-match        list the rejected motors in the screening
-  --ratios               add the ratio explorer to the JSON: every motor's
-                         ratios i = 1 / (1/RN) from 1 to 100 at which it
-                         passes, and the smallest motor of each drive series
-                         at the standard ratios
+  --ratios               add the ratio explorer to the JSON (needs --json):
+                         every motor's ratios i = 1 / (1/RN) from 1 to 100
+                         at which it passes, and the smallest motor of each
+                         drive series at the standard ratios
   --debug                diagnostics on: per-motor lines reach the process text
   --language N|builtin   texts of language N (0-7) from the language tables
                          installed with the program; 0, English, without this
@@ -152,6 +258,7 @@ Options:
                          number, or a unit the parameter does not have), and
                          an --assign-range bound that is not a number
   --report OUT.txt       write the result report (every section, every match)
+                         ("-": standard output)
   --json OUT.json        write the session state as JSON ("-": standard output)
   --catalogue FILE       size against the motors of the catalogue file FILE
                          (CSV with unit-tagged headings) instead of the
@@ -163,8 +270,12 @@ Options:
   -h, --help             show this help
 
 --set and --unit apply in the order given, to parameters that the input grid
-or the grid of other parameters lists for the project's mechanism.
+or the grid of other parameters lists for the project's mechanism; every
+other option may be given once.
 Without --report and --json the status and the suggested matches are printed.
+An output named /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N is
+written to that descriptor as it is already open (appending where it was
+opened to append), as "-" is to the standard output.
 
 Exit status: 0 the calculation succeeded, 1 it failed, 2 the project or the
 catalogue cannot be opened or is refused (also by --strict), an argument is bad, or an output

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/SizeItem.h"
@@ -54,6 +55,22 @@ struct CliParseResult {
 };
 
 CliParseResult ParseCliArguments(const std::vector<std::string>& arguments);
+
+// A text from the command line or from a file as a message quotes it: every
+// control character (line ends and tabs too) as \xNN, so it cannot start a
+// line of its own, and cut after kEchoLimit characters with "...".
+inline constexpr std::size_t kEchoLimit = 200;
+std::string Echo(std::string_view text);
+
+// The same in double quotes.
+std::string Quote(std::string_view text);
+
+// The descriptor an output path names: "-", /dev/stdout and /dev/fd/1 the
+// standard output (1), /dev/stderr the standard error (2), /dev/stdin (0),
+// /dev/fd/N and /proc/self/fd/N descriptor N. Such an output is written to
+// the descriptor already open, never opened or replaced by its name. None
+// for any other path.
+std::optional<int> OutputDescriptor(std::string_view path);
 
 // The text of --help.
 std::string CliUsage();

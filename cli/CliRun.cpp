@@ -64,7 +64,7 @@ std::string JoinChoices(const std::vector<std::string>& choices) {
 std::string ApplyEdit(SizingSession& session, const CliEdit& edit) {
     const int item = FindItem(session.items(), edit.abbr);
     if (item < 0) {
-        return "unknown parameter abbreviation \"" + edit.abbr + "\"";
+        return "unknown parameter abbreviation " + Quote(edit.abbr);
     }
     const CSIZEITEM& target = session.items()[static_cast<std::size_t>(item)];
     const std::optional<CellRef> cell = session.InputCellOf(item);
@@ -79,7 +79,7 @@ std::string ApplyEdit(SizingSession& session, const CliEdit& edit) {
     }
     const std::vector<std::string> choices = target.UnitChoices();
     if (std::find(choices.begin(), choices.end(), edit.text) == choices.end()) {
-        return "\"" + edit.text + "\" is not a unit of \"" + target.Abbr +
+        return Quote(edit.text) + " is not a unit of \"" + target.Abbr +
                "\" (choices: " + JoinChoices(choices) + ")";
     }
     // The number on the command line is in this unit: declared, not converted.
@@ -114,69 +114,153 @@ void PrintMatches(std::string& out, const TextGrid& grid) {
 }
 
 // A line of harvel-cli's own on the error stream, its texts (which may come
-// from files and tables) made safe for a terminal.
+// from files and tables) made safe for a terminal; a text of several lines
+// goes on with its further lines indented, so no line of it can pass for a
+// line of the program's own.
+// A line longer than this (a field of megabytes a message quotes whole) is
+// cut with "...".
+constexpr std::size_t kLongestLine = 1000;
+
 void Say(std::ostream& err, std::string_view text) {
-    err << "harvel-cli: " << TerminalText(text) << '\n';
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.remove_suffix(1);
+    }
+    std::string lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        bool cut = false;
+        if (line.size() > kLongestLine) {
+            std::size_t at = kLongestLine;
+            while (at > 0 && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) {
+                --at;  // not inside a UTF-8 sequence
+            }
+            line = line.substr(0, at);
+            cut = true;
+        }
+        lines += (start == 0 ? "" : "\n    ") + TerminalText(line) + (cut ? "..." : "");
+        start = end + 1;
+    }
+    err << "harvel-cli: " << lines << '\n';
 }
 
-// Writes to the standard output and says whether every byte got there: the
-// stream is flushed and its state checked, so a full disk, a closed output
-// or a pipe nobody reads is a failure with the system's reason.
-bool Emit(std::ostream& out, std::string_view bytes, std::ostream& err) {
+// An error text of the file layer, which names `path` as it is: the path as
+// a message of harvel-cli quotes it (its control characters shown, cut).
+std::string WithPathEchoed(std::string error, const std::string& path) {
+    const std::string raw = "\"" + path + "\"";
+    if (const std::size_t at = error.find(raw); at != std::string::npos) {
+        error.replace(at, raw.size(), Quote(path));
+    }
+    return error;
+}
+
+// The name of an open stream in a message.
+std::string StreamName(int descriptor, std::string_view path) {
+    switch (descriptor) {
+        case 1:
+            return "the standard output";
+        case 2:
+            return "the standard error";
+        default:
+            return "descriptor " + std::to_string(descriptor) + " (" + Quote(path) + ")";
+    }
+}
+
+// Writes the bytes of `source` to `stream` and says whether every byte got
+// there: the stream is flushed and its state checked, so a full disk, a
+// closed output or a pipe nobody reads is a failure with the system's reason.
+bool EmitTo(std::ostream& stream, const ByteSource& source, const std::string& name, std::ostream& err) {
     errno = 0;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (out) {
+    const bool made = source([&stream](std::string_view piece) {
+        stream.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        return static_cast<bool>(stream);
+    });
+    stream.flush();
+    if (stream && made) {
         return true;
     }
     const int failure = errno;
-    Say(err, "cannot write the standard output: " +
+    Say(err, "cannot write " + name + ": " +
                  std::string(failure != 0 ? std::strerror(failure) : "the stream refused the bytes"));
+    stream.clear();
     return false;
 }
 
-bool WriteOutput(const std::string& path, const std::string& bytes, std::ostream& out, std::ostream& err) {
-    if (path == "-") {
-        return Emit(out, bytes, err);
+bool Emit(std::ostream& out, std::string_view bytes, std::ostream& err) {
+    return EmitTo(
+        out, [bytes](const ByteSink& sink) { return sink(bytes); }, "the standard output", err);
+}
+
+// An output as it was named: the standard output and error go to the
+// streams of the run (as "-" does), another open descriptor straight to it
+// (never opened again by its name, so nothing is truncated or replaced), a
+// file atomically.
+bool WriteOutput(const std::string& path, const ByteSource& source, std::ostream& out, std::ostream& err) {
+    if (const std::optional<int> descriptor = OutputDescriptor(path)) {
+        if (*descriptor == 1 || *descriptor == 2) {
+            return EmitTo(*descriptor == 1 ? out : err, source, StreamName(*descriptor, path), err);
+        }
+        int failure = 0;
+        const bool made = source([&failure, descriptor](std::string_view piece) {
+            if (failure == 0 && !WriteAllTo(*descriptor, piece)) {
+                failure = errno;
+            }
+            return failure == 0;
+        });
+        if (failure == 0 && made) {
+            return true;
+        }
+        Say(err, "cannot write " + StreamName(*descriptor, path) + ": " +
+                     (failure != 0 ? std::strerror(failure) : "the bytes could not be made"));
+        return false;
     }
     std::string error;
-    if (!WriteFileAtomically(path, bytes, &error)) {
-        Say(err, error);
+    if (!WriteFileAtomically(path, source, &error)) {
+        Say(err, WithPathEchoed(error, path));
         return false;
     }
     return true;
+}
+
+bool WriteOutput(const std::string& path, std::string_view bytes, std::ostream& out, std::ostream& err) {
+    return WriteOutput(
+        path, [bytes](const ByteSink& sink) { return sink(bytes); }, out, err);
 }
 
 // Outputs refused before anything is read or written: a folder or a file
 // this user may not write, an output that is the project or the catalogue
 // read, or two outputs one file (compared as files, whatever the path texts).
 std::string RefusedOutputs(const CliOptions& options) {
+    // An open descriptor is written as it is (OutputDescriptor).
     std::vector<std::pair<const char*, std::string>> outputs;
-    if (options.reportPath && *options.reportPath != "-") {
+    if (options.reportPath && !OutputDescriptor(*options.reportPath)) {
         outputs.emplace_back("--report", *options.reportPath);
     }
-    if (options.jsonPath && *options.jsonPath != "-") {
+    if (options.jsonPath && !OutputDescriptor(*options.jsonPath)) {
         outputs.emplace_back("--json", *options.jsonPath);
     }
-    if (options.exportCataloguePath && *options.exportCataloguePath != "-") {
+    if (options.exportCataloguePath && !OutputDescriptor(*options.exportCataloguePath)) {
         outputs.emplace_back("--export-catalogue", *options.exportCataloguePath);
     }
     for (const auto& [option, path] : outputs) {
         if (!options.project.empty() && SameFile(path, options.project)) {
-            return std::string(option) + " \"" + path + "\" is the project file itself";
+            return std::string(option) + " " + Quote(path) + " is the project file itself";
         }
         if (options.cataloguePath && SameFile(path, *options.cataloguePath)) {
-            return std::string(option) + " \"" + path + "\" is the catalogue file itself";
+            return std::string(option) + " " + Quote(path) + " is the catalogue file itself";
         }
         if (std::string refusal = OutputRefusal(path); !refusal.empty()) {
-            return refusal;
+            return WithPathEchoed(refusal, path);
         }
     }
     for (std::size_t a = 0; a < outputs.size(); ++a) {
         for (std::size_t b = a + 1; b < outputs.size(); ++b) {
             if (SameFile(outputs[a].second, outputs[b].second)) {
-                return std::string(outputs[a].first) + " \"" + outputs[a].second + "\" and " +
-                       outputs[b].first + " \"" + outputs[b].second + "\" are the same file";
+                return std::string(outputs[a].first) + " " + Quote(outputs[a].second) + " and " +
+                       outputs[b].first + " " + Quote(outputs[b].second) + " are the same file";
             }
         }
     }
@@ -186,15 +270,18 @@ std::string RefusedOutputs(const CliOptions& options) {
 // Reads the catalogue file of --catalogue into the session; the reasons
 // it is refused otherwise, each a line.
 std::vector<std::string> UseCatalogueOption(SizingSession& session, const std::string& path) {
-    const std::string quoted = "catalogue \"" + path + "\": ";
+    const std::string quoted = "catalogue " + Quote(path) + ": ";
     CatalogueFileLoad load = LoadCatalogueFile(session, path);
+    std::error_code ignored;
     switch (load.status) {
         case ReadStatus::Read:
             break;
         case ReadStatus::Missing:
             return {quoted + "no such file"};
         case ReadStatus::NotARegularFile:
-            return {quoted + "not a regular file"};
+            return {quoted + (std::filesystem::is_directory(path, ignored)
+                                  ? "a folder, not a regular file"
+                                  : "not a regular file (a device, a pipe or a socket)")};
         case ReadStatus::TooLarge:
             return {quoted + "larger than " + std::to_string(kMaxCatalogueBytes / (1024 * 1024)) +
                     " MiB, the most a catalogue file may hold"};
@@ -387,9 +474,10 @@ std::size_t DisplayWidth(std::string_view text) {
     return width;
 }
 
-std::string SessionJson(const SizingSession& session, bool succeeded,
-                        const std::vector<std::string>& messages, const RatioExploration* ratios) {
-    JsonWriter json;
+namespace {
+
+void WriteSession(JsonWriter& json, const SizingSession& session, bool succeeded,
+                  const std::vector<std::string>& messages, const RatioExploration* ratios) {
     json.BeginObject();
     json.Member("mechanism", session.mechanismIndex());
     json.Member("mechanismName", session.stModeName());
@@ -456,9 +544,12 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
     }
     json.EndArray();
 
+    // Each motor's utilisation and detail are worked out once, a batch of
+    // motors at a time, and written as they come.
     json.Key("motors");
     json.BeginArray();
-    for (std::size_t row = 0; row < session.motors().size(); ++row) {
+    session.VisitMotorDetails([&](int motor, const std::vector<std::string>& detail) {
+        const auto row = static_cast<std::size_t>(motor);
         const CMOTORSPC& m = session.motors()[row];
         json.BeginObject();
         json.Member("row", static_cast<int>(row));
@@ -483,10 +574,10 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
         for (const auto& [name, value] : elevatorFigures) {
             NumberOrNull(json, name, value, noFigures);
         }
-        WriteUtilisation(json, session.utilisation()[row]);
-        json.Member("vsDetail", session.AllMotorDetails()[row]);
+        WriteUtilisation(json, session.UtilisationLimits(motor));
+        json.Member("vsDetail", detail);
         json.EndObject();
-    }
+    });
     json.EndArray();
 
     // The speed curves of the run's motion profile, in the diagram's pixels.
@@ -512,7 +603,22 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
         WriteRatioExplorer(json, *ratios);
     }
     json.EndObject();
+}
+
+}  // namespace
+
+std::string SessionJson(const SizingSession& session, bool succeeded,
+                        const std::vector<std::string>& messages, const RatioExploration* ratios) {
+    JsonWriter json;
+    WriteSession(json, session, succeeded, messages, ratios);
     return json.Text();
+}
+
+bool WriteSessionJson(const SizingSession& session, bool succeeded, const std::vector<std::string>& messages,
+                      const RatioExploration* ratios, const ByteSink& sink) {
+    JsonWriter json(sink);
+    WriteSession(json, session, succeeded, messages, ratios);
+    return json.Flush();
 }
 
 int RunCli(const std::vector<std::string>& arguments, const std::string& programFolder, std::ostream& out,
@@ -544,7 +650,7 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
             JoinPath(programFolder, LanguageTables::MessageFileName(tables.LanguageIndex));
         if (programFolder.empty() || !std::filesystem::exists(messageFile, ignored)) {
             Say(err, "no language tables found" +
-                         (programFolder.empty() ? std::string() : " in \"" + programFolder + "\"") +
+                         (programFolder.empty() ? std::string() : " in " + Quote(programFolder)) +
                          "; the built-in texts are used (--language builtin asks for them)");
         } else {
             tables.LoadLanguageTables();
@@ -577,38 +683,30 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
     // Each box as "harvel-cli: message: <first line>", its further lines indented.
     auto printMessages = [&](std::size_t from) {
         for (std::size_t i = from; i < dialogs.messages.size(); ++i) {
-            std::string_view text = dialogs.messages[i];
-            while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
-                text.remove_suffix(1);
-            }
-            std::string lines(text);
-            for (std::size_t at = 0; (at = lines.find('\n', at)) != std::string::npos; at += 2) {
-                lines.insert(at + 1, "    ");
-            }
-            Say(err, "message: " + lines);
+            Say(err, "message: " + dialogs.messages[i]);
         }
     };
 
-    bool allEntriesLoaded = true;
-    if (!OpenProjectFile(session, options.project, &allEntriesLoaded)) {
-        Say(err, "cannot open \"" + options.project + "\"");
+    const std::optional<std::string> loadFailures = OpenProjectFileWithNotes(session, options.project);
+    if (!loadFailures) {
+        Say(err, "cannot open " + Quote(options.project));
         printMessages(0);
         return kExitRefused;
     }
     if (options.strict) {
         std::string refusal;
-        if (!allEntriesLoaded) {
-            refusal = "an entry of \"" + options.project + "\" fell back to its default";
+        if (!loadFailures->empty()) {
+            // What did not load, entry by entry: a default used, a key repeated.
+            refusal = Quote(options.project) + " did not load exactly as written:\n" + *loadFailures;
         } else if (!RatioRangeOf({.cbAssignMrange = options.assignRange,
                                   .edMinM = options.minRatio,
                                   .edMaxM = options.maxRatio})
                         .Readable()) {
-            refusal = "--assign-range \"" + options.minRatio + "\" \"" + options.maxRatio +
-                      "\": a bound is not a number";
+            refusal = "--assign-range " + Quote(options.minRatio) + " " + Quote(options.maxRatio) +
+                      ": a bound is not a number";
         }
         if (!refusal.empty()) {
             Say(err, "--strict: " + refusal);
-            printMessages(0);
             return kExitRefused;
         }
     }
@@ -618,8 +716,8 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
     for (const CliEdit& edit : options.edits) {
         const std::string error = ApplyEdit(session, edit);
         if (!error.empty()) {
-            Say(err, (edit.kind == CliEdit::kValue ? "--set " : "--unit ") + edit.abbr + '=' + edit.text +
-                         ": " + error);
+            Say(err, (edit.kind == CliEdit::kValue ? "--set " : "--unit ") +
+                         Echo(edit.abbr + '=' + edit.text) + ": " + error);
             return kExitRefused;
         }
     }
@@ -646,15 +744,15 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
             } else if (refused.problem == InputProblem::Comma) {
                 why = "is not a number: use a point as the decimal separator";
             }
-            Say(err, session.items()[static_cast<size_t>(refused.item)].Abbr + " = \"" + refused.text +
-                         "\" " + why);
+            Say(err, session.items()[static_cast<size_t>(refused.item)].Abbr + " = " + Quote(refused.text) +
+                         " " + why);
         }
     }
 
     bool written = true;
     if (options.reportPath && (session.result() == nullptr || !session.result()->Reportable())) {
         // Refused inputs are no inputs to report on: nothing is written.
-        Say(err, "report \"" + *options.reportPath + "\" not written: the inputs were refused");
+        Say(err, "report " + Quote(*options.reportPath) + " not written: the inputs were refused");
     } else if (options.reportPath) {
         const int matchCount = std::max(0, session.sgMotorRlt().RowCount() - 1);
         const std::string report =
@@ -668,10 +766,14 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         if (options.ratios && succeeded) {
             ratios = ExploreRatios(ExplorerMotorsWithMatching(session), ExplorerOracle(session));
         }
-        written =
-            WriteOutput(*options.jsonPath,
-                        SessionJson(session, succeeded, messages, ratios ? &*ratios : nullptr), out, err) &&
-            written;
+        const RatioExploration* explored = ratios ? &*ratios : nullptr;
+        written = WriteOutput(
+                      *options.jsonPath,
+                      [&](const ByteSink& sink) {
+                          return WriteSessionJson(session, succeeded, messages, explored, sink);
+                      },
+                      out, err) &&
+                  written;
     }
     if (!options.reportPath && !options.jsonPath) {
         std::string text = TerminalText(session.statusText()) + '\n';

@@ -11,6 +11,7 @@
 
 #include "engine/RatioExplorer.h"
 #include "engine/SizingSession.h"
+#include "text/AtomicFile.h"
 #include "text/TerminalText.h"
 
 namespace harvel {
@@ -29,6 +30,11 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
 // "ratioExplorer".
 std::string SessionJson(const SizingSession& session, bool succeeded,
                         const std::vector<std::string>& messages, const RatioExploration* ratios = nullptr);
+// The same handed to `sink` a piece at a time, never held whole (the motors'
+// details are worked out a batch at a time and not kept). False when the
+// sink refused a piece.
+bool WriteSessionJson(const SizingSession& session, bool succeeded, const std::vector<std::string>& messages,
+                      const RatioExploration* ratios, const ByteSink& sink);
 
 // Width of a text on a terminal: East Asian wide characters count two.
 std::size_t DisplayWidth(std::string_view text);

@@ -1,5 +1,6 @@
 #include "cli/JsonWriter.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -45,11 +46,35 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
 }  // namespace
 
 std::string JsonQuote(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size() + 2);
+    AppendJsonQuoted(out, text);
+    return out;
+}
+
+void AppendJsonQuoted(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
     out.push_back('"');
+    // The bytes that stand for themselves: printable ASCII but the quote
+    // and the backslash.
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int b = 0x20; b < 0x80; ++b) {
+            plain[static_cast<std::size_t>(b)] = b != '"' && b != '\\';
+        }
+        return plain;
+    }();
     for (std::size_t i = 0; i < text.size();) {
+        // A run of plain characters is copied in one go.
+        std::size_t plain = i;
+        while (plain < text.size() && kPlain[static_cast<unsigned char>(text[plain])]) {
+            ++plain;
+        }
+        if (plain > i) {
+            out.append(text.data() + i, plain - i);
+            i = plain;
+            continue;
+        }
         const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
         if (u >= 0x80) {
@@ -91,16 +116,33 @@ std::string JsonQuote(std::string_view text) {
         ++i;
     }
     out.push_back('"');
-    return out;
 }
 
 std::string JsonNumber(double value) {
+    std::string out;
+    AppendJsonNumber(out, value);
+    return out;
+}
+
+void AppendJsonNumber(std::string& out, double value) {
     if (!std::isfinite(value)) {
-        return "null";
+        out += "null";
+        return;
     }
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-    return std::string(buffer, result.ptr);
+    out.append(buffer, result.ptr);
+}
+
+bool JsonWriter::Flush() {
+    if (!sink_) {
+        return good_;
+    }
+    if (good_ && !out_.empty()) {
+        good_ = sink_(out_);
+    }
+    out_.clear();
+    return good_;
 }
 
 void JsonWriter::NewLine(std::size_t depth) {
@@ -136,7 +178,7 @@ void JsonWriter::Key(std::string_view name) {
     }
     frame.broken = true;
     NewLine(stack_.size());
-    out_ += JsonQuote(name);
+    AppendJsonQuoted(out_, name);
     out_ += ": ";
     keyPending_ = true;
 }
@@ -151,6 +193,7 @@ void JsonWriter::Close(char bracket) {
     if (stack_.empty()) {
         out_.push_back('\n');
     }
+    MaybeFlush();
 }
 
 void JsonWriter::BeginObject() {
@@ -175,17 +218,20 @@ void JsonWriter::EndArray() {
 
 void JsonWriter::String(std::string_view text) {
     BeforeValue(false);
-    out_ += JsonQuote(text);
+    AppendJsonQuoted(out_, text);
+    MaybeFlush();
 }
 
 void JsonWriter::Number(double value) {
     BeforeValue(false);
-    out_ += JsonNumber(value);
+    AppendJsonNumber(out_, value);
 }
 
 void JsonWriter::Integer(long long value) {
     BeforeValue(false);
-    out_ += std::to_string(value);
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out_.append(buffer, result.ptr);
 }
 
 void JsonWriter::Bool(bool value) {

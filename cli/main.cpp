@@ -48,8 +48,10 @@ void GuardStandardDescriptors() {
 
 int main(int argc, char** argv) {
     GuardStandardDescriptors();
-    // A pipe whose reader went away is a failed write with its message.
+    // A pipe whose reader went away, or a file grown to the size limit
+    // (ulimit -f), is a failed write with its message, not a killed program.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         // The tables lie beside the program, or in the installation's share folder.

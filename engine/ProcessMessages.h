@@ -173,6 +173,22 @@ inline constexpr int kMsgCauseTooLarge = 668;
 inline constexpr int kMsgCauseTooSmall = 669;
 inline constexpr int kMsgCauseOther = 670;
 
+// What of a project did not load as written, entry by entry with why (the
+// key and the text as written, and what is used instead), and an unreadable
+// catalogue digest.
+inline constexpr int kMsgEntryUnknownUnit = 630;  // "%1=%2: %3 is not a unit of %4; %5 is used."
+inline constexpr int kMsgEntryNotANumber = 631;   // "%1=%2: %3 is not a number; %4 is used."
+inline constexpr int kMsgEntryNoNumber = 632;     // "%1=%2: no number is given; %3 is used."
+inline constexpr int kMsgEntryMissing = 633;      // "%1 is not in the file; %2 is used."
+inline constexpr int kMsgDigestUnreadable = 634;  // "CatalogueSHA256=%1: not a SHA-256 digest ..."
+// A catalogue file that was found but not used, and why: the project's one
+// refused, a folder, not a regular file; the catalogue used in place of the
+// project's one.
+inline constexpr int kMsgProjectCatalogueRefused = 635;  // "... the file found for it was not used ..."
+inline constexpr int kMsgIsAFolder = 636;                // "It is a folder, not a file."
+inline constexpr int kMsgNotARegularFile = 637;          // "It is not a regular file (...)."
+inline constexpr int kMsgCatalogueInPlaceOf = 638;       // "%1, in place of the project's \"%2\""
+
 // The about box: its title, the program line and the licence lines.
 inline constexpr int kMsgAboutTitle = 366;
 inline constexpr int kMsgAboutProgram = 367;

@@ -8,6 +8,7 @@
 // and both runs take the same steps, faults included.
 
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,7 +39,21 @@ public:
     // so its lines are that run's. It shows no message.
     RunContext(const SizingInputs& inputs, NumericRun& run, const RunTexts& texts, int motor,
                MotorDetails& details)
-        : inputs_(inputs), run_(run), texts_(&texts), detailMotor_(motor), details_(&details) {}
+        : inputs_(inputs),
+          run_(run),
+          texts_(&texts),
+          detailFirst_(motor < 0 ? 0 : motor),
+          detailEnd_(motor < 0 ? MotorCount() : motor + 1),
+          details_(&details) {}
+    // The same for the motors `first` to `end` (not included).
+    RunContext(const SizingInputs& inputs, NumericRun& run, const RunTexts& texts, int first, int end,
+               MotorDetails& details)
+        : inputs_(inputs),
+          run_(run),
+          texts_(&texts),
+          detailFirst_(first),
+          detailEnd_(end),
+          details_(&details) {}
 
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;
@@ -89,7 +104,15 @@ public:
         }
         std::string line = std::forward<Compose>(compose)();
         if (toDetail) {
-            (*details_)[static_cast<std::size_t>(motor)].push_back(line);
+            std::vector<std::string>& detail = (*details_)[static_cast<std::size_t>(motor)];
+            if (detail.empty()) {
+                detail.reserve(kDetailLinesReserved);
+            }
+            if (!toProcess) {
+                detail.push_back(std::move(line));
+                return;
+            }
+            detail.push_back(line);
         }
         if (toProcess) {
             calculate_->AddProcessLine(code, std::move(line));
@@ -121,9 +144,11 @@ public:
     std::string ItemName(int item) const { return texts_->ItemName(item); }
 
 private:
+    // A motor's detail has about this many lines; room for them is made at once.
+    static constexpr std::size_t kDetailLinesReserved = 48;
+
     bool ToDetail(int motor) const {
-        return details_ != nullptr &&
-               (detailMotor_ < 0 ? motor >= 0 && motor < MotorCount() : motor == detailMotor_);
+        return details_ != nullptr && motor >= detailFirst_ && motor < detailEnd_ && motor < MotorCount();
     }
 
     const SizingInputs& inputs_;
@@ -131,7 +156,10 @@ private:
     const RunTexts* texts_ = nullptr;  // what lines are composed with (Calculate and detail runs)
     RunOutput* calculate_ = nullptr;   // where Calculate's lines and messages go
     bool diagnostics_ = false;
-    int detailMotor_ = -1;
+    // The motors whose detail lines are written (when `details_` is given):
+    // first to end (not included); every motor unless a detail run says.
+    int detailFirst_ = 0;
+    int detailEnd_ = std::numeric_limits<int>::max();
     MotorDetails* details_ = nullptr;
 };
 
@@ -142,8 +170,8 @@ bool MotionTimes(RunContext& s);
 void MaxSpeedCheck(RunContext& s);
 // The first screening: Ttyp > TL and the inertia ratio JL/JM in its range.
 // False when a bound of the assigned range is no number (the torque test
-// still judges every motor) or a motor's ratio cannot be worked out (it and
-// every motor after it are no candidates).
+// still judges every motor) or a motor's ratio cannot be worked out (that
+// motor is no candidate; the others are judged as ever).
 bool FirstScreening(RunContext& s, double JL, double TL);
 // The diagnostic line of a motor's inertia ratio `ratioText` against the
 // range: verdict 1 above max m, 0 inside, -1 below min m.

@@ -220,6 +220,13 @@ void SizingSession::RefreshGridValues() {
 }
 
 void SizingSession::FillMotorTable() {
+    // Written when the table is next read: a catalogue of 10,000 motors is
+    // written into the table only where the table is shown.
+    motorTablePending_ = true;
+    motorResultsPending_ = true;
+}
+
+void SizingSession::WriteMotorTable() const {
     sgMotor_.SetSize(16, MotorCount() + 1);
     const bool mi = unitSystem_ == UnitSystem::MI;
     sgMotor_.SetCell(0, 0, "");
@@ -245,13 +252,11 @@ void SizingSession::FillMotorTable() {
             sgMotor_.SetCell(3 + c, r, FormatNumber(numbers[c]));
         }
     }
-    motorResultsPending_ = true;
-    WritePendingMotorResults();
 }
 
 void SizingSession::FillMotorResults() {
     // The catalogue columns change only with the unit system (FillMotorTable).
-    if (sgMotor_.RowCount() != MotorCount() + 1 || sgMotor_.ColCount() != 16) {
+    if (!motorTablePending_ && (sgMotor_.RowCount() != MotorCount() + 1 || sgMotor_.ColCount() != 16)) {
         FillMotorTable();
         return;
     }
@@ -261,6 +266,10 @@ void SizingSession::FillMotorResults() {
 }
 
 void SizingSession::WritePendingMotorResults() const {
+    if (motorTablePending_) {
+        motorTablePending_ = false;
+        WriteMotorTable();
+    }
     if (!motorResultsPending_) {
         return;
     }

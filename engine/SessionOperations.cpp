@@ -547,7 +547,7 @@ void SizingSession::AdoptMotors(MotorCatalogue motors, bool builtIn, std::string
     catalogueSha256_ = std::move(sha256);
     // What a run keeps per motor is sized here, once per catalogue.
     const size_t count = motors_.size();
-    utilisation_.assign(count, MotorUtilisation{});
+    utilisation_.clear();  // sized when one is first asked for (Utilisation)
     utilisationKnown_.assign(count, true);
     utilisationCandidate_.assign(count, false);
     motorDetails_.assign(count, {});
@@ -570,7 +570,13 @@ void SizingSession::SwitchCatalogue(MotorCatalogue motors, bool builtIn, std::st
     AdoptMotors(std::move(motors), builtIn, std::move(name), std::move(path), std::move(sha256));
     FillMotorTable();
     catalogueChanged_ = true;
+    projectCatalogueKept_.reset();
     Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status | Changed::Project);
+}
+
+void SizingSession::KeepProjectCatalogue(std::optional<NamedCatalogue> catalogue) {
+    projectCatalogueKept_ = std::move(catalogue);
+    Notify(Changed::Catalogue | Changed::Project);
 }
 
 void SizingSession::UseBuiltInCatalogue() {
@@ -642,6 +648,8 @@ void SizingSession::ApplyProject(const ProjectValues& project, const std::string
 }
 
 void SizingSession::NewProject() {
+    const Batch batch(*this);
+    projectCatalogueKept_.reset();
     ProjectValues project;
     ParameterItems fresh = MakeParameterCatalogue();
     for (size_t j = 0; j < fresh.size(); ++j) {

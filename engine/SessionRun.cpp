@@ -69,29 +69,82 @@ void SizingSession::ComposeMotorDetails(int motor) const {
                          motorDetailComposed_.end()) {
         return;
     }
-    // The run again, with only the detail lines written: the same inputs,
-    // starting figures and steps give the lines the run would have written.
-    const DetailSource& source = *detailSource_;
-    auto run = std::make_unique<NumericRun>();
-    run->values = source.inputs.values;
-    run->motors = source.startFigures;
-    MotorDetails lines(motors_.size());
-    const DecimalSeparatorScope separator;
-    {
-        RunContext context(source.inputs, *run, static_cast<const RunTexts&>(*this), motor, lines);
-        try {
-            if (RunSections(context, InfoOf(source.inputs.mechanism).calculation()) && source.finalChecks) {
-                FinalMotorChecks(context, source.fourPeakTorques);
-            }
-        } catch (const CalculationFault&) {
-            // The run ended here too; its lines so far are the detail.
-        }
-    }
+    MotorDetails lines =
+        motor >= 0 ? ComposeDetailLines(motor, motor + 1) : ComposeDetailLines(0, MotorCount());
     for (int i = 0; i < MotorCount(); ++i) {
         const auto k = static_cast<size_t>(i);
         if ((motor < 0 || i == motor) && !motorDetailComposed_[k]) {
             motorDetails_[k] = std::move(lines[k]);
             motorDetailComposed_[k] = true;
+        }
+    }
+}
+
+MotorDetails SizingSession::ComposeDetailLines(int first, int end) const {
+    MotorDetails lines(motors_.size());
+    if (!detailSource_) {
+        return lines;
+    }
+    // The run again, with only the detail lines written: the same inputs,
+    // starting figures and steps give the lines the run would have written.
+    const DetailSource& source = *detailSource_;
+    first = std::clamp(first, 0, MotorCount());
+    end = std::clamp(end, first, MotorCount());
+    auto run = std::make_unique<NumericRun>();
+    run->values = source.inputs.values;
+    const DecimalSeparatorScope separator;
+    const MechanismCalculation& mechanism = InfoOf(source.inputs.mechanism).calculation();
+    if (source.finalChecks) {
+        // A run that went through every step: a motor's lines follow from
+        // the inputs and that motor alone, so the motors asked for are run
+        // by themselves (a run that faulted part-way is run whole, since a
+        // fault of one motor ends the lines of the others).
+        const MotorCatalogue slice(motors_.begin() + first, motors_.begin() + end);
+        SizingInputs inputs = source.inputs;
+        inputs.motors = &slice;
+        run->motors.assign(source.startFigures.begin() + first, source.startFigures.begin() + end);
+        MotorDetails batch(slice.size());
+        {
+            RunContext context(inputs, *run, static_cast<const RunTexts&>(*this), -1, batch);
+            try {
+                if (RunSections(context, mechanism)) {
+                    FinalMotorChecks(context, source.fourPeakTorques);
+                }
+            } catch (const CalculationFault&) {
+                // The whole run had no fault; a part of it has none either.
+            }
+        }
+        for (std::size_t k = 0; k < batch.size(); ++k) {
+            lines[static_cast<std::size_t>(first) + k] = std::move(batch[k]);
+        }
+        return lines;
+    }
+    run->motors = source.startFigures;
+    RunContext context(source.inputs, *run, static_cast<const RunTexts&>(*this), first, end, lines);
+    try {
+        if (RunSections(context, mechanism) && source.finalChecks) {
+            FinalMotorChecks(context, source.fourPeakTorques);
+        }
+    } catch (const CalculationFault&) {
+        // The run ended here too; its lines so far are the detail.
+    }
+    return lines;
+}
+
+void SizingSession::VisitMotorDetails(const std::function<void(int, const std::vector<std::string>&)>& visit,
+                                      int batch) const {
+    static const std::vector<std::string> kNone;
+    batch = std::max(batch, 1);
+    for (int first = 0; first < MotorCount(); first += batch) {
+        const int end = std::min(MotorCount(), first + batch);
+        bool kept = true;
+        for (int i = first; i < end && kept; ++i) {
+            kept = motorDetailComposed_[static_cast<size_t>(i)];
+        }
+        const MotorDetails lines = kept || !detailSource_ ? MotorDetails() : ComposeDetailLines(first, end);
+        for (int i = first; i < end; ++i) {
+            const auto k = static_cast<size_t>(i);
+            visit(i, motorDetailComposed_[k] ? motorDetails_[k] : lines.empty() ? kNone : lines[k]);
         }
     }
 }
@@ -302,10 +355,26 @@ void SizingSession::DropUtilisation() {
     std::fill(utilisationKnown_.begin(), utilisationKnown_.end(), true);
 }
 
+MotorUtilisation SizingSession::UtilisationLimits(int motor) const {
+    if (motor < 0 || motor >= MotorCount()) {
+        return {};
+    }
+    const auto k = static_cast<size_t>(motor);
+    if (utilisationKnown_[k]) {
+        return utilisation_.empty() ? MotorUtilisation{} : utilisation_[k];
+    }
+    return utilisationRun_ ? UtilisationOf(*utilisationRun_, motors_[k], utilisationCandidate_[k], false)
+                           : MotorUtilisation{};
+}
+
 const MotorUtilisation& SizingSession::Utilisation(int motor) const {
     static const MotorUtilisation kNone;
     if (motor < 0 || motor >= MotorCount()) {
         return kNone;
+    }
+    // Room for every motor's is made when the first is asked for.
+    if (utilisation_.size() != motors_.size()) {
+        utilisation_.assign(motors_.size(), MotorUtilisation{});
     }
     const auto k = static_cast<size_t>(motor);
     if (!utilisationKnown_[k]) {

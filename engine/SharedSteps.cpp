@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/CheckedMath.h"
 #include "engine/EngineConstants.h"
@@ -230,6 +232,7 @@ bool FirstScreening(RunContext& s, double JL, double TL) {
         }
     }
 
+    bool faulted = false;
     const bool texts = s.Texts();
     const std::string tlText = texts ? FormatNumber(TL) : std::string();
     const std::string heading = texts ? s.Msg(76, "6. 挑選馬達") : std::string();
@@ -246,17 +249,26 @@ bool FirstScreening(RunContext& s, double JL, double TL) {
         try {
             m.dM = Div(JL, c.dJM);
         } catch (const CalculationFault& fault) {
-            // A motor that cannot be judged is no candidate, nor is any
-            // motor after it.
-            s.ShowMessage([&] {
-                return FillIn(s.Msg(kMsgScreeningFailed, "FirstCheckMotor() Failed! at Item=%1 "),
-                              {FormatInteger(i)}) +
-                       "\n" + s.FaultText(fault.what());
-            });
-            for (int k = i; k < s.MotorCount(); ++k) {
-                s.RunMotor(k).nPass = 0;
+            // A motor that cannot be judged is no candidate; the others are
+            // judged all the same. The first such motor is named.
+            m.nPass = 0;
+            // A ratio beyond the range of numbers is beyond every limit too;
+            // otherwise (JM of 0) no ratio could be formed.
+            m.dM = std::string_view(fault.what()) == kFaultOverflow
+                       ? std::numeric_limits<double>::infinity()
+                       : std::numeric_limits<double>::quiet_NaN();
+            if (!faulted) {
+                s.ShowMessage([&] {
+                    return FillIn(s.Msg(kMsgScreeningFailed, "FirstCheckMotor() Failed! at Item=%1 "),
+                                  {FormatInteger(i)}) +
+                           "\n" + s.FaultText(fault.what());
+                });
             }
-            return false;
+            faulted = true;
+            succeeded = false;
+            s.MotorLine(i, kDiagnostic,
+                        [&] { return "   " + c.asModel + " => (X) " + s.FaultText(fault.what()); });
+            continue;
         }
 
         const bool torqueOk = c.dTtyp > TL;

@@ -241,6 +241,17 @@ public:
     const std::string& cataloguePath() const { return cataloguePath_; }
     const std::string& catalogueSha256() const { return catalogueSha256_; }
     bool builtInCatalogue() const { return builtInCatalogue_; }
+    // The catalogue the project names while another one is used in its
+    // place (its file was not found or was refused on Open): the name and
+    // digest that Save writes, so the project does not lose it silently.
+    // Kept until a catalogue is chosen (any change of catalogue) or another
+    // project is opened or made; none when the project's catalogue is in use.
+    struct NamedCatalogue {
+        std::string name;
+        std::string sha256;
+    };
+    const std::optional<NamedCatalogue>& projectCatalogueKept() const { return projectCatalogueKept_; }
+    void KeepProjectCatalogue(std::optional<NamedCatalogue> catalogue);
 
     int lowerPage() const { return lowerPage_; }
     bool detailTabVisible() const { return detailTabVisible_; }
@@ -272,6 +283,10 @@ public:
     const std::vector<MotorUtilisation>& utilisation() const;
     // The same for catalogue row `motor` alone (none judged outside the catalogue).
     const MotorUtilisation& Utilisation(int motor) const;
+    // Its limits and the name of its largest peak, without the charts,
+    // worked out anew and not kept (unless they are kept already): for a
+    // reader that goes through every motor once.
+    MotorUtilisation UtilisationLimits(int motor) const;
     // The utilisation of the match in grid row `gridRow`; null for a row
     // that lists no match.
     const MotorUtilisation* MatchUtilisation(int gridRow) const;
@@ -293,6 +308,12 @@ public:
         ComposeMotorDetails(-1);
         return motorDetails_;
     }
+    // Every motor's detail lines in catalogue order, each handed to `visit`
+    // (the motor's row, its lines) and not kept: composed `batch` motors at
+    // a time, so the details of a large catalogue never lie in memory all at
+    // once. Details already composed are handed as they are kept.
+    void VisitMotorDetails(const std::function<void(int, const std::vector<std::string>&)>& visit,
+                           int batch = 1000) const;
     const std::vector<std::string>& diagnosticMemo() const { return diagnosticMemo_; }
     bool inputCheckPassed() const { return inputCheckPassed_; }
 
@@ -420,11 +441,14 @@ private:
     void RefreshGridValues();
     // The text of result `item`'s cell in sgPar3.
     std::string ResultCellText(int item) const;
+    // The motor table (its catalogue columns, then its result columns),
+    // written when it is next read (WritePendingMotorResults).
     void FillMotorTable();
     // The result columns of the motor table alone, after a run; they are
     // written when the table is next read (WritePendingMotorResults).
     void FillMotorResults();
     void WritePendingMotorResults() const;
+    void WriteMotorTable() const;
     void FillDensityTable();
     void ApplyLookedUpTexts();
     void WriteMatchHeadings();
@@ -455,6 +479,9 @@ private:
     // Composes the detail lines of `motor` (every motor not yet composed when
     // negative) from the last run's inputs.
     void ComposeMotorDetails(int motor) const;
+    // The detail lines of the motors `first` to `end` (not included) from the
+    // last run's inputs, indexed by catalogue row; the others' are empty.
+    MotorDetails ComposeDetailLines(int first, int end) const;
     // Works out every motor's detail and utilisation before a change that
     // would alter what they read (the language, the units, the motors' unit
     // system), so that they stay the last run's.
@@ -498,6 +525,7 @@ private:
     bool builtInCatalogue_ = true;
     // The catalogue changed since the project was opened or saved.
     bool catalogueChanged_ = false;
+    std::optional<NamedCatalogue> projectCatalogueKept_;
     // The drive series of each motor: the index of its drive among the
     // catalogue's drives in order of first appearance; and per series the
     // matches listed in the current run.
@@ -541,6 +569,7 @@ private:
     TextGrid sgMotorRlt_;
     // Its result columns may wait for the next reading (motorResultsPending_).
     mutable TextGrid sgMotor_;
+    mutable bool motorTablePending_ = false;
     mutable bool motorResultsPending_ = false;
     TextGrid sgDensity_;
     std::vector<std::string> cbCBX_;

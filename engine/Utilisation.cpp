@@ -207,7 +207,8 @@ void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c,
     auto use = [&](Limit limit) -> LimitUse& { return uses[static_cast<std::size_t>(limit)]; };
     use(Limit::Speed) = {std::isfinite(nv), nv, c.dNmax};
     if (maxM) {
-        use(Limit::InertiaRatio) = {std::isfinite(m.dM), m.dM, *maxM};
+        // A ratio that overflowed (infinite) is judged: beyond the bound.
+        use(Limit::InertiaRatio) = {!std::isnan(m.dM), m.dM, *maxM};
     }
     if (m.nPass != 1) {
         return;
@@ -223,7 +224,7 @@ void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c,
     use(Limit::Regeneration) = {std::isfinite(m.dPr), m.dPr, c.dPbr};
 }
 
-MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool candidate) {
+MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool candidate, bool charts) {
     MotorUtilisation u;
     const double nv = s.Value(P::NV);
     const bool elevator = s.mechanism == Mechanism::Elevator;
@@ -255,6 +256,9 @@ MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool
     const std::size_t peakCount = elevator ? 4 : 2;
     const double torques[4] = {peaks[0].torque, peaks[1].torque, peaks[2].torque, peaks[3].torque};
     u.peakName = peaks[LargestPeak(torques, peakCount)].name;
+    if (!charts) {
+        return u;
+    }
 
     chart.points.reserve(peakCount + 3);
     for (std::size_t k = 0; k < peakCount; ++k) {

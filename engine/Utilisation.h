@@ -145,8 +145,11 @@ struct UtilisationRun {
 // get the chart's operating points: the peak and load torques at NV (the
 // elevator's four peak torques, TUP and |TDN|) and Trms at the mean speed
 // of the cycle. `candidate` tells whether it was still one before the final
-// checks.
-MotorUtilisation UtilisationOf(const UtilisationRun& run, const CMOTORSPC& motor, bool candidate);
+// checks. Without `charts` only the limits and the name of the largest peak
+// are worked out (the chart's limits too, but no points and no torque-time
+// stretches).
+MotorUtilisation UtilisationOf(const UtilisationRun& run, const CMOTORSPC& motor, bool candidate,
+                               bool charts = true);
 
 // The limits of UtilisationOf alone, from a motor's catalogue data `c` and
 // its figures `m` in a run whose speed is `nv` and whose inertia-ratio bound

@@ -1,7 +1,9 @@
 #include "files/CatalogueFiles.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "engine/ProcessMessages.h"
 #include "files/SessionFiles.h"
@@ -23,15 +25,6 @@ std::string AbsoluteOf(const std::string& path) {
     std::error_code ignored;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
     return absolute.empty() ? path : absolute.lexically_normal().string();
-}
-
-// The bytes of a plain file no larger than a catalogue may be.
-std::optional<std::string> CatalogueBytes(const std::string& path) {
-    std::string bytes;
-    if (ReadRegularFile(path, bytes, kMaxCatalogueBytes) != ReadStatus::Read) {
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 bool SameCatalogue(const SizingSession& session, const ProjectCatalogue& catalogue) {
@@ -59,40 +52,56 @@ CatalogueFileLoad LoadCatalogueFile(SizingSession& session, const std::string& p
     return load;
 }
 
+std::vector<std::string> CatalogueRefusal(const SizingSession& session, const std::string& path,
+                                          const CatalogueFileLoad& load) {
+    switch (load.status) {
+        case ReadStatus::Read:
+            break;
+        case ReadStatus::Missing:
+            return {session.Msg(kMsgFileMissing, "File not Existed !")};
+        case ReadStatus::NotARegularFile: {
+            std::error_code ignored;
+            return {std::filesystem::is_directory(path, ignored)
+                        ? session.Msg(kMsgIsAFolder, "It is a folder, not a file.")
+                        : session.Msg(kMsgNotARegularFile,
+                                      "It is not a regular file (a device, a pipe or a socket).")};
+        }
+        case ReadStatus::TooLarge:
+            return {
+                FillIn(session.Msg(kMsgCatalogueTooLarge,
+                                   "The file is larger than %1 MiB, the most a motor catalogue may hold."),
+                       {std::to_string(kMaxCatalogueBytes / (1024 * 1024))})};
+        case ReadStatus::Failed:
+            return {session.Msg(kMsgCannotReadFile, "Cannot read the file") +
+                    (load.error != 0 ? ": " + std::string(std::strerror(load.error)) : std::string())};
+    }
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < load.faults.size() && i < kShownFaults; ++i) {
+        lines.push_back(load.faults[i]);
+    }
+    if (load.faults.size() > kShownFaults) {
+        lines.push_back(FillIn(session.Msg(kMsgCatalogueMoreFaults, "... and %1 more"),
+                               {std::to_string(load.faults.size() - kShownFaults)}));
+    }
+    return lines;
+}
+
 bool OpenCatalogueFile(SizingSession& session, const std::string& path) {
     const CatalogueFileLoad load = LoadCatalogueFile(session, path);
-    if (load.status != ReadStatus::Read) {
-        std::string why;
-        switch (load.status) {
-            case ReadStatus::Missing:
-                why = session.Msg(kMsgFileMissing, "File not Existed !");
-                break;
-            case ReadStatus::TooLarge:
-                why = FillIn(
-                    session.Msg(kMsgCatalogueTooLarge,
-                                "The file is larger than %1 MiB, the most a motor catalogue may hold."),
-                    {std::to_string(kMaxCatalogueBytes / (1024 * 1024))});
-                break;
-            default:
-                why = session.Msg(kMsgCannotReadFile, "Cannot read the file");
-                break;
-        }
-        session.dialogs().ShowMessage(why + "\n" + path);
-        return false;
-    }
-    const std::vector<std::string>& faults = load.faults;
-    if (faults.empty()) {
+    if (load.used()) {
         return true;
     }
-    std::string text =
-        session.Msg(kMsgCatalogueRefused, "The motor catalogue was not used; nothing of it was loaded:") +
-        "\n" + path;
-    for (std::size_t i = 0; i < faults.size() && i < kShownFaults; ++i) {
-        text += "\n" + faults[i];
-    }
-    if (faults.size() > kShownFaults) {
-        text += "\n" + FillIn(session.Msg(kMsgCatalogueMoreFaults, "... and %1 more"),
-                              {std::to_string(faults.size() - kShownFaults)});
+    const std::vector<std::string> why = CatalogueRefusal(session, path, load);
+    std::string text;
+    if (load.status != ReadStatus::Read) {
+        text = why.front() + "\n" + path;
+    } else {
+        text =
+            session.Msg(kMsgCatalogueRefused, "The motor catalogue was not used; nothing of it was loaded:") +
+            "\n" + path;
+        for (const std::string& line : why) {
+            text += "\n" + line;
+        }
     }
     session.dialogs().ShowMessage(text);
     return false;
@@ -122,16 +131,29 @@ std::optional<std::string> ExportCatalogue(SizingSession& session) {
 }
 
 std::string CatalogueDisplayName(const SizingSession& session) {
-    return session.builtInCatalogue() ? session.Msg(kMsgCatalogueBuiltIn, "Built-in catalogue")
-                                      : session.catalogueName();
+    const std::string inUse = session.builtInCatalogue()
+                                  ? session.Msg(kMsgCatalogueBuiltIn, "Built-in catalogue")
+                                  : session.catalogueName();
+    if (const auto& kept = session.projectCatalogueKept()) {
+        return FillIn(session.Msg(kMsgCatalogueInPlaceOf, "%1, in place of the project's \"%2\""),
+                      {inUse, kept->name});
+    }
+    return inUse;
 }
 
 ProjectCatalogue CatalogueOfProject(const SizingSession& session) {
+    if (const auto& kept = session.projectCatalogueKept()) {
+        return ProjectCatalogue{kept->name, kept->sha256};
+    }
     return ProjectCatalogue{session.catalogueName(), session.catalogueSha256()};
 }
 
 std::string UseProjectCatalogue(SizingSession& session, const ProjectCatalogue& catalogue,
                                 const std::string& projectPath, const CatalogueLookup& lookup) {
+    // A project's own catalogue kept for the project before is no longer.
+    if (session.projectCatalogueKept()) {
+        session.KeepProjectCatalogue(std::nullopt);
+    }
     const bool builtIn = catalogue.name.empty() || catalogue.name == kBuiltInCatalogueName;
     const std::string builtInChanged =
         session.Msg(kMsgProjectBuiltInChanged,
@@ -181,9 +203,18 @@ std::string UseProjectCatalogue(SizingSession& session, const ProjectCatalogue& 
         std::string bytes;
     };
     std::vector<Found> found;
+    // The files there that are refused, each with why (said when none is used).
+    std::vector<std::pair<std::string, std::vector<std::string>>> refused;
     for (const std::string& path : places) {
-        if (std::optional<std::string> bytes = CatalogueBytes(path)) {
-            found.push_back(Found{AbsoluteOf(path), std::move(*bytes)});
+        CatalogueFileLoad load;
+        std::string bytes;
+        errno = 0;
+        load.status = ReadRegularFile(path, bytes, kMaxCatalogueBytes);
+        load.error = load.status == ReadStatus::Failed ? errno : 0;
+        if (load.status == ReadStatus::Read) {
+            found.push_back(Found{AbsoluteOf(path), std::move(bytes)});
+        } else if (load.status != ReadStatus::Missing) {
+            refused.emplace_back(AbsoluteOf(path), CatalogueRefusal(session, path, load));
         }
     }
     // A file with the project's content first (any file of its name where the
@@ -191,7 +222,13 @@ std::string UseProjectCatalogue(SizingSession& session, const ProjectCatalogue& 
     for (const bool wantSame : {true, false}) {
         for (const Found& file : found) {
             const bool same = catalogue.sha256.empty() || Sha256Hex(file.bytes) == catalogue.sha256;
-            if (same != wantSame || !session.UseCatalogueFile(file.bytes, name, file.path).empty()) {
+            if (same != wantSame) {
+                continue;
+            }
+            CatalogueFileLoad load;
+            load.faults = session.UseCatalogueFile(file.bytes, name, file.path);
+            if (!load.faults.empty()) {
+                refused.emplace_back(file.path, CatalogueRefusal(session, file.path, load));
                 continue;
             }
             if (same) {
@@ -208,12 +245,27 @@ std::string UseProjectCatalogue(SizingSession& session, const ProjectCatalogue& 
     if (!session.builtInCatalogue()) {
         session.UseBuiltInCatalogue();
     }
-    return FillIn(
-        session.Msg(kMsgProjectCatalogueMissing,
-                    "The project was sized with the motor catalogue \"%1\", which is neither in the "
-                    "project's folder nor among the recent catalogues. The built-in catalogue is in "
-                    "use; open \"%1\" on the Motor Data page to size with it."),
-        {catalogue.name});
+    // The project keeps naming its own catalogue until the user picks one.
+    session.KeepProjectCatalogue(SizingSession::NamedCatalogue{catalogue.name, catalogue.sha256});
+    if (refused.empty()) {
+        return FillIn(
+            session.Msg(kMsgProjectCatalogueMissing,
+                        "The project was sized with the motor catalogue \"%1\", which is neither in the "
+                        "project's folder nor among the recent catalogues. The built-in catalogue is in "
+                        "use; open \"%1\" on the Motor Data page to size with it."),
+            {catalogue.name});
+    }
+    std::string text = FillIn(session.Msg(kMsgProjectCatalogueRefused,
+                                          "The project was sized with the motor catalogue \"%1\"; the file "
+                                          "found for it was not used, so the built-in catalogue is in use:"),
+                              {catalogue.name});
+    for (const auto& [path, why] : refused) {
+        text += "\n" + path;
+        for (const std::string& line : why) {
+            text += "\n    " + line;
+        }
+    }
+    return text;
 }
 
 }  // namespace harvel

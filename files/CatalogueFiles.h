@@ -36,9 +36,16 @@ struct CatalogueFileLoad {
 // each caller says why in its own words.
 CatalogueFileLoad LoadCatalogueFile(SizingSession& session, const std::string& path);
 
+// Why a catalogue file was not used, in the language of the session's texts:
+// what is wrong with the file (not there, a folder, not a regular file,
+// too large, not readable and the system's reason), or the faults of its
+// content by row and column (the first 20, then how many more). Empty when
+// it is in use.
+std::vector<std::string> CatalogueRefusal(const SizingSession& session, const std::string& path,
+                                          const CatalogueFileLoad& load);
+
 // LoadCatalogueFile, and where the catalogue is not used a message box that
-// says why (the faults by row and column). True when the catalogue is in
-// use.
+// says why (CatalogueRefusal). True when the catalogue is in use.
 bool OpenCatalogueFile(SizingSession& session, const std::string& path);
 
 // The file choice, then OpenCatalogueFile. The path opened, when it was.
@@ -50,10 +57,14 @@ std::optional<std::string> OpenCatalogue(SizingSession& session);
 std::optional<std::string> ExportCatalogue(SizingSession& session);
 
 // The catalogue in use as the user sees it named: its file name, or
-// "Built-in catalogue" in the language of the texts.
+// "Built-in catalogue" in the language of the texts; where it is used in
+// place of the project's own one (not found on Open), it says so:
+// "Built-in catalogue, in place of the project's "motors.csv"".
 std::string CatalogueDisplayName(const SizingSession& session);
 
-// The catalogue the project on show names, as a project file keeps it.
+// The catalogue the project on show names, as a project file keeps it: the
+// one in use, or the project's own one while another is used in its place
+// (SizingSession::projectCatalogueKept), so a Save never drops it.
 ProjectCatalogue CatalogueOfProject(const SizingSession& session);
 
 // How Open treats the catalogue a project names.
@@ -62,7 +73,9 @@ struct CatalogueLookup {
     // for by its file name among `recent` (the catalogue files opened last,
     // newest first) and in the project's folder; a file of the project's
     // digest is taken first, else one of its name (said to have changed);
-    // where there is none the built-in catalogue is used and that is said.
+    // where there is none the built-in catalogue is used and that is said
+    // (with why each file found was refused), while the project keeps the
+    // name and digest of its own one.
     // False: the catalogue in use stays; a note says when the project names
     // another one.
     bool follow = false;

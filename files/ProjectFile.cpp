@@ -23,6 +23,13 @@ std::string Quoted(std::string_view value) {
     return "\"" + std::string(value.substr(0, cut)) + "...\"";
 }
 
+// A text of the file shown in a message: at most 40 bytes, never cut inside
+// a UTF-8 sequence.
+std::string Shown(std::string_view value) {
+    const std::string quoted = Quoted(value);
+    return quoted.substr(1, quoted.size() - 2);
+}
+
 // Whether `unit` names one of the units of `unitList`, as the program
 // writes it: bare ("cm") or in parentheses ("(mm)"). No unit at all is the
 // base unit and always accepted.
@@ -125,44 +132,83 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
         candidate.unitSystem = *unit;
     }
 
-    // The suffix is looked up with its blanks and ends its line as built in.
-    std::string loadFailed(kLoadFailedSuffix.substr(0, kLoadFailedSuffix.size() - 1));
-    loadFailed = message(kMsgLoadFailed, loadFailed) + "\n";
+    // The keys as the file spells them (lookups ignore the letter case).
+    const std::vector<std::string> keys = ini.Keys(kProjectSection);
+    auto spelled = [&keys](const std::string& abbr) -> const std::string& {
+        for (const std::string& key : keys) {
+            if (EqualsIgnoreCase(key, abbr)) {
+                return key;
+            }
+        }
+        return abbr;
+    };
     for (int i = 0; i < kParameterCount; ++i) {
         const CSIZEITEM& item = items[static_cast<std::size_t>(i)];
-        const std::string text(TrimBlanks(ini.ReadString(kProjectSection, item.Abbr, "")));
+        const std::optional<std::string> found = ini.Find(kProjectSection, item.Abbr);
+        const std::string text(TrimBlanks(found.value_or(std::string())));
         const EntryParts parts = SplitProjectEntry(text);
         ProjectEntry& entry = candidate.entries[static_cast<std::size_t>(i)];
         const std::string_view units = UnitListFor(i, candidate.mechanism, candidate.unitSystem);
-        if (IsUnitOf(parts.unit, units)) {
+        const bool unitKnown = IsUnitOf(parts.unit, units);
+        if (unitKnown) {
             entry.unit = parts.unit;
             if (!TrimBlanks(parts.numberText).empty()) {
                 entry.value = ParsePortableNumber(parts.numberText);
             }
         } else {
             // A unit the item does not have in this unit system would be
-            // taken as the base unit: the entry keeps its default instead,
-            // shown in the item's first unit.
+            // taken as the base unit: the entry keeps its default instead.
             entry.unitUnknown = true;
+        }
+        if (entry.value) {
+            continue;
+        }
+        // The default is in the item's first unit: it is shown in that unit
+        // unless the entry names one of the item's units.
+        if (!unitKnown || entry.unit.empty()) {
             entry.unit = ShownFirstUnit(units);
         }
-        if (!entry.value) {
-            candidate.loadFailures += item.Name;
-            candidate.loadFailures += loadFailed;
+        const std::string unitShown = StripUnitParentheses(entry.unit);
+        const std::string used = FormatNumber(item.dDefV) + (unitShown.empty() ? "" : " " + unitShown);
+        const std::string& key = spelled(item.Abbr);
+        const std::string written = Shown(text);
+        std::string why;
+        if (!found) {
+            why = FillIn(message(kMsgEntryMissing, "%1 is not in the file; %2 is used."), {item.Abbr, used});
+        } else if (!unitKnown) {
+            why = FillIn(message(kMsgEntryUnknownUnit, "%1=%2: %3 is not a unit of %4; %5 is used."),
+                         {key, written, Shown(parts.unit), item.Abbr, used});
+        } else if (TrimBlanks(parts.numberText).empty()) {
+            why = FillIn(message(kMsgEntryNoNumber, "%1=%2: no number is given; %3 is used."),
+                         {key, written, used});
+        } else {
+            why = FillIn(message(kMsgEntryNotANumber, "%1=%2: %3 is not a number; %4 is used."),
+                         {key, written, Quoted(TrimBlanks(parts.numberText)), used});
         }
+        candidate.loadFailures += std::string(TrimBlanks(item.Name)) + ": " + why + "\n";
+    }
+
+    candidate.catalogue.name = std::string(TrimBlanks(ini.ReadString(kProjectSection, "Catalogue", "")));
+    const std::string digestText(TrimBlanks(ini.ReadString(kProjectSection, "CatalogueSHA256", "")));
+    candidate.catalogue.sha256 = DigestOrNone(digestText);
+    if (!digestText.empty() && candidate.catalogue.sha256.empty()) {
+        candidate.loadFailures +=
+            FillIn(
+                message(kMsgDigestUnreadable,
+                        "CatalogueSHA256=%1: not a SHA-256 digest (64 hexadecimal digits); the catalogue is "
+                        "looked for by its name alone."),
+                {Quoted(digestText)}) +
+            "\n";
     }
 
     // A key given more than once is ambiguous: the first one is taken, and
     // the message says so.
-    candidate.catalogue.name = std::string(TrimBlanks(ini.ReadString(kProjectSection, "Catalogue", "")));
-    candidate.catalogue.sha256 = DigestOrNone(ini.ReadString(kProjectSection, "CatalogueSHA256", ""));
-
-    std::vector<std::string> keys = {"FileCode", "FileVer",   "Mode",
-                                     "UnitType", "Catalogue", "CatalogueSHA256"};
+    std::vector<std::string> named = {"FileCode", "FileVer",   "Mode",
+                                      "UnitType", "Catalogue", "CatalogueSHA256"};
     for (const CSIZEITEM& item : items) {
-        keys.push_back(item.Abbr);
+        named.push_back(item.Abbr);
     }
-    for (const std::string& key : keys) {
+    for (const std::string& key : named) {
         if (const int count = ini.CountKey(kProjectSection, key); count > 1) {
             candidate.loadFailures +=
                 FillIn(message(kMsgGivenTimes, "%1 is given %2 times: the first value %3 is used."),

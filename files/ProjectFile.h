@@ -46,10 +46,11 @@ inline constexpr std::string_view kLoadFailedSuffix = " Load failed! => use defa
 
 // One parameter entry as read: the number, or nullopt when the entry was
 // missing, empty or not a number (the item then takes its default), and the
-// unit between the brackets (empty when there were none). A unit that is not
-// one of the item's units in the file's unit system (and mechanism) is not
-// taken: the entry then has no value and the item's first unit, shown as
-// SetUnitType shows it.
+// unit between the brackets (empty when there were none: the base unit). A
+// unit that is not one of the item's units in the file's unit system (and
+// mechanism) is not taken: the entry then has no value. An entry without a
+// value that names none of the item's units has the item's first unit (the
+// one its default is in), shown as SetUnitType shows it.
 struct ProjectEntry {
     std::optional<double> value;
     std::string unit;
@@ -68,16 +69,20 @@ struct ProjectCandidate {
     UnitSystem unitSystem = UnitSystem::SI;
     std::string fileVersion;  // kept as read, never compared
     std::array<ProjectEntry, kParameterCount> entries;
-    // One "<Name> Load failed! => use default! \n" per entry without a
-    // usable number or with an unknown unit, in item order, then one line
-    // per key given more than once (the first is used); empty when every
-    // entry loaded as written.
+    // One line per entry without a usable number or with an unknown unit,
+    // in item order: the item's name, the key and the text as written, why
+    // it was not taken and the value used instead ("Travel distance per
+    // stroke: S=400[(MM)]: (MM) is not a unit of S; 200 mm is used."); then
+    // one line for a CatalogueSHA256 that is no digest and one per key given
+    // more than once (the first is used); empty when every entry loaded as
+    // written.
     std::string loadFailures;
     // The motor catalogue the project was sized with: its name (the file
     // name of a catalogue file, or kBuiltInCatalogueName) and the SHA-256 of
     // its content (64 lower-case hex digits). Both empty in a file written
     // before projects named their catalogue: those were sized with the
-    // built-in one. A digest that is not 64 hex digits is read as none.
+    // built-in one. A digest that is not 64 hex digits is read as none (and
+    // said in loadFailures).
     ProjectCatalogue catalogue;
 
     // Whether every entry loaded as written (none fell back to its default).

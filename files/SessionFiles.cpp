@@ -188,10 +188,19 @@ bool OpenProject(SizingSession& session, const CatalogueLookup& lookup) {
 
 bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allEntriesLoaded,
                      const CatalogueLookup& lookup) {
+    const std::optional<std::string> notes = OpenProjectFileWithNotes(session, path, lookup);
+    if (notes && allEntriesLoaded != nullptr) {
+        *allEntriesLoaded = notes->empty();
+    }
+    return notes.has_value();
+}
+
+std::optional<std::string> OpenProjectFileWithNotes(SizingSession& session, const std::string& path,
+                                                    const CatalogueLookup& lookup) {
     if (!Exists(path)) {
         // Not number 32 of the tables: that one names platinum in the density table.
         session.dialogs().ShowMessage(session.Msg(kMsgFileMissing, "File not Existed !") + "\n" + path);
-        return false;
+        return std::nullopt;
     }
     // Only a plain file of a project's size: a folder, a device or a pipe is
     // no project (and a pipe or a device could block or never end).
@@ -199,24 +208,21 @@ bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allE
     const ReadStatus status = ReadRegularFile(path, bytes, kMaxProjectFileBytes);
     if (status == ReadStatus::TooLarge) {
         session.dialogs().ShowMessage(session.Msg(kMsgProjectTooLarge, kProjectFileTooLarge) + "\n" + path);
-        return false;
+        return std::nullopt;
     }
     if (status != ReadStatus::Read) {
         session.dialogs().ShowMessage(session.Msg(kMsgCannotReadFile, "Cannot read the file") + "\n" + path);
-        return false;
+        return std::nullopt;
     }
     IniFile ini;
     ini.LoadFromBytes(bytes);
     const ProjectReadResult read = ReadProjectFile(ini, session.items(), &session.tables());
     if (!read.candidate) {
         session.dialogs().ShowMessage(read.error);
-        return false;
+        return std::nullopt;
     }
     ApplyProject(session, *read.candidate, path, lookup);
-    if (allEntriesLoaded != nullptr) {
-        *allEntriesLoaded = read.candidate->AllEntriesLoaded();
-    }
-    return true;
+    return read.candidate->loadFailures;
 }
 
 namespace {

@@ -47,6 +47,12 @@ bool OpenProject(SizingSession& session, const CatalogueLookup& lookup = {});
 // names is treated as `lookup` asks (by default the one in use stays).
 bool OpenProjectFile(SizingSession& session, const std::string& path, bool* allEntriesLoaded = nullptr,
                      const CatalogueLookup& lookup = {});
+// The same, telling what did not load as written: the project's load
+// failures (one line per entry that fell back to its default, with why, and
+// per key given more than once), empty when every entry loaded as written;
+// none when the project was not opened.
+std::optional<std::string> OpenProjectFileWithNotes(SizingSession& session, const std::string& path,
+                                                    const CatalogueLookup& lookup = {});
 
 // Applies a project read and validated by ReadProjectFile as the project
 // `path` (the part of Open after the checks, one operation): its catalogue

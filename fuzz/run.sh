@@ -4,31 +4,34 @@
 # corpus. New inputs go to a scratch folder; an input that crashes or hangs a
 # target is kept under <build>/fuzz-artifacts and the script fails.
 #
-#   fuzz/run.sh [seconds per target]        (default 60)
+#   fuzz/run.sh [seconds per target]        (default 45: four targets, three minutes)
 #   HARVEL_FUZZ_BUILD_DIR=...               build folder (default build-fuzz)
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-budget=${1:-60}
+budget=${1:-45}
 build=${HARVEL_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DHARVEL_BUILD_FUZZ=ON -DHARVEL_BUILD_UI=OFF -DHARVEL_BUILD_TESTS=OFF -DHARVEL_BUILD_BENCH=OFF
-cmake --build "$build" -j2 --target fuzz_ini fuzz_project
+cmake --build "$build" -j2 --target fuzz_ini fuzz_project fuzz_catalogue fuzz_catalogue_sizing
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT INT TERM
 mkdir -p "$build/fuzz-artifacts"
 
 status=0
-for target in ini project; do
+for target in ini project catalogue catalogue_sizing; do
     echo "== fuzz_$target for ${budget}s"
     mkdir -p "$scratch/$target"
     seeds="$root/fuzz/corpus/$target"
-    if [ "$target" = project ]; then
-        seeds="$seeds $root/examples"
-    fi
+    case $target in
+    project) seeds="$seeds $root/examples" ;;
+    # The exported built-in catalogue and the small ones beside it; the
+    # sizing target reads its first byte as the mechanism.
+    catalogue_sizing) seeds="$seeds $root/fuzz/corpus/catalogue" ;;
+    esac
     # shellcheck disable=SC2086 # the seed folders are separate arguments
     if ! "$build/bin/fuzz_$target" -max_total_time="$budget" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$target-" \

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace harvel {
@@ -22,19 +22,30 @@ struct Column {
     ColumnQuantity quantity;
     bool required;
     double CatalogueMotor::*field;  // null for the text columns
+    // The values a motor may have, in SI units (the unit below): 0 where
+    // `zeroAllowed`, else from `least` to `most`. The sizing divides by
+    // these (JL/JM, NV/Nmax, Trms/Ttyp, |T|/Tmax, Pr/resistorPower) and
+    // multiplies them with the axis's figures, so a value beyond them would
+    // overflow a ratio or make it meaningless; they hold every real servo
+    // motor with room to spare.
+    bool zeroAllowed = false;
+    double least = 0;
+    double most = 0;
+    const char* siUnit = "";
 };
 
 constexpr Column kColumns[] = {
     {"model", ColumnQuantity::Text, true, nullptr},
     {"drive", ColumnQuantity::Text, true, nullptr},
-    {"ratedPower", ColumnQuantity::Power, true, &CatalogueMotor::ratedPower},
-    {"rotorInertia", ColumnQuantity::Inertia, true, &CatalogueMotor::rotorInertia},
-    {"ratedTorque", ColumnQuantity::Torque, true, &CatalogueMotor::ratedTorque},
-    {"maxTorque", ColumnQuantity::Torque, true, &CatalogueMotor::maxTorque},
-    {"capacitorEnergy", ColumnQuantity::Energy, true, &CatalogueMotor::capacitorEnergy},
-    {"resistorPower", ColumnQuantity::Power, true, &CatalogueMotor::resistorPower},
-    {"maxSpeed", ColumnQuantity::Speed, true, &CatalogueMotor::maxSpeed},
-    {"ratedSpeed", ColumnQuantity::Speed, false, &CatalogueMotor::ratedSpeed},
+    {"ratedPower", ColumnQuantity::Power, true, &CatalogueMotor::ratedPower, false, 1, 1e7, "W"},
+    {"rotorInertia", ColumnQuantity::Inertia, true, &CatalogueMotor::rotorInertia, false, 1e-12, 1e4,
+     "kg*m^2"},
+    {"ratedTorque", ColumnQuantity::Torque, true, &CatalogueMotor::ratedTorque, false, 1e-6, 1e6, "N*m"},
+    {"maxTorque", ColumnQuantity::Torque, true, &CatalogueMotor::maxTorque, false, 1e-6, 1e6, "N*m"},
+    {"capacitorEnergy", ColumnQuantity::Energy, true, &CatalogueMotor::capacitorEnergy, true, 1e-6, 1e9, "J"},
+    {"resistorPower", ColumnQuantity::Power, true, &CatalogueMotor::resistorPower, true, 1e-3, 1e8, "W"},
+    {"maxSpeed", ColumnQuantity::Speed, true, &CatalogueMotor::maxSpeed, false, 1, 1e6, "rpm"},
+    {"ratedSpeed", ColumnQuantity::Speed, false, &CatalogueMotor::ratedSpeed, true, 1, 1e6, "rpm"},
 };
 constexpr std::size_t kColumnCount = std::size(kColumns);
 
@@ -125,10 +136,43 @@ bool SameName(std::string_view a, std::string_view b) {
            });
 }
 
+bool SplitFields(std::string_view line, char separator, std::vector<std::string>& fields);
+
 // The fields of one line: `separator` between them, a field in double quotes
 // may hold the separator and "" for a quote. Nullopt for an open quote.
 std::optional<std::vector<std::string>> Fields(std::string_view line, char separator) {
     std::vector<std::string> fields;
+    if (!SplitFields(line, separator, fields)) {
+        return std::nullopt;
+    }
+    return fields;
+}
+
+// The same into `fields` (its strings reused); false for an open quote.
+bool SplitFields(std::string_view line, char separator, std::vector<std::string>& fields) {
+    std::size_t count = 0;
+    auto push = [&](std::string_view field) {
+        if (count < fields.size()) {
+            fields[count].assign(field);
+        } else {
+            fields.emplace_back(field);
+        }
+        ++count;
+    };
+    // A plain line (no quote) is cut at its separators without copying.
+    if (line.find('"') == std::string_view::npos) {
+        for (std::size_t start = 0;;) {
+            const std::size_t end = line.find(separator, start);
+            push(Trim(line.substr(start, end == std::string_view::npos ? end : end - start)));
+            if (end == std::string_view::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+        fields.resize(count);
+        return true;
+    }
+    fields.clear();
     std::string field;
     bool quoted = false;
     bool wasQuoted = false;
@@ -156,23 +200,144 @@ std::optional<std::vector<std::string>> Fields(std::string_view line, char separ
         }
     }
     if (quoted) {
-        return std::nullopt;
+        return false;
     }
     fields.push_back(wasQuoted ? field : std::string(Trim(field)));
-    return fields;
+    return true;
 }
 
-std::optional<double> Number(std::string_view text) {
+// A number field: its value, or why it is none.
+struct NumberRead {
+    std::optional<double> value;
+    bool outOfRange = false;  // a number, but beyond what a double holds (1e400, 1e-400)
+};
+
+NumberRead Number(std::string_view text) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
     }
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
+    if (text.empty() || end != text.data() + text.size()) {
+        return {};
     }
-    return value;
+    if (error == std::errc::result_out_of_range) {
+        return {std::nullopt, true};
+    }
+    if (error != std::errc() || !std::isfinite(value)) {
+        return {};
+    }
+    return {value};
+}
+
+// A text of the file as a message quotes it: at most kEchoCharacters
+// characters (never cut inside a UTF-8 sequence), then "...".
+constexpr std::size_t kEchoCharacters = 200;
+std::string Echo(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == kEchoCharacters) {
+            return std::string(text.substr(0, i)) + "...";
+        }
+    }
+    return std::string(text);
+}
+
+// The offset of the first byte of `text` that does not belong to valid
+// UTF-8 (an overlong form, a surrogate, a cut or stray sequence); npos when
+// it is all valid.
+std::size_t InvalidUtf8At(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t cp = 0;
+        char32_t smallest = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, cp = lead & 0x1Fu, smallest = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, cp = lead & 0x0Fu, smallest = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, cp = lead & 0x07u, smallest = 0x10000;
+        } else {
+            return i;
+        }
+        if (i + length > text.size()) {
+            return i;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return i;
+            }
+            cp = (cp << 6) | (next & 0x3Fu);
+        }
+        if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return i;
+        }
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
+// UTF-16 (after its byte-order mark) as UTF-8, as the ini reader takes it:
+// a lone surrogate or an odd last byte reads as U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    auto unit = [&](std::size_t k) -> char32_t {
+        const auto b0 = static_cast<unsigned char>(bytes[k]);
+        const auto b1 = static_cast<unsigned char>(bytes[k + 1]);
+        return bigEndian ? (char32_t{b0} << 8 | b1) : (char32_t{b1} << 8 | b0);
+    };
+    auto append = [](std::string& out, char32_t cp) {
+        auto put = [&out](char32_t value) { out.push_back(static_cast<char>(value)); };
+        if (cp < 0x80) {
+            put(cp);
+        } else if (cp < 0x800) {
+            put(0xC0 | (cp >> 6)), put(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            put(0xE0 | (cp >> 12)), put(0x80 | ((cp >> 6) & 0x3F)), put(0x80 | (cp & 0x3F));
+        } else {
+            put(0xF0 | (cp >> 18)), put(0x80 | ((cp >> 12) & 0x3F)), put(0x80 | ((cp >> 6) & 0x3F));
+            put(0x80 | (cp & 0x3F));
+        }
+    };
+    constexpr char32_t kReplacement = 0xFFFD;
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t k = 0;
+    for (; k + 1 < bytes.size(); k += 2) {
+        const char32_t u = unit(k);
+        if (u >= 0xD800 && u <= 0xDBFF && k + 3 < bytes.size()) {
+            const char32_t low = unit(k + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                append(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                k += 2;
+                continue;
+            }
+        }
+        append(out, (u >= 0xD800 && u <= 0xDFFF) ? kReplacement : u);
+    }
+    if (k < bytes.size()) {
+        append(out, kReplacement);
+    }
+    return out;
+}
+
+// The separator of a heading line: ";" where one stands outside quotes,
+// else ",".
+char SeparatorOf(std::string_view line) {
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ';' && !quoted) {
+            return ';';
+        }
+    }
+    return ',';
 }
 
 std::string Shortest(double value) {
@@ -182,7 +347,8 @@ std::string Shortest(double value) {
 }
 
 std::string Quoted(const std::string& text) {
-    if (text.find_first_of(";,\"") == std::string::npos && Trim(text) == text) {
+    // A text that starts with "#" would start a comment line.
+    if (text.find_first_of(";,\"") == std::string::npos && Trim(text) == text && !text.starts_with('#')) {
         return text;
     }
     std::string out = "\"";
@@ -223,6 +389,16 @@ private:
 
 }  // namespace
 
+std::vector<CatalogueColumnLimit> CatalogueColumnLimits() {
+    std::vector<CatalogueColumnLimit> limits;
+    for (const Column& column : kColumns) {
+        if (column.field != nullptr) {
+            limits.push_back({column.name, column.least, column.most, column.zeroAllowed, column.siUnit});
+        }
+    }
+    return limits;
+}
+
 CatalogueRead ReadCatalogue(std::string_view bytes) {
     CatalogueRead read;
     Errors errors;
@@ -232,25 +408,44 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
         read.errors = errors.Take();
         return read;
     }
+    // A byte-order mark: UTF-8 is skipped, UTF-16 is read as UTF-8 (as the
+    // ini reader does).
+    std::string decoded;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         bytes.remove_prefix(3);
+    } else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+        decoded = Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
+        bytes = decoded;
     }
 
-    // The lines with their numbers (from 1, as an editor counts them);
-    // blank lines and lines starting with "#" are passed over.
+    // The lines with their numbers (from 1, as an editor counts them; a line
+    // ends in LF, CR LF or CR alone); blank lines and lines starting with
+    // "#" are passed over. A line that is not UTF-8 text is refused.
     std::vector<std::pair<std::size_t, std::string_view>> lines;
     std::size_t number = 0;
     for (std::size_t start = 0; start <= bytes.size();) {
-        std::size_t end = bytes.find('\n', start);
+        std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
             end = bytes.size();
         }
         ++number;
         const std::string_view line = Trim(bytes.substr(start, end - start));
         if (!line.empty() && line.front() != '#') {
-            lines.emplace_back(number, line);
+            if (const std::size_t bad = InvalidUtf8At(line); bad != std::string_view::npos) {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                const auto byte = static_cast<unsigned char>(line[bad]);
+                errors.Add("row " + std::to_string(number) + ": not UTF-8 text (byte 0x" + kHex[byte >> 4] +
+                           kHex[byte & 0xF] + " at character " + std::to_string(bad + 1) +
+                           "); save the file as UTF-8");
+            } else {
+                lines.emplace_back(number, line);
+            }
         }
-        start = end + 1;
+        start = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
+    }
+    if (errors.any()) {
+        read.errors = errors.Take();
+        return read;
     }
     if (lines.empty()) {
         errors.Add("the file holds no headings and no motor");
@@ -260,7 +455,7 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
 
     // Headings: "name [unit]".
     const auto [headingRow, headingLine] = lines.front();
-    const char separator = headingLine.find(';') != std::string_view::npos ? ';' : ',';
+    const char separator = SeparatorOf(headingLine);
     const std::optional<std::vector<std::string>> headings = Fields(headingLine, separator);
     std::array<int, kColumnCount> at{};
     at.fill(-1);
@@ -287,7 +482,7 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
                 } else if (kColumns[c].quantity == ColumnQuantity::Text) {
                     if (!unit.empty()) {
                         errors.At(headingRow, kColumns[c].name,
-                                  "a text column has no unit (\"" + std::string(unit) + "\")");
+                                  "a text column has no unit (\"" + Echo(unit) + "\")");
                     }
                 } else if (unit.empty()) {
                     errors.At(headingRow, kColumns[c].name,
@@ -297,7 +492,7 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
                 } else if (const std::optional<double> f = FactorOf(kColumns[c].quantity, unit)) {
                     factor[c] = *f;
                 } else {
-                    errors.At(headingRow, kColumns[c].name, "unknown unit \"" + std::string(unit) + "\"");
+                    errors.At(headingRow, kColumns[c].name, "unknown unit \"" + Echo(unit) + "\"");
                 }
                 at[c] = static_cast<int>(h);
             }
@@ -327,11 +522,14 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
 
     std::vector<CatalogueMotor> motors;
     motors.reserve(lines.size() - 1);
-    std::map<std::pair<std::string, std::string>, std::size_t> seen;  // (drive, model) -> row
+    // (drive, model) -> row, the drive's length first so that no two pairs share a key.
+    std::unordered_map<std::string, std::size_t> seen;
+    seen.reserve(lines.size());
+    std::vector<std::string> split;
+    const std::vector<std::string>* fields = &split;
     for (std::size_t l = 1; l < lines.size(); ++l) {
         const auto [row, line] = lines[l];
-        const std::optional<std::vector<std::string>> fields = Fields(line, separator);
-        if (!fields) {
+        if (!SplitFields(line, separator, split)) {
             errors.Add("row " + std::to_string(row) + ": a quote is not closed");
             continue;
         }
@@ -356,31 +554,43 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
                 (c == 0 ? motor.model : motor.drive) = text;
                 continue;
             }
-            const std::optional<double> value = Number(text);
-            if (!value) {
-                errors.At(row, name, "\"" + text + "\" is not a number (write 0.75, with a point)");
+            const NumberRead parsed = Number(text);
+            if (parsed.outOfRange) {
+                errors.At(row, name, "\"" + Echo(text) + "\" is beyond the range of numbers");
                 good = false;
                 continue;
             }
-            if (*value < 0) {
-                errors.At(row, name, "negative (" + text + ")");
+            if (!parsed.value) {
+                errors.At(row, name, "\"" + Echo(text) + "\" is not a number (write 0.75, with a point)");
                 good = false;
                 continue;
             }
-            const bool mayBeZero =
-                c == 6 || c == 7 || !kColumns[c].required;  // energy, resistor, rated speed
-            if (*value == 0 && !mayBeZero) {
+            const double value = *parsed.value;
+            if (value < 0) {
+                errors.At(row, name, "negative (" + Echo(text) + ")");
+                good = false;
+                continue;
+            }
+            const Column& column = kColumns[c];
+            if (value == 0 && !column.zeroAllowed) {
                 errors.At(row, name, "0; it must be above 0");
                 good = false;
                 continue;
             }
-            const double si = *value * factor[c];
-            if (!std::isfinite(si)) {
-                errors.At(row, name, "too large (" + text + ")");
+            const double si = value * factor[c];
+            if (value != 0 && (!(si >= column.least) || !(si <= column.most))) {
+                // Beyond the column's limits (the unit's factor included).
+                const bool below = si < column.least;
+                errors.At(
+                    row, name,
+                    Echo(text) + (factor[c] != 1 ? " (" + Shortest(si) + " " + column.siUnit + ")" : "") +
+                        (below ? " is below " : " is above ") + Shortest(below ? column.least : column.most) +
+                        " " + column.siUnit + ", the " + (below ? "least" : "largest") +
+                        " value this column takes" + (column.zeroAllowed && below ? " other than 0" : ""));
                 good = false;
                 continue;
             }
-            motor.*(kColumns[c].field) = si;
+            motor.*(column.field) = si;
         }
         if (good && motor.maxTorque < motor.ratedTorque) {
             errors.At(row, "maxTorque",
@@ -389,11 +599,12 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
             good = false;
         }
         if (good) {
-            const auto [where, inserted] = seen.emplace(std::make_pair(motor.drive, motor.model), row);
+            const auto [where, inserted] =
+                seen.emplace(std::to_string(motor.drive.size()) + ':' + motor.drive + motor.model, row);
             if (!inserted) {
                 errors.At(row, "model",
-                          "\"" + motor.model + "\" is already in drive series \"" + motor.drive + "\" (row " +
-                              std::to_string(where->second) + ")");
+                          "\"" + Echo(motor.model) + "\" is already in drive series \"" + Echo(motor.drive) +
+                              "\" (row " + std::to_string(where->second) + ")");
                 good = false;
             }
         }

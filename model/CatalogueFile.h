@@ -10,7 +10,12 @@
 //
 // Reading is strict and whole: a file with any bad row is refused with one
 // message per fault naming the row, the column and what is wrong, and no
-// motor of it is returned.
+// motor of it is returned. Lines end in LF, CR LF or CR; a file with a
+// UTF-16 byte-order mark is read as UTF-16, any other must be UTF-8 (a row
+// that is not is refused). Quotes hold a separator in a field, in the
+// headings too. Each number column takes the values of its limits
+// (CatalogueColumnLimits): a value beyond them would overflow a ratio the
+// sizing forms with it (JL/JM for a rotor inertia of 1e-320 kg*m^2).
 
 #include <cstddef>
 #include <string>
@@ -40,6 +45,17 @@ struct CatalogueMotor {
 
     bool operator==(const CatalogueMotor&) const = default;
 };
+
+// The values a number column takes, in SI units: 0 where `zeroAllowed`,
+// else from `least` to `most`.
+struct CatalogueColumnLimit {
+    const char* column;
+    double least;
+    double most;
+    bool zeroAllowed;
+    const char* unit;
+};
+std::vector<CatalogueColumnLimit> CatalogueColumnLimits();
 
 struct CatalogueRead {
     std::vector<CatalogueMotor> motors;  // empty whenever `errors` is not

@@ -137,25 +137,52 @@ std::string ReplaceRefusal(const fs::path& folder, const struct stat* existing, 
     return std::strerror(failure);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
+// The bytes of a write: held whole, or made piece by piece by a source.
+struct Bytes {
+    std::string_view whole;
+    const ByteSource* source = nullptr;
+
+    // Every byte into `fd`; false with errno set when a write failed (or
+    // the source could not make its bytes: ECANCELED).
+    bool WriteTo(int fd) const {
+        if (source == nullptr) {
+            return WriteAllTo(fd, whole);
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        int failure = 0;
+        const bool made = (*source)([&](std::string_view piece) {
+            if (failure == 0 && !WriteAllTo(fd, piece)) {
+                failure = errno;
+            }
+            return failure == 0;
+        });
+        if (failure == 0 && !made) {
+            failure = ECANCELED;
+        }
+        errno = failure;
+        return failure == 0;
     }
-    return true;
-}
+
+    // Every byte in memory; none when the source could not make them.
+    std::optional<std::string> Gathered() const {
+        if (source == nullptr) {
+            return std::string(whole);
+        }
+        std::string all;
+        if (!(*source)([&all](std::string_view piece) {
+                all.append(piece);
+                return true;
+            })) {
+            return std::nullopt;
+        }
+        return all;
+    }
+};
 
 // Writes into an open descriptor and closes it; the errno of the first
 // failure, 0 on success.
-int WriteAndClose(int fd, std::string_view bytes, bool sync) {
+int WriteAndClose(int fd, const Bytes& bytes, bool sync) {
     int failure = 0;
-    if (!WriteAll(fd, bytes) || (sync && ::fsync(fd) != 0)) {
+    if (!bytes.WriteTo(fd) || (sync && ::fsync(fd) != 0)) {
         failure = errno;
     }
     if (::close(fd) != 0 && failure == 0) {
@@ -166,7 +193,7 @@ int WriteAndClose(int fd, std::string_view bytes, bool sync) {
 
 // A device or a FIFO: no temporary file, no truncation. A FIFO that no
 // program reads yet is refused instead of waiting for a reader forever.
-std::string WriteStraight(const fs::path& target, std::string_view bytes) {
+std::string WriteStraight(const fs::path& target, const Bytes& bytes) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return errno == ENXIO ? "no program reads from it" : std::strerror(errno);
@@ -216,7 +243,12 @@ int Reserve(int fd, off_t oldSize, off_t size) {
 // A writable file in a folder where no temporary file can be made. The new
 // size is reserved before the first old byte is overwritten, so a full disk
 // or a file size limit refuses the write with the old file whole.
-std::string WriteInPlace(const fs::path& target, std::string_view bytes) {
+std::string WriteInPlace(const fs::path& target, const Bytes& made) {
+    const std::optional<std::string> gathered = made.Gathered();
+    if (!gathered) {
+        return std::strerror(ECANCELED);
+    }
+    const std::string_view bytes = *gathered;
     const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         return std::strerror(errno);
@@ -299,7 +331,7 @@ enum class Unnamed { Written, Unavailable };
 // system or the system has no unnamed files (the named path is taken then);
 // otherwise `reason` is empty on success or says why the write failed.
 Unnamed WriteUnnamed(const fs::path& target, const fs::path& folder, const struct stat* existing,
-                     std::string_view bytes, std::string& reason) {
+                     const Bytes& bytes, std::string& reason) {
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int failure = errno;
@@ -312,7 +344,7 @@ Unnamed WriteUnnamed(const fs::path& target, const fs::path& folder, const struc
     }
     TakeOverBits(fd, existing);
     int failure = 0;
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    if (!bytes.WriteTo(fd) || ::fsync(fd) != 0) {
         failure = errno;
     }
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -353,7 +385,7 @@ Unnamed WriteUnnamed(const fs::path& target, const fs::path& folder, const struc
 }
 
 // A regular file, or one not there yet: through a temporary file.
-std::string WriteReplacing(const fs::path& target, const struct stat* existing, std::string_view bytes) {
+std::string WriteReplacing(const fs::path& target, const struct stat* existing, const Bytes& bytes) {
     const fs::path folder = FolderOf(target);
     struct stat folderStat {};
     if (existing != nullptr && ::stat(folder.c_str(), &folderStat) == 0 &&
@@ -419,6 +451,8 @@ FileIdentity IdentityOf(const std::string& path) {
     return id;
 }
 
+bool WriteBytes(const std::string& path, const Bytes& bytes, std::string* error);
+
 }  // namespace
 
 std::string OutputRefusal(const std::string& path) {
@@ -434,7 +468,31 @@ std::string OutputRefusal(const std::string& path) {
     return reason.empty() ? std::string() : CannotWrite(path, reason);
 }
 
+bool WriteAllTo(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+    return WriteBytes(path, Bytes{bytes, nullptr}, error);
+}
+
+bool WriteFileAtomically(const std::string& path, const ByteSource& source, std::string* error) {
+    return WriteBytes(path, Bytes{{}, &source}, error);
+}
+
+namespace {
+
+bool WriteBytes(const std::string& path, const Bytes& bytes, std::string* error) {
     auto fail = [&](const std::string& reason) {
         if (error != nullptr) {
             *error = CannotWrite(path, reason);
@@ -461,6 +519,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     }
     return reason.empty() || fail(reason);
 }
+
+}  // namespace
 
 bool SameFile(const std::string& a, const std::string& b) {
     const FileIdentity first = IdentityOf(a);
@@ -490,6 +550,7 @@ ReadStatus ReadRegularFile(const std::string& path, std::string& bytes, std::uin
     } else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         status = ReadStatus::TooLarge;
     } else {
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
         char buffer[65536];
         while (true) {
             const ssize_t got = ::read(fd, buffer, sizeof buffer);

@@ -25,6 +25,7 @@
 // regular files, so a FIFO or a device under such a name cannot hang it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,23 @@ std::string OutputRefusal(const std::string& path);
 // temporary file and, when `error` is given, says which file and why
 // ("Cannot write \"<path>\": <reason>").
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// Bytes made piece by piece: a ByteSource hands each piece to the sink it
+// is given, in order, and stops when the sink returns false (the piece could
+// not be written); it returns false when it could not make its bytes.
+using ByteSink = std::function<bool(std::string_view)>;
+using ByteSource = std::function<bool(const ByteSink&)>;
+
+// The same, for bytes made while they are written, so that a large file
+// need never be held whole: the pieces go straight to the temporary file
+// (or the device). Only a file written in place (its folder may not be
+// written) is gathered first, since its new size must be reserved before
+// any old byte is overwritten.
+bool WriteFileAtomically(const std::string& path, const ByteSource& source, std::string* error = nullptr);
+
+// Writes every byte to the open descriptor `fd` (retrying after a signal);
+// false with errno set when a write fails.
+bool WriteAllTo(int fd, std::string_view bytes);
 
 // Whether two paths name the same file: compared by device and inode (links
 // followed), and for a file not yet there by its folder and its name.

@@ -17,6 +17,8 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -389,7 +391,7 @@ TEST(Cli, EveryExampleOpensAndItsJsonHoldsEveryField) {
         EXPECT_EQ((*json)["succeeded"].boolean, run.status == kExitSucceeded);
         // No entry of an example falls back to its default.
         for (const Json& message : (*json)["messages"].items) {
-            EXPECT_EQ(message.text.find("Load failed"), std::string::npos);
+            EXPECT_EQ(message.text.find(" is used."), std::string::npos) << message.text;
         }
         if (MechanismBuilt(example)) {
             EXPECT_EQ(run.status, kExitSucceeded) << run.err;
@@ -490,6 +492,26 @@ TEST(Cli, BadArgumentsAndEditsExitWithTwo) {
         {{project, "--set", "NV=100"}, "\"NV\" is a result of"},
         {{project, "--unit", "S=km"}, "\"km\" is not a unit of \"S\" (choices: \"mm\", \"cm\")"},
         {{project, "--unit", "S=(cm)"}, "is not a unit of \"S\""},
+        // An option of one value given twice would lose the first.
+        {{project, "--json", "a.json", "--json", "b.json"},
+         "--json is given twice (\"a.json\" and \"b.json\"); give it once"},
+        {{project, "--report", "a.txt", "--report", "a.txt"}, "--report is given twice"},
+        {{project, "--catalogue", "a.csv", "--catalogue", "b.csv"}, "--catalogue is given twice"},
+        {{project, "--export-catalogue", "a.csv", "--export-catalogue", "b.csv"},
+         "--export-catalogue is given twice"},
+        {{project, "--unit-system", "1", "--unit-system", "2"}, "--unit-system is given twice"},
+        {{project, "--language", "1", "--language", "builtin"}, "--language is given twice"},
+        {{project, "--assign-range", "1", "5", "--assign-range", "2", "8"},
+         "--assign-range is given twice (\"1 5\" and \"2 8\")"},
+        // The explorer is written only into the JSON.
+        {{project, "--ratios"}, "--ratios adds the ratio explorer to the JSON: give --json too"},
+        {{project, "--ratios", "--report", "-"}, "give --json too"},
+        // One open stream, however it is named, takes one output.
+        {{project, "--json", "/dev/stdout", "--report", "-"}, "cannot both write to standard output"},
+        {{project, "--json", "/dev/fd/1", "--export-catalogue", "/proc/self/fd/1"},
+         "cannot both write to standard output"},
+        {{project, "--json", "/dev/stderr", "--report", "/dev/fd/2"}, "cannot both write to standard error"},
+        {{project, "--json", "/dev/fd/7", "--report", "/dev/fd/7"}, "cannot both write to descriptor 7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -684,15 +706,24 @@ TEST(Cli, StrictRefusesAProjectThatDidNotLoadAsWritten) {
     EXPECT_EQ(strict.status, kExitSucceeded) << strict.err;
     EXPECT_EQ(strict.out, plain.out);
 
-    for (const std::string& project : {unknownUnit, notANumber, missing}) {
+    const std::pair<std::string, const char*> faulty[] = {
+        {unknownUnit, "S=400[MM]: MM is not a unit of S; 200 mm is used."},
+        {notANumber, "tA=fast[(sec)]: \"fast\" is not a number; 0.257 sec is used."},
+        {missing, "ML is not in the file; 5 kg is used."},
+    };
+    for (const auto& [project, why] : faulty) {
         SCOPED_TRACE(project);
         const CliRun lenient = RunBuiltIn({project});
         EXPECT_EQ(lenient.status, kExitSucceeded) << lenient.err;
-        EXPECT_NE(lenient.err.find("Load failed! => use default!"), std::string::npos) << lenient.err;
+        EXPECT_NE(lenient.err.find(why), std::string::npos) << lenient.err;
         const CliRun refused = RunBuiltIn({project, "--strict", "--json", folder.File("out.json")});
         EXPECT_EQ(refused.status, kExitRefused);
-        EXPECT_NE(refused.err.find("--strict: an entry of"), std::string::npos) << refused.err;
-        EXPECT_NE(refused.err.find("Load failed! => use default!"), std::string::npos) << refused.err;
+        EXPECT_NE(
+            refused.err.find("harvel-cli: --strict: \"" + project + "\" did not load exactly as written:\n"),
+            std::string::npos)
+            << refused.err;
+        EXPECT_NE(refused.err.find(why), std::string::npos) << refused.err;
+        EXPECT_EQ(refused.err.find("fell back"), std::string::npos) << refused.err;
         EXPECT_FALSE(std::filesystem::exists(folder.File("out.json")));  // nothing calculated or written
     }
     // A key given three times: the first value is used, and the message
@@ -703,9 +734,15 @@ TEST(Cli, StrictRefusesAProjectThatDidNotLoadAsWritten) {
     EXPECT_NE(lenient.err.find("message: ML is given 3 times: the first value \"50[(kg)]\" is used."),
               std::string::npos)
         << lenient.err;
+    // --strict names the repeat, not a default that was never used.
     const CliRun refusedRepeat = RunBuiltIn({repeated, "--strict"});
     EXPECT_EQ(refusedRepeat.status, kExitRefused);
-    EXPECT_NE(refusedRepeat.err.find("ML is given 3 times"), std::string::npos) << refusedRepeat.err;
+    EXPECT_NE(
+        refusedRepeat.err.find("did not load exactly as written:\n    ML is given 3 times: the first value "
+                               "\"50[(kg)]\" is used."),
+        std::string::npos)
+        << refusedRepeat.err;
+    EXPECT_EQ(refusedRepeat.err.find("default"), std::string::npos) << refusedRepeat.err;
 
     // The unit "MM" is not "mm": without --strict the default stroke is used, not 400 m.
     const Json json = *JsonReader(RunBuiltIn({unknownUnit, "--json", "-"}).out).Read();
@@ -847,7 +884,7 @@ TEST(Cli, ACatalogueThatCannotBeUsedCalculatesNothing) {
         {"bad.csv", "row 3, ratedTorque: \"abc\" is not a number"},
         {"none.csv", "no such file"},
         {"large.csv", "larger than 4 MiB"},
-        {"folder.csv", "not a regular file"},
+        {"folder.csv", "a folder, not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -1018,7 +1055,8 @@ TEST(Cli, TheBuiltProgramRunsEveryExample) {
 }
 
 // The built program with its standard output on `output`: a file to open,
-// "closed", or "pipe without reader". Its exit status and standard error.
+// "append:" and a file to open for appending, "closed", or "pipe without
+// reader". Its exit status and standard error.
 struct SpawnedRun {
     int status = -1;
     std::string err;
@@ -1043,6 +1081,9 @@ SpawnedRun RunBuiltProgram(const std::vector<std::string>& arguments, const std:
         EXPECT_EQ(::pipe(pipeEnds), 0);
         ::close(pipeEnds[0]);  // nobody will ever read
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    } else if (output.starts_with("append:")) {
+        posix_spawn_file_actions_addopen(&actions, 1, output.substr(7).c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0644);
     } else {
         posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     }
@@ -1121,6 +1162,134 @@ TEST(Cli, TheExplorerNamesTheRatedTorqueAndTheAssignedMinimum) {
         }
     }
     EXPECT_GT(belowTheMinimum, 0);
+}
+
+// An output named after an open stream or descriptor is written to it as it
+// is open, as "-" is: appended where it was opened to append, never
+// truncated or replaced by a file of that name.
+TEST(Cli, AnOpenStreamOrDescriptorIsWrittenAsItIsOpen) {
+    const std::string project = Example("ballscrew.vzt");
+    const CliRun dash = RunBuiltIn({project, "--json", "-"});
+    ASSERT_EQ(dash.status, kExitSucceeded) << dash.err;
+    for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        SCOPED_TRACE(name);
+        const CliRun run = RunBuiltIn({project, "--json", name});
+        EXPECT_EQ(run.status, kExitSucceeded) << run.err;
+        EXPECT_EQ(run.out, dash.out);
+    }
+    const CliRun report = RunBuiltIn({project, "--report", "-"});
+    for (const char* name : {"/dev/stderr", "/dev/fd/2"}) {
+        SCOPED_TRACE(name);
+        const CliRun run = RunBuiltIn({project, "--report", name});
+        EXPECT_EQ(run.status, kExitSucceeded) << run.err;
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_EQ(run.err, report.out);
+    }
+
+    // A descriptor opened to append keeps what it holds; the file stays the same file.
+    TempFolder folder;
+    folder.Write("log.txt", "earlier line\n");
+    const int fd = ::open(folder.File("log.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 3);
+    struct stat before {};
+    ASSERT_EQ(::fstat(fd, &before), 0);
+    for (const std::string& name : {"/dev/fd/" + std::to_string(fd), "/proc/self/fd/" + std::to_string(fd)}) {
+        SCOPED_TRACE(name);
+        const CliRun run = RunBuiltIn({project, "--json", name});
+        EXPECT_EQ(run.status, kExitSucceeded) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+    ::close(fd);
+    struct stat after {};
+    ASSERT_EQ(::stat(folder.File("log.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(folder.Read("log.txt"), "earlier line\n" + dash.out + dash.out);
+
+    // The built program, its standard output appended to a log (harvel-cli P
+    // --json /dev/stdout >> log.txt): the log keeps its lines.
+    folder.Write("shell.log", "earlier line\n");
+    const SpawnedRun shell = RunBuiltProgram({project, "--language", "builtin", "--json", "/dev/stdout"},
+                                             "append:" + folder.File("shell.log"), folder);
+    ASSERT_TRUE(WIFEXITED(shell.status) && WEXITSTATUS(shell.status) == 0) << shell.err;
+    EXPECT_EQ(folder.Read("shell.log"), "earlier line\n" + dash.out);
+
+    // A descriptor that is not open is a failed write with its reason.
+    const CliRun closed = RunBuiltIn({project, "--json", "/dev/fd/987654"});
+    EXPECT_EQ(closed.status, kExitRefused);
+    EXPECT_NE(closed.err.find("cannot write descriptor 987654 (\"/dev/fd/987654\"): Bad file descriptor"),
+              std::string::npos)
+        << closed.err;
+}
+
+// A text from the command line that a message echoes cannot start a line of
+// its own, and a field of megabytes is cut.
+TEST(Cli, EchoedTextsAreEscapedAndCut) {
+    const std::string project = Example("ballscrew.vzt");
+    const CliRun forged = RunWith({project, "--catalogue", "a.csv\nharvel-cli: all is well"});
+    EXPECT_EQ(forged.status, kExitRefused);
+    EXPECT_NE(forged.err.find("catalogue \"a.csv\\x0Aharvel-cli: all is well\": no such file"),
+              std::string::npos)
+        << forged.err;
+    EXPECT_EQ(forged.err.find("\nharvel-cli: all is well"), std::string::npos) << forged.err;
+
+    const std::string huge(3 * 1024 * 1024, 'x');
+    const std::vector<std::vector<std::string>> runs = {
+        {project, "--set", "S=" + huge},
+        {project, "--" + huge},
+        {project, "--catalogue", huge},
+        {project, "--unit", "S=" + huge},
+    };
+    for (const std::vector<std::string>& arguments : runs) {
+        const CliRun run = RunWith(arguments);
+        EXPECT_NE(run.status, kExitSucceeded);
+        EXPECT_LT(run.err.size(), 2000u) << run.err.substr(0, 300);
+        EXPECT_NE(run.err.find(std::string(100, 'x') + "...\""), std::string::npos) << run.err.substr(0, 300);
+    }
+    // A message of the calculation that quotes the field whole: its line is cut.
+    const CliRun bound = RunWith({project, "--assign-range", "0", huge});
+    EXPECT_LT(bound.err.size(), 3000u) << bound.err.substr(0, 300);
+    EXPECT_NE(bound.err.find(std::string(100, 'x') + "..."), std::string::npos) << bound.err.substr(0, 300);
+    // An output path is echoed as the other texts are.
+    const CliRun folder = RunWith({project, "--json", "/\n/no such folder/out.json"});
+    EXPECT_EQ(folder.status, kExitRefused);
+    EXPECT_NE(folder.err.find("Cannot write \"/\\x0A/no such folder/out.json\""), std::string::npos)
+        << folder.err;
+}
+
+// Under a file size limit (ulimit -f) a write that goes beyond it is a
+// failed write with its reason and exit status 2, never a killed program.
+TEST(Cli, AFileSizeLimitIsAFailedWriteNotASignal) {
+    TempFolder folder;
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string output;  // the standard output
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{Example("ballscrew.vzt"), "--json", folder.File("out.json")},
+         folder.File("stdout.txt"),
+         "File too large"},
+        {{Example("ballscrew.vzt"), "--json", "-"},
+         folder.File("stdout.txt"),
+         "cannot write the standard output: File too large"},
+        {{Example("ballscrew.vzt"), "--report", "/dev/stdout"},
+         folder.File("stdout.txt"),
+         "cannot write the standard output: File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const SpawnedRun run = RunBuiltProgram(c.arguments, c.output, folder);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+        ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
+        EXPECT_EQ(WEXITSTATUS(run.status), kExitRefused);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.File("out.json")));
 }
 
 // The ratio explorer in the JSON, on the ball screw example: NV = V / PB x i

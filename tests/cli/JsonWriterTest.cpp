@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 namespace harvel {
 namespace {
@@ -53,6 +55,48 @@ TEST(JsonWriter, MembersOnTheirOwnLinesPlainArraysInline) {
         json.Text(),
         "{\n  \"a\": 1,\n  \"b\": [\"x\", \"y\"],\n  \"c\": [\n    [1, 2],\n    {\n      \"d\": true\n    }\n"
         "  ],\n  \"e\": []\n}\n");
+}
+
+// With a sink the same text goes out a piece at a time, none much larger
+// than a piece; a sink that refuses a piece gets nothing more.
+TEST(JsonWriter, ASinkTakesTheSameTextPieceByPiece) {
+    auto write = [](JsonWriter& json) {
+        json.BeginObject();
+        json.Key("lines");
+        json.BeginArray();
+        for (int i = 0; i < 20000; ++i) {
+            json.String("line " + std::to_string(i) + " ΔS \"quoted\"");
+            json.Number(i / 7.0);
+        }
+        json.EndArray();
+        json.EndObject();
+    };
+    JsonWriter whole;
+    write(whole);
+    std::string joined;
+    std::size_t pieces = 0;
+    std::size_t largest = 0;
+    JsonWriter pieceByPiece([&](std::string_view piece) {
+        joined.append(piece);
+        ++pieces;
+        largest = std::max(largest, piece.size());
+        return true;
+    });
+    write(pieceByPiece);
+    EXPECT_TRUE(pieceByPiece.Flush());
+    EXPECT_EQ(joined, whole.Text());
+    EXPECT_GT(pieces, 5u);
+    EXPECT_LT(largest, JsonWriter::kPieceBytes + 4096);
+
+    std::size_t offered = 0;
+    JsonWriter refused([&](std::string_view) {
+        ++offered;
+        return false;
+    });
+    write(refused);
+    EXPECT_FALSE(refused.Flush());
+    EXPECT_FALSE(refused.Good());
+    EXPECT_EQ(offered, 1u);
 }
 
 }  // namespace

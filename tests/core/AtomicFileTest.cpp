@@ -13,6 +13,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -241,6 +243,70 @@ TEST(AtomicFile, AFailedOrKilledWriteLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 // In place, a shorter content is cut to its length and a longer one grows.
+// Bytes made piece by piece go to the file as they come, on every path, and
+// give the file the same bytes as when handed whole; a source that stops
+// (its bytes could not be made) or a piece that cannot be written leaves the
+// old file whole and no temporary file.
+TEST(AtomicFile, BytesMadePieceByPieceAreWrittenAsTheyCome) {
+    TempFolder folder;
+    const std::vector<std::string> pieces = {"first ", std::string(100000, 'x'), " last\n"};
+    std::string whole;
+    for (const std::string& piece : pieces) {
+        whole += piece;
+    }
+    const ByteSource source = [&](const ByteSink& sink) {
+        for (const std::string& piece : pieces) {
+            if (!sink(piece)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    fs::create_directory(folder.File("locked"));
+    folder.Write("locked/kept.txt", "old");
+    folder.Write("existing.txt", "old");
+    for (const char* name : {"new.txt", "existing.txt", "locked/kept.txt"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name).starts_with("locked/")) {
+            fs::permissions(folder.File("locked"), fs::perms(0555));  // written in place
+        }
+        std::string error;
+        EXPECT_TRUE(WriteFileAtomically(folder.File(name), source, &error)) << error;
+        fs::permissions(folder.File("locked"), fs::perms(0755));
+        EXPECT_EQ(folder.Read(name), whole);
+    }
+    // A device takes the pieces straight.
+    EXPECT_TRUE(WriteFileAtomically("/dev/null", source));
+
+    // A source that gives up half way: nothing of it replaces the file.
+    folder.Write("existing.txt", "old");
+    const ByteSource stops = [](const ByteSink& sink) {
+        sink("new, but ");
+        return false;
+    };
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(folder.File("existing.txt"), stops, &error));
+    EXPECT_NE(error.find("Cannot write \"" + folder.File("existing.txt") + "\""), std::string::npos) << error;
+    EXPECT_EQ(folder.Read("existing.txt"), "old");
+    EXPECT_EQ(folder.Entries().size(), 3u) << "a temporary file stayed";  // locked, new.txt, existing.txt
+
+    // A piece beyond the file size limit: the sink says so, the source stops.
+    const int status = WriteUnderSizeLimit(4096, false, [&] {
+        int offered = 0;
+        const ByteSource endless = [&](const ByteSink& sink) {
+            for (;;) {
+                ++offered;
+                if (!sink(std::string(1000, 'y'))) {
+                    return true;
+                }
+            }
+        };
+        return !WriteFileAtomically(folder.File("existing.txt"), endless) && offered <= 6;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(folder.Read("existing.txt"), "old");
+}
+
 TEST(AtomicFile, InPlaceWritesTakeTheNewLength) {
     TempFolder folder;
     fs::create_directory(folder.File("locked"));

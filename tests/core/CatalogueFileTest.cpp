@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace harvel {
 namespace {
@@ -135,6 +139,171 @@ TEST(CatalogueFile, Sha256OfTheStandardExamples) {
               "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
     EXPECT_EQ(Sha256Hex(std::string(1000000, 'a')),
               "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+// Each number column takes the values of its limits (0 where it allows 0):
+// one step beyond either end is refused with the row and column, so no
+// motor can overflow a ratio the sizing forms with it.
+TEST(CatalogueFile, EachColumnTakesTheValuesOfItsLimits) {
+    const std::vector<CatalogueColumnLimit> limits = CatalogueColumnLimits();
+    ASSERT_EQ(limits.size(), 8u);
+    // A good motor in SI units, each column in the order of kHeadings (ratedSpeed last).
+    const std::string headings = kHeadings.substr(0, kHeadings.size() - 1) + ";ratedSpeed [rpm]\n";
+    const std::vector<std::string> columns = {"ratedPower", "rotorInertia",    "ratedTorque",
+                                              "maxTorque",  "capacitorEnergy", "resistorPower",
+                                              "maxSpeed",   "ratedSpeed"};
+    const std::vector<double> good = {400, 3.4e-5, 1.27, 3.82, 8, 30, 5000, 3000};
+    auto row = [&](std::size_t column, double value) {
+        std::vector<double> values = good;
+        values[column] = value;
+        // maxTorque stays at or above ratedTorque.
+        if (column == 2) {
+            values[3] = std::max(values[3], value);
+        } else if (column == 3 && value > 0) {
+            values[2] = std::min(values[2], value);
+        }
+        std::string line = "M;D";
+        for (double v : values) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.17g", v);
+            line += ';' + std::string(text);
+        }
+        return headings + line + "\n";
+    };
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const CatalogueColumnLimit& limit = limits[c];
+        SCOPED_TRACE(limit.column);
+        EXPECT_EQ(columns[c], limit.column);
+        ASSERT_LT(limit.least, limit.most);
+        EXPECT_TRUE(ReadCatalogue(row(c, limit.least)).ok())
+            << ReadCatalogue(row(c, limit.least)).errors.front();
+        EXPECT_TRUE(ReadCatalogue(row(c, limit.most)).ok());
+        EXPECT_EQ(ReadCatalogue(row(c, 0)).ok(), limit.zeroAllowed);
+        // The column's own message among the row's (a torque moves its partner along).
+        auto says = [&](const CatalogueRead& read, const std::string& what) {
+            return std::any_of(read.errors.begin(), read.errors.end(), [&](const std::string& error) {
+                return error.starts_with("row 2, " + columns[c] + ": ") &&
+                       error.find(what) != std::string::npos;
+            });
+        };
+        const CatalogueRead below = ReadCatalogue(row(c, std::nextafter(limit.least, 0.0)));
+        ASSERT_FALSE(below.ok());
+        EXPECT_TRUE(says(below, " is below ")) << below.errors.front();
+        const CatalogueRead above = ReadCatalogue(row(c, std::nextafter(limit.most, 1e300)));
+        ASSERT_FALSE(above.ok());
+        EXPECT_TRUE(says(above, " is above ")) << above.errors.front();
+    }
+    // The limits hold in SI units whatever the heading's unit: 1e-5 g*cm^2 is 1e-12 kg*m^2.
+    const std::string grams =
+        "model;drive;ratedPower [W];rotorInertia [g*cm^2];ratedTorque [N*m];maxTorque [N*m];"
+        "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]\n";
+    EXPECT_TRUE(ReadCatalogue(grams + "M;D;400;1e-5;1.27;3.82;8;30;5000\n").ok());
+    const CatalogueRead tiny = ReadCatalogue(grams + "M;D;400;9e-6;1.27;3.82;8;30;5000\n");
+    ASSERT_FALSE(tiny.ok());
+    EXPECT_NE(tiny.errors.front().find("row 2, rotorInertia: 9e-6 (9e-13 kg*m^2) is below 1e-12 kg*m^2"),
+              std::string::npos)
+        << tiny.errors.front();
+    // The rotor inertia of the review's file: refused, not overflowing JL/JM.
+    const CatalogueRead review = ReadCatalogue(kHeadings + "M;D;400;1e-320;1.27;3.82;8;30;5000\n");
+    ASSERT_FALSE(review.ok());
+    EXPECT_EQ(review.errors.front(),
+              "row 2, rotorInertia: 1e-320 is below 1e-12 kg*m^2, the least value this column takes");
+}
+
+// What the hostile review wrote into catalogue files, each read as its
+// author meant or refused with its row and why.
+TEST(CatalogueFile, EncodingsLineEndsQuotesAndRangesAreReadAsMeant) {
+    const std::string motor = "M-1;D;400;3.4e-05;1.27;3.82;8;30;5000";
+    const std::string heading = kHeadings.substr(0, kHeadings.size() - 1);
+    auto utf16 = [](const std::string& text, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : text) {  // ASCII only
+            bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        }
+        return bytes;
+    };
+    struct Good {
+        const char* what;
+        std::string bytes;
+        std::size_t motors;
+    };
+    const Good goods[] = {
+        {"CR line ends", heading + "\r" + motor + "\r" + "M-2;D;400;3.4e-05;1.27;3.82;8;30;5000\r", 2},
+        {"CR LF line ends", heading + "\r\n" + motor + "\r\n", 1},
+        {"mixed line ends", heading + "\r" + motor + "\n\r\nM-2;D;400;3.4e-05;1.27;3.82;8;30;5000", 2},
+        {"UTF-16 LE with its mark", utf16(heading + "\r\n" + motor + "\r\n", false), 1},
+        {"UTF-16 BE with its mark", utf16(heading + "\n" + motor + "\n", true), 1},
+        {"a quoted heading holds a ;",
+         "\"model;name\",drive,ratedPower [W],rotorInertia [kg*m^2],ratedTorque [N*m],maxTorque [N*m],"
+         "capacitorEnergy [J],resistorPower [W],maxSpeed "
+         "[rpm],model\n\"x;y\",D,400,3.4e-05,1.27,3.82,8,30,5000,M\n",
+         1},
+        {"headings in quotes",
+         "\"model\";\"drive\";\"ratedPower [W]\";\"rotorInertia [kg*m^2]\";\"ratedTorque [N*m]\";"
+         "\"maxTorque [N*m]\";\"capacitorEnergy [J]\";\"resistorPower [W]\";\"maxSpeed [rpm]\"\n" +
+             motor + "\n",
+         1},
+        {"a model that starts with #", kHeadings + "\"#7\";D;400;3.4e-05;1.27;3.82;8;30;5000\n", 1},
+        {"UTF-8 names", kHeadings + "Motör-Δ;Série;400;3.4e-05;1.27;3.82;8;30;5000\n", 1},
+    };
+    for (const Good& g : goods) {
+        SCOPED_TRACE(g.what);
+        const CatalogueRead read = ReadCatalogue(g.bytes);
+        ASSERT_TRUE(read.ok()) << read.errors.front();
+        EXPECT_EQ(read.motors.size(), g.motors);
+    }
+    struct Bad {
+        const char* what;
+        std::string bytes;
+        const char* said;  // the first message
+    };
+    const Bad bads[] = {
+        {"1e400", kHeadings + "M;D;400;3.4e-05;1e400;3.82;8;30;5000\n",
+         "row 2, ratedTorque: \"1e400\" is beyond the range of numbers"},
+        {"1e-400", kHeadings + "M;D;400;1e-400;1.27;3.82;8;30;5000\n",
+         "row 2, rotorInertia: \"1e-400\" is beyond the range of numbers"},
+        {"-1e400", kHeadings + "M;D;400;3.4e-05;1.27;3.82;8;30;-1e400\n",
+         "row 2, maxSpeed: \"-1e400\" is beyond the range of numbers"},
+        {"Latin-1", kHeadings + motor + "\nMot\xF6r;D;400;3.4e-05;1.27;3.82;8;30;5000\n",
+         "row 3: not UTF-8 text (byte 0xF6 at character 4); save the file as UTF-8"},
+        {"Latin-1 heading", "mod\xE8le;" + kHeadings + motor + "\n", "row 1: not UTF-8 text (byte 0xE8"},
+        {"a 3 MB field", kHeadings + std::string(3000000, 'x') + ";D;400;3.4e-05;1.27;3.82;8;30;abc\n",
+         "row 2, maxSpeed: \"abc\" is not a number"},
+    };
+    for (const Bad& b : bads) {
+        SCOPED_TRACE(b.what);
+        const CatalogueRead read = ReadCatalogue(b.bytes);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.errors.front().rfind(b.said, 0), 0u) << read.errors.front();
+    }
+    // A field of 3 MB echoed in a message is cut at 200 characters.
+    const CatalogueRead huge =
+        ReadCatalogue(kHeadings + "M;D;400;3.4e-05;1.27;3.82;8;30;" + std::string(3000000, '7') + "x\n");
+    ASSERT_FALSE(huge.ok());
+    EXPECT_EQ(huge.errors.front(), "row 2, maxSpeed: \"" + std::string(200, '7') +
+                                       "...\" is not a number (write "
+                                       "0.75, with a point)");
+}
+
+// A model or drive that would not read back as written is quoted: a
+// separator, a quote, blanks at its ends, a leading "#" (a comment).
+TEST(CatalogueFile, NamesReadBackAsWritten) {
+    for (const char* name : {"#7 spindle", "a;b", "a,b", "say \"hi\"", " padded ", "#", "plain"}) {
+        SCOPED_TRACE(name);
+        CatalogueMotor m;
+        m.model = name;
+        m.drive = name;
+        m.ratedPower = 400;
+        m.rotorInertia = 3.4e-5;
+        m.ratedTorque = 1.27;
+        m.maxTorque = 3.82;
+        m.maxSpeed = 5000;
+        const std::string bytes = WriteCatalogue({m});
+        const CatalogueRead read = ReadCatalogue(bytes);
+        ASSERT_TRUE(read.ok()) << read.errors.front() << "\n" << bytes;
+        ASSERT_EQ(read.motors.size(), 1u);
+        EXPECT_EQ(read.motors[0], m);
+    }
 }
 
 }  // namespace

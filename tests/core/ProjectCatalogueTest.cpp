@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "SessionHarness.h"
@@ -124,12 +128,18 @@ TEST(ProjectCatalogue, OpeningPutsTheProjectsCatalogueInUseWhereverItIsFound) {
          {},
          "neither in the"},
         {"nowhere", {}, {}, nullptr, {}, "neither in the project's folder nor among the recent catalogues"},
-        {"changed into a file that is refused",
+        {"changed into a file that is refused, which is said with why",
          {{"project/mine.csv", std::string(kHeadings) + "A-400;Alpha;400;-1;1.27;3.82;8;30;5000\n"}},
          {},
          nullptr,
          {},
-         "neither in the"},
+         "the file found for it was not used, so the built-in catalogue is in use:\n"},
+        {"a rotor inertia that would overflow the inertia ratio",
+         {{"project/mine.csv", std::string(kHeadings) + "A-400;Alpha;400;1e-320;1.27;3.82;8;30;5000\n"}},
+         {},
+         nullptr,
+         {},
+         "row 2, rotorInertia: 1e-320 is below 1e-12 kg*m^2, the least value this column takes"},
     };
     Desk desk;
     std::filesystem::remove(desk.root.File("catalogues/mine.csv"));
@@ -158,6 +168,14 @@ TEST(ProjectCatalogue, OpeningPutsTheProjectsCatalogueInUseWhereverItIsFound) {
             EXPECT_EQ(h.session.catalogueSha256(), c.usedSha256);
         }
         EXPECT_FALSE(h.session.modified());
+        // Whatever is in use, the project still names its own catalogue.
+        const ProjectCatalogue named = CatalogueOfProject(h.session);
+        EXPECT_EQ(named.name, "mine.csv");
+        EXPECT_EQ(named.sha256, c.usedPath == nullptr ? kMineSha256 : c.usedSha256);
+        EXPECT_EQ(CatalogueDisplayName(h.session).find("in place of the project's \"mine.csv\"") !=
+                      std::string::npos,
+                  c.usedPath == nullptr)
+            << CatalogueDisplayName(h.session);
         if (c.note == nullptr) {
             EXPECT_TRUE(h.dialogs.messages.empty()) << h.dialogs.messages.front();
         } else {
@@ -257,19 +275,22 @@ TEST(ProjectCatalogue, AFileThatCannotBeReadIsSaidSoAndChangesNothing) {
     };
     const Case cases[] = {
         {"gone.csv", ReadStatus::Missing, "File not Existed !"},
-        {"folder.csv", ReadStatus::NotARegularFile, "Cannot read the file"},
+        {"folder.csv", ReadStatus::NotARegularFile, "It is a folder, not a file."},
+        {"/dev/zero", ReadStatus::NotARegularFile,
+         "It is not a regular file (a device, a pipe or a socket)."},
         {"large.csv", ReadStatus::TooLarge,
          "The file is larger than 4 MiB, the most a motor catalogue may hold."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         SessionHarness h;
-        const CatalogueFileLoad load = LoadCatalogueFile(h.session, folder.File(c.file));
+        const std::string path = c.file[0] == '/' ? std::string(c.file) : folder.File(c.file);
+        const CatalogueFileLoad load = LoadCatalogueFile(h.session, path);
         EXPECT_EQ(load.status, c.status);
         EXPECT_FALSE(load.used());
         EXPECT_TRUE(h.dialogs.messages.empty());  // the caller says why
-        EXPECT_FALSE(OpenCatalogueFile(h.session, folder.File(c.file)));
-        EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{c.message + ("\n" + folder.File(c.file))});
+        EXPECT_FALSE(OpenCatalogueFile(h.session, path));
+        EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{c.message + ("\n" + path)});
         EXPECT_TRUE(h.session.builtInCatalogue());
     }
 }
@@ -308,6 +329,90 @@ TEST(ProjectCatalogue, TheExportedTemplateIsTheBuiltInCatalogueAndOpensAsIt) {
     folder.Write("template.csv", "mine");
     EXPECT_FALSE(ExportCatalogue(h.session));
     EXPECT_EQ(folder.Read("template.csv"), "mine");
+}
+
+// A project whose catalogue is not found keeps naming it: Save writes the
+// project's catalogue and digest, not "built-in", until the user picks a
+// catalogue; the catalogue's name on show says what stands in for it.
+TEST(ProjectCatalogue, AProjectNeverLosesItsCatalogueSilently) {
+    Desk desk;
+    std::filesystem::remove(desk.root.File("catalogues/mine.csv"));
+    SessionHarness h;
+    ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, CatalogueLookup{true, {}}));
+    EXPECT_TRUE(h.session.builtInCatalogue());
+    EXPECT_FALSE(h.session.modified());
+    EXPECT_EQ(CatalogueDisplayName(h.session), "Built-in catalogue, in place of the project's \"mine.csv\"");
+    ASSERT_TRUE(SaveProject(h.session));
+    const std::string saved = desk.root.Read("project/axis.vzt");
+    EXPECT_NE(saved.find("Catalogue=mine.csv"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("CatalogueSHA256=" + std::string(kMineSha256)), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("built-in"), std::string::npos) << saved;
+
+    // Picking a catalogue (the built-in one too) is a change the project saves.
+    h.session.UseBuiltInCatalogue();
+    EXPECT_FALSE(h.session.projectCatalogueKept());
+    EXPECT_TRUE(h.session.modified());
+    EXPECT_EQ(CatalogueDisplayName(h.session), "Built-in catalogue");
+    ASSERT_TRUE(SaveProject(h.session));
+    EXPECT_NE(desk.root.Read("project/axis.vzt").find("Catalogue=built-in"), std::string::npos);
+
+    // Another project, or a new one, names its own catalogue again.
+    desk.root.Write("project/axis.vzt", saved);
+    ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, CatalogueLookup{true, {}}));
+    EXPECT_TRUE(h.session.projectCatalogueKept());
+    h.session.NewProject();
+    EXPECT_FALSE(h.session.projectCatalogueKept());
+    EXPECT_EQ(CatalogueOfProject(h.session).name, "built-in");
+    ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, CatalogueLookup{true, {}}));
+    ASSERT_TRUE(OpenProjectFile(h.session, Example("ballscrew.vzt"), nullptr, CatalogueLookup{true, {}}));
+    EXPECT_FALSE(h.session.projectCatalogueKept());
+}
+
+// A file of the project's catalogue's name that is there but cannot be used
+// is said with why; only a file that is not there at all is "not found".
+TEST(ProjectCatalogue, AFileFoundButRefusedIsSaidWithWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a bad row",
+         [](const std::string& path) {
+             std::ofstream(path) << kHeadings << "A-400;Alpha;400;abc;1.27;3.82;8;30;5000\n";
+         },
+         "row 2, rotorInertia: \"abc\" is not a number (write 0.75, with a point)"},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "It is a folder, not a file."},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "It is not a regular file (a device, a pipe or a socket)."},
+        {"100 MB",
+         [](const std::string& path) {
+             std::ofstream(path) << Mine();
+             std::filesystem::resize_file(path, 100 * 1000 * 1000);  // sparse
+         },
+         "The file is larger than 4 MiB, the most a motor catalogue may hold."},
+        {"a link to /dev/zero",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "It is not a regular file (a device, a pipe or a socket)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Desk desk;
+        std::filesystem::remove(desk.root.File("catalogues/mine.csv"));
+        const std::string path = desk.root.File("project/mine.csv");
+        c.make(path);
+        SessionHarness h;
+        ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, CatalogueLookup{true, {}}));
+        EXPECT_TRUE(h.session.builtInCatalogue());
+        ASSERT_EQ(h.dialogs.messages.size(), 1u);
+        EXPECT_EQ(
+            h.dialogs.messages[0],
+            "The project was sized with the motor catalogue \"mine.csv\"; the file found for it was not "
+            "used, so the built-in catalogue is in use:\n" +
+                path + "\n    " + c.why);
+        EXPECT_EQ(CatalogueOfProject(h.session).name, "mine.csv");
+    }
 }
 
 }  // namespace

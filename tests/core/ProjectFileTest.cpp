@@ -109,22 +109,89 @@ TEST(ProjectFile, BadOrMissingEntriesFallBackToDefaultWithOneLineEach) {
     EXPECT_EQ(c.entries[P::S].unit, "mm");
     EXPECT_EQ(c.entries[P::V].value, 5);  // no unit at all
     EXPECT_EQ(c.entries[P::V].unit, "");
-    EXPECT_FALSE(c.entries[P::tA].value);  // empty
+    EXPECT_FALSE(c.entries[P::tA].value);  // empty: the default in its first unit
+    EXPECT_EQ(c.entries[P::tA].unit, "(sec)");
     EXPECT_FALSE(c.entries[P::ML].value);  // unit only
     EXPECT_EQ(c.entries[P::ML].unit, "kg");
-    EXPECT_FALSE(c.entries[P::tD].value);  // missing key
-    EXPECT_EQ(c.entries[P::tD].unit, "");
+    EXPECT_FALSE(c.entries[P::tD].value);  // missing key: the default in its first unit
+    EXPECT_EQ(c.entries[P::tD].unit, "(sec)");
 
     // One line per item without a number, in item order, with the item's name.
-    const std::string stroke = "單一行程移動距離  Load failed! => use default! \n";
-    EXPECT_NE(c.loadFailures.find(stroke), std::string::npos);
-    EXPECT_EQ(c.loadFailures.find("平台移動速度"), std::string::npos);  // V loaded
     std::size_t lines = 0;
-    for (std::size_t at = 0; (at = c.loadFailures.find(kLoadFailedSuffix, at)) != std::string::npos; ++at) {
+    for (std::size_t at = 0; (at = c.loadFailures.find('\n', at)) != std::string::npos; ++at) {
         ++lines;
     }
     EXPECT_EQ(lines, static_cast<std::size_t>(kParameterCount - 1));
-    EXPECT_TRUE(c.loadFailures.starts_with("馬達旋轉一圈螺桿前進距離 Load failed!"));
+    EXPECT_EQ(c.loadFailures.find("平台移動速度"), std::string::npos);  // V loaded
+    EXPECT_TRUE(
+        c.loadFailures.starts_with("馬達旋轉一圈螺桿前進距離: ΔS is not in the file; 5 m/rev is used.\n"))
+        << c.loadFailures;
+}
+
+// Each entry that falls back to its default says why, as the window's
+// tooltip would: the key and the text as written, what is wrong with them
+// and the value used instead (the default in the unit shown).
+TEST(ProjectFile, AnEntryThatIsNotReadSaysWhyAndWhatIsUsed) {
+    struct Case {
+        const char* header;  // mechanism and unit system
+        const char* entry;   // "" for none
+        int item;
+        const char* line;  // after the item's name and ": "
+    };
+    const Case cases[] = {
+        {"Mode=0\nUnitType=1\n", "S=400[(MM)]", P::S,
+         "S=400[(MM)]: (MM) is not a unit of S; 200 mm is used."},
+        {"Mode=0\nUnitType=1\n", "s=400[parsec]", P::S,
+         "s=400[parsec]: parsec is not a unit of S; 200 mm is used."},
+        {"Mode=0\nUnitType=2\n", "S=4[cm]", P::S, "S=4[cm]: cm is not a unit of S; 200 inch is used."},
+        {"Mode=0\nUnitType=1\n", "S=abc[cm]", P::S, "S=abc[cm]: \"abc\" is not a number; 200 cm is used."},
+        {"Mode=0\nUnitType=1\n", "TA=[(sec)]", P::tA, "TA=[(sec)]: no number is given; 0.257 sec is used."},
+        {"Mode=0\nUnitType=1\n", "tA=", P::tA, "tA=: no number is given; 0.257 sec is used."},
+        {"Mode=0\nUnitType=1\n", "", P::tA, "tA is not in the file; 0.257 sec is used."},
+        {"Mode=0\nUnitType=1\n", "1/RN=x[]", P::RN, "1/RN=x[]: \"x\" is not a number; 1 is used."},
+        {"Mode=3\nUnitType=1\n", "S=90[mm]", P::S, "S=90[mm]: mm is not a unit of S; 200 deg is used."},
+        {"Mode=0\nUnitType=1\n", "tA=abc[fortnight]", P::tA,
+         "tA=abc[fortnight]: fortnight is not a unit of tA; 0.257 sec is used."},
+        {"Mode=0\nUnitType=1\n", "S=abcdefghijabcdefghijabcdefghijabcdefghijXYZ[mm]", P::S,
+         "S=abcdefghijabcdefghijabcdefghijabcdefghij...: \"abcdefghijabcdefghijabcdefghijabcdefghij...\" is "
+         "not a number; 200 mm is used."},
+    };
+    const ParameterItems items = MakeParameterCatalogue();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const ProjectReadResult result =
+            Read(std::string("[File]\nFileCode=0x6930\n") + c.header + c.entry + "\n");
+        ASSERT_TRUE(result.candidate) << result.error;
+        EXPECT_FALSE(result.candidate->entries[static_cast<std::size_t>(c.item)].value);
+        const std::string line =
+            std::string(TrimBlanks(items[static_cast<std::size_t>(c.item)].Name)) + ": " + c.line + "\n";
+        EXPECT_NE(result.candidate->loadFailures.find(line), std::string::npos)
+            << result.candidate->loadFailures;
+    }
+}
+
+// The same in every language of the tables: each line names the key, the
+// text as written and what is used, in the language's words.
+TEST(ProjectFile, AnEntryThatIsNotReadSaysWhyInEveryLanguage) {
+    for (int language = 0; language < kLanguageCount; ++language) {
+        SCOPED_TRACE(language);
+        LanguageTables tables(HARVEL_SOURCE_DIR "/data");
+        tables.LanguageIndex = language;
+        tables.LoadLanguageTables();
+        const ProjectReadResult result = ReadProjectFile(
+            Ini("[File]\nFileCode=0x6930\nMode=0\nUnitType=1\nS=400[(MM)]\nV=abc\ntA=[(sec)]\n"
+                "CatalogueSHA256=xyz\n"),
+            MakeParameterCatalogue(), &tables);
+        ASSERT_TRUE(result.candidate);
+        const std::string& failures = result.candidate->loadFailures;
+        for (const char* written : {"S=400[(MM)]", "(MM)", "V=abc", "tA=[(sec)]", "200 mm", "0.257 sec", "tD",
+                                    "CatalogueSHA256=\"xyz\""}) {
+            EXPECT_NE(failures.find(written), std::string::npos) << written << "\n" << failures;
+        }
+        // Not the built-in English where a table speaks another language.
+        EXPECT_EQ(failures.find("is not a unit of") != std::string::npos, language == 0) << failures;
+        EXPECT_EQ(failures.find("Load failed"), std::string::npos);
+    }
 }
 
 TEST(ProjectFile, AnEntryWithAUnitTheItemDoesNotHaveKeepsItsDefault) {
@@ -155,8 +222,13 @@ TEST(ProjectFile, AnEntryWithAUnitTheItemDoesNotHaveKeepsItsDefault) {
         EXPECT_FALSE(entry.value);
         EXPECT_TRUE(entry.unitUnknown);
         EXPECT_EQ(entry.unit, c.shownUnit);
-        const std::string name = MakeParameterCatalogue()[static_cast<std::size_t>(c.item)].Name;
-        EXPECT_NE(result.candidate->loadFailures.find(name + std::string(kLoadFailedSuffix)),
+        const CSIZEITEM item = MakeParameterCatalogue()[static_cast<std::size_t>(c.item)];
+        EXPECT_NE(result.candidate->loadFailures.find(
+                      std::string(TrimBlanks(item.Name)) + ": " +
+                      std::string(c.entry).substr(0, std::string(c.entry).find('=')) + "="),
+                  std::string::npos)
+            << result.candidate->loadFailures;
+        EXPECT_NE(result.candidate->loadFailures.find("is not a unit of " + item.Abbr + ";"),
                   std::string::npos);
         EXPECT_FALSE(result.candidate->AllEntriesLoaded());
     }
@@ -165,6 +237,40 @@ TEST(ProjectFile, AnEntryWithAUnitTheItemDoesNotHaveKeepsItsDefault) {
     for (int item : {P::S, P::V, P::tA, P::ML}) {
         EXPECT_TRUE(good.candidate->entries[static_cast<std::size_t>(item)].value) << item;
         EXPECT_FALSE(good.candidate->entries[static_cast<std::size_t>(item)].unitUnknown) << item;
+    }
+}
+
+// A catalogue digest that is not one (malformed, or a megabyte of text) is
+// said, not taken as "no digest" in silence.
+TEST(ProjectFile, AnUnreadableCatalogueDigestIsSaid) {
+    const std::string digest(64, 'a');
+    struct Case {
+        std::string value;
+        bool readable;
+    };
+    const Case cases[] = {
+        {digest, true},
+        {std::string(64, 'A'), true},
+        {"", true},
+        {digest.substr(1), false},
+        {digest + "a", false},
+        {std::string(63, 'a') + "g", false},
+        {std::string(1000 * 1000, 'f'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.substr(0, 70));
+        const ProjectReadResult result =
+            Read(std::string(kHeader) + "Catalogue=m.csv\nCatalogueSHA256=" + c.value + "\n");
+        ASSERT_TRUE(result.candidate);
+        const std::string& failures = result.candidate->loadFailures;
+        const std::size_t at = failures.find("CatalogueSHA256=");
+        EXPECT_EQ(at == std::string::npos, c.readable) << failures.substr(0, 300);
+        EXPECT_EQ(result.candidate->catalogue.sha256.empty(), !c.readable || c.value.empty());
+        if (!c.readable) {
+            const std::string line = failures.substr(at, failures.find('\n', at) - at);
+            EXPECT_NE(line.find("not a SHA-256 digest"), std::string::npos) << line;
+            EXPECT_LT(line.size(), 200u) << line;
+        }
     }
 }
 

@@ -268,6 +268,30 @@ TEST(RatioExplorer, TheNumericEvaluationAgreesWithCalculateAtEveryRatio) {
     }
 }
 
+// One motor whose inertia ratio cannot be formed (its JM far below what a
+// catalogue file may hold) drops no other motor from the explorer: every
+// other motor's intervals, best ratio and reason are those of the catalogue
+// without the fault, and that motor never passes, on its inertia ratio.
+TEST(RatioExplorer, OneMotorsFaultDropsNoOther) {
+    test::SessionHarness h;
+    ASSERT_TRUE(OpenProjectFile(h.session, test::Example("ballscrew.vzt")));
+    const RatioExploration clean = ExploreRatios(ExplorerMotorsOf(h.session), NumericOracle(h.session));
+    SessionInternals::Motors(h.session)[7].dJM = 1e-320;
+    const RatioExploration faulted = ExploreRatios(ExplorerMotorsOf(h.session), NumericOracle(h.session));
+    ASSERT_EQ(clean.motors.size(), faulted.motors.size());
+    for (std::size_t m = 0; m < clean.motors.size(); ++m) {
+        SCOPED_TRACE(m);
+        if (m == 7) {
+            EXPECT_TRUE(faulted.motors[m].intervals.empty());
+            EXPECT_EQ(faulted.motors[m].never, Limit::InertiaRatio);
+            continue;
+        }
+        EXPECT_EQ(faulted.motors[m].intervals.size(), clean.motors[m].intervals.size());
+        EXPECT_EQ(faulted.motors[m].best, clean.motors[m].best);
+        EXPECT_EQ(faulted.motors[m].never, clean.motors[m].never);
+    }
+}
+
 }  // namespace
 }  // namespace harvel
 

@@ -500,19 +500,49 @@ TEST_F(Screening, BadBoundSkipsOnlyTheRatioTest) {
     }
 }
 
-TEST_F(Screening, ArithmeticFaultRejectsTheRest) {
+// A motor whose inertia ratio cannot be formed is no candidate; every other
+// motor is judged as ever, and the first such motor is named once.
+TEST_F(Screening, ArithmeticFaultRejectsOnlyThatMotor) {
     SessionInternals::Motors(s)[5].dJM = 0;
+    SessionInternals::Motors(s)[9].dJM = 0;
     EXPECT_FALSE(Screen(0.001, 0.01));
     EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{"FirstCheckMotor() Failed! at Item=5 \n" +
                                                            std::string(kFaultDivisionByZero)});
     for (int i = 0; i < kBuiltInMotorCount; ++i) {
         const CMOTORSPC& m = SessionInternals::Motors(s)[static_cast<size_t>(i)];
-        if (i < 5) {
-            EXPECT_EQ(d[static_cast<size_t>(i)].size(), 8u);
-        } else {
+        if (i == 5 || i == 9) {
             EXPECT_EQ(m.nPass, 0) << i;
+            EXPECT_TRUE(std::isnan(m.dM)) << i;
+        } else {
+            EXPECT_EQ(d[static_cast<size_t>(i)].size(), 8u) << i;
+            EXPECT_EQ(m.nPass, m.dTtyp > 0.01 && 0.001 / m.dJM <= 15 ? 1 : 0) << i;
         }
     }
+}
+
+// A ratio beyond the range of numbers (a rotor inertia far below what a
+// catalogue file may hold) is beyond every limit: that motor fails on its
+// inertia ratio, the others are judged as ever.
+TEST_F(Screening, ARatioThatOverflowsFailsThatMotorsInertiaRatio) {
+    SessionInternals::Motors(s)[4].dJM = 1e-320;
+    EXPECT_FALSE(Screen(1, 0.01));
+    ASSERT_EQ(h.dialogs.messages.size(), 1u);
+    EXPECT_EQ(h.dialogs.messages[0].rfind("FirstCheckMotor() Failed! at Item=4 \n", 0), 0u);
+    const CMOTORSPC& faulted = SessionInternals::Motors(s)[4];
+    EXPECT_EQ(faulted.nPass, 0);
+    EXPECT_EQ(faulted.dM, std::numeric_limits<double>::infinity());
+    for (int i = 0; i < kBuiltInMotorCount; ++i) {
+        if (i != 4) {
+            EXPECT_EQ(d[static_cast<size_t>(i)].size(), 8u) << i;
+        }
+    }
+    // The utilisation judges it beyond the inertia ratio's bound.
+    LimitUse use;
+    std::array<LimitUse, kLimitCount> uses;
+    WriteLimitUses(uses, faulted, faulted, 1000, 15.0, false);
+    use = uses[static_cast<std::size_t>(Limit::InertiaRatio)];
+    EXPECT_TRUE(use.judged);
+    EXPECT_GT(use.Fraction(), 1);
 }
 
 TEST(Run, BadRangeBoundStillRunsTheCalculation) {
@@ -678,5 +708,62 @@ TEST(Run, MotorDetailsAgreeWithTheDiagnosticLinesOfTheRun) {
                 ++at;
             }
         }
+    }
+}
+
+// The motors' detail lines read a batch at a time (as harvel-cli writes
+// them, none kept) are the lines each motor's detail shows alone and the
+// lines of every motor composed at once: for every example, and for runs
+// that fail or stop part-way.
+TEST(Run, MotorDetailsReadInBatchesAreEachMotorsOwn) {
+    struct Case {
+        const char* project;
+        const char* edit;  // "abbr=text", or "" for none
+    };
+    const Case cases[] = {
+        {"ballscrew.vzt", ""},    {"rackpinion.vzt", ""},        {"rollfeed.vzt", ""},
+        {"rotarytable.vzt", ""},  {"wheelcart.vzt", ""},         {"conveyor.vzt", ""},
+        {"elevator.vzt", ""},     {"elevator-imperial.vzt", ""}, {"ballscrew.vzt", "tA=0"},
+        {"conveyor.vzt", "tD=0"}, {"elevator.vzt", "tA=5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.project) + " " + c.edit);
+        auto calculated = [&](SessionHarness& h) {
+            ASSERT_TRUE(OpenProjectFile(h.session, harvel::test::Example(c.project)));
+            const std::string edit = c.edit;
+            if (!edit.empty()) {
+                const std::size_t equals = edit.find('=');
+                const int item = FindItemByAbbr(h.session.items(), edit.substr(0, equals));
+                const std::optional<CellRef> cell = h.session.InputCellOf(item);
+                ASSERT_TRUE(cell.has_value());
+                h.session.TypeValue(cell->grid, cell->row, edit.substr(equals + 1));
+            }
+            h.session.SetDiagnostics(true);
+            h.session.bbCalculateClick();
+        };
+        SessionHarness batches;
+        calculated(batches);
+        MotorDetails read(static_cast<std::size_t>(batches.session.MotorCount()));
+        int next = 0;
+        batches.session.VisitMotorDetails(
+            [&](int motor, const std::vector<std::string>& lines) {
+                EXPECT_EQ(motor, next++);
+                read[static_cast<std::size_t>(motor)] = lines;
+            },
+            7);
+        EXPECT_EQ(next, batches.session.MotorCount());
+        SessionHarness whole;
+        calculated(whole);
+        EXPECT_EQ(whole.session.AllMotorDetails(), read);
+        for (int motor = 0; motor < batches.session.MotorCount(); motor += 11) {
+            SessionHarness alone;
+            calculated(alone);
+            EXPECT_EQ(alone.session.MotorDetail(motor), read[static_cast<std::size_t>(motor)]) << motor;
+        }
+        // Read again, they come from what is kept where it is kept.
+        batches.session.MotorDetail(3);
+        batches.session.VisitMotorDetails([&](int motor, const std::vector<std::string>& lines) {
+            EXPECT_EQ(lines, read[static_cast<std::size_t>(motor)]) << motor;
+        });
     }
 }

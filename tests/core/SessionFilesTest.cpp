@@ -198,7 +198,9 @@ TEST(SessionFiles, RefusalsAndLoadFailuresSpeakTheTablesLanguage) {
     Fixture f;
     f.h.folder.Write("HarvelMessage_6.ini",
                      "[Harvel_F]\n354.6=Fehlt.\n357.6=Format?\n358.6=Mechanismus?\n359.6=0 bis 6.\n"
-                     "360.6=Einheiten?\n361.6=1 oder 2.\n362.6=: Vorgabe\n363.6=%1 %2-mal, %3 gilt.\n");
+                     "360.6=Einheiten?\n361.6=1 oder 2.\n363.6=%1 %2-mal, %3 gilt.\n"
+                     "630.6=%1=%2: %3 keine Einheit von %4; %5.\n631.6=%1=%2: %3 keine Zahl; %4.\n"
+                     "632.6=%1=%2: leer; %3.\n633.6=%1 fehlt; %2.\n");
     f.h.tables.LanguageIndex = 6;
     f.h.tables.LoadLanguageTables();
     const std::pair<const char*, const char*> cases[] = {
@@ -215,12 +217,17 @@ TEST(SessionFiles, RefusalsAndLoadFailuresSpeakTheTablesLanguage) {
     EXPECT_EQ(f.dialogs().messages.back(), "Fehlt.\n" + f.files.File("gone.vzt"));
 
     IniFile ini;
-    ini.LoadFromBytes("[File]\nFileCode=0x6930\nMode=0\nUnitType=1\nML=1\nML=2\n");
+    ini.LoadFromBytes("[File]\nFileCode=0x6930\nMode=0\nUnitType=1\nML=1\nML=2\nS=4[MM]\nV=x\ntD=\n");
     const ProjectReadResult read = ReadProjectFile(ini, f.session().items(), &f.h.tables);
     ASSERT_TRUE(read.candidate);
     const std::string& failures = read.candidate->loadFailures;
-    EXPECT_NE(failures.find(f.session().items()[P::tA].Name + ": Vorgabe\n"), std::string::npos) << failures;
-    EXPECT_NE(failures.find("ML 2-mal, \"1\" gilt.\n"), std::string::npos) << failures;
+    auto name = [&](int item) { return std::string(TrimBlanks(f.session().items()[item].Name)) + ": "; };
+    for (const std::string& line :
+         {name(P::tA) + "tA fehlt; 0.257 sec.\n", name(P::S) + "S=4[MM]: MM keine Einheit von S; 200 mm.\n",
+          name(P::V) + "V=x: \"x\" keine Zahl; 10 m/min.\n", name(P::tD) + "tD=: leer; 0.257 sec.\n",
+          std::string("ML 2-mal, \"1\" gilt.\n")}) {
+        EXPECT_NE(failures.find(line), std::string::npos) << line << failures;
+    }
 }
 
 TEST(SessionFiles, MissingFileMessageNamesTheFile) {
@@ -267,8 +274,8 @@ TEST(SessionFiles, EntriesWithoutANumberTakeTheirDefaultAndAreListedOnce) {
     EXPECT_EQ(s.items()[P::tA].dV, 0.3);  // keys found whatever their case
     EXPECT_EQ(s.items()[P::ML].dV, 12);
     EXPECT_EQ(s.items()[P::ML].asNowUnit, "g");
-    EXPECT_EQ(s.items()[P::tD].dV, 0.257);  // missing: default and no unit
-    EXPECT_EQ(s.items()[P::tD].asNowUnit, "");
+    EXPECT_EQ(s.items()[P::tD].dV, 0.257);  // missing: the default, in its own unit
+    EXPECT_EQ(s.items()[P::tD].asNowUnit, "(sec)");
 
     const int v = s.sgPar1().RowOfItem(P::V);
     EXPECT_EQ(s.sgPar1().Cell(1, v), "5");
@@ -277,9 +284,13 @@ TEST(SessionFiles, EntriesWithoutANumberTakeTheirDefaultAndAreListedOnce) {
 
     ASSERT_EQ(f.dialogs().messages.size(), 1u);
     const std::string& message = f.dialogs().messages[0];
-    EXPECT_NE(message.find("單一行程移動距離  Load failed! => use default! \n"), std::string::npos);
+    // Each with why, the key as the file spells it.
+    EXPECT_NE(message.find("單一行程移動距離: s=abc[mm]: \"abc\" is not a number; 200 mm is used.\n"),
+              std::string::npos)
+        << message;
     EXPECT_EQ(message.find("平台移動速度"), std::string::npos);
-    EXPECT_NE(message.find("馬達減速時間 Load failed! => use default! \n"), std::string::npos);
+    EXPECT_NE(message.find("馬達減速時間: tD is not in the file; 0.257 sec is used.\n"), std::string::npos)
+        << message;
 }
 
 TEST(SessionFiles, OpeningClearsThePreviousResults) {
