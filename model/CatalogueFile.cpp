@@ -1,5 +1,7 @@
 #include "model/CatalogueFile.h"
 
+#include "text/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -242,88 +244,6 @@ std::string Echo(std::string_view text) {
         }
     }
     return std::string(text);
-}
-
-// The offset of the first byte of `text` that does not belong to valid
-// UTF-8 (an overlong form, a surrogate, a cut or stray sequence); npos when
-// it is all valid.
-std::size_t InvalidUtf8At(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t cp = 0;
-        char32_t smallest = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, cp = lead & 0x1Fu, smallest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, cp = lead & 0x0Fu, smallest = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, cp = lead & 0x07u, smallest = 0x10000;
-        } else {
-            return i;
-        }
-        if (i + length > text.size()) {
-            return i;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return i;
-            }
-            cp = (cp << 6) | (next & 0x3Fu);
-        }
-        if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return i;
-        }
-        i += length;
-    }
-    return std::string_view::npos;
-}
-
-// UTF-16 (after its byte-order mark) as UTF-8, as the ini reader takes it:
-// a lone surrogate or an odd last byte reads as U+FFFD.
-std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
-    auto unit = [&](std::size_t k) -> char32_t {
-        const auto b0 = static_cast<unsigned char>(bytes[k]);
-        const auto b1 = static_cast<unsigned char>(bytes[k + 1]);
-        return bigEndian ? (char32_t{b0} << 8 | b1) : (char32_t{b1} << 8 | b0);
-    };
-    auto append = [](std::string& out, char32_t cp) {
-        auto put = [&out](char32_t value) { out.push_back(static_cast<char>(value)); };
-        if (cp < 0x80) {
-            put(cp);
-        } else if (cp < 0x800) {
-            put(0xC0 | (cp >> 6)), put(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            put(0xE0 | (cp >> 12)), put(0x80 | ((cp >> 6) & 0x3F)), put(0x80 | (cp & 0x3F));
-        } else {
-            put(0xF0 | (cp >> 18)), put(0x80 | ((cp >> 12) & 0x3F)), put(0x80 | ((cp >> 6) & 0x3F));
-            put(0x80 | (cp & 0x3F));
-        }
-    };
-    constexpr char32_t kReplacement = 0xFFFD;
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t k = 0;
-    for (; k + 1 < bytes.size(); k += 2) {
-        const char32_t u = unit(k);
-        if (u >= 0xD800 && u <= 0xDBFF && k + 3 < bytes.size()) {
-            const char32_t low = unit(k + 2);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                append(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                k += 2;
-                continue;
-            }
-        }
-        append(out, (u >= 0xD800 && u <= 0xDFFF) ? kReplacement : u);
-    }
-    if (k < bytes.size()) {
-        append(out, kReplacement);
-    }
-    return out;
 }
 
 // The separator of a heading line: ";" where one stands outside quotes,

@@ -2,6 +2,7 @@
 
 #include "model/NumberText.h"
 #include "text/AtomicFile.h"
+#include "text/Utf8.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,7 +13,6 @@ namespace harvel {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LEBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BEBom = "\xFE\xFF";
@@ -25,99 +25,6 @@ std::string OneLine(std::string_view text) {
             c = ' ';
     }
     return std::string(TrimBlanks(line));
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    auto put = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
-    if (cp < 0x80) {
-        put(cp);
-    } else if (cp < 0x800) {
-        put(0xC0 | (cp >> 6));
-        put(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        put(0xE0 | (cp >> 12));
-        put(0x80 | ((cp >> 6) & 0x3F));
-        put(0x80 | (cp & 0x3F));
-    } else {
-        put(0xF0 | (cp >> 18));
-        put(0x80 | ((cp >> 12) & 0x3F));
-        put(0x80 | ((cp >> 6) & 0x3F));
-        put(0x80 | (cp & 0x3F));
-    }
-}
-
-// Decodes the code point at `i` and moves past it. A byte that does not start
-// a valid sequence (overlong, surrogate, beyond U+10FFFF, cut short) gives
-// U+FFFD and is skipped alone.
-char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
-    auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t smallest = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1Fu;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0Fu;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07u;
-        smallest = 0x10000;
-    } else {
-        ++i;
-        return kReplacement;
-    }
-    if (i + length > text.size()) {
-        ++i;
-        return kReplacement;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const unsigned char next = byte(i + k);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (next & 0x3Fu);
-    }
-    if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += length;
-    return cp;
-}
-
-std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
-    auto unit = [&](std::size_t k) -> char32_t {
-        const auto b0 = static_cast<unsigned char>(bytes[k]);
-        const auto b1 = static_cast<unsigned char>(bytes[k + 1]);
-        return bigEndian ? (char32_t{b0} << 8 | b1) : (char32_t{b1} << 8 | b0);
-    };
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t k = 0;
-    for (; k + 1 < bytes.size(); k += 2) {
-        const char32_t u = unit(k);
-        if (u >= 0xD800 && u <= 0xDBFF && k + 3 < bytes.size()) {
-            const char32_t low = unit(k + 2);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                k += 2;
-                continue;
-            }
-        }
-        AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? kReplacement : u);
-    }
-    if (k < bytes.size())
-        AppendUtf8(out, kReplacement);  // an odd last byte
-    return out;
 }
 
 std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
