@@ -111,6 +111,11 @@ void CataloguePage::Show(const SizingSession& session, const std::vector<std::st
     if (!session.builtInCatalogue()) {
         facts += "\n" + Q(session.Msg(kMsgCatalogueFile, "File:")) + " " + Q(session.cataloguePath());
     }
+    if (session.projectCatalogueKept()) {
+        // The project's own catalogue was not found: it is kept for Save
+        // until another is chosen, and the page says what stands in for it.
+        facts = Q(CatalogueDisplayName(session)) + "\n" + facts;
+    }
     facts_->setText(facts);
     // How to make one's own, until one is in use.
     hint_->setVisible(session.builtInCatalogue());

@@ -159,6 +159,10 @@ private slots:
         QVERIFY(S().builtInCatalogue());
         QCOMPARE(dialogs_.messages.size(), std::size_t{1});
         QVERIFY(QString::fromStdString(dialogs_.messages[0]).contains("neither in the project's folder"));
+        // The Motor Data page names the catalogue the project keeps for Save.
+        QVERIFY(Find<QLabel>("stCatalogueFacts")
+                    ->text()
+                    .startsWith("Built-in catalogue, in place of the project's \"own.csv\"\n"));
         // The recent entry of a file that is gone leaves the list when picked.
         emit Chooser()->activated(1);
         QVERIFY(S().builtInCatalogue());
