@@ -12,6 +12,7 @@
 #include "engine/SizingSession.h"
 #include "model/DensityTable.h"
 #include "model/NumberText.h"
+#include "model/SizeItem.h"
 #include "text/LanguageTables.h"
 
 namespace harvel {
@@ -39,12 +40,10 @@ std::string ResultNumber(double value) {
     return FormatNumber(std::strtod(text, nullptr));
 }
 
-// The imperial units the calculator shows, exactly: the inch, the pound,
-// the pound per cubic inch and the pound square foot.
-constexpr double kMetresPerInch = 0.0254;
-constexpr double kKilogramsPerPound = 0.45359237;
-constexpr double kKgM3PerLbIn3 = kKilogramsPerPound / (kMetresPerInch * kMetresPerInch * kMetresPerInch);
-constexpr double kKgM2PerLbFt2 = kKilogramsPerPound * (12 * kMetresPerInch) * (12 * kMetresPerInch);
+// The imperial units the calculator shows, from the exact inch, foot and
+// pound: the pound per cubic inch and the pound square foot.
+constexpr double kKgM3PerLbIn3 = kPoundInKilograms / (kInchInMetres * kInchInMetres * kInchInMetres);
+constexpr double kKgM2PerLbFt2 = kPoundInKilograms * kFootInMetres * kFootInMetres;
 
 // The kind of quantity of each item, by position.
 enum class PartQuantity { Inertia, Mass, Length, Density, Count };
@@ -482,9 +481,9 @@ double InertiaCalculator::ShownFactor(int item) const {
         case PartQuantity::Inertia:
             return kKgM2PerLbFt2;
         case PartQuantity::Mass:
-            return kKilogramsPerPound;
+            return kPoundInKilograms;
         case PartQuantity::Length:
-            return kMetresPerInch;
+            return kInchInMetres;
         case PartQuantity::Density:
             return kKgM3PerLbIn3;
         case PartQuantity::Count:
