@@ -1,0 +1,120 @@
+#pragma once
+// The duty cycle of one motor as numbers: the move the axis makes (MoveShape)
+// and, per motor, the cycle as a list of phases, each with its start and end
+// time, motor speed and motor torque. The RMS torque, the peak torque, the
+// regenerative energies, the mean speed and the torque-over-time chart are all
+// worked out from the phases, so no formula of the cycle exists twice.
+//
+// Conventions: time in seconds from the start of the cycle; speed is the motor
+// speed's size in rpm (the elevator's down move is as positive as its up
+// move); torque is in the torque unit of the unit system (N.m or lb.ft),
+// positive where the motor drives the move and negative where it brakes, as
+// TA, TL and TD are. Within a phase the torque is linear in time; the speed is
+// linear, or quadratic where the acceleration changes (a jerk phase), which
+// `nMid` (the speed halfway) records, so that the energy integral of a phase
+// is exact.
+//
+// A cycle has a fixed room for its phases: building one allocates nothing, so
+// the explorer can make one per motor and ratio.
+
+#include <array>
+#include <cstddef>
+
+namespace harvel {
+
+// The move as the run makes it, after the motion times: a trapezoid as
+// entered, or a triangle when the move is too short to reach the speed
+// entered, and the share of the ramps that shapes the acceleration.
+struct MoveShape {
+    double tA = 0;  // acceleration time used, s (tA' of a triangle)
+    double tE = 0;  // constant-speed time, s (0 for a triangle)
+    double tD = 0;  // deceleration time used, s (tD' of a triangle)
+    // The peak speed as a share of the speed entered (1 for a trapezoid,
+    // v_p / V for a triangle): NV = V / dS x speedShare.
+    double speedShare = 1;
+    // The share p of each acceleration and deceleration time spent changing
+    // the acceleration, 0 to 1 (JK / 100): 0 a trapezoid, 1 a pure S.
+    double jerk = 0;
+    bool triangle = false;
+
+    // The peak acceleration over the mean one, 1 / (1 - p/2): what the
+    // inertial part of the acceleration and deceleration torques grows by.
+    double PeakAccelerationFactor() const { return 1.0 / (1.0 - jerk / 2.0); }
+};
+
+enum class PhaseKind { Accelerate, Constant, Decelerate, Rest };
+
+struct CyclePhase {
+    double t0 = 0, t1 = 0;  // s
+    double n0 = 0, n1 = 0;  // rpm
+    double T0 = 0, T1 = 0;  // torque unit of the unit system
+    double nMid = 0;        // rpm, the speed at (t0 + t1) / 2
+    PhaseKind kind = PhaseKind::Rest;
+    int stroke = 0;            // 0 the move (the elevator's up move), 1 the elevator's down move
+    const char* name = "";     // the torque's symbol as the charts name it: "TA", "TL", "TD", "TW", ...
+
+    double Duration() const { return t1 - t0; }
+};
+
+// The torques of one move at the motor: its load torque at constant speed
+// and the peak torques of accelerating and braking (the inertial part
+// already grown by the jerk), with the symbols the charts name them by.
+struct StrokeTorques {
+    double load = 0;        // TL (the elevator's TUP or TDN)
+    double accelerate = 0;  // TA (TMAU, TMDU)
+    double decelerate = 0;  // TD (TMAD, TMDD)
+    const char* loadName = "TL";
+    const char* accelerateName = "TA";
+    const char* decelerateName = "TD";
+};
+
+class DutyCycle {
+public:
+    // The elevator's two moves, each with up to three phases a ramp, one at
+    // constant speed and a rest, and the roll feed's holding phase.
+    static constexpr std::size_t kMaxPhases = 20;
+
+    // Appends one move of `move` at top speed `nv` (rpm) with `torques`:
+    // the acceleration (three phases with a jerk share, else one), the
+    // constant speed (none when tE is 0) and the deceleration.
+    void AddMove(const MoveShape& move, double nv, const StrokeTorques& torques, int stroke = 0);
+    // Appends a stretch at rest lasting `duration` with torque `torque`
+    // (none when the duration is not positive).
+    void AddRest(double duration, double torque, const char* name = "", int stroke = 0);
+
+    // The cycle time tP: the RMS torque and the mean speed spread over it.
+    // It may be longer than the phases (then the rest is at rest without
+    // torque).
+    double period = 0;
+
+    const CyclePhase* begin() const { return phases_.data(); }
+    const CyclePhase* end() const { return phases_.data() + count_; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const CyclePhase& operator[](std::size_t k) const { return phases_[k]; }
+    // The end of the last phase.
+    double End() const { return count_ == 0 ? 0 : phases_[count_ - 1].t1; }
+
+private:
+    void Add(const CyclePhase& phase);
+    std::array<CyclePhase, kMaxPhases> phases_{};
+    std::size_t count_ = 0;
+};
+
+// The integral of T^2 over a phase: (t1 - t0)(T0^2 + T0 T1 + T1^2) / 3,
+// exact for a torque linear in time.
+double SquaredTorqueIntegral(const CyclePhase& phase);
+// Its sum over the cycle.
+double SquaredTorqueIntegral(const DutyCycle& cycle);
+// The largest |T| of the cycle (a linear torque peaks at a phase's end).
+double PeakTorque(const DutyCycle& cycle);
+// The integral of T x n over a phase in torque unit x rpm x s (Simpson's
+// rule, exact for a linear torque and a quadratic speed). Times the rpm to
+// rad/s factor it is the work the motor does in the phase.
+double TorqueSpeedIntegral(const CyclePhase& phase);
+// The same summed over the phases of `stroke` of kind `kind`.
+double TorqueSpeedIntegral(const DutyCycle& cycle, int stroke, PhaseKind kind);
+// The integral of n over the cycle (rpm x s): the turns times 60.
+double SpeedIntegral(const DutyCycle& cycle);
+
+}  // namespace harvel
