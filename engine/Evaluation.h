@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DutyCycle.h"
 #include "engine/Mechanisms.h"
 #include "engine/SizingInputs.h"
 #include "engine/Utilisation.h"
@@ -49,6 +50,9 @@ struct NumericRun {
     // The items the run worked out (RunContext::RunValue): a result item
     // that is not among them was not reached and has no figure.
     std::bitset<kParameterCount> computed;
+    // The move as the motion times made it (the times used, the peak speed's
+    // share of V, the jerk share): every step after them reads it.
+    MoveShape move;
     // Per motor of the catalogue: the figures, with nPass after the final
     // checks (1: the motor passes every check of Calculate). Sized by the
     // first evaluation against a catalogue; a run reused for the same

@@ -131,6 +131,7 @@ bool MotionTimes(RunContext& s) {
     const double tR = s.Value(P::tR);
     const double tE = Finite(Div(s.Value(P::S), s.Value(P::V)) * 60 - (tA + tD) * 0.5);
     s.RunValue(P::tE) = tE;
+    s.run().move = MoveShape{.tA = tA, .tE = tE, .tD = tD};
     const double tM = Finite(tA + tE + tD + tR);
     s.RunValue(P::tM) = tM;
     const double tP = Finite(twoWay ? (tM + s.Value(P::tS)) * 2 : tM + s.Value(P::tS));
