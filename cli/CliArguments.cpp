@@ -132,6 +132,8 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
             options.assignRange = true;
         } else if (argument == "--show-no-match") {
             options.showNoMatch = true;
+        } else if (argument == "--stop-short-move") {
+            options.stopShortMove = true;
         } else if (argument == "--ratios") {
             options.ratios = true;
         } else if (argument == "--debug") {
@@ -244,6 +246,8 @@ Options:
   --assign-range MIN MAX screen the motors on the inertia ratio range MIN..MAX
                          instead of the fixed limit
   --show-no-match        list the rejected motors in the screening
+  --stop-short-move      stop when a move is too short to reach V (instead
+                         of sizing it as a triangle)
   --ratios               add the ratio explorer to the JSON (needs --json):
                          every motor's ratios i = 1 / (1/RN) from 1 to 100
                          at which it passes, and the smallest motor of each

@@ -2,7 +2,7 @@
 // The command line of harvel-cli, parsed without touching anything:
 //
 //   harvel-cli PROJECT.vzt [--set ABBR=TEXT]... [--unit ABBR=UNIT]...
-//              [--assign-range MIN MAX] [--show-no-match] [--debug]
+//              [--assign-range MIN MAX] [--show-no-match] [--stop-short-move] [--debug]
 //              [--unit-system 1|2] [--language N|builtin] [--strict] [--report OUT.txt] [--json OUT.json]
 //              [--catalogue MOTORS.csv] [--export-catalogue OUT.csv]
 //   harvel-cli --export-catalogue OUT.csv
@@ -34,6 +34,7 @@ struct CliOptions {
     std::string minRatio;  // texts as given; the calculation reads them
     std::string maxRatio;
     bool showNoMatch = false;
+    bool stopShortMove = false;
     bool ratios = false;  // the ratio explorer in the JSON
     bool debug = false;
     bool strict = false;  // refuse a project that did not load exactly as written

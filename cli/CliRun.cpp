@@ -357,6 +357,29 @@ void WriteUtilisation(JsonWriter& json, const MotorUtilisation& u) {
     json.EndObject();
 }
 
+// The motor's cycle as phases: seconds, rpm and the torque unit of the unit
+// system; null where the run did not work out its torques.
+void WriteCycle(JsonWriter& json, const DutyCycle& cycle) {
+    json.Key("cycle");
+    if (cycle.empty()) {
+        json.Null();
+        return;
+    }
+    json.BeginArray();
+    for (const CyclePhase& phase : cycle) {
+        json.BeginObject();
+        json.Member("t0", phase.t0);
+        json.Member("t1", phase.t1);
+        json.Member("n0", phase.n0);
+        json.Member("n1", phase.n1);
+        json.Member("T0", phase.T0);
+        json.Member("T1", phase.T1);
+        json.Member("name", std::string_view(phase.name));
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 std::string_view LimitName(Limit limit) {
     static constexpr std::string_view kNames[kRejectingLimitCount] = {
         "peakTorque", "rmsTorque", "speed", "inertiaRatio", "regeneration", "ratedTorque"};
@@ -574,7 +597,9 @@ void WriteSession(JsonWriter& json, const SizingSession& session, bool succeeded
         for (const auto& [name, value] : elevatorFigures) {
             NumberOrNull(json, name, value, noFigures);
         }
-        WriteUtilisation(json, session.UtilisationLimits(motor));
+        const MotorUtilisation use = session.UtilisationLimits(motor);
+        WriteUtilisation(json, use);
+        WriteCycle(json, use.cycle);
         json.Member("vsDetail", detail);
         json.EndObject();
     });
@@ -728,6 +753,7 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         properties.edMaxM = options.maxRatio;
     }
     properties.cbShowNoMatchM = options.showNoMatch;
+    properties.cbStopShortMove = options.stopShortMove;
     session.SetProperties(properties);
     session.SetDiagnostics(options.debug);
 

@@ -20,6 +20,10 @@
 #include <array>
 #include <cstddef>
 
+#include "model/Mechanism.h"
+#include "model/MotorCatalogue.h"
+#include "model/ParameterCatalogue.h"
+
 namespace harvel {
 
 // The move as the run makes it, after the motion times: a trapezoid as
@@ -50,10 +54,13 @@ struct CyclePhase {
     double T0 = 0, T1 = 0;  // torque unit of the unit system
     double nMid = 0;        // rpm, the speed at (t0 + t1) / 2
     PhaseKind kind = PhaseKind::Rest;
-    int stroke = 0;            // 0 the move (the elevator's up move), 1 the elevator's down move
-    const char* name = "";     // the torque's symbol as the charts name it: "TA", "TL", "TD", "TW", ...
+    int stroke = 0;         // 0 the move (the elevator's up move), 1 the elevator's down move
+    const char* name = "";  // the torque's symbol as the charts name it: "TA", "TL", "TD", "TW", ...
+    // t1 - t0 as the phase was made (the difference of the two times may
+    // differ from it in the last bit).
+    double length = 0;
 
-    double Duration() const { return t1 - t0; }
+    double Duration() const { return length; }
 };
 
 // The torques of one move at the motor: its load torque at constant speed
@@ -96,10 +103,35 @@ public:
     double End() const { return count_ == 0 ? 0 : phases_[count_ - 1].t1; }
 
 private:
-    void Add(const CyclePhase& phase);
+    void Add(const CyclePhase& phase, double duration);
     std::array<CyclePhase, kMaxPhases> phases_{};
     std::size_t count_ = 0;
 };
+
+// What a motor's cycle is made of besides the motor's own torques: the
+// move, its top motor speed NV, the load torques of the run (TL; the
+// elevator's TUP, TDN and the weight TW it holds at rest; the roll feed's
+// TF) and the times at rest (tR + tS) and of the cycle (tP).
+struct CycleLoads {
+    Mechanism mechanism = Mechanism::BallScrew;
+    MoveShape move;
+    double nv = 0;
+    double TL = 0, TUP = 0, TDN = 0, TW = 0, TF = 0;
+    double rest = 0;    // tR + tS
+    double period = 0;  // tP
+};
+
+// The loads of a run whose items have `values` and whose move is `move`.
+CycleLoads CycleLoadsOf(Mechanism mechanism, const MoveShape& move,
+                        const std::array<double, kParameterCount>& values);
+
+// The cycle of a motor with figures `m` (its TA and TD; the elevator's four
+// peak torques): the move, then the rest (without torque; the elevator
+// holds the weight with TW, and its cycle is a move up and a move down).
+// The roll feed's RMS torque counts the feed force's torque TF once more
+// for tA, which its cycle holds as TF at rest for tA (past tP where the
+// rest is shorter).
+DutyCycle MotorCycle(const CycleLoads& loads, const MotorFigures& m);
 
 // The integral of T^2 over a phase: (t1 - t0)(T0^2 + T0 T1 + T1^2) / 3,
 // exact for a torque linear in time.
@@ -108,12 +140,13 @@ double SquaredTorqueIntegral(const CyclePhase& phase);
 double SquaredTorqueIntegral(const DutyCycle& cycle);
 // The largest |T| of the cycle (a linear torque peaks at a phase's end).
 double PeakTorque(const DutyCycle& cycle);
-// The integral of T x n over a phase in torque unit x rpm x s (Simpson's
-// rule, exact for a linear torque and a quadratic speed). Times the rpm to
-// rad/s factor it is the work the motor does in the phase.
-double TorqueSpeedIntegral(const CyclePhase& phase);
+// The integral of T x n over a phase times `factor`, in torque unit x rpm x
+// s x factor (Simpson's rule, exact for a linear torque and a quadratic
+// speed). With the rpm to rad/s factor it is the work the motor does in the
+// phase.
+double TorqueSpeedIntegral(const CyclePhase& phase, double factor = 1);
 // The same summed over the phases of `stroke` of kind `kind`.
-double TorqueSpeedIntegral(const DutyCycle& cycle, int stroke, PhaseKind kind);
+double TorqueSpeedIntegral(const DutyCycle& cycle, int stroke, PhaseKind kind, double factor = 1);
 // The integral of n over the cycle (rpm x s): the turns times 60.
 double SpeedIntegral(const DutyCycle& cycle);
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "engine/CheckedMath.h"
+#include "engine/DutyCycle.h"
 #include "engine/EngineConstants.h"
 #include "engine/Mechanisms.h"
 #include "engine/MotorTemplate.h"
@@ -201,8 +202,13 @@ void PeakTorques(RunContext& s) {
     const bool mi = s.unitSystem() == UnitSystem::MI;
     const double JL = s.Value(P::JL);
     const double N = s.Value(P::NV);
-    const double tA = s.Value(P::tA);
-    const double tD = s.Value(P::tD);
+    // The move as made (a short move's tA' and tD'); a shaped ramp's peak
+    // acceleration is kJ times the mean one.
+    const MoveShape& move = s.run().move;
+    const double tA = move.tA;
+    const double tD = move.tD;
+    const double kJ = move.PeakAccelerationFactor();
+    const std::string shape = std::string(move.triangle ? "'" : "") + (move.jerk > 0 ? " x kJ" : "");
     const double TUP = s.Value(P::TUP);
     const double TDN = s.Value(P::TDN);
     const char* factor = mi ? "0.00325" : "0.1047";
@@ -216,26 +222,28 @@ void PeakTorques(RunContext& s) {
             accelerate = Finite(accelerate * kTorqueFactorMI);
             decelerate = Finite(decelerate * kTorqueFactorMI);
         }
+        accelerate = Finite(accelerate * kJ);
+        decelerate = Finite(decelerate * kJ);
         m.dTMAU = Finite(accelerate + TUP);
         m.dTMAD = Finite(decelerate + TUP);
         m.dTMDU = Finite(accelerate + TDN);
         m.dTMDD = Finite(decelerate + TDN);
         const std::string& unit = c.asNowUnit;
         s.MotorLine(i, kDiagnostic, [&] {
-            return std::string("  TMAU =  ") + factor +
-                   " x ( JM + JL) x N/tA  +  TUP = " + FormatNumber(m.dTMAU) + unit;
+            return std::string("  TMAU =  ") + factor + " x ( JM + JL) x N/tA" + shape +
+                   "  +  TUP = " + FormatNumber(m.dTMAU) + unit;
         });
         s.MotorLine(i, kDiagnostic, [&] {
-            return std::string("  TMAD = -") + factor +
-                   " x ( JM + JL) x N/tD  +  TUP = " + FormatNumber(m.dTMAD) + unit;
+            return std::string("  TMAD = -") + factor + " x ( JM + JL) x N/tD" + shape +
+                   "  +  TUP = " + FormatNumber(m.dTMAD) + unit;
         });
         s.MotorLine(i, kDiagnostic, [&] {
-            return std::string("  TMDU =  ") + factor +
-                   " x ( JM + JL) x N/tA  +  TDN = " + FormatNumber(m.dTMDU) + unit;
+            return std::string("  TMDU =  ") + factor + " x ( JM + JL) x N/tA" + shape +
+                   "  +  TDN = " + FormatNumber(m.dTMDU) + unit;
         });
         s.MotorLine(i, kDiagnostic, [&] {
-            return std::string("  TMDD = -") + factor +
-                   " x ( JM + JL) x N/tD  +  TDN = " + FormatNumber(m.dTMDD) + unit;
+            return std::string("  TMDD = -") + factor + " x ( JM + JL) x N/tD" + shape +
+                   "  +  TDN = " + FormatNumber(m.dTMDD) + unit;
         });
         s.MotorLine(i, kDiagnostic, [] { return std::string(" "); });
     }
@@ -246,15 +254,8 @@ void PeakTorques(RunContext& s) {
 void RmsTorque(RunContext& s) {
     const std::string heading = Once(s, 78, "8. 單一行程扭力均方根值");
     Heading(s, 78, "8. 單一行程扭力均方根值");
-    const double tA = s.Value(P::tA);
-    const double tE = s.Value(P::tE);
-    const double tD = s.Value(P::tD);
-    const double tR = s.Value(P::tR);
-    const double tS = s.Value(P::tS);
     const double tP = s.Value(P::tP);
-    const double TUP = s.Value(P::TUP);
-    const double TDN = s.Value(P::TDN);
-    const double TW = s.Value(P::TW);
+    const CycleLoads loads = CycleLoadsOf(s.mechanism(), s.run().move, s.run().values);
     for (int i = 0; i < s.MotorCount(); ++i) {
         const CMOTORSPC& c = s.Motor(i);
         MotorFigures& m = s.RunMotor(i);
@@ -263,10 +264,9 @@ void RmsTorque(RunContext& s) {
             continue;
         }
         try {
-            const double sum = (std::pow(m.dTMAU, 2) + std::pow(m.dTMDU, 2)) * tA +
-                               (std::pow(m.dTMAD, 2) + std::pow(m.dTMDD, 2)) * tD +
-                               (std::pow(TUP, 2) + std::pow(TDN, 2)) * tE +
-                               std::pow(TW, 2) * (2 * tR + 2 * tS);
+            // The square of the torque over the phases of both moves and
+            // their rests.
+            const double sum = SquaredTorqueIntegral(MotorCycle(loads, m));
             m.dTrms = Sqrt(Div(Finite(sum), tP));
             s.MotorLine(i, kDiagnostic, [&] {
                 return "    " + c.asModel +
@@ -290,14 +290,9 @@ void Regeneration(RunContext& s) {
     Heading(s, 79, "9. 伺服回生能量計算");
     const bool mi = s.unitSystem() == UnitSystem::MI;
     const double k = mi ? kEnergyFactorMI : 1.0;
-    const double N = s.Value(P::NV);
-    const double tA = s.Value(P::tA);
-    const double tE = s.Value(P::tE);
-    const double tD = s.Value(P::tD);
     const double tP = s.Value(P::tP);
-    const double TUP = s.Value(P::TUP);
-    const double TDN = s.Value(P::TDN);
     const double etaM = s.Value(P::EtaM);
+    const CycleLoads loads = CycleLoadsOf(s.mechanism(), s.run().move, s.run().values);
     const bool texts = s.Texts();
     struct EnergyText {
         int message;
@@ -328,12 +323,18 @@ void Regeneration(RunContext& s) {
         const CMOTORSPC& c = s.Motor(i);
         MotorFigures& m = s.RunMotor(i);
         MotorHeading(s, i, heading);
-        m.dEAU = Finite(Finite(N * 0.5 * m.dTMAU * kSpeedFactor * tA) * k);
-        m.dEAD = Finite(Finite(N * 0.5 * m.dTMAD * kSpeedFactor * tD) * k);
-        m.dEAE = Finite(Finite(N * TUP * kSpeedFactor * tE) * k);
-        m.dEDU = Finite(Finite(N * 0.5 * m.dTMDU * kSpeedFactor * tA) * k);
-        m.dEDD = Finite(Finite(N * 0.5 * m.dTMDD * kSpeedFactor * tD) * k);
-        m.dEDE = Finite(Finite(N * TDN * kSpeedFactor * tE) * k);
+        // The work of each stretch of both moves, the integral of T x n
+        // over its phases.
+        const DutyCycle cycle = MotorCycle(loads, m);
+        auto work = [&](int stroke, PhaseKind kind) {
+            return Finite(Finite(TorqueSpeedIntegral(cycle, stroke, kind, kSpeedFactor)) * k);
+        };
+        m.dEAU = work(0, PhaseKind::Accelerate);
+        m.dEAD = work(0, PhaseKind::Decelerate);
+        m.dEAE = work(0, PhaseKind::Constant);
+        m.dEDU = work(1, PhaseKind::Accelerate);
+        m.dEDD = work(1, PhaseKind::Decelerate);
+        m.dEDE = work(1, PhaseKind::Constant);
         const double energies[6] = {m.dEAU, m.dEAD, m.dEAE, m.dEDU, m.dEDD, m.dEDE};
         try {
             double sum = 0;

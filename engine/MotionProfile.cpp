@@ -73,6 +73,37 @@ void Arrowhead(ProfileCanvas& c, int x, int y, int inside) {
     Triangle(c, {x + 5 * inside, y - 5}, {x, y}, {x + 5 * inside, y + 5});
 }
 
+// The share of the speed change a ramp has made after the share `u` of its
+// time, when the share `p` of the time changes the acceleration: the
+// acceleration grows linearly for p/2, holds at its peak 1 / (1 - p/2)
+// and falls back for the last p/2.
+double RampShare(double u, double p) {
+    if (!(p > 0)) {
+        return u;
+    }
+    if (u > 0.5) {
+        return 1 - RampShare(1 - u, p);
+    }
+    const double peak = 1 / (1 - p / 2);
+    if (u <= p / 2) {
+        return peak * u * u / p;
+    }
+    return peak * (p / 4 + (u - p / 2));
+}
+
+// A ramp from (x0, y0) to (x1, y1): a straight line, or an S-curve in
+// steps fine enough to look smooth.
+void AppendRamp(std::vector<CanvasPoint>& line, const Scale& s, double t0, double t1, int y0, int y1,
+                double p) {
+    constexpr int kSteps = 16;
+    const int steps = p > 0 ? kSteps : 1;
+    for (int k = 0; k <= steps; ++k) {
+        const double u = static_cast<double>(k) / steps;
+        const double f = RampShare(u, p);
+        line.push_back({s.X(t0 + (t1 - t0) * u), Pixel(y0 + (y1 - y0) * f)});
+    }
+}
+
 }  // namespace
 
 std::vector<std::vector<CanvasPoint>> SpeedPolylines(const ProfileTimes& t, bool elevator) {
@@ -83,12 +114,16 @@ std::vector<std::vector<CanvasPoint>> SpeedPolylines(const ProfileTimes& t, bool
     }
     const Scale s(k);
     std::vector<std::vector<CanvasPoint>> lines;
-    lines.push_back({{50, 160}, {s.X(t.tA), 110}, {s.X(t.tA + t.tE), 110}, {s.X(t.tA + t.tE + t.tD), 160}});
+    // One move from `start`, its top speed drawn at `top`.
+    auto move = [&](double start, int top) {
+        std::vector<CanvasPoint> line;
+        AppendRamp(line, s, start, start + t.tA, 160, top, t.jerk);
+        AppendRamp(line, s, start + t.tA + t.tE, start + t.tA + t.tE + t.tD, top, 160, t.jerk);
+        return line;
+    };
+    lines.push_back(move(0, 110));
     if (elevator) {
-        lines.push_back({{s.X(T), 160},
-                         {s.X(T + t.tA), 210},
-                         {s.X(T + t.tA + t.tE), 210},
-                         {s.X(T + t.tA + t.tE + t.tD), 160}});
+        lines.push_back(move(T, 210));
     }
     return lines;
 }
@@ -172,7 +207,13 @@ void DrawMotionProfile(ProfileCanvas& c, const ProfileTimes& t, bool elevator) {
     }
 }
 
-void SizingSession::RecordMotionProfile(const ProfileTimes& times) {
+void SizingSession::RecordMotionProfile() {
+    const ProfileTimes times{.tA = runMove_.tA,
+                             .tE = runMove_.tE,
+                             .tD = runMove_.tD,
+                             .tR = Value(P::tR),
+                             .tS = Value(P::tS),
+                             .jerk = runMove_.jerk};
     profile_ = ProfileFigures{times, Value(P::NV), mechanism_ == Mechanism::Elevator};
 }
 

@@ -14,6 +14,9 @@ namespace harvel {
 
 struct ProfileTimes {
     double tA = 0, tE = 0, tD = 0, tR = 0, tS = 0;
+    // The share of tA and tD that shapes the acceleration (0 to 1): the
+    // ramps are drawn as S-curves.
+    double jerk = 0;
 };
 
 // What the diagram of a run shows: its times, the motor speed NV (rpm) of

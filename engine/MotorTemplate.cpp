@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/CheckedMath.h"
+#include "engine/DutyCycle.h"
 #include "engine/EngineConstants.h"
 #include "engine/Evaluation.h"
 #include "engine/ProcessMessages.h"
@@ -205,11 +206,7 @@ RunEnd RunMechanism(SizingSession& s, const MechanismCalculation& mechanism) {
     if (!calculated) {
         return RunEnd::Stopped;
     }
-    s.RecordMotionProfile(ProfileTimes{.tA = s.Value(P::tA),
-                                       .tE = s.Value(P::tE),
-                                       .tD = s.Value(P::tD),
-                                       .tR = s.Value(P::tR),
-                                       .tS = s.Value(P::tS)});
+    s.RecordMotionProfile();
     return RunEnd::Succeeded;
 }
 
@@ -229,8 +226,12 @@ void TravelPerPulse(RunContext& s) {
 
 void MotorSpeedSection(RunContext& s, const MechanismVariant& v) {
     Heading(s, kMemo, 75, "5. 馬達最高轉速");
-    s.RunValue(P::NV) = Div(s.Value(P::V), s.Value(P::DeltaS));
-    s.Line(kMemo, [&] { return "  NV = V / " + s.Delta() + "S = " + s.ValueWithUnit(P::NV); });
+    // A short move peaks below V: at the share of V it reaches.
+    const MoveShape& move = s.run().move;
+    s.RunValue(P::NV) = Div(s.Value(P::V) * move.speedShare, s.Value(P::DeltaS));
+    s.Line(kMemo, [&] {
+        return (move.triangle ? "  NV = Vp / " : "  NV = V / ") + s.Delta() + "S = " + s.ValueWithUnit(P::NV);
+    });
     MaxSpeedCheck(s);
     int n = 0;
     for (int i = 0; i < s.MotorCount(); ++i) {
@@ -316,8 +317,14 @@ void PeakTorqueSection(RunContext& s, const MechanismVariant& v) {
     const double JL = s.Value(P::JL);
     const double TL = s.Value(P::TL);
     const double N = s.Value(P::NV);
-    const double tA = s.Value(P::tA);
-    const double tD = s.Value(P::tD);
+    // The times of the move as made (a short move's tA' and tD'); a shaped
+    // ramp's peak acceleration is kJ times the mean one, and only the
+    // inertial part of the torque grows with it.
+    const MoveShape& move = s.run().move;
+    const double tA = move.tA;
+    const double tD = move.tD;
+    const double kJ = move.PeakAccelerationFactor();
+    const bool shaped = move.jerk > 0;
     const bool si = s.unitSystem() == UnitSystem::SI;
     const bool mi = s.unitSystem() == UnitSystem::MI;
     for (int i = 0; i < s.MotorCount(); ++i) {
@@ -328,23 +335,23 @@ void PeakTorqueSection(RunContext& s, const MechanismVariant& v) {
             continue;
         }
         if (si) {
-            m.dTA = Finite(Div((c.dJM + JL) * kSpeedFactor * N, tA) + TL);
-            m.dTD = Finite(Div((c.dJM + JL) * (-kSpeedFactor) * N, tD) + TL);
+            m.dTA = Finite(Div((c.dJM + JL) * kSpeedFactor * N, tA) * kJ + TL);
+            m.dTD = Finite(Div((c.dJM + JL) * (-kSpeedFactor) * N, tD) * kJ + TL);
         } else if (mi) {
-            m.dTA = Finite(Div((c.dJM + JL) * kSpeedFactor * N, tA) * kTorqueFactorMI + TL);
-            m.dTD = Finite(Div((c.dJM + JL) * (-kSpeedFactor) * N, tD) * kTorqueFactorMI + TL);
+            m.dTA = Finite(Div((c.dJM + JL) * kSpeedFactor * N, tA) * kTorqueFactorMI * kJ + TL);
+            m.dTD = Finite(Div((c.dJM + JL) * (-kSpeedFactor) * N, tD) * kTorqueFactorMI * kJ + TL);
         }
         s.MotorLine(i, kDiagnostic, [&] {
             return "    " + c.asModel +
-                   (mi ? " TA =  0.00325 x ( JM + JL) x N/tA  +  TL = "
-                       : " TA =  0.1047 x ( JM + JL) x N/tA  +  TL = ") +
-                   FormatNumber(m.dTA) + c.asNowUnit;
+                   (mi ? " TA =  0.00325 x ( JM + JL) x N/tA" : " TA =  0.1047 x ( JM + JL) x N/tA") +
+                   (move.triangle ? "'" : "") + (shaped ? " x kJ" : "") + "  +  TL = " + FormatNumber(m.dTA) +
+                   c.asNowUnit;
         });
         s.MotorLine(i, kDiagnostic, [&] {
             return "    " + c.asModel +
-                   (mi ? " TD = -0.00325 x ( JM + JL) x N/tD  +  TL = "
-                       : " TD = -0.1047 x ( JM + JL) x N/tD  +  TL = ") +
-                   FormatNumber(m.dTD) + c.asNowUnit;
+                   (mi ? " TD = -0.00325 x ( JM + JL) x N/tD" : " TD = -0.1047 x ( JM + JL) x N/tD") +
+                   (move.triangle ? "'" : "") + (shaped ? " x kJ" : "") + "  +  TL = " + FormatNumber(m.dTD) +
+                   c.asNowUnit;
         });
         if (v.blankLineAfterTD) {
             s.MotorLine(i, kDiagnostic, [] { return std::string(" "); });
@@ -355,12 +362,8 @@ void PeakTorqueSection(RunContext& s, const MechanismVariant& v) {
 void RmsSection(RunContext& s, const MechanismVariant& v) {
     const std::string heading = Once(s, 78, "8. 單一行程扭力均方根值");
     Heading(s, kMemo, 78, "8. 單一行程扭力均方根值");
-    const double TL = s.Value(P::TL);
-    const double TF = s.Value(P::TF);
-    const double tA = s.Value(P::tA);
-    const double tE = s.Value(P::tE);
-    const double tD = s.Value(P::tD);
     const double tP = s.Value(P::tP);
+    const CycleLoads loads = CycleLoadsOf(s.mechanism(), s.run().move, s.run().values);
     for (int i = 0; i < s.MotorCount(); ++i) {
         const CMOTORSPC& c = s.Motor(i);
         MotorFigures& m = s.RunMotor(i);
@@ -369,10 +372,9 @@ void RmsSection(RunContext& s, const MechanismVariant& v) {
             continue;
         }
         try {
-            double sum = std::pow(m.dTA, 2) * tA + std::pow(TL, 2) * tE + std::pow(m.dTD, 2) * tD;
-            if (v.rmsFrictionTerm) {
-                sum += std::pow(TF, 2) * tA;
-            }
+            // The square of the torque over the cycle's phases (the roll
+            // feed's cycle holds its TF for tA: the formula's TF^2 x tA).
+            const double sum = SquaredTorqueIntegral(MotorCycle(loads, m));
             m.dTrms = Sqrt(Div(Finite(sum), tP));
             s.MotorLine(i, kDiagnostic, [&] {
                 return "    " + c.asModel + std::string(v.rmsFormula) + FormatNumber(m.dTrms) + c.asNowUnit;
@@ -389,13 +391,11 @@ void RmsSection(RunContext& s, const MechanismVariant& v) {
 void RegenerationSection(RunContext& s, const MechanismVariant&) {
     const std::string heading = Once(s, 79, "9. 伺服回生能量計算");
     Heading(s, kMemo, 79, "9. 伺服回生能量計算");
-    const double TL = s.Value(P::TL);
-    const double N = s.Value(P::NV);
-    const double tA = s.Value(P::tA);
-    const double tE = s.Value(P::tE);
-    const double tD = s.Value(P::tD);
     const double tP = s.Value(P::tP);
     const double etaM = s.Value(P::EtaM);
+    const CycleLoads loads = CycleLoadsOf(s.mechanism(), s.run().move, s.run().values);
+    const bool shaped = loads.move.jerk > 0;
+    const char* prime = loads.move.triangle ? "'" : "";
     const bool si = s.unitSystem() == UnitSystem::SI;
     const bool mi = s.unitSystem() == UnitSystem::MI;
     const bool texts = s.Texts();
@@ -411,9 +411,13 @@ void RegenerationSection(RunContext& s, const MechanismVariant&) {
         }
         if (si || mi) {
             const double k = mi ? kEnergyFactorMI : 1.0;
-            m.dEA = Finite(N * 0.5 * m.dTA * kSpeedFactor * tA);
-            m.dED = Finite(N * 0.5 * m.dTD * kSpeedFactor * tD);
-            m.dEE = Finite(N * TL * kSpeedFactor * tE);
+            // The work of each stretch of the move, the integral of T x n
+            // over its phases: a shaped ramp does the same work as a
+            // straight one (the same kinetic energy, the same way).
+            const DutyCycle cycle = MotorCycle(loads, m);
+            m.dEA = Finite(TorqueSpeedIntegral(cycle, 0, PhaseKind::Accelerate, kSpeedFactor));
+            m.dED = Finite(TorqueSpeedIntegral(cycle, 0, PhaseKind::Decelerate, kSpeedFactor));
+            m.dEE = Finite(TorqueSpeedIntegral(cycle, 0, PhaseKind::Constant, kSpeedFactor));
             if (mi) {
                 m.dEA = Finite(m.dEA * k);
                 m.dED = Finite(m.dED * k);
@@ -430,10 +434,12 @@ void RegenerationSection(RunContext& s, const MechanismVariant&) {
         }
         const std::string head = "    " + c.asModel;
         s.MotorLine(i, kDiagnostic, [&] {
-            return head + " EA = " + factorText + " x N/2 x TA x tA = " + FormatNumber(m.dEA) + " (J)";
+            return head + " EA = " + factorText + " x N/2 x " + (shaped ? "((TA - TL)/kJ + TL)" : "TA") +
+                   " x tA" + prime + " = " + FormatNumber(m.dEA) + " (J)";
         });
         s.MotorLine(i, kDiagnostic, [&] {
-            return head + " ED = " + factorText + " x N/2 x TD x tD = " + FormatNumber(m.dED) + " (J)";
+            return head + " ED = " + factorText + " x N/2 x " + (shaped ? "((TD - TL)/kJ + TL)" : "TD") +
+                   " x tD" + prime + " = " + FormatNumber(m.dED) + " (J)";
         });
         s.MotorLine(i, kDiagnostic, [&] {
             return head + " EE = " + factorText + " x N x TL x tE   = " + FormatNumber(m.dEE) + " (J)";

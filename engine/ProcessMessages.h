@@ -197,6 +197,11 @@ inline constexpr int kMsgAboutLicences = 368;
 // The inertia calculator's note on a gear pair whose ratio is not 1/RN; the
 // explorer's button, naming the ratio it types; the report's explorer page,
 // which lists the motors that pass somewhere.
+// Short moves and shaped ramps (the motion times).
+inline constexpr int kMsgShortMove = 639;         // "2.1 The move is too short to reach V ... a triangle"
+inline constexpr int kMsgShortMoveRefused = 640;  // "The move is too short to reach V = %1 ..."
+inline constexpr int kMsgJerk = 641;              // "2.2 Jerk limitation JK = %1 %: ..."
+inline constexpr int kMsgZeroStroke = 642;        // "S = 0: there is no move to size."
 inline constexpr int kMsgGearRatioDiffers = 690;
 inline constexpr int kMsgExplorerUseRatio = 691;
 inline constexpr int kMsgExplorerNeverLeftOut = 692;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,8 @@
 #include "engine/Evaluation.h"
 #include "engine/RunTexts.h"
 #include "model/NumberText.h"
+#include "model/ParameterCatalogue.h"
+#include "model/SizeItem.h"
 
 namespace harvel {
 
@@ -139,6 +142,15 @@ public:
     const std::string& Unit(int item) const { return texts_->Unit(item); }
     // value text + unit of an item, as the result lines end.
     std::string ValueWithUnit(int item) const { return FormatNumber(Value(item)) + Unit(item); }
+    // The value of an input in the first unit it is offered in (the run
+    // computes in base units; the cell may show another): "1(mm)".
+    std::string InputValueWithUnit(int item) const { return InputValueWithUnit(item, Value(item)); }
+    std::string InputValueWithUnit(int item, double value) const {
+        const std::string unit =
+            FirstUnitOf(UnitListFor(item, inputs_.mechanism, inputs_.unitSystem)).value_or(std::string());
+        const double factor = BaseUnitFactor(inputs_.unitSystem, unit).value_or(1.0);
+        return FormatNumber(value / factor) + (unit.empty() ? std::string() : "(" + unit + ")");
+    }
     std::string RangeLine() const { return texts_->RangeLine(inputs_.properties); }
     std::string FaultText(std::string_view fault) const { return texts_->FaultText(fault); }
     std::string ItemName(int item) const { return texts_->ItemName(item); }

@@ -15,6 +15,23 @@ namespace harvel {
 
 namespace {
 
+// The order the grids list the items in: the catalogue's, with the jerk
+// limitation beside the acceleration and deceleration times it shapes.
+constexpr std::array<int, kParameterCount> kGridOrder = [] {
+    std::array<int, kParameterCount> order{};
+    int k = 0;
+    for (int j = 0; j < kParameterCount; ++j) {
+        if (j == P::JK) {
+            continue;
+        }
+        order[static_cast<std::size_t>(k++)] = j;
+        if (j == P::tD) {
+            order[static_cast<std::size_t>(k++)] = P::JK;
+        }
+    }
+    return order;
+}();
+
 // Items whose labels the rotary table changes, with the messages of their
 // rotary names and of their usual names.
 struct RelabelledItem {
@@ -168,7 +185,7 @@ void SizingSession::SetupGrids(Mechanism mechanism) {
         grid.rowMap[static_cast<size_t>(row)] = j;
         grid.SetRowCount(row + 2);
     };
-    for (int j = 0; j < kParameterCount; ++j) {
+    for (int j : kGridOrder) {
         const CSIZEITEM& item = items_[static_cast<size_t>(j)];
         if ((item.FModel & bit) != 0) {
             std::string first = j >= P::Rho && j <= P::EtaM ? tables_.Symbol(1000 + j, item.Abbr) : item.Abbr;

@@ -341,6 +341,7 @@ void SizingSession::RecordUtilisation() {
         run.values[j] = items_[j].dV;
     }
     run.mechanism = mechanism_;
+    run.move = runMove_;
     run.maxRatio = detailSource_ ? detailSource_->inputs.ratioRange.MaxInForce() : std::nullopt;
     utilisationRun_ = run;
     for (size_t i = 0; i < motors_.size(); ++i) {

@@ -16,6 +16,7 @@
 #include "engine/RunContext.h"
 #include "engine/SizingSession.h"
 #include "model/NumberText.h"
+#include "text/LanguageTables.h"
 
 namespace harvel {
 
@@ -127,31 +128,92 @@ bool MotionTimes(RunContext& s) {
 
     const double tA = s.Value(P::tA);
     const double tD = s.Value(P::tD);
+    const double S = s.Value(P::S);
+    const double V = s.Value(P::V);
     s.RunValue(P::tR) = kSettlingTime;
     const double tR = s.Value(P::tR);
-    const double tE = Finite(Div(s.Value(P::S), s.Value(P::V)) * 60 - (tA + tD) * 0.5);
-    s.RunValue(P::tE) = tE;
-    s.run().move = MoveShape{.tA = tA, .tE = tE, .tD = tD};
-    const double tM = Finite(tA + tE + tD + tR);
+    const double tEntered = Finite(Div(S, V) * 60 - (tA + tD) * 0.5);
+    MoveShape move{.tA = tA, .tE = tEntered, .tD = tD, .jerk = s.Value(P::JK) / 100};
+    if (tEntered < 0) {
+        // Too short to reach V with the times entered. At the acceleration
+        // and deceleration rates a = V/tA and d = V/tD the move peaks at
+        // v_p = sqrt(2 S a d / (a + d)) = sqrt(2 S V / (tA + tD)) (V per
+        // second), reached after tA' = v_p / a = tA x v_p / V.
+        const double share = Sqrt(Div(2 * S * 60, V * (tA + tD)));
+        if (s.properties().cbStopShortMove || !(share > 0)) {
+            s.RunValue(P::tE) = tEntered;
+            if (s.Texts()) {
+                // What the stop always said, then the cells and the speed
+                // the move can reach.
+                const std::string reachable = s.InputValueWithUnit(P::V, V * share);
+                const std::string why =
+                    !(share > 0)
+                        ? s.Msg(kMsgZeroStroke, "S = 0: there is no move to size; enter the stroke S.")
+                        : FillIn(s.Msg(kMsgShortMoveRefused,
+                                       "The move is too short to reach V = %1 with tA = %2 and tD = %3 "
+                                       "over S = %4: it reaches %5 at most. Enter a longer S, shorter tA "
+                                       "and tD, or a lower V (at most %5)."),
+                                 {s.InputValueWithUnit(P::V), s.InputValueWithUnit(P::tA),
+                                  s.InputValueWithUnit(P::tD), s.InputValueWithUnit(P::S), reachable});
+                const std::string text = s.Msg(61, "馬達定轉速時間計算結果:") + s.ItemName(P::tE) + "(" +
+                                         FormatNumber(tEntered) + " <0  )  " +
+                                         s.Msg(62, "請確定輸入值是否合理!") + " " + why;
+                s.Line(kMemoAndReport,
+                       [&] { return "  tE = S/V - (tA+tD)/2 = " + FormatNumber(tEntered) + " (s)"; });
+                s.Line(kMemoAndReport, [&] { return text; });
+                s.ShowMessage([&] { return text; });
+            }
+            return false;
+        }
+        move = MoveShape{.tA = Finite(tA * share),
+                         .tE = 0,
+                         .tD = Finite(tD * share),
+                         .speedShare = share,
+                         .jerk = move.jerk,
+                         .triangle = true};
+    }
+    s.run().move = move;
+    s.RunValue(P::tE) = move.tE;
+    const double tM = Finite(move.tA + move.tE + move.tD + tR);
     s.RunValue(P::tM) = tM;
     const double tP = Finite(twoWay ? (tM + s.Value(P::tS)) * 2 : tM + s.Value(P::tS));
     s.RunValue(P::tP) = tP;
 
     s.Line(kMemoAndReport, [&] { return "  tR = 3 / KP = " + FormatNumber(tR) + " (s)"; });
-    s.Line(kMemoAndReport, [&] { return "  tE = S/V - (tA+tD)/2 = " + FormatNumber(tE) + " (s)"; });
-    s.Line(kMemoAndReport, [&] { return "  tM = tA + tE + tD + tR = " + FormatNumber(tM) + " (s)"; });
+    s.Line(kMemoAndReport, [&] { return "  tE = S/V - (tA+tD)/2 = " + FormatNumber(tEntered) + " (s)"; });
+    if (move.triangle) {
+        s.Line(kMemoAndReport, [&] {
+            return "  2.1 " + s.Msg(kMsgShortMove,
+                                    "The move is too short to reach V: it is made as a triangle at the same "
+                                    "acceleration and deceleration rates (tE = 0).");
+        });
+        s.Line(kMemoAndReport, [&] {
+            return "      Vp = √( 2 x S x V / (tA + tD) ) = " + FormatNumber(V * move.speedShare) +
+                   s.Unit(P::V);
+        });
+        s.Line(kMemoAndReport, [&] {
+            return "      tA' = tA x Vp/V = " + FormatNumber(move.tA) +
+                   " (s), tD' = tD x Vp/V = " + FormatNumber(move.tD) + " (s), tE = 0 (s)";
+        });
+    }
+    if (move.jerk > 0) {
+        s.Line(kMemoAndReport, [&] {
+            return "  2.2 " + FillIn(s.Msg(kMsgJerk,
+                                           "Jerk limitation JK = %1 %: that share of tA and tD changes the "
+                                           "acceleration, whose peak is the mean one times kJ."),
+                                     {FormatNumber(move.jerk * 100)});
+        });
+        s.Line(kMemoAndReport, [&] {
+            return "      kJ = 1 / (1 - JK/200) = " + FormatNumber(move.PeakAccelerationFactor());
+        });
+    }
+    s.Line(kMemoAndReport, [&] {
+        return (move.triangle ? "  tM = tA' + tE + tD' + tR = " : "  tM = tA + tE + tD + tR = ") +
+               FormatNumber(tM) + " (s)";
+    });
     s.Line(kMemoAndReport, [&] {
         return (twoWay ? "  tP = (tM + tS) x 2 = " : "  tP = tM + tS = ") + FormatNumber(tP) + " (s)";
     });
-    if (tE < 0) {
-        if (s.Texts()) {
-            const std::string text = s.Msg(61, "馬達定轉速時間計算結果:") + s.ItemName(P::tE) + "(" +
-                                     FormatNumber(tE) + " <0  )  " + s.Msg(62, "請確定輸入值是否合理!");
-            s.Line(kMemoAndReport, [&] { return text; });
-            s.ShowMessage([&] { return text; });
-        }
-        return false;
-    }
     return true;
 }
 
@@ -387,6 +449,9 @@ void SizingSession::WithRunContext(const std::function<void(RunContext&)>& step,
                     }
                 }
                 session.runComputed_ |= run.computed;
+                if (run.computed[P::tE]) {
+                    session.runMove_ = run.move;
+                }
                 for (size_t i = 0; i < session.motors_.size(); ++i) {
                     static_cast<MotorFigures&>(session.motors_[i]) = run.motors[i];
                 }

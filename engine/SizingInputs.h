@@ -25,6 +25,9 @@ struct Properties {
     std::string edMinM = "0";
     std::string edMaxM = "35";
     bool cbShowNoMatchM = false;
+    // A move too short to reach the speed entered stops the calculation
+    // instead of becoming a triangle.
+    bool cbStopShortMove = false;
 
     bool operator==(const Properties&) const = default;
 };

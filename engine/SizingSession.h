@@ -403,7 +403,9 @@ public:
     void ShowRunMessage(std::string text) override;
     // Keeps the figures of one cycle's diagram for PaintProfile: the views
     // paint it from them when they are shown, at their own size.
-    void RecordMotionProfile(const ProfileTimes& times);
+    // (the move as the last run made it: a short move's triangle, a shaped
+    // ramp's share).
+    void RecordMotionProfile();
 
     // The notes on ratios above 1 (speed-ups) among the typed 1/RN and 1/RM
     // of the run: "... A 20:1 reducer is entered as 1/RN = 0.05."
@@ -580,6 +582,8 @@ private:
     mutable std::vector<MotorUtilisation> utilisation_;
     mutable std::vector<bool> utilisationKnown_;
     std::optional<UtilisationRun> utilisationRun_;
+    // The move the last run's motion times made (its profile and cycles).
+    MoveShape runMove_;
     std::vector<bool> utilisationCandidate_;
 
     // ---- Texts and inputs of a run

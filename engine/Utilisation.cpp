@@ -138,56 +138,27 @@ std::size_t LargestPeak(const double* peaks, std::size_t count) {
     return largest;
 }
 
-// The mean speed of a cycle: the turns of its strokes (both for the
-// elevator) spread over the cycle time tP.
-double MeanSpeed(const UtilisationRun& s) {
-    const double strokes = s.mechanism == Mechanism::Elevator ? 2.0 : 1.0;
-    const double tP = s.Value(P::tP);
-    if (!(tP > 0)) {
-        return 0;
-    }
-    const double moving = s.Value(P::tA) / 2 + s.Value(P::tE) + s.Value(P::tD) / 2;
-    return strokes * s.Value(P::NV) * moving / tP;
-}
-
-// The stretches of one cycle as the RMS torque counts them: accelerating,
-// constant speed, braking, then at rest for tR + tS (without torque, or, on
-// the elevator, holding the weight with TW); the elevator's cycle is a move
-// up and a move down.
-TorqueTimeChart TorqueTimeOf(const UtilisationRun& s, const CMOTORSPC& m) {
+// The stretches of the torque-over-time chart: the cycle's phases.
+TorqueTimeChart TorqueTimeOf(const DutyCycle& cycle, const CMOTORSPC& m, bool elevator) {
     TorqueTimeChart c;
     c.trms = m.dTrms;
     c.ttyp = m.dTtyp;
     c.tmax = m.dTmax;
-    c.cycle = s.Value(P::tP);
-    const double tA = s.Value(P::tA);
-    const double tE = s.Value(P::tE);
-    const double tD = s.Value(P::tD);
-    const double rest = s.Value(P::tR) + s.Value(P::tS);
-    double at = 0;
-    c.stretches.reserve(8);
-    auto add = [&](const char* name, double duration, double torque) {
-        if (duration > 0 && std::isfinite(duration) && std::isfinite(torque)) {
-            c.stretches.push_back({name, at, at + duration, torque});
-            at += duration;
+    c.cycle = cycle.period;
+    bool finite = true;
+    for (const CyclePhase& phase : cycle) {
+        finite =
+            finite && std::isfinite(phase.Duration()) && std::isfinite(phase.T0) && std::isfinite(phase.T1);
+    }
+    if (!finite) {
+        return c;
+    }
+    c.stretches.reserve(cycle.size());
+    for (const CyclePhase& phase : cycle) {
+        c.stretches.push_back({phase.name, phase.t0, phase.t1, phase.T0, phase.T1});
+        if (elevator && phase.stroke == 1 && c.downFrom == 0) {
+            c.downFrom = phase.t0;
         }
-    };
-    if (s.mechanism == Mechanism::Elevator) {
-        const double hold = s.Value(P::TW);
-        add("TMAU", tA, m.dTMAU);
-        add("TUP", tE, s.Value(P::TUP));
-        add("TMAD", tD, m.dTMAD);
-        add("TW", rest, hold);
-        c.downFrom = at;
-        add("TMDU", tA, m.dTMDU);
-        add("TDN", tE, s.Value(P::TDN));
-        add("TMDD", tD, m.dTMDD);
-        add("TW", rest, hold);
-    } else {
-        add("TA", tA, m.dTA);
-        add("TL", tE, s.Value(P::TL));
-        add("TD", tD, m.dTD);
-        add("", rest, 0);
     }
     return c;
 }
@@ -256,6 +227,7 @@ MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool
     const std::size_t peakCount = elevator ? 4 : 2;
     const double torques[4] = {peaks[0].torque, peaks[1].torque, peaks[2].torque, peaks[3].torque};
     u.peakName = peaks[LargestPeak(torques, peakCount)].name;
+    u.cycle = MotorCycle(CycleLoadsOf(s.mechanism, s.move, s.values), m);
     if (!charts) {
         return u;
     }
@@ -275,8 +247,10 @@ MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool
         const double tl = s.Value(P::TL);
         chart.points.push_back({tl < 0 ? "|TL|" : "TL", nv, std::fabs(tl), false});
     }
-    chart.points.push_back({"Trms", MeanSpeed(s), m.dTrms, true});
-    u.torqueTime = TorqueTimeOf(s, m);
+    // The RMS point at the cycle's mean speed: the turns spread over tP.
+    const double meanSpeed = u.cycle.period > 0 ? SpeedIntegral(u.cycle) / u.cycle.period : 0;
+    chart.points.push_back({"Trms", meanSpeed, m.dTrms, true});
+    u.torqueTime = TorqueTimeOf(u.cycle, m, elevator);
     u.torqueTime.torqueUnit = chart.torqueUnit;
     return u;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DutyCycle.h"
 #include "model/Mechanism.h"
 #include "model/MotorCatalogue.h"
 #include "model/ParameterCatalogue.h"
@@ -73,14 +74,15 @@ struct TorqueSpeedChart {
     std::vector<OperatingPoint> points;
 };
 
-// One stretch of the cycle at one motor torque: "TA" while accelerating,
+// One phase of the cycle (DutyCycle), its torque linear in time: "TA" while accelerating,
 // "TL" at constant speed, "TD" while braking, "" at rest without torque; the
 // elevator's "TMAU", "TUP", "TMAD" up, "TMDU", "TDN", "TMDD" down and "TW"
 // holding the weight at rest.
 struct TorqueStretch {
     std::string name;
     double from = 0, to = 0;  // seconds from the start of the cycle
-    double torque = 0;        // signed, in the torque unit of the unit system
+    double torque = 0;        // signed, in the torque unit of the unit system, at `from`
+    double torqueEnd = 0;     // at `to` (a shaped ramp's torque changes linearly)
 };
 
 // The motor torque through one cycle (tP), stretch by stretch as the RMS
@@ -100,6 +102,9 @@ struct MotorUtilisation {
     std::string peakName;  // the largest peak torque: "TA", "TD", "TMAU", ...
     TorqueSpeedChart chart;
     TorqueTimeChart torqueTime;
+    // The motor's cycle as phases, which the RMS torque and the energies
+    // were worked out from; empty where the torques were not.
+    DutyCycle cycle;
 
     const LimitUse& Use(Limit limit) const { return uses[static_cast<std::size_t>(limit)]; }
     LimitUse& Use(Limit limit) { return uses[static_cast<std::size_t>(limit)]; }
@@ -134,6 +139,7 @@ double DerivedRatedSpeed(double watts, double ttypNm);
 struct UtilisationRun {
     std::array<double, kParameterCount> values{};
     Mechanism mechanism = Mechanism::BallScrew;
+    MoveShape move;  // the move as the run made it
     std::optional<double> maxRatio;
 
     double Value(int item) const { return values[static_cast<std::size_t>(item)]; }

@@ -163,6 +163,14 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
         if (entry.value) {
             continue;
         }
+        // An item added after older files were written (the jerk
+        // limitation) takes its default there without a word: those files
+        // were sized without it.
+        if (!found && i == P::JK) {
+            entry.unit = ShownFirstUnit(units);
+            entry.value = item.dDefV;
+            continue;
+        }
         // The default is in the item's first unit: it is shown in that unit
         // unless the entry names one of the item's units.
         if (!unitKnown || entry.unit.empty()) {

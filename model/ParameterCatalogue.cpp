@@ -107,6 +107,7 @@ const Row kRows[kParameterCount] = {
     {kNone, Mech({7}), "TDN", 0, kTorque, kTorqueMI, "下降所需力矩"},
     {Mech({5}), kNone, "WN", 4, kPure, kPure, "輪子數量"},
     {Mech({6}), kNone, "WRN", 2, kPure, kPure, "滾筒數量"},
+    {kAll, kNone, "JK", 0, "[%]", "[%]", "加加速度限制"},
 };
 
 // What a user may enter. Nothing physical of these can be negative: masses
@@ -133,7 +134,7 @@ const RangeRow kInputRanges[] = {
     {"DF", kNotNegative},   {"DT", kNotNegative},   {"DO", kNotNegative},  {"DP", kNotNegative},
     {"DR", kNotNegative},   {"DS", kNotNegative},   {"DL", kNotNegative},  {"JM", kNotNegative},
     {"JRO", kNotNegative},  {"JR", kNotNegative},   {"JC", kNotNegative},  {"JS", kNotNegative},
-    {"JLI", kNotNegative},  {"WN", kNotNegative},   {"WRN", kNotNegative},
+    {"JLI", kNotNegative},  {"WN", kNotNegative},   {"WRN", kNotNegative}, {"JK", {0, 100}},
 };
 
 struct InertiaRow {

@@ -1,5 +1,5 @@
 #pragma once
-// The fixed catalogue of the 62 sizing parameters and the 15 items of the
+// The fixed catalogue of the 63 sizing parameters and the 15 items of the
 // inertia calculator. The calculations address items by the indices below;
 // the project file addresses them by abbreviation.
 
@@ -13,7 +13,7 @@
 
 namespace harvel {
 
-inline constexpr int kParameterCount = 62;
+inline constexpr int kParameterCount = 63;
 inline constexpr int kInertiaItemCount = 15;
 
 using ParameterItems = std::array<CSIZEITEM, kParameterCount>;
@@ -84,10 +84,11 @@ enum : int {
     TDN,
     WN,
     WRN,
+    JK,  // jerk limitation: the share of tA and tD that shapes the acceleration, %
 };
 }  // namespace P
 
-static_assert(P::WRN == kParameterCount - 1);
+static_assert(P::JK == kParameterCount - 1);
 
 // Indices of the inertia calculator's items.
 namespace IX {

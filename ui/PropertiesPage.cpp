@@ -62,6 +62,20 @@ PropertiesPage::PropertiesPage(SizingSession& session, SessionNotifier& notifier
     screeningLayout->addWidget(cbShowNoMatchM_);
     form->addWidget(screening);
 
+    auto* moves = new QGroupBox("Moves", properties);
+    moves->setObjectName("gbMotion");
+    auto* movesLayout = new QVBoxLayout(moves);
+    cbStopShortMove_ = new QCheckBox("Stop when the speed is not reached", moves);
+    cbStopShortMove_->setObjectName("cbStopShortMove");
+    movesLayout->addWidget(cbStopShortMove_);
+    movesLayout->addWidget(
+        note("stShortMoveNote",
+             "Off: a move too short to reach V is sized as a triangle at the same "
+             "acceleration and deceleration rates. On: the calculation stops and names the "
+             "speed that can be reached.",
+             moves));
+    form->addWidget(moves);
+
     auto* display = new QGroupBox("Display", properties);
     display->setObjectName("gbDisplay");
     auto* displayLayout = new QVBoxLayout(display);
@@ -87,6 +101,7 @@ PropertiesPage::PropertiesPage(SizingSession& session, SessionNotifier& notifier
             [this](int index) { emit digitsChosen(cbDigits_->itemData(index).toInt()); });
     connect(cbAssignMrange_, &QCheckBox::toggled, this, &PropertiesPage::Sync);
     connect(cbShowNoMatchM_, &QCheckBox::toggled, this, &PropertiesPage::Sync);
+    connect(cbStopShortMove_, &QCheckBox::toggled, this, &PropertiesPage::Sync);
     connect(&notifier, &SessionNotifier::changed, this, &PropertiesPage::Refresh);
 }
 
@@ -96,6 +111,7 @@ void PropertiesPage::Sync() {
     properties.edMinM = edMinM_->text().toStdString();
     properties.edMaxM = edMaxM_->text().toStdString();
     properties.cbShowNoMatchM = cbShowNoMatchM_->isChecked();
+    properties.cbStopShortMove = cbStopShortMove_->isChecked();
     session_.SetProperties(properties);
 }
 
@@ -111,8 +127,10 @@ void PropertiesPage::Refresh(unsigned changes) {
     const Properties& p = session_.properties();
     const QSignalBlocker blockAssign(cbAssignMrange_);
     const QSignalBlocker blockShow(cbShowNoMatchM_);
+    const QSignalBlocker blockStop(cbStopShortMove_);
     cbAssignMrange_->setChecked(p.cbAssignMrange);
     cbShowNoMatchM_->setChecked(p.cbShowNoMatchM);
+    cbStopShortMove_->setChecked(p.cbStopShortMove);
     if (edMinM_->text() != Q(p.edMinM)) {
         edMinM_->setText(Q(p.edMinM));
     }

@@ -43,6 +43,7 @@ private:
     QLineEdit* edMinM_ = nullptr;
     QLineEdit* edMaxM_ = nullptr;
     QCheckBox* cbShowNoMatchM_ = nullptr;
+    QCheckBox* cbStopShortMove_ = nullptr;
     QComboBox* cbDigits_ = nullptr;
 };
 

@@ -813,8 +813,8 @@ void PaintTorqueTimeChart(QPainter& p, const QRectF& rect, const TorqueTimeChart
     double high = std::max({chart.tmax, chart.trms, 0.0});
     double low = 0;
     for (const TorqueStretch& s : chart.stretches) {
-        high = std::max(high, s.torque);
-        low = std::min(low, s.torque);
+        high = std::max({high, s.torque, s.torqueEnd});
+        low = std::min({low, s.torque, s.torqueEnd});
     }
     const bool braking = low < 0;
     if (braking) {
@@ -897,7 +897,7 @@ void PaintTorqueTimeChart(QPainter& p, const QRectF& rect, const TorqueTimeChart
     QPolygonF steps;
     steps << QPointF(X(0), Y(0));
     for (const TorqueStretch& s : chart.stretches) {
-        steps << QPointF(X(s.from), Y(s.torque)) << QPointF(X(s.to), Y(s.torque));
+        steps << QPointF(X(s.from), Y(s.torque)) << QPointF(X(s.to), Y(s.torqueEnd));
     }
     steps << QPointF(X(chart.stretches.back().to), Y(0));
     p.setPen(Qt::NoPen);
@@ -927,15 +927,28 @@ void PaintTorqueTimeChart(QPainter& p, const QRectF& rect, const TorqueTimeChart
     // Each stretch's name where it fits, on the side of the step away from
     // zero.
     p.setPen(Qt::black);
-    for (const TorqueStretch& s : chart.stretches) {
+    // A shaped ramp is three phases of one name: it is named once, over
+    // all three, at its peak torque.
+    for (std::size_t k = 0; k < chart.stretches.size();) {
+        const TorqueStretch& s = chart.stretches[k];
+        std::size_t last = k;
+        double peak = std::fabs(s.torque) >= std::fabs(s.torqueEnd) ? s.torque : s.torqueEnd;
+        while (last + 1 < chart.stretches.size() && chart.stretches[last + 1].name == s.name) {
+            ++last;
+            for (double t : {chart.stretches[last].torque, chart.stretches[last].torqueEnd}) {
+                peak = std::fabs(t) > std::fabs(peak) ? t : peak;
+            }
+        }
+        const double to = chart.stretches[last].to;
+        k = last + 1;
         const QString name = Q(s.name);
-        const qreal width = X(s.to) - X(s.from);
+        const qreal width = X(to) - X(s.from);
         if (name.isEmpty() || m.horizontalAdvance(name) + ch > width) {
             continue;
         }
-        const qreal y = Y(s.torque);
-        const QRectF box = s.torque >= 0 ? QRectF(X(s.from), y - m.height() * 1.1, width, m.height())
-                                         : QRectF(X(s.from), y + m.height() * 0.1, width, m.height());
+        const qreal y = Y(peak);
+        const QRectF box = peak >= 0 ? QRectF(X(s.from), y - m.height() * 1.1, width, m.height())
+                                     : QRectF(X(s.from), y + m.height() * 0.1, width, m.height());
         // On a light ground, so a limit's line never runs through it.
         const qreal w = m.horizontalAdvance(name) + ch * 0.6;
         p.fillRect(QRectF(box.center().x() - w / 2, box.top(), w, box.height()), QColor(255, 255, 255, 210));

@@ -312,7 +312,7 @@ void ExpectEveryField(const Json& json, int mechanism, int unitSystem) {
     EXPECT_EQ(grids["sgMotorRlt"].items[0].items.size(), 7u);
 
     const Json& items = json["items"];
-    ASSERT_EQ(items.items.size(), 62u);
+    ASSERT_EQ(items.items.size(), static_cast<std::size_t>(kParameterCount));
     for (std::size_t i = 0; i < items.items.size(); ++i) {
         const Json& item = items.items[i];
         EXPECT_EQ(item["index"].number, static_cast<double>(i));
@@ -607,6 +607,8 @@ TEST(Cli, ARunThatStopsWritesNoFigureItDidNotWorkOut) {
         for (const std::string& set : c.sets) {
             args.insert(args.end(), {"--set", set});
         }
+        // A short move stops only where the user asks for it.
+        args.push_back("--stop-short-move");
         const CliRun run = RunBuiltIn(args);
         EXPECT_EQ(run.status, kExitCalculationFailed) << run.err;
         const Json json = *JsonReader(folder.Read("out.json")).Read();

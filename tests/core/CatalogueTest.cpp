@@ -67,7 +67,7 @@ int16_t MaskOf(const std::string& s) {
 
 TEST(Catalogue, EveryParameterItemAsDocumented) {
     const auto rows = ReadTable("parameter_catalogue.md");
-    ASSERT_EQ(rows.size(), 62u);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kParameterCount));
     const ParameterItems items = MakeParameterCatalogue();
     for (int i = 0; i < kParameterCount; ++i) {
         const auto& r = rows[i];
@@ -117,14 +117,14 @@ TEST(Catalogue, InputsAndResultsPerMechanism) {
     };
     using V = std::vector<std::string>;
     EXPECT_EQ(listOf(0, true), (V{"1/RN", "V", "S", "F", "ρ", "μ", "η", "tA", "tD", "tS", "ML", "MT", "PB",
-                                  "LB", "DB", "JR", "JC", "JS"}));
+                                  "LB", "DB", "JR", "JC", "JS", "JK"}));
     EXPECT_EQ(listOf(0, false), (V{"ΔS", "ΔP", "NV", "tE", "tR", "tM", "tP", "JF", "JB", "JL", "TL"}));
-    EXPECT_EQ(listOf(2, true).size(), 16u);
-    EXPECT_EQ(listOf(2, true).back(), "JS");
-    EXPECT_EQ(listOf(3, true).size(), 20u);
-    EXPECT_EQ(listOf(3, true).back(), "JLI");
-    EXPECT_EQ(listOf(4, true).back(), "WN");
-    EXPECT_EQ(listOf(5, true).back(), "WRN");
+    // The jerk limitation, added last, is an input of every mechanism.
+    EXPECT_EQ(listOf(2, true).size(), 17u);
+    EXPECT_EQ(listOf(3, true).size(), 21u);
+    for (int mech = 0; mech < 7; ++mech) {
+        EXPECT_EQ(listOf(mech, true).back(), "JK");
+    }
     EXPECT_EQ(listOf(6, false), (V{"ΔS", "ΔP", "NV", "tE", "tR", "tM", "tP", "JF", "JB", "JL", "JG", "TF",
                                    "TW", "TUP", "TDN"}));
     for (const CSIZEITEM& item : items) {

@@ -164,7 +164,7 @@ TEST(Conveyor, ErrorPathsListNoMatch) {
         kConveyor, UnitSystem::SI, kInclineSI,
         {
             {"input not a number", {{P::Theta, "15°"}}, "", false},
-            {"negative constant-speed time", {{P::S, "200"}}, "馬達定轉速時間計算結果:", false},
+            {"no stroke", {{P::S, "0"}}, "馬達定轉速時間計算結果:", false},
             {"efficiency 0", {{P::Eta, "0"}}, error, false},
             {"deceleration time 0", {{P::tD, "0"}}, error, false},
             {"roller diameter 0", {{P::DR, "0"}}, error, false},

@@ -390,7 +390,7 @@ TEST(Elevator, ErrorPathsListNoMatch) {
         kElevator, UnitSystem::SI, kLiftSI,
         {
             {"input not a number", {{P::MC, "none"}}, "", false},
-            {"negative constant-speed time", {{P::S, "20"}}, "馬達定轉速時間計算結果:", false},
+            {"no stroke", {{P::S, "0"}}, "馬達定轉速時間計算結果:", false},
             {"efficiency 0", {{P::Eta, "0"}}, error + "η = 0: the load torque is divided", false},
             {"acceleration time 0", {{P::tA, "0"}}, error + "tA = 0: the acceleration torque divides", false},
             {"screw pitch 0", {{P::PB, "0"}}, error + "PB = 0 makes the travel per motor turn ΔS 0", false},

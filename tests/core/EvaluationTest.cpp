@@ -101,15 +101,15 @@ TEST(Evaluation, AnotherRatioIsACalculateWithThatRatioTyped) {
 }
 
 TEST(Evaluation, StopsAndFaultsWhereCalculateDoes) {
-    // A stroke too short for the ramps stops at the motion times; an
-    // efficiency of 0 divides the load torque by zero.
+    // No stroke stops at the motion times; an efficiency of 0 divides the
+    // load torque by zero.
     struct Case {
         int item;
         const char* text;
         RunOutcome outcome;
         const char* fault;
     };
-    for (const Case& c : {Case{P::S, "0.001", RunOutcome::Stopped, ""},
+    for (const Case& c : {Case{P::S, "0", RunOutcome::Stopped, ""},
                           Case{P::Eta, "0", RunOutcome::Fault, kFaultDivisionByZero}}) {
         SessionHarness h;
         ASSERT_TRUE(OpenProjectFile(h.session, Example("ballscrew.vzt")));

@@ -269,7 +269,7 @@ std::vector<Scenario> Scenarios(Mechanism mechanism) {
         {"example", [](LanguageRun&) {}},
         {"example in MI", [](LanguageRun& h) { h.session.SetUnitSystem(UnitSystem::MI); }},
         {"not a number", [](LanguageRun& h) { h.Type(P::tA, "abc"); }},
-        {"negative constant-speed time", [](LanguageRun& h) { h.Type(P::S, "0.001"); }},
+        {"no stroke", [](LanguageRun& h) { h.Type(P::S, "0"); }},
         {"acceleration time 0", [](LanguageRun& h) { h.Type(P::tA, "0"); }},
         {"efficiency 0", [](LanguageRun& h) { h.Type(P::Eta, "0"); }},
         {"no motor fast enough", [](LanguageRun& h) { h.Type(P::V, "1e6"); }},

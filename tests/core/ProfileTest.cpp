@@ -150,7 +150,7 @@ TEST(Profile, CoordinatesAreTruncated) {
 TEST(Profile, SessionDrawsForItsMechanism) {
     test::SessionHarness h;
     h.session.SelectMechanism(Mechanism::Elevator);
-    h.session.RecordMotionProfile(ProfileTimes{.tA = 1, .tE = 1, .tD = 1, .tR = 0, .tS = 1});
+    ASSERT_TRUE(h.session.bbCalculateClick());  // elevator
     EXPECT_EQ(h.Painted().All(Kind::Line).size(), 26u);
     h.session.SelectMechanism(Mechanism::BallScrew);
     ASSERT_TRUE(h.session.bbCalculateClick());  // ball screw

@@ -116,12 +116,15 @@ TEST(ProjectFile, BadOrMissingEntriesFallBackToDefaultWithOneLineEach) {
     EXPECT_FALSE(c.entries[P::tD].value);  // missing key: the default in its first unit
     EXPECT_EQ(c.entries[P::tD].unit, "(sec)");
 
-    // One line per item without a number, in item order, with the item's name.
+    // One line per item without a number, in item order, with the item's name;
+    // none for the jerk limitation, which files written before it lack.
     std::size_t lines = 0;
     for (std::size_t at = 0; (at = c.loadFailures.find('\n', at)) != std::string::npos; ++at) {
         ++lines;
     }
-    EXPECT_EQ(lines, static_cast<std::size_t>(kParameterCount - 1));
+    EXPECT_EQ(lines, static_cast<std::size_t>(kParameterCount - 2));
+    EXPECT_EQ(c.entries[P::JK].value, 0);
+    EXPECT_EQ(c.entries[P::JK].unit, "(%)");
     EXPECT_EQ(c.loadFailures.find("平台移動速度"), std::string::npos);  // V loaded
     EXPECT_TRUE(
         c.loadFailures.starts_with("馬達旋轉一圈螺桿前進距離: ΔS is not in the file; 5 m/rev is used.\n"))
@@ -366,7 +369,7 @@ TEST(ProjectFile, WritesEntriesInOrderAndReadsThemBack) {
         << bytes;
     EXPECT_NE(bytes.find("\r\ntA=0.123456789012345[(sec)]\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("\r\nJL=6.18E-5[(kg*m^2)]\r\n"), std::string::npos);
-    EXPECT_TRUE(bytes.ends_with("\r\nWRN=2[]\r\n"));
+    EXPECT_TRUE(bytes.ends_with("\r\nWRN=2[]\r\nJK=0[(%)]\r\n")) << bytes;
 
     const ProjectReadResult result = ReadProjectFile(Ini(bytes), items);
     ASSERT_TRUE(result.candidate);
@@ -396,7 +399,7 @@ TEST(ProjectFile, UpdatesAnExistingFileInPlaceKeepingForeignEntries) {
                           "Comment=kept\r\ns=300[mm]\r\nFileCode=0x6930\r\nFileVer=0x101\r\n"
                           "UnitType=1\r\nΔS=5[m/rev]\r\n"))
         << bytes;
-    EXPECT_TRUE(bytes.ends_with("WRN=2[]\r\n\r\n[Extra]\r\nA=1\r\n")) << bytes;
+    EXPECT_TRUE(bytes.ends_with("WRN=2[]\r\nJK=0[%]\r\n\r\n[Extra]\r\nA=1\r\n")) << bytes;
     EXPECT_EQ(folder.Entries().size(), 1u);  // no temporary file left
 }
 

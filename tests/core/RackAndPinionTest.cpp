@@ -192,9 +192,9 @@ TEST(RackAndPinion, ErrorPathsListNoMatch) {
     harvel::test::ExpectErrorPaths(kRackAndPinion, UnitSystem::SI, kGantrySI,
                                    {
                                        {"input not a number", {{P::V, "4 5"}}, "", false},
-                                       {"negative constant-speed time",
-                                        {{P::S, "10"}},
-                                        "馬達定轉速時間計算結果:馬達定轉速時間(-0.186666666666667 <0  )  ",
+                                       {"no stroke",
+                                        {{P::S, "0"}},
+                                        "馬達定轉速時間計算結果:馬達定轉速時間(",
                                         false},
                                        {"efficiency 0", {{P::Eta, "0"}}, error, false},
                                        {"acceleration time 0", {{P::tA, "0"}}, error, false},

@@ -165,7 +165,7 @@ TEST(RollFeed, ErrorPathsListNoMatch) {
         kRollFeed, UnitSystem::SI, kFeederSI,
         {
             {"input not a number", {{P::FP, "five hundred"}}, "", false},
-            {"negative constant-speed time", {{P::S, "50"}}, "馬達定轉速時間計算結果:", false},
+            {"no stroke", {{P::S, "0"}}, "馬達定轉速時間計算結果:", false},
             {"efficiency 0", {{P::Eta, "0"}}, error, false},
             {"acceleration time 0", {{P::tA, "0"}}, error, false},
             {"roller diameter 0", {{P::DR, "0"}}, error, false},

@@ -169,7 +169,7 @@ TEST(RotaryTable, ErrorPathsListNoMatch) {
         kRotaryTable, UnitSystem::SI, kIndexerSI,
         {
             {"input not a number", {{P::DT, "600mm"}}, "", false},
-            {"negative constant-speed time", {{P::S, "10"}}, "馬達定轉速時間計算結果:", false},
+            {"no stroke", {{P::S, "0"}}, "馬達定轉速時間計算結果:", false},
             {"efficiency 0", {{P::Eta, "0"}}, error, false},
             {"deceleration time 0", {{P::tD, "0"}}, error, false},
             {"reducer ratio 0", {{P::RN, "0"}}, error, false},

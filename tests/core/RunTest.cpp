@@ -140,10 +140,11 @@ TEST(Run, ImpossibleValuesAreRefusedWithTheirRange) {
     // and distances, inertias a user enters, stroke, speed, times, the
     // pressing force, friction, efficiencies, ratios and counts.
     const std::vector<std::string> notNegative = {
-        "ML", "MT", "MC", "MW", "MB", "ρ",  "PB", "LS", "LG",  "LB",   "DB",   "DG", "DI",
-        "DO", "DP", "DR", "DS", "DT", "DF", "DL", "JM", "JRO", "JR",   "JC",   "JS", "JLI",
-        "S",  "V",  "tA", "tD", "tS", "FP", "μ",  "η",  "ηm",  "1/RN", "1/RM", "WN", "WRN"};
+        "ML", "MT", "MC", "MW", "MB", "ρ",  "PB", "LS",   "LG",   "LB", "DB",  "DG",  "DI", "DO",
+        "DP", "DR", "DS", "DT", "DF", "DL", "JM", "JRO",  "JR",   "JC", "JS",  "JLI", "S",  "V",
+        "tA", "tD", "tS", "FP", "μ",  "η",  "ηm", "1/RN", "1/RM", "WN", "WRN", "JK"};
     const std::vector<std::string> fractions = {"η", "ηm"};
+    const std::vector<std::string> percents = {"JK"};
     auto listed = [](const std::vector<std::string>& list, const std::string& abbr) {
         return std::find(list.begin(), list.end(), abbr) != list.end();
     };
@@ -168,7 +169,9 @@ TEST(Run, ImpossibleValuesAreRefusedWithTheirRange) {
                     EXPECT_EQ(s.CheckInput(), !refused);
                     EXPECT_EQ(s.items()[static_cast<std::size_t>(item)].iErCode, refused ? -1 : 1);
                     if (refused) {
-                        const std::string range = listed(fractions, abbr) ? "0 to 1" : "0 or more";
+                        const std::string range = listed(fractions, abbr)  ? "0 to 1"
+                                                  : listed(percents, abbr) ? "0 to 100"
+                                                                           : "0 or more";
                         EXPECT_TRUE(Has(s.moRlt(),
                                         abbr + "  Input Error! => " + text + "  (allowed: " + range + ")"));
                         seen.push_back(abbr);
@@ -212,19 +215,35 @@ TEST(Run, UnitsAreNormalisedRowByRow) {
     EXPECT_EQ(s.moRlt().back(), "Input OK!");
 }
 
-TEST(Run, ConstantSpeedTimeMustNotBeNegative) {
+// A move too short to reach V is made as a triangle; with "Stop when the
+// speed is not reached" it stops, naming the cells and the speed it can
+// reach: S = 1 mm at V = 10 m/min with tA = tD = 0.257 s gives tE = 0.006 -
+// 0.257 = -0.251 s, and Vp = sqrt(2 S V / (tA + tD)) = sqrt(2 x 0.001 x 10 x
+// 60 / 0.514) = 1.52795... m/min.
+TEST(Run, ShortMoveStopsOnlyWhenAsked) {
     SessionHarness h;
     SizingSession& s = h.session;
     h.Type(P::S, "1");
+    EXPECT_TRUE(s.bbCalculateClick());
+    EXPECT_EQ(s.items()[P::tE].dV, 0);
+    EXPECT_TRUE(h.dialogs.messages.empty());
+    EXPECT_EQ(h.CountMemoLines("  2.1 The move is too short to reach V"), 1);
+
+    s.SetProperties({.cbStopShortMove = true});
     EXPECT_FALSE(s.bbCalculateClick());
-    const std::string text = "馬達定轉速時間計算結果:馬達定轉速時間(-0.251 <0  )  請確定輸入值是否合理!";
-    EXPECT_EQ(h.dialogs.messages, std::vector<std::string>{text});
+    ASSERT_EQ(h.dialogs.messages.size(), 1u);
+    const std::string& text = h.dialogs.messages[0];
+    EXPECT_TRUE(
+        text.starts_with("馬達定轉速時間計算結果:馬達定轉速時間(-0.251 <0  )  請確定輸入值是否合理! "
+                         "The move is too short to reach V = 10(m/min) with tA = 0.257(sec) and "
+                         "tD = 0.257(sec) over S = 1(mm): it reaches 1.52794972"))
+        << text;
     EXPECT_EQ(LastLineBeforeClosing(s), text);
     EXPECT_EQ(s.vsReport().back(), text);
-    EXPECT_DOUBLE_EQ(s.items()[P::tE].dV, -0.251);  // the computed times stay
+    EXPECT_DOUBLE_EQ(s.items()[P::tE].dV, -0.251);  // the computed time stays
     ExpectNoMatches(s);
 
-    // tE = 1.2 - 1.201 is just below 0 and fails; exactly 0 passes.
+    // tE = 1.2 - 1.201 is just below 0 and stops; exactly 0 passes.
     h.Type(P::S, "200");
     h.Type(P::tA, "1.201");
     h.Type(P::tD, "1.201");
@@ -237,6 +256,7 @@ TEST(Run, ConstantSpeedTimeMustNotBeNegative) {
     EXPECT_TRUE(s.bbCalculateClick());
     EXPECT_EQ(s.items()[P::tE].dV, 0);
     EXPECT_TRUE(Has(s.moRlt(), "  tE = S/V - (tA+tD)/2 = 0 (s)"));
+    EXPECT_EQ(h.CountMemoLines("  2.1 "), 0);
     EXPECT_TRUE(h.dialogs.messages.empty());
 }
 

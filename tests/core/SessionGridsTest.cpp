@@ -26,9 +26,9 @@ struct GridShape {
 
 TEST(SessionGrids, RowsPerMechanism) {
     const GridShape shapes[] = {
-        {Mechanism::BallScrew, 18, 11, 33, "1/RN", "JS"},    {Mechanism::RollFeed, 16, 11, 35, "1/RN", "JS"},
-        {Mechanism::RotaryTable, 20, 12, 30, "1/RN", "JLI"}, {Mechanism::WheelCart, 19, 11, 32, "1/RN", "WN"},
-        {Mechanism::Conveyor, 17, 12, 33, "1/RN", "WRN"},
+        {Mechanism::BallScrew, 19, 11, 33, "1/RN", "JS"},    {Mechanism::RollFeed, 17, 11, 35, "1/RN", "JS"},
+        {Mechanism::RotaryTable, 21, 12, 30, "1/RN", "JLI"}, {Mechanism::WheelCart, 20, 11, 32, "1/RN", "WN"},
+        {Mechanism::Conveyor, 18, 12, 33, "1/RN", "WRN"},
     };
     SessionHarness h;
     for (const GridShape& s : shapes) {
@@ -49,11 +49,14 @@ TEST(SessionGrids, RowsPerMechanism) {
     }
 }
 
+// In index order, but for the jerk limitation, which stands beside the
+// acceleration and deceleration times it shapes.
 TEST(SessionGrids, BallScrewRowsShowItemsInIndexOrder) {
     SessionHarness h;
     const TextGrid& g = h.session.sgPar1();
-    const int expected[] = {P::RN, P::V,  P::S,  P::F,  P::Rho, P::Mu, P::Eta, P::tA, P::tD,
+    const int expected[] = {P::RN, P::V,  P::S,  P::F,  P::Rho, P::Mu, P::Eta, P::tA, P::tD, P::JK,
                             P::tS, P::ML, P::MT, P::PB, P::LB,  P::DB, P::JR,  P::JC, P::JS};
+    ASSERT_EQ(g.RowCount() - 1, static_cast<int>(std::size(expected)));
     for (int r = 1; r < g.RowCount(); ++r) {
         EXPECT_EQ(g.ItemAt(r), expected[r - 1]);
     }

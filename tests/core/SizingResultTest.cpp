@@ -115,10 +115,10 @@ TEST(SizingResult, ARunThatStopsShowsOnlyWhatItWorkedOut) {
         // η = 0: the load torque of section 4 divides by it; travel, times
         // and inertia come before.
         {"efficiency 0", {{P::Eta, "0"}}, RunEnd::Failed, {P::DeltaS, P::tE, P::JL}, {P::TL, P::NV}},
-        // S = 1 mm at 20 m/min: tE = 0.001 / 20 x 60 - (0.1 + 0.1) / 2 = -0.097 s
-        // stops the motion times; only section 1 and the times stand.
-        {"short move",
-         {{P::S, "1"}, {P::ML, "500"}},
+        // S = 0 at 20 m/min: tE = 0 - (0.1 + 0.1) / 2 = -0.1 s, no move to
+        // make, stops the motion times; only section 1 and tE stand.
+        {"no stroke",
+         {{P::S, "0"}, {P::ML, "500"}},
          RunEnd::Stopped,
          {P::DeltaS, P::tE},
          {P::JL, P::TL, P::NV}},
@@ -145,7 +145,7 @@ TEST(SizingResult, ARunThatStopsShowsOnlyWhatItWorkedOut) {
             EXPECT_EQ(h.ResultCell(item), "") << item;
         }
         if (c.end == RunEnd::Stopped) {
-            EXPECT_NEAR(*s.result()->Figure(P::tE), -0.097, 1e-12);
+            EXPECT_NEAR(*s.result()->Figure(P::tE), -0.1, 1e-12);
         }
         // The motor table shows no figure of a run that did not finish.
         EXPECT_EQ(s.sgMotor().Cell(8, 1), "");

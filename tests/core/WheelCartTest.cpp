@@ -158,7 +158,7 @@ TEST(WheelCart, ErrorPathsListNoMatch) {
         kWheelCart, UnitSystem::SI, kCartSI,
         {
             {"input not a number", {{P::WN, ""}}, "", false},
-            {"negative constant-speed time", {{P::S, "500"}}, "馬達定轉速時間計算結果:", false},
+            {"no stroke", {{P::S, "0"}}, "馬達定轉速時間計算結果:", false},
             {"efficiency 0", {{P::Eta, "0"}}, error, false},
             {"acceleration time 0", {{P::tA, "0"}}, error, false},
             {"wheel diameter 0", {{P::DO, "0"}}, error, false},
