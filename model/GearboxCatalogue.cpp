@@ -261,10 +261,11 @@ GearboxRead ReadGearboxCatalogue(std::string_view bytes) {
             const double si = value * factor[c];
             if (value != 0 && (!(si >= column.least) || !(si <= column.most))) {
                 const bool below = si < column.least;
+                const std::string unit = std::string(column.siUnit) == "-" ? "" : " " + std::string(column.siUnit);
                 errors.At(row, column.name,
-                          Echo(text) + (factor[c] != 1 ? " (" + Shortest(si) + " " + column.siUnit + ")" : "") +
+                          Echo(text) + (factor[c] != 1 ? " (" + Shortest(si) + unit + ")" : "") +
                               (below ? " is below " : " is above ") + Shortest(below ? column.least : column.most) +
-                              " " + column.siUnit + ", the " + (below ? "least" : "largest") +
+                              unit + ", the " + (below ? "least" : "largest") +
                               " value this column takes" + (column.zeroAllowed && below ? " other than 0" : ""));
                 good = false;
                 continue;
