@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <clocale>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -61,7 +61,8 @@ void SearchPairs(benchmark::State& state, const std::string& name) {
     LanguageTables tables;
     RecordingDialogs dialogs;
     SizingSession session(tables, dialogs);
-    const std::string path = (std::filesystem::path(HARVEL_SOURCE_DIR) / "examples" / (name + ".vzt")).string();
+    const std::string path =
+        (std::filesystem::path(HARVEL_SOURCE_DIR) / "examples" / (name + ".vzt")).string();
     SizingInputs inputs;
     if (!OpenProjectFile(session, path) || !session.SizingInputsNow(inputs)) {
         state.SkipWithError("the project does not open");
@@ -83,7 +84,8 @@ void SearchPairs(benchmark::State& state, const std::string& name) {
 const bool kRegistered = [] {
     for (const char* name : {"ballscrew", "rackpinion", "rollfeed", "rotarytable", "wheelcart", "conveyor",
                              "elevator", "elevator-imperial"}) {
-        benchmark::RegisterBenchmark(("SearchPairs/" + std::string(name)).c_str(), SearchPairs, std::string(name))
+        benchmark::RegisterBenchmark(("SearchPairs/" + std::string(name)).c_str(), SearchPairs,
+                                     std::string(name))
             ->Unit(benchmark::kMillisecond);
     }
     return true;

@@ -746,9 +746,11 @@ void WriteSession(JsonWriter& json, const SizingSession& session, bool succeeded
 std::string DrivetrainLines(const SizingSession& session, const DrivetrainOutput& d) {
     const auto checkName = [&session](GearboxCheck check) {
         static constexpr const char* kDefaults[kGearboxCheckCount] = {
-            "input speed",      "peak output torque", "motor overload",
-            "emergency-stop torque", "mean input speed", "mean output torque",
-            "inertia ratio",    "peak torque under the current limit", "motor's own checks"};
+            "input speed",       "peak output torque",
+            "motor overload",    "emergency-stop torque",
+            "mean input speed",  "mean output torque",
+            "inertia ratio",     "peak torque under the current limit",
+            "motor's own checks"};
         const int c = static_cast<int>(check);
         return session.Msg(kMsgGearboxCheckFirst + c, kDefaults[c]);
     };
@@ -759,7 +761,8 @@ std::string DrivetrainLines(const SizingSession& session, const DrivetrainOutput
                        '\n';
     if (!d.search || !d.search->load.valid) {
         return text + "  " +
-               session.Msg(kMsgPairsNotChecked, "The gearheads were not checked: the calculation did not succeed.") +
+               session.Msg(kMsgPairsNotChecked,
+                           "The gearheads were not checked: the calculation did not succeed.") +
                '\n';
     }
     text += "  " +
@@ -768,12 +771,14 @@ std::string DrivetrainLines(const SizingSession& session, const DrivetrainOutput
                         "efficiency multiplies it.") +
             '\n';
     if (d.search->smallest.empty()) {
-        return text + "  " + session.Msg(kMsgPairsNone, "No motor passes with any gearhead of the catalogue.") + '\n';
+        return text + "  " +
+               session.Msg(kMsgPairsNone, "No motor passes with any gearhead of the catalogue.") + '\n';
     }
     for (const SmallestPair& s : d.search->smallest) {
-        const auto found = std::find_if(d.search->pairs.begin(), d.search->pairs.end(), [&s](const DrivetrainPair& p) {
-            return p.motorRow == s.motorRow && p.gearboxRow == s.gearboxRow;
-        });
+        const auto found =
+            std::find_if(d.search->pairs.begin(), d.search->pairs.end(), [&s](const DrivetrainPair& p) {
+                return p.motorRow == s.motorRow && p.gearboxRow == s.gearboxRow;
+            });
         if (found == d.search->pairs.end()) {
             continue;
         }
@@ -787,13 +792,14 @@ std::string DrivetrainLines(const SizingSession& session, const DrivetrainOutput
                         v.governing ? checkName(*v.governing) : std::string("-")}) +
                 '\n';
         if (v.currentLimits.peak) {
-            text += "    " +
-                    FillIn(session.Msg(kMsgPeakCurrentLimit,
-                                       "Limit the drive's peak current to %1 % of the motor's: at full current "
-                                       "the motor puts %2 N·m on the gearhead, more than its %3 N·m (T2B)."),
-                           {RoundedNumber(FormatNumber(*v.currentLimits.peak * 100), 3), FormatNumber(v.Check(GearboxCheck::MotorOverload).demand),
-                            FormatNumber(g.T2B)}) +
-                    '\n';
+            text +=
+                "    " +
+                FillIn(session.Msg(kMsgPeakCurrentLimit,
+                                   "Limit the drive's peak current to %1 % of the motor's: at full current "
+                                   "the motor puts %2 N·m on the gearhead, more than its %3 N·m (T2B)."),
+                       {RoundedNumber(FormatNumber(*v.currentLimits.peak * 100), 3),
+                        FormatNumber(v.Check(GearboxCheck::MotorOverload).demand), FormatNumber(g.T2B)}) +
+                '\n';
         }
         if (v.currentLimits.rated) {
             text += "    " +
@@ -820,7 +826,8 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
 }
 
 bool WriteSessionJson(const SizingSession& session, bool succeeded, const std::vector<std::string>& messages,
-                      const RatioExploration* ratios, const DrivetrainOutput* drivetrains, const ByteSink& sink) {
+                      const RatioExploration* ratios, const DrivetrainOutput* drivetrains,
+                      const ByteSink& sink) {
     JsonWriter json(sink);
     WriteSession(json, session, succeeded, messages, ratios, drivetrains);
     return json.Flush();
@@ -1007,14 +1014,14 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
             ratios = ExploreRatios(ExplorerMotorsWithMatching(session), ExplorerOracle(session));
         }
         const RatioExploration* explored = ratios ? &*ratios : nullptr;
-        written = WriteOutput(
-                      *options.jsonPath,
-                      [&](const ByteSink& sink) {
-                          return WriteSessionJson(session, succeeded, messages, explored, drivetrainOutput,
-                                                  sink);
-                      },
-                      out, err) &&
-                  written;
+        written =
+            WriteOutput(
+                *options.jsonPath,
+                [&](const ByteSink& sink) {
+                    return WriteSessionJson(session, succeeded, messages, explored, drivetrainOutput, sink);
+                },
+                out, err) &&
+            written;
     }
     if (!options.reportPath && !options.jsonPath) {
         std::string text = TerminalText(session.statusText()) + '\n';

@@ -46,7 +46,8 @@ std::string SessionJson(const SizingSession& session, bool succeeded,
 // details are worked out a batch at a time and not kept). False when the
 // sink refused a piece.
 bool WriteSessionJson(const SizingSession& session, bool succeeded, const std::vector<std::string>& messages,
-                      const RatioExploration* ratios, const DrivetrainOutput* drivetrains, const ByteSink& sink);
+                      const RatioExploration* ratios, const DrivetrainOutput* drivetrains,
+                      const ByteSink& sink);
 
 // Width of a text on a terminal: East Asian wide characters count two.
 std::size_t DisplayWidth(std::string_view text);

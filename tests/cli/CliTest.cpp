@@ -1368,7 +1368,8 @@ TEST(Cli, GearboxesAddTheDrivetrainsToTheJson) {
     ASSERT_EQ(d.type, Json::Object);
     EXPECT_EQ(d["catalogue"]["name"].text, "gearheads.csv");
     // sha256sum of the file's bytes.
-    EXPECT_EQ(d["catalogue"]["sha256"].text, "6b74de6e50e205d14127d021ce8d185e2c4b941d639f306ae635e90bc4f6fc12");
+    EXPECT_EQ(d["catalogue"]["sha256"].text,
+              "6b74de6e50e205d14127d021ce8d185e2c4b941d639f306ae635e90bc4f6fc12");
     EXPECT_EQ(d["catalogue"]["rows"].number, 2);
     EXPECT_TRUE(d["checked"].boolean);
     ASSERT_EQ(d["pairs"].items.size(), 2u);
@@ -1381,11 +1382,12 @@ TEST(Cli, GearboxesAddTheDrivetrainsToTheJson) {
     EXPECT_EQ(pair["governing"].text, "meanOutputTorque");
     EXPECT_EQ(pair["failing"].type, Json::Null);
     const Json& checks = pair["checks"];
-    for (const char* key : {"inputSpeed", "peakOutputTorque", "motorOverload", "emergencyStopTorque",
-                            "meanInputSpeed", "meanOutputTorque", "inertiaRatio", "limitedPeakTorque", "motor"}) {
+    for (const char* key :
+         {"inputSpeed", "peakOutputTorque", "motorOverload", "emergencyStopTorque", "meanInputSpeed",
+          "meanOutputTorque", "inertiaRatio", "limitedPeakTorque", "motor"}) {
         ASSERT_EQ(checks[key].type, Json::Object) << key;
-        EXPECT_NEAR(checks[key]["utilisation"].number, checks[key]["demand"].number / checks[key]["limit"].number,
-                    1e-12)
+        EXPECT_NEAR(checks[key]["utilisation"].number,
+                    checks[key]["demand"].number / checks[key]["limit"].number, 1e-12)
             << key;
     }
     EXPECT_NEAR(checks["inputSpeed"]["demand"].number, 750, 1e-9);
@@ -1411,10 +1413,11 @@ TEST(Cli, GearboxesAddTheDrivetrainsToTheJson) {
     EXPECT_EQ(d["smallest"].items[0]["gearbox"].number, 0);
 
     // The printout names the smallest pair and the current limit in words.
-    const CliRun printed = RunBuiltIn(
-        {TableProject(), "--catalogue", folder.File("motor.csv"), "--gearboxes", folder.File("gearheads.csv")});
+    const CliRun printed = RunBuiltIn({TableProject(), "--catalogue", folder.File("motor.csv"), "--gearboxes",
+                                       folder.File("gearheads.csv")});
     ASSERT_EQ(printed.status, kExitSucceeded) << printed.err;
-    EXPECT_NE(printed.out.find("MX drive: M15 with PX070-10 (i = 10), margin 22 %, governed by the mean output torque"),
+    EXPECT_NE(printed.out.find(
+                  "MX drive: M15 with PX070-10 (i = 10), margin 22 %, governed by the mean output torque"),
               std::string::npos)
         << printed.out;
     EXPECT_NE(printed.out.find("Limit the drive's peak current to 92.8 % of the motor's"), std::string::npos)
@@ -1426,7 +1429,8 @@ TEST(Cli, GearboxesAddTheDrivetrainsToTheJson) {
     ASSERT_EQ(shocked.status, kExitSucceeded) << shocked.err;
     const Json again = *JsonReader(shocked.out).Read();
     EXPECT_EQ(again["drivetrains"]["shockFactor"].number, 1.5);
-    EXPECT_NEAR(again["drivetrains"]["pairs"].items[0]["checks"]["peakOutputTorque"]["demand"].number, 82.525, 1e-9);
+    EXPECT_NEAR(again["drivetrains"]["pairs"].items[0]["checks"]["peakOutputTorque"]["demand"].number, 82.525,
+                1e-9);
 
     // Without --gearboxes the JSON has no drivetrains.
     const CliRun plain = RunBuiltIn({TableProject(), "--json", "-"});
@@ -1451,8 +1455,8 @@ TEST(Cli, AGearboxCatalogueThatCannotBeUsedCalculatesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const CliRun run = RunBuiltIn({Example("rotarytable.vzt"), "--gearboxes", folder.File(c.file), "--json",
-                                       folder.File("out.json")});
+        const CliRun run = RunBuiltIn({Example("rotarytable.vzt"), "--gearboxes", folder.File(c.file),
+                                       "--json", folder.File("out.json")});
         EXPECT_EQ(run.status, kExitRefused);
         EXPECT_NE(run.err.find("gearboxes \"" + folder.File(c.file) + "\": " + c.reason), std::string::npos)
             << run.err;
@@ -1460,8 +1464,8 @@ TEST(Cli, AGearboxCatalogueThatCannotBeUsedCalculatesNothing) {
     }
     // An output onto the gearbox catalogue read: refused, the file kept.
     folder.Write("mine.csv", kGearboxes);
-    const CliRun onto = RunBuiltIn(
-        {Example("rotarytable.vzt"), "--gearboxes", folder.File("mine.csv"), "--json", folder.File("mine.csv")});
+    const CliRun onto = RunBuiltIn({Example("rotarytable.vzt"), "--gearboxes", folder.File("mine.csv"),
+                                    "--json", folder.File("mine.csv")});
     EXPECT_EQ(onto.status, kExitRefused);
     EXPECT_NE(onto.err.find("is the gearbox catalogue file itself"), std::string::npos) << onto.err;
     EXPECT_EQ(folder.Read("mine.csv"), kGearboxes);
@@ -1472,8 +1476,8 @@ TEST(Cli, AGearboxCatalogueThatCannotBeUsedCalculatesNothing) {
                                    "--shock-factor", "0.9"},
           std::vector<std::string>{Example("rotarytable.vzt"), "--gearboxes", folder.File("mine.csv"),
                                    "--shock-factor", "x"},
-          std::vector<std::string>{Example("rotarytable.vzt"), "--gearboxes", folder.File("mine.csv"), "--gearboxes",
-                                   folder.File("mine.csv")}}) {
+          std::vector<std::string>{Example("rotarytable.vzt"), "--gearboxes", folder.File("mine.csv"),
+                                   "--gearboxes", folder.File("mine.csv")}}) {
         EXPECT_EQ(RunBuiltIn(arguments).status, kExitRefused) << arguments[2];
     }
 }
@@ -1487,8 +1491,9 @@ TEST(Cli, TheGearboxTemplateIsWrittenAloneOrBesideARun) {
         << alone.out;
     EXPECT_NE(alone.out.find("\n# PX070-10;PX070;10;"), std::string::npos) << alone.out;
     // Beside the motor template and a project's run.
-    const CliRun both = RunBuiltIn({Example("rotarytable.vzt"), "--export-gearbox-template",
-                                    folder.File("gearboxes.csv"), "--export-catalogue", folder.File("motors.csv")});
+    const CliRun both =
+        RunBuiltIn({Example("rotarytable.vzt"), "--export-gearbox-template", folder.File("gearboxes.csv"),
+                    "--export-catalogue", folder.File("motors.csv")});
     ASSERT_EQ(both.status, kExitSucceeded) << both.err;
     EXPECT_EQ(folder.Read("gearboxes.csv"), alone.out);
     EXPECT_FALSE(folder.Read("motors.csv").empty());

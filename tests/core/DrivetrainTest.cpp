@@ -231,19 +231,16 @@ TEST(Drivetrain, ThePairsMotorVerdictIsACalculateWithTheGearheadTyped) {
                 continue;
             }
             EXPECT_EQ(run.Value(P::NV), h.session.Value(P::NV)) << label;
-            int passing = 0;
             for (int m = 0; m < static_cast<int>(h.session.motors().size()); ++m) {
                 const bool passes = h.session.motors()[static_cast<std::size_t>(m)].nPass == 1;
-                const PairVerdict v = CheckPair(inputs, load, g, h.session.motors()[static_cast<std::size_t>(m)], m,
-                                                run, duty);
+                const PairVerdict v =
+                    CheckPair(inputs, load, g, h.session.motors()[static_cast<std::size_t>(m)], m, run, duty);
                 EXPECT_EQ(v.motorPasses, passes) << label << " motor " << m;
                 // The top input speed is the motor's (1/RM = 1 in every example).
                 EXPECT_EQ(v.Check(GearboxCheck::InputSpeed).demand, h.session.Value(P::NV)) << label;
-                passing += passes ? 1 : 0;
             }
             // The output side does not depend on the gearhead's ratio.
             EXPECT_NEAR(duty.topInputSpeed, h.session.Value(P::NV), 1e-9 * h.session.Value(P::NV)) << label;
-            (void)passing;
         }
     }
 }
