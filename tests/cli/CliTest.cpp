@@ -1432,6 +1432,21 @@ TEST(Cli, GearboxesAddTheDrivetrainsToTheJson) {
     EXPECT_NEAR(again["drivetrains"]["pairs"].items[0]["checks"]["peakOutputTorque"]["demand"].number, 82.525,
                 1e-9);
 
+    // A run that faults (an efficiency of 0) checks no pair, and says so.
+    const CliRun faulted = RunBuiltIn({TableProject(), "--catalogue", folder.File("motor.csv"), "--gearboxes",
+                                       folder.File("gearheads.csv"), "--set", "η=0", "--json", "-"});
+    EXPECT_EQ(faulted.status, kExitCalculationFailed) << faulted.err;
+    const Json failed = *JsonReader(faulted.out).Read();
+    EXPECT_FALSE(failed["drivetrains"]["checked"].boolean);
+    EXPECT_FALSE(failed["drivetrains"]["why"].text.empty());
+    EXPECT_TRUE(failed["drivetrains"]["pairs"].items.empty());
+    EXPECT_TRUE(failed["drivetrains"]["smallest"].items.empty());
+    const CliRun faultedText = RunBuiltIn({TableProject(), "--catalogue", folder.File("motor.csv"),
+                                           "--gearboxes", folder.File("gearheads.csv"), "--set", "η=0"});
+    EXPECT_NE(faultedText.out.find("The gearheads were not checked: the calculation did not succeed."),
+              std::string::npos)
+        << faultedText.out;
+
     // Without --gearboxes the JSON has no drivetrains.
     const CliRun plain = RunBuiltIn({TableProject(), "--json", "-"});
     EXPECT_FALSE(JsonReader(plain.out).Read()->Has("drivetrains"));
