@@ -392,26 +392,21 @@ RatioOracle CalculateOracle(const SizingSession& source) {
 
 std::vector<ExplorerMotor> ExplorerMotorsWithMatching(const SizingSession& session) {
     std::vector<ExplorerMotor> motors = ExplorerMotorsOf(session);
-    // JL in the unit system's inertia unit, as the motors' JM: from the
-    // numeric evaluation, which agrees with Calculate bit for bit, and from
-    // two Calculates where an input on show would be refused.
+    // JL in the unit system's inertia unit, as the motors' JM, from the
+    // numeric evaluation, which agrees with Calculate bit for bit (none
+    // where an input on show would be refused, as Calculate refuses it).
     std::optional<double> jl[2];
     SizingInputs inputs;
     if (session.SizingInputsNow(inputs)) {
-        inputs.motors = &session.motors();
+        // JL comes before the motors, and whether a run ends does not depend
+        // on them: no motor needs judging.
+        static const MotorCatalogue kNoMotors;
+        inputs.motors = &kNoMotors;
         NumericRun run;
         for (int k = 0; k < 2; ++k) {
             Evaluate(inputs, k == 0 ? 1.0 : 0.5, run);
             if (run.outcome == RunOutcome::Calculated) {
                 jl[k] = run.Value(P::JL);
-            }
-        }
-    } else {
-        ScratchSession scratch;
-        TakeInputs(scratch.session, session);
-        for (int k = 0; k < 2; ++k) {
-            if (CalculateAt(scratch, k == 0 ? "1" : "0.5")) {
-                jl[k] = scratch.session.items()[P::JL].dV;
             }
         }
     }

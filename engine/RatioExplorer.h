@@ -140,7 +140,7 @@ RatioOracle CalculateOracle(const SizingSession& session);
 // The catalogue's motors with their inertia-matching ratios on the inputs
 // of `session`. The load inertia at the motor shaft is JL(i) = Jload / i^2 +
 // Jrest (the reducer sits between the load and what turns with the motor),
-// so two Calculates, at i = 1 and i = 2, give Jload = 4/3 (JL(1) - JL(2))
+// so two numeric runs, at i = 1 and i = 2, give Jload = 4/3 (JL(1) - JL(2))
 // and Jrest = JL(1) - Jload. With TA = (JL + JM) x alpha(i) + ..., alpha
 // growing with i, the acceleration torque is least at sqrt(Jload / (JM +
 // Jrest)): sqrt(Jload / JM) where nothing else turns with the motor. None
