@@ -28,11 +28,12 @@ inline const std::vector<GearboxRow>& LargeGearboxes() {
                 for (int bore = 0; bore < kBores; ++bore) {
                     GearboxRow g;
                     g.series = "PG" + std::to_string(40 + 10 * size);
-                    g.model = g.series + "-" + std::to_string(static_cast<int>(ratio)) + "-B" + std::to_string(bore);
+                    g.model = g.series + "-" + std::to_string(static_cast<int>(ratio)) + "-B" +
+                              std::to_string(bore);
                     g.ratio = ratio;
                     g.efficiency = twoStages ? 0.94 : 0.97;
-                    g.inputInertia = 1e-6 * std::pow(grow, 1.3) * (1 + 0.15 * bore) * (twoStages ? 0.6 : 1.0) *
-                                     (1 + 3 / ratio);
+                    g.inputInertia = 1e-6 * std::pow(grow, 1.3) * (1 + 0.15 * bore) *
+                                     (twoStages ? 0.6 : 1.0) * (1 + 3 / ratio);
                     g.T2N = 6 * grow;
                     g.T2B = 1.6 * g.T2N;
                     g.T2Not = 3 * g.T2N;

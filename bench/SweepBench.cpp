@@ -111,18 +111,22 @@ const bool kRegistered = [] {
         const std::string name = example;
         for (int threads : {0, 1}) {
             const std::string label = threads == 0 ? "Drivetrains10k/" : "Drivetrains10k1/";
-            benchmark::RegisterBenchmark((label + name).c_str(), [name, threads](benchmark::State& s) {
-                Drivetrains10k(s, name, threads);
-            })->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark(
+                (label + name).c_str(),
+                [name, threads](benchmark::State& s) { Drivetrains10k(s, name, threads); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         }
     }
     for (const char* example : kExamples) {
         const std::string name = example;
         for (int threads : {0, 1}) {
             const std::string label = threads == 0 ? "Explorer10k/" : "Explorer10k1/";
-            benchmark::RegisterBenchmark((label + name).c_str(), [name, threads](benchmark::State& s) {
-                Explorer10k(s, name, threads);
-            })->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark(
+                (label + name).c_str(),
+                [name, threads](benchmark::State& s) { Explorer10k(s, name, threads); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         }
     }
     return true;

@@ -45,7 +45,8 @@ struct GearheadPoint {
 };
 
 std::vector<GearheadPoint> PointsOf(const SizingInputs& inputs, const GearboxLoad& load,
-                                    const std::vector<GearboxRow>& gearboxes, const DrivetrainOptions& options) {
+                                    const std::vector<GearboxRow>& gearboxes,
+                                    const DrivetrainOptions& options) {
     std::map<std::tuple<double, double, double>, std::vector<int>> groups;
     for (std::size_t g = 0; g < gearboxes.size(); ++g) {
         const GearboxRow& row = gearboxes[g];
@@ -93,8 +94,9 @@ std::vector<std::size_t> GroupInPlace(std::vector<RankedPair>& pairs, std::size_
 // The byte a pair's verdict is kept as.
 uint8_t CheckByte(const PairVerdict& v) {
     if (v.passes) {
-        return static_cast<uint8_t>(DrivetrainRanking::kPasses |
-                                    (v.governing ? static_cast<uint8_t>(*v.governing) : DrivetrainRanking::kNoCheck));
+        return static_cast<uint8_t>(
+            DrivetrainRanking::kPasses |
+            (v.governing ? static_cast<uint8_t>(*v.governing) : DrivetrainRanking::kNoCheck));
     }
     return v.failing ? static_cast<uint8_t>(*v.failing) : DrivetrainRanking::kNoCheck;
 }
@@ -178,9 +180,9 @@ DrivetrainRanking RankDrivetrains(const SizingInputs& inputs, const std::vector<
     // The pairs grouped by series in place, then each series ranked, the
     // series shared out over the threads. The order is total (the rows break
     // the last ties), so it does not depend on the threads.
-    const std::vector<std::size_t> first =
-        GroupInPlace(ranking.passing, ranking.series.size(),
-                     [&](const RankedPair& pair) { return seriesOf[static_cast<std::size_t>(pair.motorRow)]; });
+    const std::vector<std::size_t> first = GroupInPlace(
+        ranking.passing, ranking.series.size(),
+        [&](const RankedPair& pair) { return seriesOf[static_cast<std::size_t>(pair.motorRow)]; });
     std::vector<int32_t> watts(motors.size());
     for (std::size_t m = 0; m < motors.size(); ++m) {
         watts[m] = motors[m].nWatt;
@@ -220,8 +222,8 @@ DrivetrainRanking RankDrivetrains(const SizingInputs& inputs, const std::vector<
     return ranking;
 }
 
-PairVerdict PairDetail(const SizingInputs& inputs, const std::vector<GearboxRow>& gearboxes, std::size_t motor,
-                       std::size_t gearbox, const DrivetrainOptions& options) {
+PairVerdict PairDetail(const SizingInputs& inputs, const std::vector<GearboxRow>& gearboxes,
+                       std::size_t motor, std::size_t gearbox, const DrivetrainOptions& options) {
     if (inputs.motors == nullptr || motor >= inputs.motors->size() || gearbox >= gearboxes.size()) {
         return {};
     }
@@ -236,7 +238,8 @@ PairVerdict PairDetail(const SizingInputs& inputs, const std::vector<GearboxRow>
     point.motors = &one;
     NumericRun run;
     Evaluate(point, kRatioAsEntered, run);
-    return CheckPair(inputs, load, row, one[0], 0, run, GearboxDutyOf(GearboxCycle(load, row.ratio), options));
+    return CheckPair(inputs, load, row, one[0], 0, run,
+                     GearboxDutyOf(GearboxCycle(load, row.ratio), options));
 }
 
 }  // namespace harvel

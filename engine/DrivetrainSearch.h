@@ -87,7 +87,7 @@ DrivetrainRanking RankDrivetrains(const SizingInputs& inputs, const std::vector<
 
 // The whole verdict of one pair (every check with its figures), worked out
 // again as the search judged it.
-PairVerdict PairDetail(const SizingInputs& inputs, const std::vector<GearboxRow>& gearboxes, std::size_t motor,
-                       std::size_t gearbox, const DrivetrainOptions& options = {});
+PairVerdict PairDetail(const SizingInputs& inputs, const std::vector<GearboxRow>& gearboxes,
+                       std::size_t motor, std::size_t gearbox, const DrivetrainOptions& options = {});
 
 }  // namespace harvel

@@ -144,9 +144,8 @@ public:
         for (std::size_t k = 0; k < choices_.size(); ++k) {
             const SeriesChoice& theirs = other.choices_[k];
             SeriesChoice& mine = choices_[k];
-            if (theirs.motor >= 0 &&
-                (mine.motor < 0 ||
-                 Smaller(static_cast<std::size_t>(theirs.motor), static_cast<std::size_t>(mine.motor)))) {
+            if (theirs.motor >= 0 && (mine.motor < 0 || Smaller(static_cast<std::size_t>(theirs.motor),
+                                                                static_cast<std::size_t>(mine.motor)))) {
                 mine = theirs;
             }
         }
@@ -287,7 +286,8 @@ RatioExploration ExploreRatios(const std::vector<ExplorerMotor>& motors, const R
         for (std::size_t d = 0; d < series.names.size(); ++d) {
             const SeriesChoice& choice = choices.front().At(s, d);
             if (choice.motor >= 0) {
-                standard.smallest.push_back({series.names[d], motors[static_cast<std::size_t>(choice.motor)].row,
+                standard.smallest.push_back({series.names[d],
+                                             motors[static_cast<std::size_t>(choice.motor)].row,
                                              choice.margin, choice.governing});
             }
         }

@@ -80,8 +80,9 @@ struct LimitFigures {
 };
 
 // The check that rejected a motor, from its limits' figures.
-std::optional<Limit> Rejecting(const CMOTORSPC& motor, const MotorFigures& figures, const LimitFigures& limits,
-                               const RejectionContext& run, std::optional<Limit> governing) {
+std::optional<Limit> Rejecting(const CMOTORSPC& motor, const MotorFigures& figures,
+                               const LimitFigures& limits, const RejectionContext& run,
+                               std::optional<Limit> governing) {
     if (limits.Over(Limit::Speed)) {
         return Limit::Speed;
     }
@@ -111,7 +112,8 @@ GoverningUse GoverningOf(const std::array<LimitUse, kLimitCount>& uses) {
 }
 
 std::optional<Limit> RejectingLimit(const CMOTORSPC& motor, const MotorFigures& figures,
-                                    const std::array<LimitUse, kLimitCount>& uses, const RejectionContext& run) {
+                                    const std::array<LimitUse, kLimitCount>& uses,
+                                    const RejectionContext& run) {
     const LimitFigures limits(uses);
     return Rejecting(motor, figures, limits, run, limits.Governing().limit);
 }
@@ -174,10 +176,12 @@ int SweepThreads(int requested, std::size_t blocks) {
     if (threads <= 0) {
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     }
-    return static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(threads), blocks)));
+    return static_cast<int>(
+        std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(threads), blocks)));
 }
 
-void ForEachBlock(std::size_t blocks, int threads, const std::function<void(int thread, std::size_t block)>& work) {
+void ForEachBlock(std::size_t blocks, int threads,
+                  const std::function<void(int thread, std::size_t block)>& work) {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     std::exception_ptr error;

@@ -66,7 +66,8 @@ GoverningUse GoverningOf(const std::array<LimitUse, kLimitCount>& uses);
 std::optional<Limit> RejectingLimit(const CMOTORSPC& motor, const MotorFigures& figures,
                                     const MotorUtilisation& use, const RejectionContext& run);
 std::optional<Limit> RejectingLimit(const CMOTORSPC& motor, const MotorFigures& figures,
-                                    const std::array<LimitUse, kLimitCount>& uses, const RejectionContext& run);
+                                    const std::array<LimitUse, kLimitCount>& uses,
+                                    const RejectionContext& run);
 
 // The verdict of `motor` with the figures `figures` and the limits `uses`
 // a numeric run left it (NumericRun::motors and limits).
@@ -133,6 +134,7 @@ int SweepThreads(int requested, std::size_t blocks);
 // blocks taken in turn by `threads` threads (the calling thread one of
 // them, thread 0); returns when all are done. An exception in a block stops
 // the threads taking more and is thrown again here.
-void ForEachBlock(std::size_t blocks, int threads, const std::function<void(int thread, std::size_t block)>& work);
+void ForEachBlock(std::size_t blocks, int threads,
+                  const std::function<void(int thread, std::size_t block)>& work);
 
 }  // namespace harvel

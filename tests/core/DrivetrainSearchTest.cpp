@@ -60,12 +60,13 @@ struct Table {
 TEST(DrivetrainSearch, RanksEachSeriesByPowerThenSizeThenMarginAndNamesWhatFails) {
     // Two series; N15 is M15 under another drive. M01's rotor (0.1 kg*cm^2)
     // is far too light for the table: JL/JM = 1006 against 15.
-    Table t("model;drive;ratedPower [W];rotorInertia [kg*m^2];ratedTorque [N*m];maxTorque [N*m];"
-            "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]\n"
-            "M20;MX;2000;0.0012;6.37;19;20;50;3000\n"
-            "M15;MX;1500;0.0012;4.77;14;20;50;3000\n"
-            "N15;NX;1500;0.0012;4.77;14;20;50;3000\n"
-            "M01;MX;100;0.00001;0.32;0.95;20;50;3000\n");
+    Table t(
+        "model;drive;ratedPower [W];rotorInertia [kg*m^2];ratedTorque [N*m];maxTorque [N*m];"
+        "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]\n"
+        "M20;MX;2000;0.0012;6.37;19;20;50;3000\n"
+        "M15;MX;1500;0.0012;4.77;14;20;50;3000\n"
+        "N15;NX;1500;0.0012;4.77;14;20;50;3000\n"
+        "M01;MX;100;0.00001;0.32;0.95;20;50;3000\n");
     // 0: the same size with n1N 50: the mean input speed leaves 1 - 41.67/50
     //    = 0.167, less than the cube-mean torque's 0.228, so it ranks after 1;
     // 1: the table's gearhead; 2: the next size (T2N 160), ranked after both;

@@ -48,7 +48,8 @@ MotorVerdict ByUtilisation(const CMOTORSPC& motor, const MotorFigures& figures, 
         const std::vector<Limit> over = u.OverLimits();
         // RejectingLimit's last step, spelt out with OverLimits.
         v.failing = RejectingLimit(motor, figures, u, run);
-        if (v.failing != Limit::Speed && v.failing != Limit::RatedTorque && v.failing != Limit::InertiaRatio) {
+        if (v.failing != Limit::Speed && v.failing != Limit::RatedTorque &&
+            v.failing != Limit::InertiaRatio) {
             EXPECT_EQ(v.failing, over.empty() ? u.Governing() : std::optional<Limit>(over.front()));
         }
     }
@@ -158,7 +159,9 @@ TEST(SweepEngine, BlocksAndThreadsChangeNoAnswer) {
         const RatioExploration single = ExploreRatios(motors, whole, 1, 100, 1);
         ExpectSameExploration(single, ExploreRatios(motors, small, 1, 100, 2));
         ExpectSameExploration(single, ExploreRatios(motors, small, 1, 100, 4));
-        const RatioOracle asked = [small](double i, std::vector<RatioVerdict>& verdicts) { small(i, verdicts); };
+        const RatioOracle asked = [small](double i, std::vector<RatioVerdict>& verdicts) {
+            small(i, verdicts);
+        };
         ASSERT_EQ(asked.numeric(), nullptr);
         ExpectSameExploration(single, ExploreRatios(motors, asked, 1, 100));
     }
@@ -170,11 +173,12 @@ TEST(SweepEngine, EveryBlockOnceWhateverTheThreads) {
         ForEachBlock(seen.size(), threads, [&](int, std::size_t b) { ++seen[b]; });
         EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 37) << threads;
     }
-    EXPECT_THROW(ForEachBlock(5, 2, [](int, std::size_t b) {
-                     if (b == 3) {
-                         throw std::runtime_error("block 3");
-                     }
-                 }),
+    EXPECT_THROW(ForEachBlock(5, 2,
+                              [](int, std::size_t b) {
+                                  if (b == 3) {
+                                      throw std::runtime_error("block 3");
+                                  }
+                              }),
                  std::runtime_error);
 }
 
