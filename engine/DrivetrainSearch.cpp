@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <tuple>
 #include <unordered_map>
 
@@ -140,6 +141,14 @@ DrivetrainRanking RankDrivetrains(const SizingInputs& inputs, const std::vector<
     const SweepCatalogue catalogue(motors, blockMotors);
     const int workers = SweepThreads(threads, catalogue.BlockCount());
     std::vector<std::unique_ptr<SweepEvaluator>> evaluators;
+    // Room for every pair at once, so the list never grows by copying
+    // (which would hold it twice): the system hands out the pages as the
+    // pairs fill them, so only the pairs that pass take memory.
+    try {
+        ranking.passing.reserve(motors.size() * gearboxes.size());
+    } catch (const std::bad_alloc&) {
+        // No room to promise: the list grows as it fills.
+    }
     std::mutex foundMutex;
     for (int t = 0; t < workers; ++t) {
         evaluators.push_back(std::make_unique<SweepEvaluator>(inputs, catalogue));
