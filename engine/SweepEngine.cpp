@@ -62,15 +62,24 @@ struct LimitFigures {
     }
 
     // The judged limit with the smallest margin, the first of equals.
-    GoverningUse Governing() const {
+    // The number of the judged limit with the smallest margin (the first of
+    // equals) and that margin; -1 where none is judged. Kept as plain
+    // numbers, not an optional, on the way to the verdict.
+    int GoverningIndex(double& smallest) const {
         int best = -1;
-        double smallest = 0;
+        smallest = 0;
         for (std::size_t l = 0; l < kLimitCount; ++l) {
             const bool take = judged[l] && (best < 0 || margin[l] < smallest);
             best = take ? static_cast<int>(l) : best;
             smallest = take ? margin[l] : smallest;
         }
+        return best;
+    }
+
+    GoverningUse Governing() const {
         GoverningUse governing;
+        double smallest = 0;
+        const int best = GoverningIndex(smallest);
         if (best >= 0) {
             governing.limit = kAllLimits[static_cast<std::size_t>(best)];
             governing.margin = smallest;
@@ -79,30 +88,35 @@ struct LimitFigures {
     }
 };
 
-// The check that rejected a motor, from its limits' figures.
-std::optional<Limit> Rejecting(const CMOTORSPC& motor, const MotorFigures& figures,
-                               const LimitFigures& limits, const RejectionContext& run,
-                               std::optional<Limit> governing) {
+// The check that rejected a motor, from its limits' figures, as the number
+// of its Limit (-1: none), `governing` the number of the limit with the
+// smallest margin.
+int Rejecting(const CMOTORSPC& motor, const MotorFigures& figures, const LimitFigures& limits,
+              const RejectionContext& run, int governing) {
     if (limits.Over(Limit::Speed)) {
-        return Limit::Speed;
+        return static_cast<int>(Limit::Speed);
     }
     const bool ratedTorqueFails =
         run.elevator ? !(motor.dTtyp > run.TUP && motor.dTtyp > run.TDN) : !(motor.dTtyp > run.TL);
     if (ratedTorqueFails) {
-        return Limit::RatedTorque;
+        return static_cast<int>(Limit::RatedTorque);
     }
     if (limits.Over(Limit::InertiaRatio) ||
         (run.ratioRange.assigned && run.ratioRange.min && figures.dM < *run.ratioRange.min)) {
-        return Limit::InertiaRatio;
+        return static_cast<int>(Limit::InertiaRatio);
     }
     // The final checks: the first limit gone beyond (a drive without a
     // resistor asks for one instead), else the smallest margin.
     for (std::size_t l = 0; l < kLimitCount; ++l) {
         if (limits.judged[l] && limits.fraction[l] > 1 && std::isfinite(limits.fraction[l])) {
-            return kAllLimits[l];
+            return static_cast<int>(kAllLimits[l]);
         }
     }
-    return governing;
+    return governing < 0 ? -1 : static_cast<int>(kAllLimits[static_cast<std::size_t>(governing)]);
+}
+
+std::optional<Limit> LimitOf(int number) {
+    return number < 0 ? std::nullopt : std::optional<Limit>(static_cast<Limit>(number));
 }
 
 }  // namespace
@@ -115,7 +129,8 @@ std::optional<Limit> RejectingLimit(const CMOTORSPC& motor, const MotorFigures& 
                                     const std::array<LimitUse, kLimitCount>& uses,
                                     const RejectionContext& run) {
     const LimitFigures limits(uses);
-    return Rejecting(motor, figures, limits, run, limits.Governing().limit);
+    double smallest = 0;
+    return LimitOf(Rejecting(motor, figures, limits, run, limits.GoverningIndex(smallest)));
 }
 
 std::optional<Limit> RejectingLimit(const CMOTORSPC& motor, const MotorFigures& figures,
@@ -126,20 +141,22 @@ std::optional<Limit> RejectingLimit(const CMOTORSPC& motor, const MotorFigures& 
 MotorVerdict JudgeMotor(const CMOTORSPC& motor, const MotorFigures& figures,
                         const std::array<LimitUse, kLimitCount>& uses, const RejectionContext& run) {
     const LimitFigures limits(uses);
-    const GoverningUse governing = limits.Governing();
+    double smallest = 0;
+    const int governing = limits.GoverningIndex(smallest);
+    const bool passes = figures.nPass == 1;
+    const int failing = passes ? -1 : Rejecting(motor, figures, limits, run, governing);
     MotorVerdict v;
-    v.passes = figures.nPass == 1;
-    v.governing = governing.limit;
-    if (governing.limit) {
-        v.smallestMargin = governing.margin;
+    v.passes = passes;
+    if (governing >= 0) {
+        v.governing = kAllLimits[static_cast<std::size_t>(governing)];
+        v.smallestMargin = smallest;
     }
     const auto regeneration = static_cast<std::size_t>(Limit::Regeneration);
     v.needsResistor = limits.judged[regeneration] && std::isinf(limits.fraction[regeneration]);
-    if (v.passes) {
+    if (passes) {
         v.accelerationTorque = figures.dTA;
-    } else {
-        v.failing = Rejecting(motor, figures, limits, run, governing.limit);
     }
+    v.failing = LimitOf(failing);
     return v;
 }
 
