@@ -169,7 +169,8 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
                 return fail("--unit-system " + Quote(text) + ": expected 1 (SI) or 2 (MI)");
             }
             options.unitSystem = system;
-        } else if (argument == "--report" || argument == "--json" || argument == "--export-catalogue") {
+        } else if (argument == "--report" || argument == "--json" || argument == "--export-catalogue" ||
+                   argument == "--export-gearbox-template") {
             std::string path;
             if (!value(path) || path.empty()) {
                 return fail(argument + " needs a file name (\"-\" for standard output)");
@@ -177,9 +178,10 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
             if (std::string twice = once(argument, path); !twice.empty()) {
                 return fail(twice);
             }
-            (argument == "--report" ? options.reportPath
-             : argument == "--json" ? options.jsonPath
-                                    : options.exportCataloguePath) = path;
+            (argument == "--report"             ? options.reportPath
+             : argument == "--json"             ? options.jsonPath
+             : argument == "--export-catalogue" ? options.exportCataloguePath
+                                                : options.exportGearboxTemplatePath) = path;
         } else if (argument == "--catalogue") {
             std::string path;
             if (!value(path) || path.empty()) {
@@ -189,6 +191,28 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
                 return fail(twice);
             }
             options.cataloguePath = path;
+        } else if (argument == "--gearboxes") {
+            std::string path;
+            if (!value(path) || path.empty()) {
+                return fail("--gearboxes needs a gearbox catalogue file");
+            }
+            if (std::string twice = once(argument, path); !twice.empty()) {
+                return fail(twice);
+            }
+            options.gearboxesPath = path;
+        } else if (argument == "--shock-factor") {
+            std::string text;
+            if (!value(text)) {
+                return fail("--shock-factor needs a number from 1 to 3");
+            }
+            if (std::string twice = once(argument, text); !twice.empty()) {
+                return fail(twice);
+            }
+            const std::optional<double> factor = ParseNumber(text);
+            if (!factor || !(*factor >= 1 && *factor <= 3)) {
+                return fail("--shock-factor " + Quote(text) + ": expected a number from 1 to 3");
+            }
+            options.shockFactor = factor;
         } else if (argument.size() > 1 && argument[0] == '-') {
             return fail("unknown option " + Quote(argument));
         } else if (options.project.empty()) {
@@ -197,8 +221,11 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
             return fail("more than one project file: " + Quote(options.project) + " and " + Quote(argument));
         }
     }
-    if (options.project.empty() && !options.exportCataloguePath) {
+    if (options.project.empty() && !options.exportCataloguePath && !options.exportGearboxTemplatePath) {
         return fail("no project file given");
+    }
+    if (options.shockFactor && !options.gearboxesPath) {
+        return fail("--shock-factor applies to the gearboxes: give --gearboxes too");
     }
     if (options.ratios && !options.jsonPath) {
         return fail("--ratios adds the ratio explorer to the JSON: give --json too");
@@ -208,6 +235,7 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
         {"--report", &options.reportPath},
         {"--json", &options.jsonPath},
         {"--export-catalogue", &options.exportCataloguePath},
+        {"--export-gearbox-template", &options.exportGearboxTemplatePath},
     };
     for (std::size_t a = 0; a < std::size(outputs); ++a) {
         for (std::size_t b = a + 1; b < std::size(outputs); ++b) {
@@ -227,7 +255,7 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
 
 std::string CliUsage() {
     return R"(Usage: harvel-cli PROJECT.vzt [options]
-       harvel-cli --export-catalogue OUT.csv
+       harvel-cli [--export-catalogue OUT.csv] [--export-gearbox-template OUT.csv]
 
 Sizes the servo motor and drive of one machine axis from a project file, as
 the Open and Calculate buttons of the program do, and writes the results.
@@ -267,6 +295,19 @@ Options:
   --export-catalogue OUT write the built-in catalogue as a catalogue file, the
                          template for one's own ("-": standard output); with
                          no project that is all that is done
+  --gearboxes FILE       check every motor with every gearhead of the gearbox
+                         catalogue file FILE (CSV with unit-tagged headings),
+                         the gearhead in place of the reducer (1/RN = 1/i,
+                         JR = its input inertia, the efficiency as entered
+                         times the gearhead's: the entered one then means the
+                         mechanism without the reducer); the JSON gets
+                         "drivetrains", the printout the smallest pair of each
+                         drive series; a file with any bad row is refused
+  --shock-factor FS      the service factor on the peak output torque above
+                         1,000 cycles an hour (1 to 3; 1.15 without it)
+  --export-gearbox-template OUT
+                         write the gearbox catalogue template: the headings
+                         and a commented example row ("-": standard output)
   -h, --help             show this help
 
 --set and --unit apply in the order given, to parameters that the input grid

@@ -5,7 +5,8 @@
 //              [--assign-range MIN MAX] [--show-no-match] [--debug]
 //              [--unit-system 1|2] [--language N|builtin] [--strict] [--report OUT.txt] [--json OUT.json]
 //              [--catalogue MOTORS.csv] [--export-catalogue OUT.csv]
-//   harvel-cli --export-catalogue OUT.csv
+//              [--gearboxes GEARBOXES.csv] [--shock-factor FS] [--export-gearbox-template OUT.csv]
+//   harvel-cli [--export-catalogue OUT.csv] [--export-gearbox-template OUT.csv]
 //
 // Whether an abbreviation, a grid or a unit exists is checked later against
 // the opened project; here only the shape of the arguments is.
@@ -47,6 +48,15 @@ struct CliOptions {
     // Where the built-in catalogue is written as a template; "-": standard
     // output. Without a project this is all the run does.
     std::optional<std::string> exportCataloguePath;
+    // The gearbox catalogue file whose gearheads are checked with every
+    // motor ("drivetrains" in the JSON).
+    std::optional<std::string> gearboxesPath;
+    // The service factor on the peak output torque above 1,000 cycles an
+    // hour, as given (1 to 3); none for the default.
+    std::optional<double> shockFactor;
+    // Where the gearbox catalogue template is written; "-": standard output.
+    // Without a project this (and --export-catalogue) is all the run does.
+    std::optional<std::string> exportGearboxTemplatePath;
 };
 
 struct CliParseResult {

@@ -12,9 +12,11 @@
 #include "cli/CliArguments.h"
 #include "cli/JsonWriter.h"
 #include "engine/MotionProfile.h"
+#include "engine/ProcessMessages.h"
 #include "files/CatalogueFiles.h"
 #include "files/SessionFiles.h"
 #include "model/CatalogueFile.h"
+#include "model/GearboxCatalogue.h"
 #include "model/NumberText.h"
 #include "text/AtomicFile.h"
 #include "text/IniFile.h"
@@ -245,12 +247,18 @@ std::string RefusedOutputs(const CliOptions& options) {
     if (options.exportCataloguePath && !OutputDescriptor(*options.exportCataloguePath)) {
         outputs.emplace_back("--export-catalogue", *options.exportCataloguePath);
     }
+    if (options.exportGearboxTemplatePath && !OutputDescriptor(*options.exportGearboxTemplatePath)) {
+        outputs.emplace_back("--export-gearbox-template", *options.exportGearboxTemplatePath);
+    }
     for (const auto& [option, path] : outputs) {
         if (!options.project.empty() && SameFile(path, options.project)) {
             return std::string(option) + " " + Quote(path) + " is the project file itself";
         }
         if (options.cataloguePath && SameFile(path, *options.cataloguePath)) {
             return std::string(option) + " " + Quote(path) + " is the catalogue file itself";
+        }
+        if (options.gearboxesPath && SameFile(path, *options.gearboxesPath)) {
+            return std::string(option) + " " + Quote(path) + " is the gearbox catalogue file itself";
         }
         if (std::string refusal = OutputRefusal(path); !refusal.empty()) {
             return WithPathEchoed(refusal, path);
@@ -293,6 +301,43 @@ std::vector<std::string> UseCatalogueOption(SizingSession& session, const std::s
         fault = quoted + fault;
     }
     return std::move(load.faults);
+}
+
+// Reads the gearbox catalogue file of --gearboxes into `catalogue`; the
+// reasons it is refused otherwise, each a line.
+std::vector<std::string> ReadGearboxOption(const std::string& path, GearboxCatalogue& catalogue) {
+    const std::string quoted = "gearboxes " + Quote(path) + ": ";
+    std::string bytes;
+    errno = 0;
+    const ReadStatus status = ReadRegularFile(path, bytes, kMaxGearboxBytes);
+    const int error = errno;
+    std::error_code ignored;
+    switch (status) {
+        case ReadStatus::Read:
+            break;
+        case ReadStatus::Missing:
+            return {quoted + "no such file"};
+        case ReadStatus::NotARegularFile:
+            return {quoted + (std::filesystem::is_directory(path, ignored)
+                                  ? "a folder, not a regular file"
+                                  : "not a regular file (a device, a pipe or a socket)")};
+        case ReadStatus::TooLarge:
+            return {quoted + "larger than " + std::to_string(kMaxGearboxBytes / (1024 * 1024)) +
+                    " MiB, the most a gearbox catalogue file may hold"};
+        case ReadStatus::Failed:
+            return {quoted + "cannot be read" + (error != 0 ? ": " + std::string(std::strerror(error)) : "")};
+    }
+    GearboxRead read = ReadGearboxCatalogue(bytes);
+    if (!read.ok()) {
+        for (std::string& fault : read.errors) {
+            fault = quoted + fault;
+        }
+        return std::move(read.errors);
+    }
+    catalogue.rows = std::move(read.rows);
+    catalogue.name = std::filesystem::path(path).filename().string();
+    catalogue.sha256 = Sha256Hex(bytes);
+    return {};
 }
 
 // `value` as the member `name`, or null where the run gave no figure.
@@ -377,6 +422,93 @@ void NumberOrNull(JsonWriter& json, const std::optional<double>& number) {
     } else {
         json.Null();
     }
+}
+
+// A check of a pair: its demand, its limit and their ratio; null where it
+// was not judged (not rated, or the run did not reach it).
+void WriteCheck(JsonWriter& json, const LimitUse& use) {
+    if (!use.judged) {
+        json.Null();
+        return;
+    }
+    json.BeginObject();
+    json.Key("demand");
+    NumberOrNull(json, std::optional<double>(use.demand));
+    json.Key("limit");
+    NumberOrNull(json, std::optional<double>(use.bound));
+    json.Key("utilisation");
+    NumberOrNull(json, std::optional<double>(use.Fraction()));
+    json.EndObject();
+}
+
+void CheckNameOrNull(JsonWriter& json, const std::optional<GearboxCheck>& check) {
+    if (check) {
+        json.String(GearboxCheckName(*check));
+    } else {
+        json.Null();
+    }
+}
+
+void WriteDrivetrains(JsonWriter& json, const DrivetrainOutput& d) {
+    json.Key("drivetrains");
+    json.BeginObject();
+    json.Key("catalogue");
+    json.BeginObject();
+    json.Member("name", d.catalogue->name);
+    json.Member("sha256", d.catalogue->sha256);
+    json.Member("rows", static_cast<int>(d.catalogue->rows.size()));
+    json.EndObject();
+    json.Member("shockFactor", d.options.shockFactor);
+    json.Member("cyclesPerHourLimit", d.options.cyclesPerHourLimit);
+    const bool checked = d.search && d.search->load.valid;
+    json.Member("checked", checked);
+    json.Member("why", checked ? std::string() : (d.search ? d.search->load.why : d.why));
+    json.Key("pairs");
+    json.BeginArray();
+    if (checked) {
+        for (const DrivetrainPair& pair : d.search->pairs) {
+            const PairVerdict& v = pair.verdict;
+            json.BeginObject();
+            json.Member("motorRow", pair.motorRow);
+            json.Member("gearbox", pair.gearboxRow);
+            json.Member("ratio", d.catalogue->rows[static_cast<std::size_t>(pair.gearboxRow)].ratio);
+            json.Member("pass", v.passes);
+            json.Key("margin");
+            NumberOrNull(json, v.margin);
+            json.Key("governing");
+            CheckNameOrNull(json, v.governing);
+            json.Key("failing");
+            CheckNameOrNull(json, v.failing);
+            json.Key("checks");
+            json.BeginObject();
+            for (int c = 0; c < kGearboxCheckCount; ++c) {
+                json.Key(GearboxCheckName(static_cast<GearboxCheck>(c)));
+                WriteCheck(json, v.checks[static_cast<std::size_t>(c)]);
+            }
+            json.EndObject();
+            json.Key("motorLimit");
+            LimitOrNull(json, v.motorLimit);
+            json.Key("currentLimit");
+            NumberOrNull(json, v.currentLimits.peak);
+            json.Key("ratedCurrentLimit");
+            NumberOrNull(json, v.currentLimits.rated);
+            json.EndObject();
+        }
+    }
+    json.EndArray();
+    json.Key("smallest");
+    json.BeginArray();
+    if (checked) {
+        for (const SmallestPair& s : d.search->smallest) {
+            json.BeginObject();
+            json.Member("drive", s.drive);
+            json.Member("motorRow", s.motorRow);
+            json.Member("gearbox", s.gearboxRow);
+            json.EndObject();
+        }
+    }
+    json.EndArray();
+    json.EndObject();
 }
 
 void WriteRatioExplorer(JsonWriter& json, const RatioExploration& e) {
@@ -477,7 +609,8 @@ std::size_t DisplayWidth(std::string_view text) {
 namespace {
 
 void WriteSession(JsonWriter& json, const SizingSession& session, bool succeeded,
-                  const std::vector<std::string>& messages, const RatioExploration* ratios) {
+                  const std::vector<std::string>& messages, const RatioExploration* ratios,
+                  const DrivetrainOutput* drivetrains) {
     json.BeginObject();
     json.Member("mechanism", session.mechanismIndex());
     json.Member("mechanismName", session.stModeName());
@@ -602,22 +735,101 @@ void WriteSession(JsonWriter& json, const SizingSession& session, bool succeeded
     if (ratios != nullptr) {
         WriteRatioExplorer(json, *ratios);
     }
+    if (drivetrains != nullptr && drivetrains->catalogue != nullptr) {
+        WriteDrivetrains(json, *drivetrains);
+    }
     json.EndObject();
+}
+
+// The smallest pair of each drive series as lines of the printout, in the
+// language of the session's texts.
+std::string DrivetrainLines(const SizingSession& session, const DrivetrainOutput& d) {
+    const auto checkName = [&session](GearboxCheck check) {
+        static constexpr const char* kDefaults[kGearboxCheckCount] = {
+            "input speed",       "peak output torque",
+            "motor overload",    "emergency-stop torque",
+            "mean input speed",  "mean output torque",
+            "inertia ratio",     "peak torque under the current limit",
+            "motor's own checks"};
+        const int c = static_cast<int>(check);
+        return session.Msg(kMsgGearboxCheckFirst + c, kDefaults[c]);
+    };
+    std::string text = FillIn(session.Msg(kMsgPairsHeading,
+                                          "Motor and gearhead, the smallest pair of each drive series "
+                                          "(gearbox catalogue \"%1\"):"),
+                              {d.catalogue->name}) +
+                       '\n';
+    if (!d.search || !d.search->load.valid) {
+        return text + "  " +
+               session.Msg(kMsgPairsNotChecked,
+                           "The gearheads were not checked: the calculation did not succeed.") +
+               '\n';
+    }
+    text += "  " +
+            session.Msg(kMsgPairEfficiency,
+                        "The efficiency entered counts the mechanism without the reducer; the gearhead's own "
+                        "efficiency multiplies it.") +
+            '\n';
+    if (d.search->smallest.empty()) {
+        return text + "  " +
+               session.Msg(kMsgPairsNone, "No motor passes with any gearhead of the catalogue.") + '\n';
+    }
+    for (const SmallestPair& s : d.search->smallest) {
+        const auto found =
+            std::find_if(d.search->pairs.begin(), d.search->pairs.end(), [&s](const DrivetrainPair& p) {
+                return p.motorRow == s.motorRow && p.gearboxRow == s.gearboxRow;
+            });
+        if (found == d.search->pairs.end()) {
+            continue;
+        }
+        const PairVerdict& v = found->verdict;
+        const GearboxRow& g = d.catalogue->rows[static_cast<std::size_t>(s.gearboxRow)];
+        const CMOTORSPC& m = session.motors()[static_cast<std::size_t>(s.motorRow)];
+        text += "  " +
+                FillIn(session.Msg(kMsgPairLine, "%1: %2 with %3 (i = %4), margin %5, governed by the %6"),
+                       {s.drive, m.asModel, g.model, FormatNumber(g.ratio),
+                        v.margin ? MarginPercentText(*v.margin) : std::string("-"),
+                        v.governing ? checkName(*v.governing) : std::string("-")}) +
+                '\n';
+        if (v.currentLimits.peak) {
+            text +=
+                "    " +
+                FillIn(session.Msg(kMsgPeakCurrentLimit,
+                                   "Limit the drive's peak current to %1 % of the motor's: at full current "
+                                   "the motor puts %2 N·m on the gearhead, more than its %3 N·m (T2B)."),
+                       {RoundedNumber(FormatNumber(*v.currentLimits.peak * 100), 3),
+                        FormatNumber(v.Check(GearboxCheck::MotorOverload).demand), FormatNumber(g.T2B)}) +
+                '\n';
+        }
+        if (v.currentLimits.rated) {
+            text += "    " +
+                    FillIn(session.Msg(kMsgRatedCurrentLimit,
+                                       "Limit the drive's continuous current to %1 % of the motor's rated "
+                                       "current: at rated torque the motor puts %2 N·m on the gearhead, more "
+                                       "than its %3 N·m (T2N)."),
+                           {RoundedNumber(FormatNumber(*v.currentLimits.rated * 100), 3),
+                            FormatNumber(m.dTtyp_SI * g.ratio * g.efficiency), FormatNumber(g.T2N)}) +
+                    '\n';
+        }
+    }
+    return text;
 }
 
 }  // namespace
 
 std::string SessionJson(const SizingSession& session, bool succeeded,
-                        const std::vector<std::string>& messages, const RatioExploration* ratios) {
+                        const std::vector<std::string>& messages, const RatioExploration* ratios,
+                        const DrivetrainOutput* drivetrains) {
     JsonWriter json;
-    WriteSession(json, session, succeeded, messages, ratios);
+    WriteSession(json, session, succeeded, messages, ratios, drivetrains);
     return json.Text();
 }
 
 bool WriteSessionJson(const SizingSession& session, bool succeeded, const std::vector<std::string>& messages,
-                      const RatioExploration* ratios, const ByteSink& sink) {
+                      const RatioExploration* ratios, const DrivetrainOutput* drivetrains,
+                      const ByteSink& sink) {
     JsonWriter json(sink);
-    WriteSession(json, session, succeeded, messages, ratios);
+    WriteSession(json, session, succeeded, messages, ratios, drivetrains);
     return json.Flush();
 }
 
@@ -663,15 +875,31 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         if (!WriteOutput(*options.exportCataloguePath, WriteCatalogue(BuiltInCatalogueMotors()), out, err)) {
             return kExitRefused;
         }
-        if (options.project.empty()) {
-            return kExitSucceeded;
+    }
+    if (options.exportGearboxTemplatePath) {
+        if (!WriteOutput(*options.exportGearboxTemplatePath, GearboxCatalogueTemplate(), out, err)) {
+            return kExitRefused;
         }
+    }
+    if (options.project.empty()) {
+        return kExitSucceeded;
     }
     RecordingDialogs dialogs;
     SizingSession session(tables, dialogs);
     session.Activate();
     if (options.cataloguePath) {
         const std::vector<std::string> errors = UseCatalogueOption(session, *options.cataloguePath);
+        if (!errors.empty()) {
+            for (const std::string& error : errors) {
+                Say(err, error);
+            }
+            return kExitRefused;
+        }
+    }
+
+    GearboxCatalogue gearboxes;
+    if (options.gearboxesPath) {
+        const std::vector<std::string> errors = ReadGearboxOption(*options.gearboxesPath, gearboxes);
         if (!errors.empty()) {
             for (const std::string& error : errors) {
                 Say(err, error);
@@ -749,6 +977,25 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         }
     }
 
+    // Every motor with every gearhead, on the inputs just calculated.
+    std::optional<DrivetrainOutput> drivetrains;
+    if (options.gearboxesPath) {
+        drivetrains.emplace();
+        drivetrains->catalogue = &gearboxes;
+        if (options.shockFactor) {
+            drivetrains->options.shockFactor = *options.shockFactor;
+        }
+        SizingInputs inputs;
+        if (succeeded && session.SizingInputsNow(inputs)) {
+            const MotorCatalogue motors = session.motors();
+            inputs.motors = &motors;
+            drivetrains->search = SearchDrivetrains(inputs, gearboxes.rows, drivetrains->options);
+        } else {
+            drivetrains->why = "the calculation did not succeed";
+        }
+    }
+    const DrivetrainOutput* drivetrainOutput = drivetrains ? &*drivetrains : nullptr;
+
     bool written = true;
     if (options.reportPath && (session.result() == nullptr || !session.result()->Reportable())) {
         // Refused inputs are no inputs to report on: nothing is written.
@@ -767,18 +1014,22 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
             ratios = ExploreRatios(ExplorerMotorsWithMatching(session), ExplorerOracle(session));
         }
         const RatioExploration* explored = ratios ? &*ratios : nullptr;
-        written = WriteOutput(
-                      *options.jsonPath,
-                      [&](const ByteSink& sink) {
-                          return WriteSessionJson(session, succeeded, messages, explored, sink);
-                      },
-                      out, err) &&
-                  written;
+        written =
+            WriteOutput(
+                *options.jsonPath,
+                [&](const ByteSink& sink) {
+                    return WriteSessionJson(session, succeeded, messages, explored, drivetrainOutput, sink);
+                },
+                out, err) &&
+            written;
     }
     if (!options.reportPath && !options.jsonPath) {
         std::string text = TerminalText(session.statusText()) + '\n';
         if (succeeded && session.sgMotorRlt().RowCount() > 1) {
             PrintMatches(text, session.sgMotorRlt());
+        }
+        if (drivetrains) {
+            text += TerminalText(DrivetrainLines(session, *drivetrains));
         }
         written = Emit(out, text, err);
     }

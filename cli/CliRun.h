@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Drivetrain.h"
 #include "engine/RatioExplorer.h"
 #include "engine/SizingSession.h"
 #include "text/AtomicFile.h"
@@ -25,16 +26,28 @@ inline constexpr int kExitRefused = 2;
 int RunCli(const std::vector<std::string>& arguments, const std::string& programFolder, std::ostream& out,
            std::ostream& err);
 
+// The gearheads of --gearboxes checked with every motor, for the JSON's
+// "drivetrains": the catalogue, the options, and the search (none when the
+// run did not succeed, `why` then says so).
+struct DrivetrainOutput {
+    const GearboxCatalogue* catalogue = nullptr;
+    DrivetrainOptions options;
+    std::optional<DrivetrainSearch> search;
+    std::string why;
+};
+
 // The session after a run as the JSON object of the command line.
 // `messages`: every box shown. `ratios`, when given, is written as
-// "ratioExplorer".
+// "ratioExplorer", `drivetrains` as "drivetrains".
 std::string SessionJson(const SizingSession& session, bool succeeded,
-                        const std::vector<std::string>& messages, const RatioExploration* ratios = nullptr);
+                        const std::vector<std::string>& messages, const RatioExploration* ratios = nullptr,
+                        const DrivetrainOutput* drivetrains = nullptr);
 // The same handed to `sink` a piece at a time, never held whole (the motors'
 // details are worked out a batch at a time and not kept). False when the
 // sink refused a piece.
 bool WriteSessionJson(const SizingSession& session, bool succeeded, const std::vector<std::string>& messages,
-                      const RatioExploration* ratios, const ByteSink& sink);
+                      const RatioExploration* ratios, const DrivetrainOutput* drivetrains,
+                      const ByteSink& sink);
 
 // Width of a text on a terminal: East Asian wide characters count two.
 std::size_t DisplayWidth(std::string_view text);

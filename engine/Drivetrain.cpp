@@ -35,15 +35,17 @@ double Gauss3(double a, double b, const F& f) {
     static const double kNode = std::sqrt(3.0 / 5.0);
     const double mid = (a + b) / 2;
     const double half = (b - a) / 2;
-    return half * (5.0 / 9.0 * f(mid - half * kNode) + 8.0 / 9.0 * f(mid) + 5.0 / 9.0 * f(mid + half * kNode));
+    return half *
+           (5.0 / 9.0 * f(mid - half * kNode) + 8.0 / 9.0 * f(mid) + 5.0 / 9.0 * f(mid + half * kNode));
 }
 
 }  // namespace
 
 const char* GearboxCheckName(GearboxCheck check) {
     static constexpr const char* kNames[kGearboxCheckCount] = {
-        "inputSpeed",     "peakOutputTorque", "motorOverload",     "emergencyStopTorque", "meanInputSpeed",
-        "meanOutputTorque", "inertiaRatio",   "limitedPeakTorque", "motor"};
+        "inputSpeed",          "peakOutputTorque",  "motorOverload",
+        "emergencyStopTorque", "meanInputSpeed",    "meanOutputTorque",
+        "inertiaRatio",        "limitedPeakTorque", "motor"};
     return kNames[static_cast<int>(check)];
 }
 
@@ -73,7 +75,8 @@ GearboxLoad GearboxLoadOf(const SizingInputs& inputs) {
     const double rm = inputs.values[P::RM];
     const double torque = TorqueToSI(inputs.unitSystem) / rm;
     // JL(r) = Jout (r x RM)^2 + rest, at r = 1 and 0.5.
-    load.inertia = (at[0].Value(P::JL) - at[1].Value(P::JL)) / 0.75 / (rm * rm) * InertiaToSI(inputs.unitSystem);
+    load.inertia =
+        (at[0].Value(P::JL) - at[1].Value(P::JL)) / 0.75 / (rm * rm) * InertiaToSI(inputs.unitSystem);
     load.outputSpeed = run.Value(P::NV) * rm;
     load.motorSideRatio = rm;
     load.move = run.move;
@@ -127,7 +130,8 @@ double CubeMeanTorque(const DutyCycle& cycle) {
         }
         // n(s) through n0, nMid and n1, T(s) linear, s from 0 to 1.
         const auto n = [&p](double s) {
-            return std::fabs(p.n0 * (1 - s) * (1 - 2 * s) + 4 * p.nMid * s * (1 - s) + p.n1 * s * (2 * s - 1));
+            return std::fabs(p.n0 * (1 - s) * (1 - 2 * s) + 4 * p.nMid * s * (1 - s) +
+                             p.n1 * s * (2 * s - 1));
         };
         const auto f = [&](double s) {
             const double t = std::fabs(p.T0 + (p.T1 - p.T0) * s);
@@ -162,7 +166,8 @@ GearboxDuty GearboxDutyOf(const DutyCycle& cycle, const DrivetrainOptions& optio
     // A cycle entered as exactly the limit (3.6 s for 1,000 an hour) stays
     // at fs 1 although its time, summed from decimal inputs, may come out a
     // hair short.
-    duty.serviceFactor = duty.cyclesPerHour > options.cyclesPerHourLimit * (1 + 1e-9) ? options.shockFactor : 1;
+    duty.serviceFactor =
+        duty.cyclesPerHour > options.cyclesPerHourLimit * (1 + 1e-9) ? options.shockFactor : 1;
     return duty;
 }
 
@@ -174,8 +179,8 @@ SizingInputs GearboxInputs(const SizingInputs& inputs, const GearboxRow& row) {
     return out;
 }
 
-CurrentLimits CurrentLimitsOf(double ratedTorque, double maxTorque, double ratio, double efficiency, double T2N,
-                              double T2B) {
+CurrentLimits CurrentLimitsOf(double ratedTorque, double maxTorque, double ratio, double efficiency,
+                              double T2N, double T2B) {
     CurrentLimits limits;
     const double peak = maxTorque * ratio * efficiency;
     const double rated = ratedTorque * ratio * efficiency;
@@ -189,7 +194,8 @@ CurrentLimits CurrentLimitsOf(double ratedTorque, double maxTorque, double ratio
 }
 
 PairVerdict CheckPair(const SizingInputs& inputs, const GearboxLoad& load, const GearboxRow& row,
-                      const CMOTORSPC& motor, int motorIndex, const NumericRun& run, const GearboxDuty& duty) {
+                      const CMOTORSPC& motor, int motorIndex, const NumericRun& run,
+                      const GearboxDuty& duty) {
     PairVerdict v;
     const double torque = TorqueToSI(inputs.unitSystem);
     const auto k = static_cast<std::size_t>(motorIndex);
@@ -199,7 +205,8 @@ PairVerdict CheckPair(const SizingInputs& inputs, const GearboxLoad& load, const
     const double eta = row.efficiency;
 
     const double topInput = ran ? run.Value(P::NV) * rm : duty.topInputSpeed;
-    v.Check(GearboxCheck::InputSpeed) = {std::isfinite(topInput), topInput, std::min(row.n1max, motor.dNmax * rm)};
+    v.Check(GearboxCheck::InputSpeed) = {std::isfinite(topInput), topInput,
+                                         std::min(row.n1max, motor.dNmax * rm)};
     v.Check(GearboxCheck::PeakOutputTorque) = {true, duty.serviceFactor * duty.peakOutputTorque, row.T2B};
     v.Check(GearboxCheck::MotorOverload) = {true, motor.dTmax_SI * i * eta, row.T2B};
     v.Check(GearboxCheck::EmergencyStop) = {true, motor.dTmax_SI * i, row.T2Not};
@@ -331,10 +338,10 @@ DrivetrainSearch SearchDrivetrains(const SizingInputs& inputs, const std::vector
         const double t2nb = gearboxes[static_cast<std::size_t>(b.gearboxRow)].T2N;
         const double marginA = a.verdict.margin.value_or(-INFINITY);
         const double marginB = b.verdict.margin.value_or(-INFINITY);
-        return std::make_tuple(seriesOf[static_cast<std::size_t>(a.motorRow)], ma.nWatt, t2na, -marginA, a.motorRow,
-                               a.gearboxRow) <
-               std::make_tuple(seriesOf[static_cast<std::size_t>(b.motorRow)], mb.nWatt, t2nb, -marginB, b.motorRow,
-                               b.gearboxRow);
+        return std::make_tuple(seriesOf[static_cast<std::size_t>(a.motorRow)], ma.nWatt, t2na, -marginA,
+                               a.motorRow, a.gearboxRow) <
+               std::make_tuple(seriesOf[static_cast<std::size_t>(b.motorRow)], mb.nWatt, t2nb, -marginB,
+                               b.motorRow, b.gearboxRow);
     };
     std::sort(search.pairs.begin(), search.pairs.end(), rank);
     int lastSeries = -1;

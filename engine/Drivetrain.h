@@ -65,11 +65,11 @@ struct GearboxLoad {
     double outputSpeed = 0;     // top output speed, rpm
     double motorSideRatio = 1;  // 1/RM: gearhead input speed = motor speed x 1/RM
     MoveShape move;
-    int strokes = 1;                 // 2 for the elevator (up, then down)
-    std::array<double, 2> load{};    // the load torque of each stroke at the output, N*m
-    std::array<double, 2> hold{};    // the torque held at rest after each stroke, N*m
-    double rest = 0;                 // tR + tS after each stroke, s
-    double period = 0;               // tP, s
+    int strokes = 1;               // 2 for the elevator (up, then down)
+    std::array<double, 2> load{};  // the load torque of each stroke at the output, N*m
+    std::array<double, 2> hold{};  // the torque held at rest after each stroke, N*m
+    double rest = 0;               // tR + tS after each stroke, s
+    double period = 0;             // tP, s
 };
 
 // The load behind the gearhead of `inputs` (two numeric evaluations, at
@@ -92,7 +92,7 @@ struct GearboxDuty {
     double meanInputSpeed = 0;    // rpm, over the whole cycle, rest included
     double cubeMeanTorque = 0;    // N*m
     double cyclesPerHour = 0;
-    double serviceFactor = 1;     // fs
+    double serviceFactor = 1;  // fs
 };
 GearboxDuty GearboxDutyOf(const DutyCycle& cycle, const DrivetrainOptions& options);
 
@@ -117,9 +117,9 @@ struct PairVerdict {
     bool motorPasses = false;         // nPass of the evaluation
     CurrentLimits currentLimits;
     bool passes = false;
-    std::optional<double> margin;            // the smallest over the checks that govern
-    std::optional<GearboxCheck> governing;   // the check that sets it
-    std::optional<GearboxCheck> failing;     // the first check that fails
+    std::optional<double> margin;           // the smallest over the checks that govern
+    std::optional<GearboxCheck> governing;  // the check that sets it
+    std::optional<GearboxCheck> failing;    // the first check that fails
 
     const LimitUse& Check(GearboxCheck check) const { return checks[static_cast<std::size_t>(check)]; }
     LimitUse& Check(GearboxCheck check) { return checks[static_cast<std::size_t>(check)]; }

@@ -205,4 +205,17 @@ inline constexpr int kMsgExplorerNeverLeftOut = 692;
 inline constexpr int kMsgQtWordsFirst = 693;
 inline constexpr int kMsgQtWordsLast = 717;
 
+// A motor and a gearhead together: the smallest pair of each drive series,
+// what the entered efficiency means beside a gearbox list, the drive's
+// current limits that protect the gearhead, and the name of each check of a
+// pair (GearboxCheck, in its order).
+inline constexpr int kMsgPairsHeading = 720;      // "... the smallest pair of each drive series (\"%1\"):"
+inline constexpr int kMsgPairsNone = 721;         // "No motor passes with any gearhead of the catalogue."
+inline constexpr int kMsgPairLine = 722;          // "%1: %2 with %3 (i = %4), margin %5, governed by the %6"
+inline constexpr int kMsgPairEfficiency = 723;    // "The efficiency entered counts the mechanism without ..."
+inline constexpr int kMsgPeakCurrentLimit = 724;  // "Limit the drive's peak current to %1 % ..."
+inline constexpr int kMsgRatedCurrentLimit = 725;  // "Limit the drive's continuous current to %1 % ..."
+inline constexpr int kMsgPairsNotChecked = 726;    // "The gearheads were not checked: the calculation ..."
+inline constexpr int kMsgGearboxCheckFirst = 727;  // "input speed" ... to kMsgGearboxCheckFirst + 8
+
 }  // namespace harvel

@@ -4,7 +4,7 @@
 # corpus. New inputs go to a scratch folder; an input that crashes or hangs a
 # target is kept under <build>/fuzz-artifacts and the script fails.
 #
-#   fuzz/run.sh [seconds per target]        (default 45: four targets, three minutes)
+#   fuzz/run.sh [seconds per target]        (default 45: five targets, under four minutes)
 #   HARVEL_FUZZ_BUILD_DIR=...               build folder (default build-fuzz)
 set -eu
 
@@ -15,14 +15,15 @@ build=${HARVEL_FUZZ_BUILD_DIR:-$root/build-fuzz}
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DHARVEL_BUILD_FUZZ=ON -DHARVEL_BUILD_UI=OFF -DHARVEL_BUILD_TESTS=OFF -DHARVEL_BUILD_BENCH=OFF
-cmake --build "$build" -j2 --target fuzz_ini fuzz_project fuzz_catalogue fuzz_catalogue_sizing
+cmake --build "$build" -j2 --target fuzz_ini fuzz_project fuzz_catalogue fuzz_catalogue_sizing \
+    fuzz_gearbox_catalogue
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT INT TERM
 mkdir -p "$build/fuzz-artifacts"
 
 status=0
-for target in ini project catalogue catalogue_sizing; do
+for target in ini project catalogue catalogue_sizing gearbox_catalogue; do
     echo "== fuzz_$target for ${budget}s"
     mkdir -p "$scratch/$target"
     seeds="$root/fuzz/corpus/$target"

@@ -18,7 +18,7 @@ struct Column {
     const char* name;
     Quantity quantity;
     bool required;
-    double GearboxRow::*field = nullptr;                  // a required number
+    double GearboxRow::*field = nullptr;                    // a required number
     std::optional<double> GearboxRow::*optional = nullptr;  // a rating a maker may leave out
     // The values a row may have, in SI units: 0 where `zeroAllowed`, else
     // from `least` to `most`. The checks divide by the ratings and multiply
@@ -167,7 +167,8 @@ GearboxRead ReadGearboxCatalogue(std::string_view bytes) {
                 errors.At(heading.number, column.name, "the column is named twice");
             } else if (column.quantity == Quantity::Text) {
                 if (!unit.empty()) {
-                    errors.At(heading.number, column.name, "a text column has no unit (\"" + Echo(unit) + "\")");
+                    errors.At(heading.number, column.name,
+                              "a text column has no unit (\"" + Echo(unit) + "\")");
                 }
             } else if (unit.empty()) {
                 errors.At(heading.number, column.name,
@@ -261,12 +262,14 @@ GearboxRead ReadGearboxCatalogue(std::string_view bytes) {
             const double si = value * factor[c];
             if (value != 0 && (!(si >= column.least) || !(si <= column.most))) {
                 const bool below = si < column.least;
-                const std::string unit = std::string(column.siUnit) == "-" ? "" : " " + std::string(column.siUnit);
+                const std::string unit =
+                    std::string(column.siUnit) == "-" ? "" : " " + std::string(column.siUnit);
                 errors.At(row, column.name,
                           Echo(text) + (factor[c] != 1 ? " (" + Shortest(si) + unit + ")" : "") +
-                              (below ? " is below " : " is above ") + Shortest(below ? column.least : column.most) +
-                              unit + ", the " + (below ? "least" : "largest") +
-                              " value this column takes" + (column.zeroAllowed && below ? " other than 0" : ""));
+                              (below ? " is below " : " is above ") +
+                              Shortest(below ? column.least : column.most) + unit + ", the " +
+                              (below ? "least" : "largest") + " value this column takes" +
+                              (column.zeroAllowed && below ? " other than 0" : ""));
                 good = false;
                 continue;
             }

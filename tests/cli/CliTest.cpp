@@ -1336,5 +1336,183 @@ TEST(Cli, RatiosAddTheExplorerToTheJson) {
     EXPECT_FALSE(JsonReader(plain.out).Read()->Has("ratioExplorer"));
 }
 
+// The rotary table of tests/data on a gearhead of i = 10 (T2B 126 N*m), its
+// motor a 14 N*m peak one: the figures are worked out by hand in the core's
+// DrivetrainTest; here they reach the JSON and the printout.
+const std::string kGearboxHeadings =
+    "model;series;ratio [-];efficiency [-];inputInertia [kg*m^2];nominalOutputTorque [N*m];"
+    "accelerationOutputTorque [N*m];emergencyStopOutputTorque [N*m];nominalInputSpeed [rpm];"
+    "maxInputSpeed [rpm]\n";
+const std::string kGearboxes = kGearboxHeadings +
+                               "PX070-10;PX070;10;0.97;5.7e-05;81;126;251;3100;7500\n"
+                               "PX070-10 slow;PX070;10;0.97;5.7e-05;81;126;251;600;700\n";
+const std::string kTableMotor =
+    "model;drive;ratedPower [W];rotorInertia [kg*m^2];ratedTorque [N*m];maxTorque [N*m];"
+    "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]\n"
+    "M15;MX drive;1500;0.0012;4.77;14;20;50;3000\n";
+
+std::string TableProject() {
+    return std::string(HARVEL_SOURCE_DIR) + "/tests/data/gearhead-rotarytable.vzt";
+}
+
+TEST(Cli, GearboxesAddTheDrivetrainsToTheJson) {
+    TempFolder folder;
+    folder.Write("gearheads.csv", kGearboxes);
+    folder.Write("motor.csv", kTableMotor);
+    const CliRun run = RunBuiltIn({TableProject(), "--catalogue", folder.File("motor.csv"), "--gearboxes",
+                                   folder.File("gearheads.csv"), "--json", "-"});
+    ASSERT_EQ(run.status, kExitSucceeded) << run.err;
+    const std::optional<Json> json = JsonReader(run.out).Read();
+    ASSERT_TRUE(json);
+    const Json& d = (*json)["drivetrains"];
+    ASSERT_EQ(d.type, Json::Object);
+    EXPECT_EQ(d["catalogue"]["name"].text, "gearheads.csv");
+    // sha256sum of the file's bytes.
+    EXPECT_EQ(d["catalogue"]["sha256"].text,
+              "6b74de6e50e205d14127d021ce8d185e2c4b941d639f306ae635e90bc4f6fc12");
+    EXPECT_EQ(d["catalogue"]["rows"].number, 2);
+    EXPECT_TRUE(d["checked"].boolean);
+    ASSERT_EQ(d["pairs"].items.size(), 2u);
+
+    const Json& pair = d["pairs"].items[0];
+    EXPECT_EQ(pair["motorRow"].number, 0);
+    EXPECT_EQ(pair["gearbox"].number, 0);
+    EXPECT_EQ(pair["ratio"].number, 10);
+    EXPECT_TRUE(pair["pass"].boolean);
+    EXPECT_EQ(pair["governing"].text, "meanOutputTorque");
+    EXPECT_EQ(pair["failing"].type, Json::Null);
+    const Json& checks = pair["checks"];
+    for (const char* key :
+         {"inputSpeed", "peakOutputTorque", "motorOverload", "emergencyStopTorque", "meanInputSpeed",
+          "meanOutputTorque", "inertiaRatio", "limitedPeakTorque", "motor"}) {
+        ASSERT_EQ(checks[key].type, Json::Object) << key;
+        EXPECT_NEAR(checks[key]["utilisation"].number,
+                    checks[key]["demand"].number / checks[key]["limit"].number, 1e-12)
+            << key;
+    }
+    EXPECT_NEAR(checks["inputSpeed"]["demand"].number, 750, 1e-9);
+    EXPECT_NEAR(checks["peakOutputTorque"]["demand"].number, 82.525, 1e-9);
+    EXPECT_NEAR(checks["motorOverload"]["demand"].number, 135.8, 1e-9);
+    EXPECT_EQ(checks["motorOverload"]["limit"].number, 126);
+    EXPECT_NEAR(checks["meanInputSpeed"]["demand"].number, 2.5 * 60 / 3.6, 1e-9);
+    EXPECT_NEAR(pair["margin"].number, 1 - checks["meanOutputTorque"]["demand"].number / 81, 1e-12);
+    EXPECT_NEAR(pair["currentLimit"].number, 126 / 135.8, 1e-12);
+    EXPECT_EQ(pair["ratedCurrentLimit"].type, Json::Null);
+    EXPECT_EQ(pair["motorLimit"].text, "peakTorque");
+
+    // The gearhead that may not turn at 750 rpm fails on its input speed.
+    const Json& slow = d["pairs"].items[1];
+    EXPECT_EQ(slow["gearbox"].number, 1);
+    EXPECT_FALSE(slow["pass"].boolean);
+    EXPECT_EQ(slow["failing"].text, "inputSpeed");
+    EXPECT_EQ(slow["checks"]["inputSpeed"]["limit"].number, 700);
+
+    ASSERT_EQ(d["smallest"].items.size(), 1u);
+    EXPECT_EQ(d["smallest"].items[0]["drive"].text, "MX drive");
+    EXPECT_EQ(d["smallest"].items[0]["motorRow"].number, 0);
+    EXPECT_EQ(d["smallest"].items[0]["gearbox"].number, 0);
+
+    // The printout names the smallest pair and the current limit in words.
+    const CliRun printed = RunBuiltIn({TableProject(), "--catalogue", folder.File("motor.csv"), "--gearboxes",
+                                       folder.File("gearheads.csv")});
+    ASSERT_EQ(printed.status, kExitSucceeded) << printed.err;
+    EXPECT_NE(printed.out.find(
+                  "MX drive: M15 with PX070-10 (i = 10), margin 22 %, governed by the mean output torque"),
+              std::string::npos)
+        << printed.out;
+    EXPECT_NE(printed.out.find("Limit the drive's peak current to 92.8 % of the motor's"), std::string::npos)
+        << printed.out;
+
+    // A higher service factor: at 1,000 cycles an hour it does not apply.
+    const CliRun shocked = RunBuiltIn({TableProject(), "--catalogue", folder.File("motor.csv"), "--gearboxes",
+                                       folder.File("gearheads.csv"), "--shock-factor", "1.5", "--json", "-"});
+    ASSERT_EQ(shocked.status, kExitSucceeded) << shocked.err;
+    const Json again = *JsonReader(shocked.out).Read();
+    EXPECT_EQ(again["drivetrains"]["shockFactor"].number, 1.5);
+    EXPECT_NEAR(again["drivetrains"]["pairs"].items[0]["checks"]["peakOutputTorque"]["demand"].number, 82.525,
+                1e-9);
+
+    // A run that faults (an efficiency of 0) checks no pair, and says so.
+    const CliRun faulted = RunBuiltIn({TableProject(), "--catalogue", folder.File("motor.csv"), "--gearboxes",
+                                       folder.File("gearheads.csv"), "--set", "η=0", "--json", "-"});
+    EXPECT_EQ(faulted.status, kExitCalculationFailed) << faulted.err;
+    const Json failed = *JsonReader(faulted.out).Read();
+    EXPECT_FALSE(failed["drivetrains"]["checked"].boolean);
+    EXPECT_FALSE(failed["drivetrains"]["why"].text.empty());
+    EXPECT_TRUE(failed["drivetrains"]["pairs"].items.empty());
+    EXPECT_TRUE(failed["drivetrains"]["smallest"].items.empty());
+    const CliRun faultedText = RunBuiltIn({TableProject(), "--catalogue", folder.File("motor.csv"),
+                                           "--gearboxes", folder.File("gearheads.csv"), "--set", "η=0"});
+    EXPECT_NE(faultedText.out.find("The gearheads were not checked: the calculation did not succeed."),
+              std::string::npos)
+        << faultedText.out;
+
+    // Without --gearboxes the JSON has no drivetrains.
+    const CliRun plain = RunBuiltIn({TableProject(), "--json", "-"});
+    EXPECT_FALSE(JsonReader(plain.out).Read()->Has("drivetrains"));
+}
+
+TEST(Cli, AGearboxCatalogueThatCannotBeUsedCalculatesNothing) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    folder.Write("bad.csv", kGearboxHeadings + "G;S;10;0.97;5.7e-05;81;50;251;3100;7500\n");
+    folder.Write("large.csv", kGearboxHeadings + std::string(4 * 1024 * 1024, '\n'));
+    fs::create_directory(folder.File("folder.csv"));
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"bad.csv", "row 2, accelerationOutputTorque: below nominalOutputTorque (50 < 81 N*m)"},
+        {"none.csv", "no such file"},
+        {"large.csv", "larger than 4 MiB"},
+        {"folder.csv", "a folder, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliRun run = RunBuiltIn({Example("rotarytable.vzt"), "--gearboxes", folder.File(c.file),
+                                       "--json", folder.File("out.json")});
+        EXPECT_EQ(run.status, kExitRefused);
+        EXPECT_NE(run.err.find("gearboxes \"" + folder.File(c.file) + "\": " + c.reason), std::string::npos)
+            << run.err;
+        EXPECT_FALSE(fs::exists(folder.File("out.json")));
+    }
+    // An output onto the gearbox catalogue read: refused, the file kept.
+    folder.Write("mine.csv", kGearboxes);
+    const CliRun onto = RunBuiltIn({Example("rotarytable.vzt"), "--gearboxes", folder.File("mine.csv"),
+                                    "--json", folder.File("mine.csv")});
+    EXPECT_EQ(onto.status, kExitRefused);
+    EXPECT_NE(onto.err.find("is the gearbox catalogue file itself"), std::string::npos) << onto.err;
+    EXPECT_EQ(folder.Read("mine.csv"), kGearboxes);
+    // The service factor: a number from 1 to 3, and only with gearboxes.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{Example("rotarytable.vzt"), "--shock-factor", "1.2"},
+          std::vector<std::string>{Example("rotarytable.vzt"), "--gearboxes", folder.File("mine.csv"),
+                                   "--shock-factor", "0.9"},
+          std::vector<std::string>{Example("rotarytable.vzt"), "--gearboxes", folder.File("mine.csv"),
+                                   "--shock-factor", "x"},
+          std::vector<std::string>{Example("rotarytable.vzt"), "--gearboxes", folder.File("mine.csv"),
+                                   "--gearboxes", folder.File("mine.csv")}}) {
+        EXPECT_EQ(RunBuiltIn(arguments).status, kExitRefused) << arguments[2];
+    }
+}
+
+TEST(Cli, TheGearboxTemplateIsWrittenAloneOrBesideARun) {
+    TempFolder folder;
+    const CliRun alone = RunWith({"--export-gearbox-template", "-"});
+    ASSERT_EQ(alone.status, kExitSucceeded) << alone.err;
+    EXPECT_TRUE(alone.out.starts_with(kGearboxHeadings.substr(0, kGearboxHeadings.size() - 1) +
+                                      ";noLoadTorque [N*m];"))
+        << alone.out;
+    EXPECT_NE(alone.out.find("\n# PX070-10;PX070;10;"), std::string::npos) << alone.out;
+    // Beside the motor template and a project's run.
+    const CliRun both =
+        RunBuiltIn({Example("rotarytable.vzt"), "--export-gearbox-template", folder.File("gearboxes.csv"),
+                    "--export-catalogue", folder.File("motors.csv")});
+    ASSERT_EQ(both.status, kExitSucceeded) << both.err;
+    EXPECT_EQ(folder.Read("gearboxes.csv"), alone.out);
+    EXPECT_FALSE(folder.Read("motors.csv").empty());
+}
+
 }  // namespace
 }  // namespace harvel

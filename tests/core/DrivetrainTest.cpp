@@ -231,21 +231,70 @@ TEST(Drivetrain, ThePairsMotorVerdictIsACalculateWithTheGearheadTyped) {
                 continue;
             }
             EXPECT_EQ(run.Value(P::NV), h.session.Value(P::NV)) << label;
-            int passing = 0;
             for (int m = 0; m < static_cast<int>(h.session.motors().size()); ++m) {
                 const bool passes = h.session.motors()[static_cast<std::size_t>(m)].nPass == 1;
-                const PairVerdict v = CheckPair(inputs, load, g, h.session.motors()[static_cast<std::size_t>(m)], m,
-                                                run, duty);
+                const PairVerdict v =
+                    CheckPair(inputs, load, g, h.session.motors()[static_cast<std::size_t>(m)], m, run, duty);
                 EXPECT_EQ(v.motorPasses, passes) << label << " motor " << m;
                 // The top input speed is the motor's (1/RM = 1 in every example).
                 EXPECT_EQ(v.Check(GearboxCheck::InputSpeed).demand, h.session.Value(P::NV)) << label;
-                passing += passes ? 1 : 0;
             }
             // The output side does not depend on the gearhead's ratio.
             EXPECT_NEAR(duty.topInputSpeed, h.session.Value(P::NV), 1e-9 * h.session.Value(P::NV)) << label;
-            (void)passing;
         }
     }
+}
+
+TEST(Drivetrain, TheLoadBehindTheGearheadIsTheSameInBothUnitSystems) {
+    // The elevator (two strokes, a weight held at rest) and the conveyor,
+    // switched to imperial units: the load at the output comes out in SI
+    // whatever the unit system, so it agrees with the metric one.
+    for (const char* name : {"elevator.vzt", "conveyor.vzt"}) {
+        SessionHarness si;
+        SessionHarness mi;
+        ASSERT_TRUE(OpenProjectFile(si.session, Example(name))) << name;
+        ASSERT_TRUE(OpenProjectFile(mi.session, Example(name))) << name;
+        mi.session.SetUnitSystem(UnitSystem::MI);
+        SizingInputs a;
+        SizingInputs b;
+        ASSERT_TRUE(si.session.SizingInputsNow(a)) << name;
+        ASSERT_TRUE(mi.session.SizingInputsNow(b)) << name;
+        const GearboxLoad x = GearboxLoadOf(a);
+        const GearboxLoad y = GearboxLoadOf(b);
+        ASSERT_TRUE(x.valid && y.valid) << name;
+        const auto near = [](double p, double q) {
+            return std::fabs(p - q) <= 1e-9 * std::max(1.0, std::fabs(p));
+        };
+        EXPECT_GT(x.inertia, 0) << name;
+        EXPECT_TRUE(near(x.inertia, y.inertia)) << name << " " << x.inertia << " " << y.inertia;
+        EXPECT_TRUE(near(x.outputSpeed, y.outputSpeed)) << name;
+        for (std::size_t k = 0; k < 2; ++k) {
+            EXPECT_TRUE(near(x.load[k], y.load[k])) << name << " " << x.load[k] << " " << y.load[k];
+            EXPECT_TRUE(near(x.hold[k], y.hold[k])) << name;
+        }
+        EXPECT_EQ(x.strokes, std::string(name) == "elevator.vzt" ? 2 : 1) << name;
+        const GearboxDuty dx = GearboxDutyOf(GearboxCycle(x, 10), DrivetrainOptions{});
+        const GearboxDuty dy = GearboxDutyOf(GearboxCycle(y, 10), DrivetrainOptions{});
+        EXPECT_TRUE(near(dx.peakOutputTorque, dy.peakOutputTorque)) << name;
+        EXPECT_TRUE(near(dx.cubeMeanTorque, dy.cubeMeanTorque)) << name;
+        EXPECT_TRUE(near(dx.meanInputSpeed, dy.meanInputSpeed)) << name;
+    }
+}
+
+TEST(Drivetrain, NothingIsJudgedWhereTheAxisFaults) {
+    // An efficiency of 0 divides the load torque by zero: no load behind
+    // the gearhead, no pair.
+    SessionHarness h;
+    ASSERT_TRUE(OpenProjectFile(h.session, Example("ballscrew.vzt")));
+    h.Type(P::Eta, "0");
+    SizingInputs inputs;
+    ASSERT_TRUE(h.session.SizingInputsNow(inputs));
+    const GearboxLoad load = GearboxLoadOf(inputs);
+    EXPECT_FALSE(load.valid);
+    EXPECT_FALSE(load.why.empty());
+    const DrivetrainSearch search = SearchDrivetrains(inputs, {TableGearhead()});
+    EXPECT_TRUE(search.pairs.empty());
+    EXPECT_TRUE(search.smallest.empty());
 }
 
 TEST(Drivetrain, TheSearchRanksPassingPairsPerSeriesAndNamesWhatFails) {

@@ -105,16 +105,19 @@ TEST(GearboxCatalogue, RefusedFilesNameTheRowTheColumnAndWhy) {
          "row 1, maxInputSpeed: the column is missing"},
         {"a unit missing", "model;series;ratio;" + kRequired.substr(kRequired.find("efficiency")) + "\n",
          "row 1, ratio: the heading needs its unit in brackets, e.g. \"ratio [-]\""},
-        {"an unknown unit", "model;series;ratio [-];efficiency [-];inputInertia [kg];" +
-                                kRequired.substr(kRequired.find("nominalOutputTorque")) + "\n",
+        {"an unknown unit",
+         "model;series;ratio [-];efficiency [-];inputInertia [kg];" +
+             kRequired.substr(kRequired.find("nominalOutputTorque")) + "\n",
          "row 1, inputInertia: unknown unit \"kg\""},
         {"a column twice", kRequired + ";ratio [-]\n", "row 1, ratio: the column is named twice"},
-        {"a unit on text", "model [x];" + kRequired.substr(6) + "\n", "row 1, model: a text column has no unit (\"x\")"},
+        {"a unit on text", "model [x];" + kRequired.substr(6) + "\n",
+         "row 1, model: a text column has no unit (\"x\")"},
         {"a decimal comma", h + "G;S;10;0,97;5.7e-05;81;126;251;3100;7500\n",
          "row 2, efficiency: \"0,97\" is not a number (write 0.75, with a point)"},
         {"an efficiency above 1", h + "G;S;10;1.2;5.7e-05;81;126;251;3100;7500\n",
          "row 2, efficiency: 1.2 is above 1, the largest value this column takes"},
-        {"a ratio of 0", h + "G;S;0;0.97;5.7e-05;81;126;251;3100;7500\n", "row 2, ratio: 0; it must be above 0"},
+        {"a ratio of 0", h + "G;S;0;0.97;5.7e-05;81;126;251;3100;7500\n",
+         "row 2, ratio: 0; it must be above 0"},
         {"a negative torque", h + "G;S;10;0.97;5.7e-05;-81;126;251;3100;7500\n",
          "row 2, nominalOutputTorque: negative (-81)"},
         {"a required value blank", h + "G;S;10;0.97;;81;126;251;3100;7500\n",
@@ -153,7 +156,8 @@ TEST(GearboxCatalogue, SizeLimitsAndEncodings) {
     }
     const GearboxRead tooMany = ReadGearboxCatalogue(many);
     ASSERT_FALSE(tooMany.ok());
-    EXPECT_EQ(tooMany.errors.front(), "the file holds 10001 gearbox rows; a gearbox catalogue may hold at most 10000");
+    EXPECT_EQ(tooMany.errors.front(),
+              "the file holds 10001 gearbox rows; a gearbox catalogue may hold at most 10000");
 
     // UTF-16 little-endian with its byte-order mark reads as the UTF-8 text.
     const std::string text = kRequired + "\r\n" + kRow + "\r\n";
