@@ -224,8 +224,11 @@ PairVerdict CheckPair(const SizingInputs& inputs, const GearboxLoad& load, const
                                                         *v.currentLimits.peak * motor.dTmax_SI};
         }
         v.motorPasses = run.Passes(motorIndex);
-        MotorUtilisation u;
-        u.uses = uses;
+        // The limits as MotorUtilisation reads them, without building one.
+        const struct {
+            const std::array<LimitUse, kLimitCount>& uses;
+            const LimitUse& Use(Limit limit) const { return uses[static_cast<std::size_t>(limit)]; }
+        } u{uses};
         if (v.motorPasses) {
             // The limit with the least margin; a drive that asks for an
             // external resistor passes, and that is no margin to govern by.
@@ -239,7 +242,7 @@ PairVerdict CheckPair(const SizingInputs& inputs, const GearboxLoad& load, const
         } else {
             const RejectionContext context{inputs.mechanism == Mechanism::Elevator, run.Value(P::TL),
                                            run.Value(P::TUP), run.Value(P::TDN), inputs.ratioRange};
-            v.motorLimit = RejectingLimit(motor, run.motors[k], u, context);
+            v.motorLimit = RejectingLimit(motor, run.motors[k], uses, context);
         }
         if (v.motorLimit == Limit::RatedTorque) {
             const double tl = inputs.mechanism == Mechanism::Elevator

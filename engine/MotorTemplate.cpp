@@ -29,8 +29,15 @@ void Heading(RunContext& s, int code, int message, std::string_view defaultText)
     s.Line(code, [&] { return s.Msg(message, defaultText); });
 }
 
-// Every motor gets the separator and the heading in its detail.
-void MotorHeading(RunContext& s, int motor, std::string_view separator, const std::string& heading) {
+// Every motor gets the separator and the heading in its detail (a numeric
+// run, which writes no line, only asks whether it writes lines).
+void WriteMotorHeading(RunContext& s, int motor, std::string_view separator, const std::string& heading);
+inline void MotorHeading(RunContext& s, int motor, std::string_view separator, const std::string& heading) {
+    if (s.Texts()) {
+        WriteMotorHeading(s, motor, separator, heading);
+    }
+}
+void WriteMotorHeading(RunContext& s, int motor, std::string_view separator, const std::string& heading) {
     s.MotorLine(motor, kDetailOnly, [&] { return std::string(separator); });
     s.MotorLine(motor, kDetailOnly, [&] { return heading; });
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/Evaluation.h"
 #include "engine/ProfileCanvas.h"
@@ -37,28 +38,6 @@ std::vector<double> SweepRatios(double from, double to) {
     return ratios;
 }
 
-std::optional<Limit> RejectingLimit(const CMOTORSPC& motor, const MotorFigures& figures,
-                                    const MotorUtilisation& use, const RejectionContext& run) {
-    const auto over = [&](Limit limit) {
-        const LimitUse& u = use.Use(limit);
-        return u.judged && u.Fraction() > 1;
-    };
-    if (over(Limit::Speed)) {
-        return Limit::Speed;
-    }
-    const bool ratedTorqueFails =
-        run.elevator ? !(motor.dTtyp > run.TUP && motor.dTtyp > run.TDN) : !(motor.dTtyp > run.TL);
-    if (ratedTorqueFails) {
-        return Limit::RatedTorque;
-    }
-    if (over(Limit::InertiaRatio) ||
-        (run.ratioRange.assigned && run.ratioRange.min && figures.dM < *run.ratioRange.min)) {
-        return Limit::InertiaRatio;
-    }
-    const std::vector<Limit> limits = use.OverLimits();
-    return !limits.empty() ? std::optional<Limit>(limits.front()) : use.Governing();
-}
-
 namespace {
 
 // A margin to compare: none counts as the least.
@@ -66,51 +45,33 @@ double MarginOrLeast(const std::optional<double>& margin) {
     return margin ? *margin : -std::numeric_limits<double>::infinity();
 }
 
-}  // namespace
+// One motor's answer, built up ratio by ratio in the order of the sweep.
+struct MotorSweep {
+    MotorRatios out;
+    double bestMargin = -std::numeric_limits<double>::infinity();
+    double leastTorque = std::numeric_limits<double>::infinity();
+    // Where it comes closest while failing, for `never`.
+    double closestMargin = -std::numeric_limits<double>::infinity();
+    std::optional<Limit> closestFailing;
+    // The verdict at the ratio before.
+    bool previousPasses = false;
+    std::optional<Limit> previousFailing;
 
-RatioExploration ExploreRatios(const std::vector<ExplorerMotor>& motors, const RatioOracle& oracle,
-                               double from, double to) {
-    RatioExploration result;
-    result.from = from;
-    result.to = to;
-    const std::vector<double> ratios = SweepRatios(from, to);
-    const std::size_t count = motors.size();
-
-    // Every motor at every ratio of the sweep.
-    std::vector<std::vector<RatioVerdict>> sweep(ratios.size(), std::vector<RatioVerdict>(count));
-    for (std::size_t k = 0; k < ratios.size(); ++k) {
-        oracle(ratios[k], sweep[k]);
-    }
-
-    result.motors.reserve(count);
-    for (std::size_t m = 0; m < count; ++m) {
-        MotorRatios out;
-        out.row = motors[m].row;
-        out.matchingRatio = motors[m].matchingRatio;
-        double bestMargin = -std::numeric_limits<double>::infinity();
-        double leastTorque = std::numeric_limits<double>::infinity();
-        // Where it comes closest while failing, for `never`.
-        double closestMargin = -std::numeric_limits<double>::infinity();
-        std::optional<Limit> closestFailing;
-        for (std::size_t k = 0; k < ratios.size(); ++k) {
-            const RatioVerdict& v = sweep[k][m];
-            if (!v.passes) {
-                if (v.failing && (!closestFailing || MarginOrLeast(v.smallestMargin) > closestMargin)) {
-                    closestMargin = MarginOrLeast(v.smallestMargin);
-                    closestFailing = v.failing;
-                }
-                continue;
+    // The verdict `v` at the sweep's ratio number `k`, `ratios[k]`.
+    void Add(std::size_t k, const std::vector<double>& ratios, const MotorVerdict& v) {
+        if (!v.passes) {
+            if (v.failing && (!closestFailing || MarginOrLeast(v.smallestMargin) > closestMargin)) {
+                closestMargin = MarginOrLeast(v.smallestMargin);
+                closestFailing = v.failing;
             }
-            const bool opens = k == 0 || !sweep[k - 1][m].passes;
-            if (opens) {
+            if (previousPasses) {
+                out.intervals.back().to = {ratios[k - 1], v.failing};
+            }
+        } else {
+            if (k == 0 || !previousPasses) {
                 RatioInterval interval;
-                interval.from = {ratios[k], k == 0 ? std::nullopt : sweep[k - 1][m].failing};
+                interval.from = {ratios[k], k == 0 ? std::nullopt : previousFailing};
                 out.intervals.push_back(interval);
-            }
-            const bool closes = k + 1 == ratios.size() || !sweep[k + 1][m].passes;
-            if (closes) {
-                out.intervals.back().to = {ratios[k],
-                                           k + 1 == ratios.size() ? std::nullopt : sweep[k + 1][m].failing};
             }
             if (v.accelerationTorque && *v.accelerationTorque < leastTorque) {
                 leastTorque = *v.accelerationTorque;
@@ -121,48 +82,213 @@ RatioExploration ExploreRatios(const std::vector<ExplorerMotor>& motors, const R
                 out.best = ratios[k];
             }
         }
+        previousPasses = v.passes;
+        previousFailing = v.failing;
+    }
+
+    // After the sweep's last ratio.
+    void Finish(const std::vector<double>& ratios) {
+        if (previousPasses && !ratios.empty()) {
+            out.intervals.back().to = {ratios.back(), std::nullopt};
+        }
         if (out.intervals.empty()) {
             out.never = closestFailing;
             out.neverJudged = !closestFailing;
         }
-        result.motors.push_back(std::move(out));
+    }
+};
+
+// The smallest passing motor of one series at one standard ratio so far.
+struct SeriesChoice {
+    std::ptrdiff_t motor = -1;
+    std::optional<double> margin;
+    std::optional<Limit> governing;
+};
+
+// The explorer's motors with their drive series numbered in the order the
+// motors first name them.
+struct SeriesOfMotors {
+    std::vector<std::string> names;
+    std::vector<std::size_t> of;  // per motor
+
+    explicit SeriesOfMotors(const std::vector<ExplorerMotor>& motors) {
+        std::unordered_map<std::string, std::size_t> index;
+        of.reserve(motors.size());
+        for (const ExplorerMotor& motor : motors) {
+            const auto [at, added] = index.emplace(motor.drive, names.size());
+            if (added) {
+                names.push_back(motor.drive);
+            }
+            of.push_back(at->second);
+        }
+    }
+};
+
+// The standard ratios' choices of one thread: per standard ratio and
+// series, the smallest passing motor it has seen. "Smaller" is by rated
+// power, then rotor inertia, then place in the catalogue, so the choice does
+// not depend on the order the motors come in: the first of equals, as a
+// walk through the catalogue finds it.
+class StandardChoices {
+public:
+    StandardChoices(std::size_t ratios, std::size_t series, const std::vector<ExplorerMotor>& motors)
+        : series_(series), motors_(motors), choices_(ratios * series) {}
+
+    void Offer(std::size_t ratio, std::size_t series, std::size_t motor, const MotorVerdict& v) {
+        SeriesChoice& choice = choices_[ratio * series_ + series];
+        if (choice.motor < 0 || Smaller(motor, static_cast<std::size_t>(choice.motor))) {
+            choice = {static_cast<std::ptrdiff_t>(motor), v.smallestMargin, v.governing};
+        }
+    }
+    void Merge(const StandardChoices& other) {
+        for (std::size_t k = 0; k < choices_.size(); ++k) {
+            const SeriesChoice& theirs = other.choices_[k];
+            SeriesChoice& mine = choices_[k];
+            if (theirs.motor >= 0 && (mine.motor < 0 || Smaller(static_cast<std::size_t>(theirs.motor),
+                                                                static_cast<std::size_t>(mine.motor)))) {
+                mine = theirs;
+            }
+        }
+    }
+    const SeriesChoice& At(std::size_t ratio, std::size_t series) const {
+        return choices_[ratio * series_ + series];
     }
 
-    // The standard ratios, judged exactly where they lie.
-    std::vector<RatioVerdict> verdicts(count);
+private:
+    bool Smaller(std::size_t a, std::size_t b) const {
+        const ExplorerMotor& x = motors_[a];
+        const ExplorerMotor& y = motors_[b];
+        if (x.ratedPower != y.ratedPower) {
+            return x.ratedPower < y.ratedPower;
+        }
+        if (x.rotorInertia != y.rotorInertia) {
+            return x.rotorInertia < y.rotorInertia;
+        }
+        return a < b;
+    }
+
+    std::size_t series_;
+    const std::vector<ExplorerMotor>& motors_;
+    std::vector<SeriesChoice> choices_;
+};
+
+}  // namespace
+
+void RatioOracle::operator()(double i, std::vector<RatioVerdict>& verdicts) const {
+    if (function_) {
+        function_(i, verdicts);
+        return;
+    }
+    if (!numeric_) {
+        return;
+    }
+    SweepEvaluator evaluator(numeric_->inputs, numeric_->catalogue);
+    for (std::size_t b = 0; b < numeric_->catalogue.BlockCount(); ++b) {
+        const std::size_t first = numeric_->catalogue.First(b);
+        if (first >= verdicts.size()) {
+            break;
+        }
+        evaluator.Evaluate(b, 1.0 / i);
+        const std::size_t size = std::min(numeric_->catalogue.Block(b).size(), verdicts.size() - first);
+        for (std::size_t k = 0; k < size; ++k) {
+            verdicts[first + k] = evaluator.Verdict(k);
+        }
+    }
+}
+
+RatioExploration ExploreRatios(const std::vector<ExplorerMotor>& motors, const RatioOracle& oracle,
+                               double from, double to, int threads) {
+    RatioExploration result;
+    result.from = from;
+    result.to = to;
+    const std::vector<double> ratios = SweepRatios(from, to);
+    const std::size_t count = motors.size();
+    std::vector<double> standardRatios;
     for (double ratio : kStandardRatios) {
-        if (ratio < from || ratio > to) {
-            continue;
+        if (ratio >= from && ratio <= to) {
+            standardRatios.push_back(ratio);
         }
-        std::fill(verdicts.begin(), verdicts.end(), RatioVerdict{});
-        oracle(ratio, verdicts);
-        StandardRatio standard;
-        standard.ratio = ratio;
-        std::vector<std::string> series;  // in the order the motors first name them
-        for (const ExplorerMotor& motor : motors) {
-            if (std::find(series.begin(), series.end(), motor.drive) == series.end()) {
-                series.push_back(motor.drive);
-            }
+    }
+    const SeriesOfMotors series(motors);
+
+    std::vector<MotorSweep> sweeps(count);
+    for (std::size_t m = 0; m < count; ++m) {
+        sweeps[m].out.row = motors[m].row;
+        sweeps[m].out.matchingRatio = motors[m].matchingRatio;
+    }
+    std::vector<StandardChoices> choices;
+
+    const RatioOracle::Numeric* numeric = oracle.numeric();
+    if (numeric != nullptr && numeric->catalogue.MotorCount() == count) {
+        // The sweep engine: a block of motors at a time through every ratio,
+        // then the standard ratios, the blocks shared out over the threads.
+        const SweepCatalogue& catalogue = numeric->catalogue;
+        const int workers = SweepThreads(threads, catalogue.BlockCount());
+        std::vector<std::unique_ptr<SweepEvaluator>> evaluators;
+        for (int t = 0; t < workers; ++t) {
+            evaluators.push_back(std::make_unique<SweepEvaluator>(numeric->inputs, catalogue));
+            choices.emplace_back(standardRatios.size(), series.names.size(), motors);
         }
-        for (const std::string& drive : series) {
-            std::optional<std::size_t> chosen;
-            for (std::size_t m = 0; m < count; ++m) {
-                if (motors[m].drive != drive || !verdicts[m].passes) {
-                    continue;
+        ForEachBlock(catalogue.BlockCount(), workers, [&](int thread, std::size_t b) {
+            SweepEvaluator& evaluator = *evaluators[static_cast<std::size_t>(thread)];
+            const std::size_t first = catalogue.First(b);
+            const std::size_t size = catalogue.Block(b).size();
+            for (std::size_t k = 0; k < ratios.size(); ++k) {
+                evaluator.Evaluate(b, 1.0 / ratios[k]);
+                for (std::size_t j = 0; j < size; ++j) {
+                    sweeps[first + j].Add(k, ratios, evaluator.Verdict(j));
                 }
-                const auto smaller = [&](std::size_t a, std::size_t b) {
-                    if (motors[a].ratedPower != motors[b].ratedPower) {
-                        return motors[a].ratedPower < motors[b].ratedPower;
+            }
+            StandardChoices& mine = choices[static_cast<std::size_t>(thread)];
+            for (std::size_t s = 0; s < standardRatios.size(); ++s) {
+                evaluator.Evaluate(b, 1.0 / standardRatios[s]);
+                for (std::size_t j = 0; j < size; ++j) {
+                    const MotorVerdict v = evaluator.Verdict(j);
+                    if (v.passes) {
+                        mine.Offer(s, series.of[first + j], first + j, v);
                     }
-                    return motors[a].rotorInertia < motors[b].rotorInertia;
-                };
-                if (!chosen || smaller(m, *chosen)) {
-                    chosen = m;
                 }
             }
-            if (chosen) {
-                standard.smallest.push_back({drive, motors[*chosen].row, verdicts[*chosen].smallestMargin,
-                                             verdicts[*chosen].governing});
+        });
+    } else {
+        // Any other oracle: every motor at once, ratio by ratio.
+        std::vector<RatioVerdict> verdicts(count);
+        for (std::size_t k = 0; k < ratios.size(); ++k) {
+            std::fill(verdicts.begin(), verdicts.end(), RatioVerdict{});
+            oracle(ratios[k], verdicts);
+            for (std::size_t m = 0; m < count; ++m) {
+                sweeps[m].Add(k, ratios, verdicts[m]);
+            }
+        }
+        choices.emplace_back(standardRatios.size(), series.names.size(), motors);
+        for (std::size_t s = 0; s < standardRatios.size(); ++s) {
+            std::fill(verdicts.begin(), verdicts.end(), RatioVerdict{});
+            oracle(standardRatios[s], verdicts);
+            for (std::size_t m = 0; m < count; ++m) {
+                if (verdicts[m].passes) {
+                    choices.front().Offer(s, series.of[m], m, verdicts[m]);
+                }
+            }
+        }
+    }
+
+    result.motors.reserve(count);
+    for (MotorSweep& sweep : sweeps) {
+        sweep.Finish(ratios);
+        result.motors.push_back(std::move(sweep.out));
+    }
+    for (std::size_t t = 1; t < choices.size(); ++t) {
+        choices.front().Merge(choices[t]);
+    }
+    for (std::size_t s = 0; s < standardRatios.size(); ++s) {
+        StandardRatio standard;
+        standard.ratio = standardRatios[s];
+        for (std::size_t d = 0; d < series.names.size(); ++d) {
+            const SeriesChoice& choice = choices.front().At(s, d);
+            if (choice.motor >= 0) {
+                standard.smallest.push_back({series.names[d],
+                                             motors[static_cast<std::size_t>(choice.motor)].row,
+                                             choice.margin, choice.governing});
             }
         }
         result.standard.push_back(std::move(standard));
@@ -266,13 +392,22 @@ RatioOracle CalculateOracle(const SizingSession& source) {
 
 std::vector<ExplorerMotor> ExplorerMotorsWithMatching(const SizingSession& session) {
     std::vector<ExplorerMotor> motors = ExplorerMotorsOf(session);
-    ScratchSession scratch;
-    TakeInputs(scratch.session, session);
-    // JL in the unit system's inertia unit, as the motors' JM.
+    // JL in the unit system's inertia unit, as the motors' JM, from the
+    // numeric evaluation, which agrees with Calculate bit for bit (none
+    // where an input on show would be refused, as Calculate refuses it).
     std::optional<double> jl[2];
-    for (int k = 0; k < 2; ++k) {
-        if (CalculateAt(scratch, k == 0 ? "1" : "0.5")) {
-            jl[k] = scratch.session.items()[P::JL].dV;
+    SizingInputs inputs;
+    if (session.SizingInputsNow(inputs)) {
+        // JL comes before the motors, and whether a run ends does not depend
+        // on them: no motor needs judging.
+        static const MotorCatalogue kNoMotors;
+        inputs.motors = &kNoMotors;
+        NumericRun run;
+        for (int k = 0; k < 2; ++k) {
+            Evaluate(inputs, k == 0 ? 1.0 : 0.5, run);
+            if (run.outcome == RunOutcome::Calculated) {
+                jl[k] = run.Value(P::JL);
+            }
         }
     }
     if (!jl[0] || !jl[1]) {
@@ -292,42 +427,14 @@ std::vector<ExplorerMotor> ExplorerMotorsWithMatching(const SizingSession& sessi
     return motors;
 }
 
-RatioOracle NumericOracle(const SizingSession& session) {
-    struct State {
-        MotorCatalogue motors;
-        SizingInputs inputs;
-        NumericRun run;
-    };
-    auto state = std::make_shared<State>();
-    state->motors = session.motors();
-    if (!session.SizingInputsNow(state->inputs)) {
+RatioOracle NumericOracle(const SizingSession& session, std::size_t blockMotors) {
+    auto numeric = std::make_shared<RatioOracle::Numeric>();
+    if (!session.SizingInputsNow(numeric->inputs)) {
         return {};
     }
-    state->inputs.motors = &state->motors;
-    return [state](double i, std::vector<RatioVerdict>& verdicts) {
-        NumericRun& run = state->run;
-        Evaluate(state->inputs, 1.0 / i, run);
-        const RejectionContext context{state->inputs.mechanism == Mechanism::Elevator, run.Value(P::TL),
-                                       run.Value(P::TUP), run.Value(P::TDN), state->inputs.ratioRange};
-        for (std::size_t m = 0; m < verdicts.size() && m < run.motors.size(); ++m) {
-            RatioVerdict& v = verdicts[m];
-            v = RatioVerdict{};
-            if (run.outcome != RunOutcome::Calculated) {
-                continue;
-            }
-            MotorUtilisation u;
-            u.uses = run.limits[m];
-            v.passes = run.Passes(static_cast<int>(m));
-            v.smallestMargin = u.SmallestMargin();
-            v.governing = u.Governing();
-            v.needsResistor = u.NeedsExternalResistor();
-            if (v.passes) {
-                v.accelerationTorque = run.motors[m].dTA;
-            } else {
-                v.failing = RejectingLimit((*state->inputs.motors)[m], run.motors[m], u, context);
-            }
-        }
-    };
+    numeric->catalogue = SweepCatalogue(session.motors(), blockMotors);
+    numeric->inputs.motors = nullptr;  // each evaluation points it at its block
+    return RatioOracle(std::shared_ptr<const RatioOracle::Numeric>(std::move(numeric)));
 }
 
 RatioOracle ExplorerOracle(const SizingSession& session) {

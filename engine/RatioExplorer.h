@@ -11,11 +11,14 @@
 // explorer and a Calculate at that ratio agree exactly.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/SizingInputs.h"
+#include "engine/SweepEngine.h"
 #include "engine/Utilisation.h"
 
 namespace harvel {
@@ -25,19 +28,37 @@ namespace harvel {
 // a ratio is judged exactly where it lies.
 std::string RatioText(double i);
 
-// One motor at one ratio, as the calculation judged it.
-struct RatioVerdict {
-    bool passes = false;                       // its nPass after every check of Calculate
-    std::optional<Limit> failing;              // the check that rejected it (when it does not pass)
-    std::optional<double> smallestMargin;      // over the limits judged; none where none is finite
-    std::optional<Limit> governing;            // the limit that sets the smallest margin
-    bool needsResistor = false;                // passes, but wants an external resistor
-    std::optional<double> accelerationTorque;  // TA where the motor passes
-};
+// Judges every motor of the explorer (in their order) at ratio `i`;
+// `verdicts` comes sized to the motors. Any function of that form is one (a
+// table of verdicts in the tests, the real Calculate); the numeric
+// evaluation's oracle is besides a sweep the engine runs a block of motors at
+// a time over the processor's cores (SweepEngine.h).
+class RatioOracle {
+public:
+    using Function = std::function<void(double i, std::vector<RatioVerdict>& verdicts)>;
 
-// Judges every motor of `motors` (in their order) at ratio `i`; `verdicts`
-// comes sized to the motors.
-using RatioOracle = std::function<void(double i, std::vector<RatioVerdict>& verdicts)>;
+    // The inputs and the catalogue, cut into blocks, that the numeric oracle
+    // evaluates.
+    struct Numeric {
+        SizingInputs inputs;
+        SweepCatalogue catalogue;
+    };
+
+    RatioOracle() = default;
+    template <class F, class = std::enable_if_t<std::is_invocable_v<F&, double, std::vector<RatioVerdict>&> &&
+                                                !std::is_same_v<std::decay_t<F>, RatioOracle>>>
+    RatioOracle(F function) : function_(std::move(function)) {}
+    explicit RatioOracle(std::shared_ptr<const Numeric> numeric) : numeric_(std::move(numeric)) {}
+
+    explicit operator bool() const { return static_cast<bool>(function_) || numeric_ != nullptr; }
+    void operator()(double i, std::vector<RatioVerdict>& verdicts) const;
+    // The numeric oracle's inputs and blocks; none for any other.
+    const Numeric* numeric() const { return numeric_.get(); }
+
+private:
+    Function function_;
+    std::shared_ptr<const Numeric> numeric_;
+};
 
 // What the explorer knows of a motor.
 struct ExplorerMotor {
@@ -91,24 +112,6 @@ struct RatioExploration {
     std::vector<StandardRatio> standard;
 };
 
-// What names the check that rejected a motor besides its figures: the load
-// torques the rated torque is held against and the inertia-ratio range.
-struct RejectionContext {
-    bool elevator = false;
-    double TL = 0;
-    double TUP = 0;  // the elevator's
-    double TDN = 0;
-    RatioRange ratioRange;
-};
-
-// The check that rejected a motor that does not pass, in the order a
-// Calculate judges them: the speed, the rated torque (Ttyp above TL; the
-// elevator's TUP and TDN), the inertia ratio (above the upper bound in force
-// or below an assigned lower one), then the final checks (the first limit
-// gone beyond, else the one with the smallest margin).
-std::optional<Limit> RejectingLimit(const CMOTORSPC& motor, const MotorFigures& figures,
-                                    const MotorUtilisation& use, const RejectionContext& run);
-
 // The single- and two-stage ratios reducers are sold in.
 inline constexpr double kStandardRatios[] = {3, 4, 5, 7, 8, 10, 15, 20, 25, 30, 35, 40, 50, 70, 100};
 
@@ -116,8 +119,12 @@ inline constexpr double kStandardRatios[] = {3, 4, 5, 7, 8, 10, 15, 20, 25, 30, 
 // ratios at most 1 % apart.
 std::vector<double> SweepRatios(double from = 1, double to = 100);
 
+// Every motor over the sweep and at the standard ratios, each ratio's
+// verdicts analysed as they come. The numeric oracle runs on `threads`
+// threads (0: one a core) and gives the same answers on any number; any
+// other oracle is asked ratio by ratio on the calling thread.
 RatioExploration ExploreRatios(const std::vector<ExplorerMotor>& motors, const RatioOracle& oracle,
-                               double from = 1, double to = 100);
+                               double from = 1, double to = 100, int threads = 0);
 
 class SizingSession;
 
@@ -133,7 +140,7 @@ RatioOracle CalculateOracle(const SizingSession& session);
 // The catalogue's motors with their inertia-matching ratios on the inputs
 // of `session`. The load inertia at the motor shaft is JL(i) = Jload / i^2 +
 // Jrest (the reducer sits between the load and what turns with the motor),
-// so two Calculates, at i = 1 and i = 2, give Jload = 4/3 (JL(1) - JL(2))
+// so two numeric runs, at i = 1 and i = 2, give Jload = 4/3 (JL(1) - JL(2))
 // and Jrest = JL(1) - Jload. With TA = (JL + JM) x alpha(i) + ..., alpha
 // growing with i, the acceleration torque is least at sqrt(Jload / (JM +
 // Jrest)): sqrt(Jload / JM) where nothing else turns with the motor. None
@@ -143,9 +150,9 @@ std::vector<ExplorerMotor> ExplorerMotorsWithMatching(const SizingSession& sessi
 // The oracle of the numeric evaluation: the same steps as Calculate with no
 // text, on the inputs of `session` prepared once, 1/RN the number 1 / i
 // (which RatioText(i) reads as, so that it agrees with CalculateOracle
-// exactly). Empty
-// (no function) when an input on show would be refused.
-RatioOracle NumericOracle(const SizingSession& session);
+// exactly), the catalogue cut into blocks of `blockMotors`. Empty when an
+// input on show would be refused.
+RatioOracle NumericOracle(const SizingSession& session, std::size_t blockMotors = kSweepBlockMotors);
 
 // The explorer's oracle: the numeric one, or the real Calculate where the
 // numeric one cannot be made.

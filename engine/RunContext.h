@@ -100,6 +100,15 @@ public:
     // code; composed only where it goes.
     template <class Compose>
     void MotorLine(int motor, int code, Compose&& compose) {
+        // A numeric run writes no line: the test that says so stays small
+        // enough to be inlined into the per-motor loops of the sweeps.
+        if (details_ == nullptr && calculate_ == nullptr) {
+            return;
+        }
+        WriteMotorLine(motor, code, std::forward<Compose>(compose));
+    }
+    template <class Compose>
+    [[gnu::noinline]] void WriteMotorLine(int motor, int code, Compose&& compose) {
         const bool toDetail = ToDetail(motor);
         const bool toProcess = calculate_ != nullptr && ReachesProcessText(code, diagnostics_);
         if (!toDetail && !toProcess) {

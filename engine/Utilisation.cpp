@@ -26,26 +26,6 @@ LimitSymbols SymbolsOf(Limit limit) {
     return {"", ""};
 }
 
-double LimitUse::Fraction() const {
-    if (demand <= 0) {
-        return 0;
-    }
-    if (bound <= 0) {
-        return std::numeric_limits<double>::infinity();
-    }
-    return demand / bound;
-}
-
-double LimitUse::Margin() const {
-    if (demand <= 0) {
-        return 1;
-    }
-    if (bound <= 0) {
-        return -std::numeric_limits<double>::infinity();
-    }
-    return (bound - demand) / bound;
-}
-
 std::optional<Limit> MotorUtilisation::Governing() const {
     std::optional<Limit> governing;
     double smallest = 0;

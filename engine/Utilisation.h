@@ -11,6 +11,7 @@
 // A motor rejected early has only the limits judged before it was rejected.
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,11 +50,27 @@ struct LimitUse {
 
     // demand / bound. A demand of 0 or less uses nothing; a positive demand
     // on a bound of 0 or less (a drive without a built-in resistor) uses
-    // infinitely much.
-    double Fraction() const;
+    // infinitely much. (Inline: a sweep asks it of millions of motors.)
+    double Fraction() const {
+        if (demand <= 0) {
+            return 0;
+        }
+        if (bound <= 0) {
+            return std::numeric_limits<double>::infinity();
+        }
+        return demand / bound;
+    }
     // (bound - demand) / bound: 9 of 10 leaves exactly 0.1, where 1 - 0.9
     // would leave a hair less.
-    double Margin() const;
+    double Margin() const {
+        if (demand <= 0) {
+            return 1;
+        }
+        if (bound <= 0) {
+            return -std::numeric_limits<double>::infinity();
+        }
+        return (bound - demand) / bound;
+    }
 };
 
 // The motor's torque–speed field and the axis's operating points on it, in
