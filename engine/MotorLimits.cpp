@@ -65,28 +65,39 @@ int RootsInUnit(double a, double b, double c, std::array<double, 2>& roots) {
 // z * integral over [0, 1] of v^k e^(-z v) dv for k = 0, 1, 2: what a
 // quadratic forcing weighs in the exact first-order step. A series for small
 // z, where the closed forms would lose their digits to a difference.
+// Also e^(-z), which the step needs besides.
 struct ExpMoments {
-    double i0, i1, i2;
+    double i0, i1, i2, decay;
 };
 ExpMoments MomentsOf(double z) {
-    ExpMoments m{-std::expm1(-z), 0, 0};
+    if (!std::isfinite(z)) {
+        return {1, 0, 0, 0};
+    }
+    const double em1 = std::expm1(-z);
+    ExpMoments m{-em1, 0, 0, 1 + em1};
     if (z < 1) {
-        // z * sum over n of (-z)^n / n! / (n + k + 1).
+        // z * sum over n of (-z)^n / n! / (n + k + 1); 1/z^n/n! falls below
+        // 1e-18 of the first term within 20 terms.
+        static constexpr auto kReciprocal = [] {
+            std::array<double, 24> r{};
+            for (std::size_t n = 1; n < r.size(); ++n) {
+                r[n] = 1.0 / static_cast<double>(n);
+            }
+            return r;
+        }();
+        const double small = 1e-18 * z;
         double term = z;
-        for (int n = 0; n < 40 && term != 0; ++n) {
-            m.i1 += term / (n + 2);
-            m.i2 += term / (n + 3);
-            term *= -z / (n + 1);
-            if (std::fabs(term) < 1e-18 * m.i1) {
+        for (std::size_t n = 0; n < 21; ++n) {
+            m.i1 += term * kReciprocal[n + 2];
+            m.i2 += term * kReciprocal[n + 3];
+            term *= -z * kReciprocal[n + 1];
+            if (std::fabs(term) < small) {
                 break;
             }
         }
         return m;
     }
-    if (!std::isfinite(z)) {
-        return {1, 0, 0};
-    }
-    const double e = std::exp(-z);
+    const double e = m.decay;
     m.i1 = (1 - e * (1 + z)) / z;
     m.i2 = (2 - e * (2 + z * (2 + z))) / (z * z);
     return m;
@@ -94,8 +105,8 @@ ExpMoments MomentsOf(double z) {
 
 // One piece of a phase with its torque at both ends.
 struct Piece {
-    double from = 0, to = 0;
-    double T0 = 0, T1 = 0;
+    double from, to;
+    double T0, T1;
     double Duration() const { return to - from; }
 };
 
@@ -241,43 +252,129 @@ double FirstOrderAllowedTime(double torque, double ttyp, double tau, double star
     return tau * std::log((u - start) / (u - 1));
 }
 
-double FirstOrderAdvance(double start, double torque0, double torque1, double ttyp, double duration, double tau) {
+namespace {
+
+// The first-order step over a piece as x -> decay x + forcing.
+struct Step {
+    double decay, forcing;
+};
+Step StepOf(double torque0, double torque1, double ttyp, double duration, double tau) {
     if (!(duration > 0)) {
-        return start;
+        return {1, 0};
     }
     const double qa = torque0 / ttyp;
     const double qb = torque1 / ttyp;
     if (!(tau > 0)) {
-        return qb * qb;  // no lag: the state is the forcing
+        return {0, qb * qb};  // no lag: the state is the forcing
     }
     // x(d) = x0 e^(-z) + z * integral over [0, 1] of g(d (1 - v)) e^(-z v) dv,
     // z = d / tau, with g = (T / Ttyp)^2 = qb^2 + 2 qb (qa - qb) v + (qa - qb)^2 v^2.
     const double z = duration / tau;
     const ExpMoments m = MomentsOf(z);
     const double dq = qa - qb;
-    return start * std::exp(-z) + qb * qb * m.i0 + 2 * qb * dq * m.i1 + dq * dq * m.i2;
+    return {m.decay, qb * qb * m.i0 + 2 * qb * dq * m.i1 + dq * dq * m.i2};
+}
+
+// A cycle cut into pieces of linear torque, the gaps between phases and the
+// rest up to the cycle time as pieces without torque, each with its
+// first-order step, and the periodic state at its start. Filled once per
+// check, so that the state is stepped through the cycle twice (to find the
+// periodic state, then to follow it) at the cost of once.
+struct Chain {
+    static constexpr std::size_t kMax = 4 * DutyCycle::kMaxPhases + 1;
+    std::array<Piece, kMax> pieces;  // the first `count`
+    std::array<Step, kMax> steps;
+    std::size_t count = 0;
+    double start = 0;
+};
+
+// Fills `chain` with the pieces of `cycle`, each phase cut where `cut`
+// (int(const CyclePhase&, std::array<double, 2>& shares), ascending shares
+// inside (0, 1)) says; with the steps and the periodic state where `tau` is
+// given (> 0, or 0 for no lag), none where it is negative.
+template <typename Cut>
+void FillChain(Chain& chain, const DutyCycle& cycle, double ttyp, double tau, Cut cut) {
+    chain.count = 0;
+    auto add = [&](const Piece& piece) {
+        if (chain.count < Chain::kMax) {
+            chain.pieces[chain.count++] = piece;
+        }
+    };
+    double at = 0;
+    for (const CyclePhase& phase : cycle) {
+        if (phase.t0 > at) {
+            add({at, phase.t0, 0, 0});
+        }
+        std::array<double, 2> cuts{};
+        const int cutCount = cut(phase, cuts);
+        std::array<Piece, 3> pieces{};
+        const int pieceCount = PiecesOf(phase, cuts, cutCount, pieces);
+        for (int k = 0; k < pieceCount; ++k) {
+            add(pieces[static_cast<std::size_t>(k)]);
+        }
+        at = phase.t1;
+    }
+    const double total = CycleTime(cycle);
+    if (total > at) {
+        add({at, total, 0, 0});
+    }
+    chain.start = 0;
+    if (tau < 0 || !(total > 0)) {
+        return;
+    }
+    // The cycle maps a start x0 to A x0 + B, A = e^(-total / tau): x0 = B / (1 - A).
+    double cold = 0;
+    for (std::size_t k = 0; k < chain.count; ++k) {
+        const Piece& piece = chain.pieces[k];
+        chain.steps[k] = StepOf(piece.T0, piece.T1, ttyp, piece.Duration(), tau);
+        cold = cold * chain.steps[k].decay + chain.steps[k].forcing;
+    }
+    chain.start = tau > 0 ? cold / -std::expm1(-total / tau) : cold;
+}
+
+}  // namespace
+
+double FirstOrderAdvance(double start, double torque0, double torque1, double ttyp, double duration, double tau) {
+    const Step step = StepOf(torque0, torque1, ttyp, duration, tau);
+    return start * step.decay + step.forcing;
 }
 
 double PeriodicStartState(const DutyCycle& cycle, double ttyp, double tau) {
-    const double total = CycleTime(cycle);
-    if (!(total > 0)) {
-        return 0;
-    }
-    // The cycle maps a start x0 to A x0 + B with A = e^(-total / tau); B is
-    // where it takes a cold start.
-    double x = 0;
-    double at = 0;
-    for (const CyclePhase& phase : cycle) {
-        x = FirstOrderAdvance(x, 0, 0, ttyp, phase.t0 - at, tau);
-        x = FirstOrderAdvance(x, phase.T0, phase.T1, ttyp, phase.Duration(), tau);
-        at = phase.t1;
-    }
-    x = FirstOrderAdvance(x, 0, 0, ttyp, total - at, tau);
-    if (!(tau > 0)) {
-        return x;
-    }
-    return x / -std::expm1(-total / tau);
+    Chain chain;
+    FillChain(chain, cycle, ttyp, std::max(tau, 0.0), [](const CyclePhase&, std::array<double, 2>&) { return 0; });
+    return chain.start;
 }
+
+namespace {
+
+// Where |T| crosses Ttyp in a phase.
+int CutsAtRatedTorque(const CyclePhase& phase, double ttyp, std::array<double, 2>& cuts) {
+    int count = 0;
+    const double q = phase.T1 - phase.T0;
+    if (q != 0) {
+        for (double level : {-ttyp, ttyp}) {
+            const double s = (level - phase.T0) / q;
+            if (s > 0 && s < 1) {
+                cuts[static_cast<std::size_t>(count++)] = s;
+            }
+        }
+        if (count == 2 && cuts[0] > cuts[1]) {
+            std::swap(cuts[0], cuts[1]);
+        }
+    }
+    return count;
+}
+
+// Where T passes 0 in a phase.
+int CutsAtZeroTorque(const CyclePhase& phase, std::array<double, 2>& cuts) {
+    if (phase.T0 * phase.T1 < 0) {
+        cuts[0] = phase.T0 / (phase.T0 - phase.T1);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 std::optional<PeakTimeCheck> CheckPeakTime(const DutyCycle& cycle, const MotorRatings& ratings) {
     if (!ratings.peakTime || !ratings.overloadModel || !(ratings.ttyp > 0)) {
@@ -320,8 +417,10 @@ std::optional<PeakTimeCheck> CheckPeakTime(const DutyCycle& cycle, const MotorRa
     const bool wraps = total > 0 && !(cycle.End() < total);
     std::optional<Stretch> opening;
     std::optional<Stretch> open;
-    double x = firstOrder ? PeriodicStartState(cycle, ttyp, tau) : 0;
-    double at = 0;
+    Chain chain;
+    FillChain(chain, cycle, ttyp, firstOrder ? tau : -1,
+              [&](const CyclePhase& phase, std::array<double, 2>& cuts) { return CutsAtRatedTorque(phase, ttyp, cuts); });
+    double x = chain.start;
     auto close = [&]() {
         if (!open) {
             return;
@@ -333,47 +432,20 @@ std::optional<PeakTimeCheck> CheckPeakTime(const DutyCycle& cycle, const MotorRa
         }
         open.reset();
     };
-    auto advance = [&](double torque0, double torque1, double duration) {
+    for (std::size_t k = 0; k < chain.count; ++k) {
+        const Piece& piece = chain.pieces[k];
+        const double d = piece.Duration();
+        if (std::fabs((piece.T0 + piece.T1) / 2) > ttyp && d > 0) {
+            if (!open) {
+                open = Stretch{piece.from, 0, 0, x};
+            }
+            open->duration += d;
+            open->squared += d * (piece.T0 * piece.T0 + piece.T0 * piece.T1 + piece.T1 * piece.T1) / 3;
+        } else if (d > 0) {
+            close();
+        }
         if (firstOrder) {
-            x = FirstOrderAdvance(x, torque0, torque1, ttyp, duration, tau);
-        }
-    };
-    for (const CyclePhase& phase : cycle) {
-        if (phase.t0 > at) {
-            close();  // without torque between phases
-            advance(0, 0, phase.t0 - at);
-        }
-        at = phase.t1;
-        // Cut where |T| crosses Ttyp.
-        std::array<double, 2> cuts{};
-        int cutCount = 0;
-        const double q = phase.T1 - phase.T0;
-        if (q != 0) {
-            for (double level : {-ttyp, ttyp}) {
-                const double s = (level - phase.T0) / q;
-                if (s > 0 && s < 1) {
-                    cuts[static_cast<std::size_t>(cutCount++)] = s;
-                }
-            }
-            if (cutCount == 2 && cuts[0] > cuts[1]) {
-                std::swap(cuts[0], cuts[1]);
-            }
-        }
-        std::array<Piece, 3> pieces{};
-        const int pieceCount = PiecesOf(phase, cuts, cutCount, pieces);
-        for (int k = 0; k < pieceCount; ++k) {
-            const Piece& piece = pieces[static_cast<std::size_t>(k)];
-            const double d = piece.Duration();
-            if (std::fabs((piece.T0 + piece.T1) / 2) > ttyp && d > 0) {
-                if (!open) {
-                    open = Stretch{piece.from, 0, 0, x};
-                }
-                open->duration += d;
-                open->squared += d * (piece.T0 * piece.T0 + piece.T0 * piece.T1 + piece.T1 * piece.T1) / 3;
-            } else if (d > 0) {
-                close();
-            }
-            advance(piece.T0, piece.T1, d);
+            x = x * chain.steps[k].decay + chain.steps[k].forcing;
         }
     }
     if (open && wraps) {
@@ -409,63 +481,56 @@ std::optional<PeakTimeCheck> CheckPeakTime(const DutyCycle& cycle, const MotorRa
 
 namespace {
 
-// The first-order state through the pieces of `phase` from `start`, calling
-// `at(time, x)` at every piece's end and at every interior maximum of x.
-// A piece is cut where T passes 0, so that (T / Ttyp)^2 is monotone on
-// each: x has an interior maximum only where that falls below x, on a
-// piece whose |T| falls, and there at most one.
-template <typename At>
-double FollowPhase(const CyclePhase& phase, double start, double ttyp, double tau, At at) {
-    std::array<double, 1> cuts{};
-    int cutCount = 0;
-    if (phase.T0 * phase.T1 < 0) {
-        cuts[0] = phase.T0 / (phase.T0 - phase.T1);
-        cutCount = 1;
+// The largest first-order state inside `piece` from `start` to `end`, or
+// none. The chain cuts a phase where T passes 0, so (T / Ttyp)^2 is monotone
+// on a piece: x has an interior maximum only where that falls below x, on a
+// piece whose |T| falls, and there at most one (there x = (T / Ttyp)^2).
+struct InteriorMaximum {
+    double time = 0, x = 0;
+};
+std::optional<InteriorMaximum> InteriorMaximumOf(const Piece& piece, double start, double end, double ttyp,
+                                                 double tau) {
+    const double d = piece.Duration();
+    const double a = piece.T0 / ttyp;
+    const double b = (piece.T1 - piece.T0) / ttyp;
+    if (!(d > 0) || !(tau > 0) || !(std::fabs(piece.T1) < std::fabs(piece.T0)) || !(a * a > start) ||
+        !((a + b) * (a + b) < end)) {
+        return std::nullopt;
     }
-    std::array<Piece, 2> pieces{};
-    const int pieceCount = PiecesOf(phase, cuts, cutCount, pieces);
-    double x = start;
-    for (int k = 0; k < pieceCount; ++k) {
-        const Piece& piece = pieces[static_cast<std::size_t>(k)];
-        const double d = piece.Duration();
-        const double end = FirstOrderAdvance(x, piece.T0, piece.T1, ttyp, d, tau);
-        auto g = [&](double s) {
-            const double q = (piece.T0 + (piece.T1 - piece.T0) * s / d) / ttyp;
-            return q * q;
-        };
-        auto xAt = [&](double s) {
-            return FirstOrderAdvance(x, piece.T0, piece.T0 + (piece.T1 - piece.T0) * s / d, ttyp, s, tau);
-        };
-        if (d > 0 && tau > 0 && std::fabs(piece.T1) < std::fabs(piece.T0) && g(0) > x && g(d) < end) {
-            // F(s) = g(s) - x(s) falls through 0 once: safeguarded Newton,
-            // F' = g' - (g - x) / tau.
-            double lo = 0, hi = d, s = d / 2;
-            for (int i = 0; i < 60; ++i) {
-                const double f = g(s) - xAt(s);
-                if (f > 0) {
-                    lo = s;
-                } else {
-                    hi = s;
-                }
-                const double q = (piece.T0 + (piece.T1 - piece.T0) * s / d) / ttyp;
-                const double dg = 2 * q * (piece.T1 - piece.T0) / d / ttyp;
-                const double df = dg - f / tau;
-                double next = df != 0 ? s - f / df : (lo + hi) / 2;
-                if (!(next > lo && next < hi)) {
-                    next = (lo + hi) / 2;
-                }
-                if (std::fabs(next - s) <= 1e-13 * d || f == 0) {
-                    s = next;
-                    break;
-                }
-                s = next;
-            }
-            at(piece.from + s, xAt(s));
+    auto g = [&](double s) {
+        const double q = a + b * s / d;
+        return q * q;
+    };
+    auto xAt = [&](double s) { return FirstOrderAdvance(start, piece.T0, piece.T0 + b * ttyp * s / d, ttyp, s, tau); };
+    // F(s) = g(s) - x(s) falls through 0 once: safeguarded Newton, F' = g' -
+    // (g - x) / tau, started where g meets the line from x(0) to x(d) (x
+    // moves little over a piece, so that is close).
+    double lo = 0, hi = d, s = d / 2;
+    std::array<double, 2> guess{};
+    if (RootsInUnit(b * b, 2 * a * b - (end - start), a * a - start, guess) > 0 && guess[0] > 0 && guess[0] < 1) {
+        s = guess[0] * d;
+    }
+    for (int i = 0; i < 60; ++i) {
+        const double f = g(s) - xAt(s);
+        if (f > 0) {
+            lo = s;
+        } else {
+            hi = s;
         }
-        x = end;
-        at(piece.to, x);
+        const double df = 2 * (a + b * s / d) * b / d - f / tau;
+        double next = df != 0 ? s - f / df : (lo + hi) / 2;
+        if (!(next > lo && next < hi)) {
+            next = (lo + hi) / 2;
+        }
+        // x is flat at its maximum: an error of 1e-9 d in the place is far
+        // below one in the value's last digit.
+        const bool done = std::fabs(next - s) <= 1e-9 * d || f == 0;
+        s = next;
+        if (done) {
+            break;
+        }
     }
-    return x;
+    return InteriorMaximum{piece.from + s, xAt(s)};
 }
 
 }  // namespace
@@ -476,23 +541,27 @@ std::optional<HeatingCheck> CheckHeating(const DutyCycle& cycle, const MotorRati
     }
     const double ttyp = ratings.ttyp;
     const double tau = *ratings.thermalTimeConstant;
+    Chain chain;
+    FillChain(chain, cycle, ttyp, tau, CutsAtZeroTorque);
     HeatingCheck check;
     check.limit = 1;
-    check.startState = PeriodicStartState(cycle, ttyp, tau);
-    check.demand = check.startState;
+    check.startState = chain.start;
+    check.demand = chain.start;
     auto keep = [&](double time, double x) {
         if (x > check.demand) {
             check.demand = x;
             check.time = time;
         }
     };
-    double x = check.startState;
-    double at = 0;
-    for (const CyclePhase& phase : cycle) {
-        // Without torque between phases x only falls.
-        x = FirstOrderAdvance(x, 0, 0, ttyp, phase.t0 - at, tau);
-        x = FollowPhase(phase, x, ttyp, tau, keep);
-        at = phase.t1;
+    double x = chain.start;
+    for (std::size_t k = 0; k < chain.count; ++k) {
+        const Piece& piece = chain.pieces[k];
+        const double end = x * chain.steps[k].decay + chain.steps[k].forcing;
+        if (const std::optional<InteriorMaximum> top = InteriorMaximumOf(piece, x, end, ttyp, tau)) {
+            keep(top->time, top->x);
+        }
+        x = end;
+        keep(piece.to, x);
     }
     check.utilisation = check.demand;
     return check;
