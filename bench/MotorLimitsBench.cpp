@@ -87,24 +87,28 @@ void Run(benchmark::State& state, OverloadModel model, Check check, bool mayAllo
         benchmark::DoNotOptimize(result);
     }
     const long made = allocations.load() - before;
-    state.counters["allocations"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
     if (made != 0 && !mayAllocate) {
         state.SkipWithError("the check allocates");
     }
 }
 
 void BM_CheckEnvelope(benchmark::State& state) {
-    Run(state, OverloadModel::Area, [](const DutyCycle& c, const MotorRatings& r) { return CheckEnvelope(c, r); });
+    Run(state, OverloadModel::Area,
+        [](const DutyCycle& c, const MotorRatings& r) { return CheckEnvelope(c, r); });
 }
 void BM_CheckPeakTimeArea(benchmark::State& state) {
-    Run(state, OverloadModel::Area, [](const DutyCycle& c, const MotorRatings& r) { return CheckPeakTime(c, r); });
+    Run(state, OverloadModel::Area,
+        [](const DutyCycle& c, const MotorRatings& r) { return CheckPeakTime(c, r); });
 }
 void BM_CheckPeakTimeFirstOrder(benchmark::State& state) {
     Run(state, OverloadModel::FirstOrder,
         [](const DutyCycle& c, const MotorRatings& r) { return CheckPeakTime(c, r); });
 }
 void BM_CheckHeating(benchmark::State& state) {
-    Run(state, OverloadModel::Area, [](const DutyCycle& c, const MotorRatings& r) { return CheckHeating(c, r); });
+    Run(state, OverloadModel::Area,
+        [](const DutyCycle& c, const MotorRatings& r) { return CheckHeating(c, r); });
 }
 // All three as the explorer would judge one motor at one ratio.
 void BM_CheckAllThree(benchmark::State& state) {
@@ -120,8 +124,8 @@ void BM_CheckAllThree(benchmark::State& state) {
 // curve, which also shows that the count sees allocations.
 void BM_HeatingCurve(benchmark::State& state) {
     Run(
-        state, OverloadModel::Area, [](const DutyCycle& c, const MotorRatings& r) { return HeatingCurve(c, r).size(); },
-        true);
+        state, OverloadModel::Area,
+        [](const DutyCycle& c, const MotorRatings& r) { return HeatingCurve(c, r).size(); }, true);
 }
 
 BENCHMARK(BM_CheckEnvelope);

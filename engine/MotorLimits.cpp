@@ -177,7 +177,8 @@ EnvelopeCheck CheckEnvelope(const DutyCycle& cycle, const MotorRatings& ratings)
     worst.limit = envelope.At(0);
     bool any = false;
     const bool sloped = envelope.nmax > envelope.ratedSpeed;
-    const double slope = sloped ? (envelope.atMaxSpeed - envelope.tmax) / (envelope.nmax - envelope.ratedSpeed) : 0;
+    const double slope =
+        sloped ? (envelope.atMaxSpeed - envelope.tmax) / (envelope.nmax - envelope.ratedSpeed) : 0;
     for (const CyclePhase& phase : cycle) {
         // n(s) = n0 + b s + c s^2 through n0, nMid and n1; T(s) = p + q s.
         const double c = 2 * (phase.n0 + phase.n1 - 2 * phase.nMid);
@@ -334,14 +335,16 @@ void FillChain(Chain& chain, const DutyCycle& cycle, double ttyp, double tau, Cu
 
 }  // namespace
 
-double FirstOrderAdvance(double start, double torque0, double torque1, double ttyp, double duration, double tau) {
+double FirstOrderAdvance(double start, double torque0, double torque1, double ttyp, double duration,
+                         double tau) {
     const Step step = StepOf(torque0, torque1, ttyp, duration, tau);
     return start * step.decay + step.forcing;
 }
 
 double PeriodicStartState(const DutyCycle& cycle, double ttyp, double tau) {
     Chain chain;
-    FillChain(chain, cycle, ttyp, std::max(tau, 0.0), [](const CyclePhase&, std::array<double, 2>&) { return 0; });
+    FillChain(chain, cycle, ttyp, std::max(tau, 0.0),
+              [](const CyclePhase&, std::array<double, 2>&) { return 0; });
     return chain.start;
 }
 
@@ -419,7 +422,9 @@ std::optional<PeakTimeCheck> CheckPeakTime(const DutyCycle& cycle, const MotorRa
     std::optional<Stretch> open;
     Chain chain;
     FillChain(chain, cycle, ttyp, firstOrder ? tau : -1,
-              [&](const CyclePhase& phase, std::array<double, 2>& cuts) { return CutsAtRatedTorque(phase, ttyp, cuts); });
+              [&](const CyclePhase& phase, std::array<double, 2>& cuts) {
+                  return CutsAtRatedTorque(phase, ttyp, cuts);
+              });
     double x = chain.start;
     auto close = [&]() {
         if (!open) {
@@ -501,13 +506,16 @@ std::optional<InteriorMaximum> InteriorMaximumOf(const Piece& piece, double star
         const double q = a + b * s / d;
         return q * q;
     };
-    auto xAt = [&](double s) { return FirstOrderAdvance(start, piece.T0, piece.T0 + b * ttyp * s / d, ttyp, s, tau); };
+    auto xAt = [&](double s) {
+        return FirstOrderAdvance(start, piece.T0, piece.T0 + b * ttyp * s / d, ttyp, s, tau);
+    };
     // F(s) = g(s) - x(s) falls through 0 once: safeguarded Newton, F' = g' -
     // (g - x) / tau, started where g meets the line from x(0) to x(d) (x
     // moves little over a piece, so that is close).
     double lo = 0, hi = d, s = d / 2;
     std::array<double, 2> guess{};
-    if (RootsInUnit(b * b, 2 * a * b - (end - start), a * a - start, guess) > 0 && guess[0] > 0 && guess[0] < 1) {
+    if (RootsInUnit(b * b, 2 * a * b - (end - start), a * a - start, guess) > 0 && guess[0] > 0 &&
+        guess[0] < 1) {
         s = guess[0] * d;
     }
     for (int i = 0; i < 60; ++i) {
@@ -567,7 +575,8 @@ std::optional<HeatingCheck> CheckHeating(const DutyCycle& cycle, const MotorRati
     return check;
 }
 
-std::vector<HeatingSample> HeatingCurve(const DutyCycle& cycle, const MotorRatings& ratings, std::size_t samples) {
+std::vector<HeatingSample> HeatingCurve(const DutyCycle& cycle, const MotorRatings& ratings,
+                                        std::size_t samples) {
     std::vector<HeatingSample> curve;
     const std::optional<HeatingCheck> check = CheckHeating(cycle, ratings);
     if (!check) {

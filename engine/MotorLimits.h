@@ -93,9 +93,9 @@ struct EnvelopeCheck : LimitCheck {
 // (demand) and the time allowed at its RMS torque (limit). A cycle that
 // never goes above Ttyp has no stretch: demand 0 and the peak time as limit.
 struct PeakTimeCheck : LimitCheck {
-    double from = 0;      // s, where the worst stretch starts (it may run over the cycle's end)
-    double torque = 0;    // the stretch's RMS torque
-    int stretches = 0;    // stretches above Ttyp in the cycle
+    double from = 0;        // s, where the worst stretch starts (it may run over the cycle's end)
+    double torque = 0;      // the stretch's RMS torque
+    int stretches = 0;      // stretches above Ttyp in the cycle
     double startState = 0;  // the first-order model's state at the stretch's start (0 for area)
     OverloadModel model = OverloadModel::Area;
 };
@@ -152,7 +152,8 @@ double FirstOrderAllowedTime(double torque, double ttyp, double tau, double star
 // The first-order state after `duration` from `start` under a torque that
 // runs linearly from `torque0` to `torque1` (x' = ((T / Ttyp)^2 - x) / tau),
 // integrated exactly.
-double FirstOrderAdvance(double start, double torque0, double torque1, double ttyp, double duration, double tau);
+double FirstOrderAdvance(double start, double torque0, double torque1, double ttyp, double duration,
+                         double tau);
 // The state at the start of the cycle that the cycle brings back to itself,
 // with the cycle time max(cycle.period, cycle.End()) (the time after the
 // last phase at rest without torque).

@@ -500,12 +500,14 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
                 continue;
             }
             if (kColumns[c].quantity == ColumnQuantity::Choice) {
-                const auto* known = std::find_if(std::begin(kOverloadModels), std::end(kOverloadModels),
-                                                 [&](const auto& word) { return SameName(text, word.second); });
+                const auto* known =
+                    std::find_if(std::begin(kOverloadModels), std::end(kOverloadModels),
+                                 [&](const auto& word) { return SameName(text, word.second); });
                 if (known != std::end(kOverloadModels)) {
                     motor.overloadModel = known->first;
                 } else if (!text.empty()) {
-                    errors.At(row, name, "\"" + Echo(text) + "\" is not an overload model (write area or firstOrder)");
+                    errors.At(row, name,
+                              "\"" + Echo(text) + "\" is not an overload model (write area or firstOrder)");
                     good = false;
                 }
                 continue;
@@ -570,7 +572,8 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
         // The peak time means nothing without the model that reads it, and
         // the model nothing without the time.
         if (good && motor.peakTime && !motor.overloadModel) {
-            errors.At(row, "overloadModel", "empty; the peakTime needs its overload model (area or firstOrder)");
+            errors.At(row, "overloadModel",
+                      "empty; the peakTime needs its overload model (area or firstOrder)");
             good = false;
         }
         if (good && motor.overloadModel && !motor.peakTime) {
@@ -613,7 +616,8 @@ std::string WriteCatalogue(const std::vector<CatalogueMotor>& motors) {
     // The optional ratings: a column where any motor has one, blank where
     // a motor has none.
     auto any = [&](auto CatalogueMotor::*field) {
-        return std::any_of(motors.begin(), motors.end(), [&](const CatalogueMotor& m) { return bool(m.*field); });
+        return std::any_of(motors.begin(), motors.end(),
+                           [&](const CatalogueMotor& m) { return bool(m.*field); });
     };
     const bool atMaxSpeed = any(&CatalogueMotor::maxTorqueAtMaxSpeed);
     const bool peak = any(&CatalogueMotor::peakTime) || any(&CatalogueMotor::overloadModel);
@@ -628,7 +632,9 @@ std::string WriteCatalogue(const std::vector<CatalogueMotor>& motors) {
         out += ";thermalTimeConstant [s]";
     }
     out += '\n';
-    auto optional = [](const std::optional<double>& value) { return value ? Shortest(*value) : std::string(); };
+    auto optional = [](const std::optional<double>& value) {
+        return value ? Shortest(*value) : std::string();
+    };
     for (const CatalogueMotor& m : motors) {
         out += Quoted(m.model) + ';' + Quoted(m.drive);
         for (double value : {m.ratedPower, m.rotorInertia, m.ratedTorque, m.maxTorque, m.capacitorEnergy,
@@ -642,7 +648,8 @@ std::string WriteCatalogue(const std::vector<CatalogueMotor>& motors) {
             out += ';' + optional(m.maxTorqueAtMaxSpeed);
         }
         if (peak) {
-            out += ';' + optional(m.peakTime) + ';' + (m.overloadModel ? OverloadModelWord(*m.overloadModel) : "");
+            out += ';' + optional(m.peakTime) + ';' +
+                   (m.overloadModel ? OverloadModelWord(*m.overloadModel) : "");
         }
         if (thermal) {
             out += ';' + optional(m.thermalTimeConstant);
@@ -677,9 +684,9 @@ MotorCatalogue MotorCatalogueOf(const std::vector<CatalogueMotor>& motors) {
         // The reading refuses negative and non-finite numbers; a power beyond
         // the range of whole watts is kept as the largest.
         const double watt = std::min(std::round(m.ratedPower), static_cast<double>(INT32_MAX));
-        CMOTORSPC& motor = out.emplace_back(m.model, m.drive, static_cast<std::int32_t>(watt), m.rotorInertia,
-                                            m.ratedTorque, m.maxTorque, m.capacitorEnergy, m.resistorPower,
-                                            m.maxSpeed);
+        CMOTORSPC& motor =
+            out.emplace_back(m.model, m.drive, static_cast<std::int32_t>(watt), m.rotorInertia, m.ratedTorque,
+                             m.maxTorque, m.capacitorEnergy, m.resistorPower, m.maxSpeed);
         if (m.ratedSpeed > 0) {
             motor.dNrated = m.ratedSpeed;
         }

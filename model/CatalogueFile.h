@@ -47,10 +47,10 @@ struct CatalogueMotor {
     double maxSpeed = 0;         // rpm
     double ratedSpeed = 0;       // rpm, 0 where the file names none
     // Optional ratings, none where the field is blank or the column missing.
-    std::optional<double> maxTorqueAtMaxSpeed;  // N*m, the intermittent torque at maxSpeed
-    std::optional<double> peakTime;             // s, how long the drive gives maxTorque
+    std::optional<double> maxTorqueAtMaxSpeed;   // N*m, the intermittent torque at maxSpeed
+    std::optional<double> peakTime;              // s, how long the drive gives maxTorque
     std::optional<OverloadModel> overloadModel;  // given exactly where peakTime is
-    std::optional<double> thermalTimeConstant;  // s, the motor winding's
+    std::optional<double> thermalTimeConstant;   // s, the motor winding's
 
     bool operator==(const CatalogueMotor&) const = default;
 };

@@ -152,9 +152,10 @@ TEST(CatalogueFile, EachColumnTakesTheValuesOfItsLimits) {
     const std::string headings = kHeadings.substr(0, kHeadings.size() - 1) +
                                  ";ratedSpeed [rpm];maxTorqueAtMaxSpeed [N*m];peakTime [s];"
                                  "thermalTimeConstant [s];overloadModel\n";
-    const std::vector<std::string> columns = {
-        "ratedPower", "rotorInertia", "ratedTorque",         "maxTorque", "capacitorEnergy", "resistorPower",
-        "maxSpeed",   "ratedSpeed",   "maxTorqueAtMaxSpeed", "peakTime",  "thermalTimeConstant"};
+    const std::vector<std::string> columns = {"ratedPower", "rotorInertia",       "ratedTorque",
+                                              "maxTorque",  "capacitorEnergy",    "resistorPower",
+                                              "maxSpeed",   "ratedSpeed",         "maxTorqueAtMaxSpeed",
+                                              "peakTime",   "thermalTimeConstant"};
     const std::vector<double> good = {400, 3.4e-5, 1.27, 3.82, 8, 30, 5000, 3000, 2, 3, 600};
     auto row = [&](std::size_t column, double value) {
         std::vector<double> values = good;
@@ -391,14 +392,18 @@ TEST(CatalogueFile, OptionalRatingsAreReadRefusedAndWrittenBack) {
          "row 2, thermalTimeConstant: \"15,5\" is not a number"},
         {"more at the top speed than at rest", headings + motor + "40;3000;area;15\n",
          "row 2, maxTorqueAtMaxSpeed: above maxTorque (4.519393161104667 > 3.82 N*m)"},
-        {"a time without its unit", kHeadings.substr(0, kHeadings.size() - 1) + ";thermalTimeConstant\n" +
-                                        "M;D;400;3.4e-05;1.27;3.82;8;30;5000;600\n",
-         "row 1, thermalTimeConstant: the heading needs its unit in brackets, e.g. \"thermalTimeConstant [s]\""},
-        {"a unit on the overload model", kHeadings.substr(0, kHeadings.size() - 1) + ";overloadModel [s]\n" +
-                                             "M;D;400;3.4e-05;1.27;3.82;8;30;5000;area\n",
+        {"a time without its unit",
+         kHeadings.substr(0, kHeadings.size() - 1) + ";thermalTimeConstant\n" +
+             "M;D;400;3.4e-05;1.27;3.82;8;30;5000;600\n",
+         "row 1, thermalTimeConstant: the heading needs its unit in brackets, e.g. \"thermalTimeConstant "
+         "[s]\""},
+        {"a unit on the overload model",
+         kHeadings.substr(0, kHeadings.size() - 1) + ";overloadModel [s]\n" +
+             "M;D;400;3.4e-05;1.27;3.82;8;30;5000;area\n",
          "row 1, overloadModel: a text column has no unit"},
-        {"a time in hours beyond the limits", kHeadings.substr(0, kHeadings.size() - 1) +
-                                                  ";thermalTimeConstant [h]\nM;D;400;3.4e-05;1.27;3.82;8;30;5000;300\n",
+        {"a time in hours beyond the limits",
+         kHeadings.substr(0, kHeadings.size() - 1) +
+             ";thermalTimeConstant [h]\nM;D;400;3.4e-05;1.27;3.82;8;30;5000;300\n",
          "row 2, thermalTimeConstant: 300 (1080000 s) is above 1e+06 s"},
     };
     for (const Bad& b : bads) {

@@ -118,8 +118,8 @@ TEST(MotorLimits, TheEstimatedEnvelopeByHand) {
     const TorqueSpeedEnvelope e = EnvelopeOf(r);
     EXPECT_TRUE(e.estimated);
     EXPECT_NEAR(e.ratedSpeed, 2996.6412, 1e-4);
-    const std::pair<double, double> points[] = {
-        {0, 7.16}, {2000, 7.16}, {2996.6, 7.16}, {4000, 4.771001}, {5000, 2.39}, {6000, 2.39}};
+    const std::pair<double, double> points[] = {{0, 7.16},        {2000, 7.16}, {2996.6, 7.16},
+                                                {4000, 4.771001}, {5000, 2.39}, {6000, 2.39}};
     for (const auto& [speed, torque] : points) {
         EXPECT_NEAR(e.At(speed), torque, 1e-6) << speed;
     }
@@ -377,10 +377,12 @@ TEST(MotorLimits, HeatingUnderALinearTorqueAgreesWithANumericalIntegration) {
         EXPECT_EQ(curve.back().time, 5);
         EXPECT_NEAR(curve.front().x, check->startState, 1e-12);
         EXPECT_NEAR(curve.back().x, check->startState, 1e-12);
-        EXPECT_TRUE(std::is_sorted(curve.begin(), curve.end(),
-                                   [](const HeatingSample& a, const HeatingSample& b) { return a.time < b.time; }));
-        const auto top = std::max_element(curve.begin(), curve.end(),
-                                          [](const HeatingSample& a, const HeatingSample& b) { return a.x < b.x; });
+        EXPECT_TRUE(
+            std::is_sorted(curve.begin(), curve.end(),
+                           [](const HeatingSample& a, const HeatingSample& b) { return a.time < b.time; }));
+        const auto top =
+            std::max_element(curve.begin(), curve.end(),
+                             [](const HeatingSample& a, const HeatingSample& b) { return a.x < b.x; });
         EXPECT_NEAR(top->x, check->demand, 1e-12);
         EXPECT_NEAR(top->time, check->time, 1e-12);
     }
