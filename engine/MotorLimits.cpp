@@ -398,14 +398,22 @@ std::optional<PeakTimeCheck> CheckPeakTime(const DutyCycle& cycle, const MotorRa
     struct Stretch {
         double from = 0, duration = 0, squared = 0, start = 0;
     };
+    bool judged = false;  // a stretch stands for the check
     auto judge = [&](const Stretch& stretch) {
         ++worst.stretches;
         const double rms = stretch.duration > 0 ? std::sqrt(stretch.squared / stretch.duration) : 0;
         const double allowed = firstOrder ? FirstOrderAllowedTime(rms, ttyp, tau, stretch.start)
                                           : AreaAllowedTime(rms, ttyp, ratings.tmax, *ratings.peakTime);
+        // A stretch whose RMS torque rounds to Ttyp is allowed without end
+        // and uses nothing; it does not stand for the check (its limit would
+        // be infinite).
+        if (!(allowed < kInfinity)) {
+            return;
+        }
         const double use = Ratio(stretch.duration, allowed);
-        if (worst.stretches == 1 || use > worst.utilisation ||
+        if (!judged || use > worst.utilisation ||
             (use == worst.utilisation && stretch.duration > worst.demand)) {
+            judged = true;
             worst.demand = stretch.duration;
             worst.limit = allowed;
             worst.utilisation = use;
@@ -464,14 +472,17 @@ std::optional<PeakTimeCheck> CheckPeakTime(const DutyCycle& cycle, const MotorRa
             // Above Ttyp all through the cycle: a stretch without end, at
             // the cycle's RMS torque.
             ++worst.stretches;
-            worst.demand = kInfinity;
-            worst.utilisation = kInfinity;
-            worst.from = 0;
-            worst.torque = std::sqrt(open->squared / open->duration);
-            worst.limit = firstOrder ? FirstOrderAllowedTime(worst.torque, ttyp, tau, open->start)
-                                     : AreaAllowedTime(worst.torque, ttyp, ratings.tmax, *ratings.peakTime);
-            worst.startState = open->start;
-            open.reset();
+            const double rms = std::sqrt(open->squared / open->duration);
+            const double allowed = firstOrder ? FirstOrderAllowedTime(rms, ttyp, tau, open->start)
+                                              : AreaAllowedTime(rms, ttyp, ratings.tmax, *ratings.peakTime);
+            if (allowed < kInfinity) {
+                worst.demand = kInfinity;
+                worst.limit = allowed;
+                worst.utilisation = kInfinity;
+                worst.from = 0;
+                worst.torque = rms;
+                worst.startState = open->start;
+            }
         } else {
             judge(*open);
         }

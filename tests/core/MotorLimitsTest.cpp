@@ -283,7 +283,7 @@ TEST(MotorLimits, StretchesAboveRatedTorque) {
     EXPECT_EQ(check->stretches, 1);
     EXPECT_TRUE(std::isinf(check->demand));
     EXPECT_TRUE(std::isinf(check->utilisation));
-    EXPECT_FALSE(std::isnan(check->limit));
+    EXPECT_NEAR(check->limit, 6 / (std::sqrt((4 + 2.25) / 2) - 1), 1e-12);  // at the cycle's RMS
 }
 
 // ---------------------------------------------------------------- the motor's heating
