@@ -13,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <random>
 #include <utility>
 
 #include "model/MotorCatalogue.h"
@@ -407,6 +408,64 @@ TEST(MotorLimits, ChecksWithoutTheirRatingsAreNotRated) {
     EXPECT_EQ(CheckEnvelope(empty, r).utilisation, 0);
     EXPECT_EQ(CheckPeakTime(empty, r)->utilisation, 0);
     EXPECT_EQ(CheckHeating(empty, r)->utilisation, 0);
+}
+
+// Any cycle the run can make (moves of any shape, torques of either sign,
+// rests with and without a holding torque, a cycle time at or beyond the
+// phases) on any rated motor: every figure is a number (a stretch without
+// end is the only infinity), the envelope's ratio is its demand over its
+// limit, the heating never falls below its periodic start, and the peak
+// time's limit is a finite time.
+TEST(MotorLimits, EveryFigureIsANumberOnRandomCycles) {
+    std::mt19937 random(31);
+    std::uniform_real_distribution<double> unit(0, 1);
+    auto pick = [&](double from, double to) { return from + (to - from) * unit(random); };
+    for (int run = 0; run < 3000; ++run) {
+        SCOPED_TRACE(run);
+        DutyCycle cycle;
+        for (int stroke = 0, strokes = 1 + (run % 2); stroke < strokes; ++stroke) {
+            MoveShape move;
+            move.tA = pick(0, 2);
+            move.tE = unit(random) < 0.3 ? 0 : pick(0, 3);
+            move.tD = pick(0, 2);
+            move.jerk = unit(random) < 0.3 ? 0 : unit(random);
+            StrokeTorques torques;
+            torques.load = pick(-2, 2);
+            torques.accelerate = pick(-6, 6);
+            torques.decelerate = pick(-6, 6);
+            cycle.AddMove(move, pick(0, 6000), torques, stroke);
+            cycle.AddRest(unit(random) < 0.3 ? 0 : pick(0, 5), unit(random) < 0.5 ? 0 : pick(-2, 2));
+        }
+        cycle.period = cycle.End() + (unit(random) < 0.5 ? 0 : pick(0, 5));
+        MotorRatings r = Ratings(pick(0.5, 2), 0);
+        r.tmax = r.ttyp * pick(1, 4);
+        r.nmax = pick(1000, 6000);
+        r.ratedSpeed = pick(0, 7000);
+        r.ratedSpeedGiven = unit(random) < 0.5;
+        if (unit(random) < 0.5) {
+            r.maxTorqueAtMaxSpeed = pick(0, r.tmax);
+        }
+        r.peakTime = pick(0.01, 10);
+        r.overloadModel = unit(random) < 0.5 ? OverloadModel::Area : OverloadModel::FirstOrder;
+        r.thermalTimeConstant = std::pow(10, pick(-2, 4));
+
+        const EnvelopeCheck e = CheckEnvelope(cycle, r);
+        EXPECT_TRUE(std::isfinite(e.demand) && std::isfinite(e.limit) && e.limit >= 0);
+        EXPECT_FALSE(std::isnan(e.utilisation));
+        if (e.limit > 0) {
+            EXPECT_NEAR(e.utilisation, e.demand / e.limit, 1e-12 * e.utilisation);
+        }
+        const std::optional<PeakTimeCheck> p = CheckPeakTime(cycle, r);
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(std::isfinite(p->limit) && p->limit >= 0) << p->limit;
+        EXPECT_FALSE(std::isnan(p->demand) || std::isnan(p->utilisation) || std::isnan(p->torque));
+        EXPECT_GE(p->demand, 0);
+        const std::optional<HeatingCheck> h = CheckHeating(cycle, r);
+        ASSERT_TRUE(h);
+        EXPECT_TRUE(std::isfinite(h->demand) && std::isfinite(h->startState));
+        EXPECT_GE(h->demand, h->startState);
+        EXPECT_GE(h->startState, 0);
+    }
 }
 
 }  // namespace
