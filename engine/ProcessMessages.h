@@ -222,5 +222,28 @@ inline constexpr int kMsgPeakCurrentLimit = 724;  // "Limit the drive's peak cur
 inline constexpr int kMsgRatedCurrentLimit = 725;  // "Limit the drive's continuous current to %1 % ..."
 inline constexpr int kMsgPairsNotChecked = 726;    // "The gearheads were not checked: the calculation ..."
 inline constexpr int kMsgGearboxCheckFirst = 727;  // "input speed" ... to kMsgGearboxCheckFirst + 8
+// The limits real motors and drives have (engine/MotorLimits.h): the names of
+// the three checks, the word for a check whose data the catalogue does not
+// give, the envelope on the torque-speed chart, the heating chart, and the
+// lines that say what each check found.
+inline constexpr int kMsgEnvelopeCheck = 770;      // "Torque–speed envelope"
+inline constexpr int kMsgPeakTimeCheck = 771;      // "Drive peak time"
+inline constexpr int kMsgHeatingCheck = 772;       // "Motor heating"
+inline constexpr int kMsgNotRated = 773;           // "not rated"
+inline constexpr int kMsgIntermittentLimit = 774;  // "Intermittent limit"
+inline constexpr int kMsgEstimated = 775;          // "estimated"
+inline constexpr int kMsgEnvelopeEstimate = 776;   // "estimated: Tmax up to the rated speed, then ..."
+inline constexpr int kMsgHeatingChart = 777;       // "Motor heating through one cycle"
+inline constexpr int kMsgThermalLoad = 778;        // "Thermal load (1 = limit)"
+inline constexpr int kMsgEnvelopeWorstPoint =
+    779;  // "Worst point: %1 at %2 rpm, where the envelope gives %3"
+inline constexpr int kMsgPeakTimeWorstStretch =
+    780;                                            // "Worst stretch above Ttyp: %1 s at %2 (RMS); ... %3 s"
+inline constexpr int kMsgHeatingLargest = 781;      // "Largest heating: %1 at %2 s (1 is the limit)"
+inline constexpr int kMsgOverloadArea = 782;        // "area model"
+inline constexpr int kMsgOverloadFirstOrder = 783;  // "first-order model"
+inline constexpr int kMsgNeverAboveRatedTorque = 784;   // "never above Ttyp"
+inline constexpr int kMsgAlwaysAboveRatedTorque = 785;  // "above Ttyp all through the cycle"
+inline constexpr int kMsgNotRatedFor = 786;             // "not rated: the catalogue gives no %1"
 
 }  // namespace harvel

@@ -1,8 +1,8 @@
 // Any bytes as a motor catalogue file: the reader either refuses it with
 // messages (none longer than a line should be, whatever the file echoes) or
-// yields motors whose every number lies within its column's limits; the
-// catalogue written from those motors reads back to the same motors, and
-// its digest is that of the written bytes.
+// yields motors whose every number (the optional ratings too) lies within
+// its column's limits; the catalogue written from those motors reads back to
+// the same motors, and its digest is that of the written bytes.
 
 #include <cmath>
 #include <cstddef>
@@ -54,6 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               WithinLimits(m.resistorPower, "resistorPower") && WithinLimits(m.maxSpeed, "maxSpeed") &&
               WithinLimits(m.ratedSpeed, "ratedSpeed"));
         Check(m.maxTorque >= m.ratedTorque);
+        // The optional ratings: within their limits, the torque at the top
+        // speed no more than maxTorque, a peak time exactly with its model.
+        Check(!m.maxTorqueAtMaxSpeed || (WithinLimits(*m.maxTorqueAtMaxSpeed, "maxTorqueAtMaxSpeed") &&
+                                         *m.maxTorqueAtMaxSpeed <= m.maxTorque));
+        Check(!m.peakTime || WithinLimits(*m.peakTime, "peakTime"));
+        Check(!m.thermalTimeConstant || WithinLimits(*m.thermalTimeConstant, "thermalTimeConstant"));
+        Check(m.peakTime.has_value() == m.overloadModel.has_value());
     }
     // What was read comes back through a written file, exactly.
     const std::string written = WriteCatalogue(read.motors);

@@ -17,13 +17,15 @@ namespace {
 
 // ---------------------------------------------------------------- columns and units
 
-enum class ColumnQuantity { Text, Power, Inertia, Torque, Energy, Speed };
+// Text: a name; Choice: one of a few words (the overload model); the others
+// numbers in a unit of that quantity.
+enum class ColumnQuantity { Text, Choice, Power, Inertia, Torque, Energy, Speed, Time };
 
 struct Column {
     const char* name;
     ColumnQuantity quantity;
     bool required;
-    double CatalogueMotor::*field;  // null for the text columns
+    double CatalogueMotor::*field;  // null for the text columns and the optional ratings
     // The values a motor may have, in SI units (the unit below): 0 where
     // `zeroAllowed`, else from `least` to `most`. The sizing divides by
     // these (JL/JM, NV/Nmax, Trms/Ttyp, |T|/Tmax, Pr/resistorPower) and
@@ -34,6 +36,8 @@ struct Column {
     double least = 0;
     double most = 0;
     const char* siUnit = "";
+    // An optional rating: a blank field leaves it unrated.
+    std::optional<double> CatalogueMotor::*rating = nullptr;
 };
 
 constexpr Column kColumns[] = {
@@ -48,6 +52,13 @@ constexpr Column kColumns[] = {
     {"resistorPower", ColumnQuantity::Power, true, &CatalogueMotor::resistorPower, true, 1e-3, 1e8, "W"},
     {"maxSpeed", ColumnQuantity::Speed, true, &CatalogueMotor::maxSpeed, false, 1, 1e6, "rpm"},
     {"ratedSpeed", ColumnQuantity::Speed, false, &CatalogueMotor::ratedSpeed, true, 1, 1e6, "rpm"},
+    // The intermittent torque at maxSpeed may fall to 0 (the speed without load).
+    {"maxTorqueAtMaxSpeed", ColumnQuantity::Torque, false, nullptr, true, 1e-6, 1e6, "N*m",
+     &CatalogueMotor::maxTorqueAtMaxSpeed},
+    {"peakTime", ColumnQuantity::Time, false, nullptr, false, 1e-3, 1e6, "s", &CatalogueMotor::peakTime},
+    {"overloadModel", ColumnQuantity::Choice, false, nullptr},
+    {"thermalTimeConstant", ColumnQuantity::Time, false, nullptr, false, 1e-3, 1e6, "s",
+     &CatalogueMotor::thermalTimeConstant},
 };
 constexpr std::size_t kColumnCount = std::size(kColumns);
 
@@ -83,7 +94,21 @@ constexpr UnitFactor kUnits[] = {
     {ColumnQuantity::Speed, "r/min", 1},
     {ColumnQuantity::Speed, "1/min", 1},
     {ColumnQuantity::Speed, "min^-1", 1},
+    {ColumnQuantity::Time, "s", 1},
+    {ColumnQuantity::Time, "ms", 1e-3},
+    {ColumnQuantity::Time, "min", 60},
+    {ColumnQuantity::Time, "h", 3600},
 };
+
+// The words of the overload model column, as the file writes them.
+constexpr std::pair<OverloadModel, const char*> kOverloadModels[] = {
+    {OverloadModel::Area, "area"},
+    {OverloadModel::FirstOrder, "firstOrder"},
+};
+
+const char* OverloadModelWord(OverloadModel model) {
+    return model == OverloadModel::Area ? "area" : "firstOrder";
+}
 
 // A unit as the table writes it: blanks gone, lower case, "·" and "." as
 // "*", "²" as "^2" ("kg·m²" and "kg*m^2" are one unit).
@@ -312,7 +337,7 @@ private:
 std::vector<CatalogueColumnLimit> CatalogueColumnLimits() {
     std::vector<CatalogueColumnLimit> limits;
     for (const Column& column : kColumns) {
-        if (column.field != nullptr) {
+        if (column.field != nullptr || column.rating != nullptr) {
             limits.push_back({column.name, column.least, column.most, column.zeroAllowed, column.siUnit});
         }
     }
@@ -399,7 +424,8 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
                 }
                 if (at[c] >= 0) {
                     errors.At(headingRow, kColumns[c].name, "the column is named twice");
-                } else if (kColumns[c].quantity == ColumnQuantity::Text) {
+                } else if (kColumns[c].quantity == ColumnQuantity::Text ||
+                           kColumns[c].quantity == ColumnQuantity::Choice) {
                     if (!unit.empty()) {
                         errors.At(headingRow, kColumns[c].name,
                                   "a text column has no unit (\"" + Echo(unit) + "\")");
@@ -407,8 +433,7 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
                 } else if (unit.empty()) {
                     errors.At(headingRow, kColumns[c].name,
                               "the heading needs its unit in brackets, e.g. \"" +
-                                  std::string(kColumns[c].name) + " [" +
-                                  (kColumns[c].quantity == ColumnQuantity::Speed ? "rpm" : "W") + "]\"");
+                                  std::string(kColumns[c].name) + " [" + kColumns[c].siUnit + "]\"");
                 } else if (const std::optional<double> f = FactorOf(kColumns[c].quantity, unit)) {
                     factor[c] = *f;
                 } else {
@@ -474,6 +499,22 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
                 (c == 0 ? motor.model : motor.drive) = text;
                 continue;
             }
+            if (kColumns[c].quantity == ColumnQuantity::Choice) {
+                const auto* known =
+                    std::find_if(std::begin(kOverloadModels), std::end(kOverloadModels),
+                                 [&](const auto& word) { return SameName(text, word.second); });
+                if (known != std::end(kOverloadModels)) {
+                    motor.overloadModel = known->first;
+                } else if (!text.empty()) {
+                    errors.At(row, name,
+                              "\"" + Echo(text) + "\" is not an overload model (write area or firstOrder)");
+                    good = false;
+                }
+                continue;
+            }
+            if (!kColumns[c].required && text.empty()) {
+                continue;  // not rated
+            }
             const NumberRead parsed = Number(text);
             if (parsed.outOfRange) {
                 errors.At(row, name, "\"" + Echo(text) + "\" is beyond the range of numbers");
@@ -510,12 +551,35 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
                 good = false;
                 continue;
             }
-            motor.*(column.field) = si;
+            if (column.rating != nullptr) {
+                motor.*(column.rating) = si;
+            } else {
+                motor.*(column.field) = si;
+            }
         }
         if (good && motor.maxTorque < motor.ratedTorque) {
             errors.At(row, "maxTorque",
                       "below ratedTorque (" + Shortest(motor.maxTorque) + " < " +
                           Shortest(motor.ratedTorque) + " N*m)");
+            good = false;
+        }
+        if (good && motor.maxTorqueAtMaxSpeed && *motor.maxTorqueAtMaxSpeed > motor.maxTorque) {
+            errors.At(row, "maxTorqueAtMaxSpeed",
+                      "above maxTorque (" + Shortest(*motor.maxTorqueAtMaxSpeed) + " > " +
+                          Shortest(motor.maxTorque) + " N*m)");
+            good = false;
+        }
+        // The peak time means nothing without the model that reads it, and
+        // the model nothing without the time.
+        if (good && motor.peakTime && !motor.overloadModel) {
+            errors.At(row, "overloadModel",
+                      "empty; the peakTime needs its overload model (area or firstOrder)");
+            good = false;
+        }
+        if (good && motor.overloadModel && !motor.peakTime) {
+            errors.At(row, "peakTime",
+                      std::string("empty; the overload model ") + OverloadModelWord(*motor.overloadModel) +
+                          " needs the time the drive gives maxTorque");
             good = false;
         }
         if (good) {
@@ -549,7 +613,28 @@ std::string WriteCatalogue(const std::vector<CatalogueMotor>& motors) {
     if (ratedSpeeds) {
         out += ";ratedSpeed [rpm]";
     }
+    // The optional ratings: a column where any motor has one, blank where
+    // a motor has none.
+    auto any = [&](auto CatalogueMotor::*field) {
+        return std::any_of(motors.begin(), motors.end(),
+                           [&](const CatalogueMotor& m) { return bool(m.*field); });
+    };
+    const bool atMaxSpeed = any(&CatalogueMotor::maxTorqueAtMaxSpeed);
+    const bool peak = any(&CatalogueMotor::peakTime) || any(&CatalogueMotor::overloadModel);
+    const bool thermal = any(&CatalogueMotor::thermalTimeConstant);
+    if (atMaxSpeed) {
+        out += ";maxTorqueAtMaxSpeed [N*m]";
+    }
+    if (peak) {
+        out += ";peakTime [s];overloadModel";
+    }
+    if (thermal) {
+        out += ";thermalTimeConstant [s]";
+    }
     out += '\n';
+    auto optional = [](const std::optional<double>& value) {
+        return value ? Shortest(*value) : std::string();
+    };
     for (const CatalogueMotor& m : motors) {
         out += Quoted(m.model) + ';' + Quoted(m.drive);
         for (double value : {m.ratedPower, m.rotorInertia, m.ratedTorque, m.maxTorque, m.capacitorEnergy,
@@ -558,6 +643,16 @@ std::string WriteCatalogue(const std::vector<CatalogueMotor>& motors) {
         }
         if (ratedSpeeds) {
             out += ';' + Shortest(m.ratedSpeed);
+        }
+        if (atMaxSpeed) {
+            out += ';' + optional(m.maxTorqueAtMaxSpeed);
+        }
+        if (peak) {
+            out += ';' + optional(m.peakTime) + ';' +
+                   (m.overloadModel ? OverloadModelWord(*m.overloadModel) : "");
+        }
+        if (thermal) {
+            out += ';' + optional(m.thermalTimeConstant);
         }
         out += '\n';
     }
@@ -589,8 +684,16 @@ MotorCatalogue MotorCatalogueOf(const std::vector<CatalogueMotor>& motors) {
         // The reading refuses negative and non-finite numbers; a power beyond
         // the range of whole watts is kept as the largest.
         const double watt = std::min(std::round(m.ratedPower), static_cast<double>(INT32_MAX));
-        out.emplace_back(m.model, m.drive, static_cast<std::int32_t>(watt), m.rotorInertia, m.ratedTorque,
-                         m.maxTorque, m.capacitorEnergy, m.resistorPower, m.maxSpeed);
+        CMOTORSPC& motor =
+            out.emplace_back(m.model, m.drive, static_cast<std::int32_t>(watt), m.rotorInertia, m.ratedTorque,
+                             m.maxTorque, m.capacitorEnergy, m.resistorPower, m.maxSpeed);
+        if (m.ratedSpeed > 0) {
+            motor.dNrated = m.ratedSpeed;
+        }
+        motor.SetTmaxAtNmax(m.maxTorqueAtMaxSpeed);
+        motor.dPeakTime = m.peakTime;
+        motor.overloadModel = m.overloadModel;
+        motor.dThermalTau = m.thermalTimeConstant;
     }
     return out;
 }

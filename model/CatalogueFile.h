@@ -6,7 +6,10 @@
 //   capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]
 //
 // (one line in the file). Imperial units in a heading are converted on
-// reading; further columns ("ratedSpeed [rpm]") may be named and are kept.
+// reading. Optional columns rate the motor's limits further (the rated
+// speed, the intermittent torque at the top speed, the drive's peak time and
+// overload model, the thermal time constant); a blank field there means not
+// rated. Columns of other names are passed over.
 //
 // Reading is strict and whole: a file with any bad row is refused with one
 // message per fault naming the row, the column and what is wrong, and no
@@ -18,6 +21,7 @@
 // sizing forms with it (JL/JM for a rotor inertia of 1e-320 kg*m^2).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +46,11 @@ struct CatalogueMotor {
     double resistorPower = 0;    // W, 0: no built-in resistor
     double maxSpeed = 0;         // rpm
     double ratedSpeed = 0;       // rpm, 0 where the file names none
+    // Optional ratings, none where the field is blank or the column missing.
+    std::optional<double> maxTorqueAtMaxSpeed;   // N*m, the intermittent torque at maxSpeed
+    std::optional<double> peakTime;              // s, how long the drive gives maxTorque
+    std::optional<OverloadModel> overloadModel;  // given exactly where peakTime is
+    std::optional<double> thermalTimeConstant;   // s, the motor winding's
 
     bool operator==(const CatalogueMotor&) const = default;
 };
@@ -74,7 +83,8 @@ std::string WriteCatalogue(const std::vector<CatalogueMotor>& motors);
 std::vector<CatalogueMotor> BuiltInCatalogueMotors();
 
 // The motors of a file as the sizing uses them. The rated power is kept in
-// whole watts (rounded); the rated speed is not used by the sizing.
+// whole watts (rounded); the optional ratings are kept as given (a rated
+// speed of 0 as none).
 MotorCatalogue MotorCatalogueOf(const std::vector<CatalogueMotor>& motors);
 
 // The SHA-256 of the built-in catalogue's exported file

@@ -22,6 +22,12 @@ CMOTORSPC::CMOTORSPC(std::string model, std::string drive, int32_t watt, double 
       dPbr(pbr),
       dEP(ep) {}
 
+void CMOTORSPC::SetTmaxAtNmax(std::optional<double> torqueNm) {
+    dTmaxAtNmax_SI = torqueNm;
+    dTmaxAtNmax_MI = torqueNm ? std::optional<double>(*torqueNm * kTorqueSItoMI) : std::nullopt;
+    dTmaxAtNmax = nUnitType == NumberOf(UnitSystem::MI) ? dTmaxAtNmax_MI : dTmaxAtNmax_SI;
+}
+
 void CMOTORSPC::SetUnitType(UnitSystem n) {
     nUnitType = NumberOf(n);
     if (n == UnitSystem::SI) {
@@ -29,11 +35,13 @@ void CMOTORSPC::SetUnitType(UnitSystem n) {
         dJM = dJM_SI;
         dTtyp = dTtyp_SI;
         dTmax = dTmax_SI;
+        dTmaxAtNmax = dTmaxAtNmax_SI;
     } else if (n == UnitSystem::MI) {
         asUnit = asUnit_MI;
         dJM = dJM_MI;
         dTtyp = dTtyp_MI;
         dTmax = dTmax_MI;
+        dTmaxAtNmax = dTmaxAtNmax_MI;
     } else {
         asUnit.clear();
     }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ struct MotorFigures {
     bool operator==(const MotorFigures&) const = default;
 };
 
+// How a drive limits its overload current, and so how long it delivers a
+// torque above the rated one: `Area` gives the same excess charge (T - Ttyp)
+// x t as Tmax for the peak time; `FirstOrder` heats a first-order model
+// with (T / Ttyp)^2 until it reaches 1, its time constant set so that Tmax
+// from cold lasts the peak time. The two differ (300 % for 3 s allows 6 s at
+// 200 % by area, 7.3 s as first order), so a catalogue says which.
+enum class OverloadModel { Area, FirstOrder };
+
 struct CMOTORSPC : MotorFigures {
     std::string asModel;
     std::string asDrive;
@@ -50,6 +59,17 @@ struct CMOTORSPC : MotorFigures {
     double dNmax = 0;
     double dPbr = 0;  // built-in regenerative resistor power, W (0: none)
     double dEP = 0;   // capacitor energy of the drive, J (EC in the formulas)
+    // The limits a catalogue file may rate besides (none in the built-in
+    // catalogue; none: not rated). The rated speed sets where the
+    // intermittent torque starts to fall, the torque at Nmax where that line
+    // ends (without both the envelope is estimated); the peak time and the
+    // overload model say how long the drive gives Tmax; the thermal time
+    // constant how fast the winding heats.
+    std::optional<double> dNrated;  // rpm
+    std::optional<double> dTmaxAtNmax, dTmaxAtNmax_SI, dTmaxAtNmax_MI;
+    std::optional<double> dPeakTime;  // s
+    std::optional<OverloadModel> overloadModel;
+    std::optional<double> dThermalTau;  // s
     int32_t nUnitType = 1;
     std::string asUnit = "[N.m]";
     std::string asUnit_SI = "[N.m]";
@@ -59,6 +79,9 @@ struct CMOTORSPC : MotorFigures {
     CMOTORSPC() = default;
     CMOTORSPC(std::string model, std::string drive, int32_t watt, double jm, double ttyp, double tmax,
               double ep, double pbr, double nmax);
+
+    // Sets the torque at Nmax (N.m) in both unit systems and the current one.
+    void SetTmaxAtNmax(std::optional<double> torqueNm);
 
     // Switches the current torque and inertia values to unit system n.
     void SetUnitType(UnitSystem n);

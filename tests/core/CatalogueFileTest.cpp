@@ -146,21 +146,26 @@ TEST(CatalogueFile, Sha256OfTheStandardExamples) {
 // motor can overflow a ratio the sizing forms with it.
 TEST(CatalogueFile, EachColumnTakesTheValuesOfItsLimits) {
     const std::vector<CatalogueColumnLimit> limits = CatalogueColumnLimits();
-    ASSERT_EQ(limits.size(), 8u);
-    // A good motor in SI units, each column in the order of kHeadings (ratedSpeed last).
-    const std::string headings = kHeadings.substr(0, kHeadings.size() - 1) + ";ratedSpeed [rpm]\n";
-    const std::vector<std::string> columns = {"ratedPower", "rotorInertia",    "ratedTorque",
-                                              "maxTorque",  "capacitorEnergy", "resistorPower",
-                                              "maxSpeed",   "ratedSpeed"};
-    const std::vector<double> good = {400, 3.4e-5, 1.27, 3.82, 8, 30, 5000, 3000};
+    ASSERT_EQ(limits.size(), 11u);
+    // A good motor in SI units, each column in the order of kHeadings, then
+    // the optional ratings (the overload model, a word, last).
+    const std::string headings = kHeadings.substr(0, kHeadings.size() - 1) +
+                                 ";ratedSpeed [rpm];maxTorqueAtMaxSpeed [N*m];peakTime [s];"
+                                 "thermalTimeConstant [s];overloadModel\n";
+    const std::vector<std::string> columns = {"ratedPower", "rotorInertia",       "ratedTorque",
+                                              "maxTorque",  "capacitorEnergy",    "resistorPower",
+                                              "maxSpeed",   "ratedSpeed",         "maxTorqueAtMaxSpeed",
+                                              "peakTime",   "thermalTimeConstant"};
+    const std::vector<double> good = {400, 3.4e-5, 1.27, 3.82, 8, 30, 5000, 3000, 2, 3, 600};
     auto row = [&](std::size_t column, double value) {
         std::vector<double> values = good;
         values[column] = value;
-        // maxTorque stays at or above ratedTorque.
-        if (column == 2) {
+        // maxTorque stays at or above ratedTorque and maxTorqueAtMaxSpeed.
+        if (column == 2 || column == 8) {
             values[3] = std::max(values[3], value);
         } else if (column == 3 && value > 0) {
             values[2] = std::min(values[2], value);
+            values[8] = std::min(values[8], value);
         }
         std::string line = "M;D";
         for (double v : values) {
@@ -168,7 +173,7 @@ TEST(CatalogueFile, EachColumnTakesTheValuesOfItsLimits) {
             std::snprintf(text, sizeof text, "%.17g", v);
             line += ';' + std::string(text);
         }
-        return headings + line + "\n";
+        return headings + line + ";area\n";
     };
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const CatalogueColumnLimit& limit = limits[c];
@@ -303,6 +308,110 @@ TEST(CatalogueFile, NamesReadBackAsWritten) {
         ASSERT_TRUE(read.ok()) << read.errors.front() << "\n" << bytes;
         ASSERT_EQ(read.motors.size(), 1u);
         EXPECT_EQ(read.motors[0], m);
+    }
+}
+
+// The optional ratings of the limits real motors and drives have: read in
+// any of their units, blank where not rated, refused with the row and the
+// column when bad, and written back to the same motors.
+TEST(CatalogueFile, OptionalRatingsAreReadRefusedAndWrittenBack) {
+    const std::string headings =
+        "model;drive;ratedPower [W];rotorInertia [kg*m^2];ratedTorque [lbf*in];maxTorque [N*m];"
+        "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm];ratedSpeed [rpm];"
+        "maxTorqueAtMaxSpeed [lbf*in];peakTime [ms];overloadModel;thermalTimeConstant [min]\n";
+    const std::string bytes = headings +
+                              "R1;D;400;3.4e-05;10;3.82;8;30;5000;3000;20;3000;FirstOrder;15\n"
+                              "R2;D;400;3.4e-05;10;3.82;8;30;5000;;;;;\n"
+                              "R3;D;400;3.4e-05;10;3.82;8;30;5000;2000;0;500;area;\n";
+    const CatalogueRead read = ReadCatalogue(bytes);
+    ASSERT_TRUE(read.ok()) << read.errors.front();
+    ASSERT_EQ(read.motors.size(), 3u);
+    const CatalogueMotor& r1 = read.motors[0];
+    // By hand: 1 lbf*in = 4.4482216152605 N * 0.0254 m; 3000 ms = 3 s; 15 min = 900 s.
+    EXPECT_NEAR(r1.ratedTorque, 1.1298482902761670, 1e-15);
+    ASSERT_TRUE(r1.maxTorqueAtMaxSpeed && r1.peakTime && r1.overloadModel && r1.thermalTimeConstant);
+    EXPECT_NEAR(*r1.maxTorqueAtMaxSpeed, 2 * 1.1298482902761670, 1e-15);
+    EXPECT_DOUBLE_EQ(*r1.peakTime, 3);
+    EXPECT_EQ(*r1.overloadModel, OverloadModel::FirstOrder);
+    EXPECT_DOUBLE_EQ(*r1.thermalTimeConstant, 900);
+    // Blank: not rated (and no rated speed).
+    const CatalogueMotor& r2 = read.motors[1];
+    EXPECT_EQ(r2.ratedSpeed, 0);
+    EXPECT_FALSE(r2.maxTorqueAtMaxSpeed || r2.peakTime || r2.overloadModel || r2.thermalTimeConstant);
+    // 0 at the top speed is a rating (the speed without load), not a blank.
+    const CatalogueMotor& r3 = read.motors[2];
+    ASSERT_TRUE(r3.maxTorqueAtMaxSpeed && r3.overloadModel && r3.peakTime);
+    EXPECT_EQ(*r3.maxTorqueAtMaxSpeed, 0);
+    EXPECT_EQ(*r3.overloadModel, OverloadModel::Area);
+    EXPECT_DOUBLE_EQ(*r3.peakTime, 0.5);
+    EXPECT_FALSE(r3.thermalTimeConstant);
+
+    // Written in SI units and read back to the same motors, blanks and all;
+    // the built-in catalogue, which rates none of them, writes none of
+    // their columns (the existing export and its digest stay as they were).
+    const std::string written = WriteCatalogue(read.motors);
+    EXPECT_NE(written.find("maxTorqueAtMaxSpeed [N*m];peakTime [s];overloadModel;thermalTimeConstant [s]\n"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("\nR2;D;400;3.4e-05;1.1298482902761668;3.82;8;30;5000;0;;;;\n"), std::string::npos)
+        << written;
+    const CatalogueRead again = ReadCatalogue(written);
+    ASSERT_TRUE(again.ok()) << again.errors.front();
+    EXPECT_EQ(again.motors, read.motors);
+    EXPECT_EQ(WriteCatalogue(BuiltInCatalogueMotors()).find("peakTime"), std::string::npos);
+
+    // As the sizing takes them: in both unit systems where a unit applies.
+    MotorCatalogue motors = MotorCatalogueOf(read.motors);
+    ASSERT_TRUE(motors[0].dNrated && motors[0].dTmaxAtNmax && motors[0].dPeakTime && motors[0].dThermalTau);
+    EXPECT_EQ(*motors[0].dNrated, 3000);
+    EXPECT_FALSE(motors[1].dNrated);
+    EXPECT_EQ(*motors[0].overloadModel, OverloadModel::FirstOrder);
+    EXPECT_NEAR(*motors[0].dTmaxAtNmax, 2.259696580552334, 1e-14);
+    motors[0].SetUnitType(UnitSystem::MI);
+    EXPECT_NEAR(*motors[0].dTmaxAtNmax, 20.0 / 12, 1e-15);  // 20 lbf*in in lbf*ft
+    motors[0].SetUnitType(UnitSystem::SI);
+    EXPECT_EQ(motors[0].dTmaxAtNmax, motors[0].dTmaxAtNmax_SI);
+
+    const std::string motor = "M;D;400;3.4e-05;10;3.82;8;30;5000;3000;";
+    struct Bad {
+        const char* what;
+        std::string bytes;
+        const char* said;
+    };
+    const Bad bads[] = {
+        {"an unknown overload model", headings + motor + "20;3000;i2t;15\n",
+         "row 2, overloadModel: \"i2t\" is not an overload model (write area or firstOrder)"},
+        {"a peak time without its model", headings + motor + "20;3000;;15\n",
+         "row 2, overloadModel: empty; the peakTime needs its overload model"},
+        {"a model without its peak time", headings + motor + "20;;area;15\n",
+         "row 2, peakTime: empty; the overload model area needs the time the drive gives maxTorque"},
+        {"a peak time of 0", headings + motor + "20;0;area;15\n", "row 2, peakTime: 0; it must be above 0"},
+        {"a negative time constant", headings + motor + "20;3000;area;-1\n",
+         "row 2, thermalTimeConstant: negative (-1)"},
+        {"a time constant that is no number", headings + motor + "20;3000;area;15,5\n",
+         "row 2, thermalTimeConstant: \"15,5\" is not a number"},
+        {"more at the top speed than at rest", headings + motor + "40;3000;area;15\n",
+         "row 2, maxTorqueAtMaxSpeed: above maxTorque (4.519393161104667 > 3.82 N*m)"},
+        {"a time without its unit",
+         kHeadings.substr(0, kHeadings.size() - 1) + ";thermalTimeConstant\n" +
+             "M;D;400;3.4e-05;1.27;3.82;8;30;5000;600\n",
+         "row 1, thermalTimeConstant: the heading needs its unit in brackets, e.g. \"thermalTimeConstant "
+         "[s]\""},
+        {"a unit on the overload model",
+         kHeadings.substr(0, kHeadings.size() - 1) + ";overloadModel [s]\n" +
+             "M;D;400;3.4e-05;1.27;3.82;8;30;5000;area\n",
+         "row 1, overloadModel: a text column has no unit"},
+        {"a time in hours beyond the limits",
+         kHeadings.substr(0, kHeadings.size() - 1) +
+             ";thermalTimeConstant [h]\nM;D;400;3.4e-05;1.27;3.82;8;30;5000;300\n",
+         "row 2, thermalTimeConstant: 300 (1080000 s) is above 1e+06 s"},
+    };
+    for (const Bad& b : bads) {
+        SCOPED_TRACE(b.what);
+        const CatalogueRead bad = ReadCatalogue(b.bytes);
+        ASSERT_FALSE(bad.ok());
+        EXPECT_TRUE(bad.motors.empty());
+        EXPECT_EQ(bad.errors.front().rfind(b.said, 0), 0u) << bad.errors.front();
     }
 }
 
