@@ -73,6 +73,21 @@ void Arrowhead(ProfileCanvas& c, int x, int y, int inside) {
     Triangle(c, {x + 5 * inside, y - 5}, {x, y}, {x + 5 * inside, y + 5});
 }
 
+// A ramp from (x0, y0) to (x1, y1): a straight line, or an S-curve in
+// steps fine enough to look smooth.
+void AppendRamp(std::vector<CanvasPoint>& line, const Scale& s, double t0, double t1, int y0, int y1,
+                double p) {
+    constexpr int kSteps = 16;
+    const int steps = p > 0 ? kSteps : 1;
+    for (int k = 0; k <= steps; ++k) {
+        const double u = static_cast<double>(k) / steps;
+        const double f = RampShare(u, p);
+        line.push_back({s.X(t0 + (t1 - t0) * u), Pixel(y0 + (y1 - y0) * f)});
+    }
+}
+
+}  // namespace
+
 // The share of the speed change a ramp has made after the share `u` of its
 // time, when the share `p` of the time changes the acceleration: the
 // acceleration grows linearly for p/2, holds at its peak 1 / (1 - p/2)
@@ -90,21 +105,6 @@ double RampShare(double u, double p) {
     }
     return peak * (p / 4 + (u - p / 2));
 }
-
-// A ramp from (x0, y0) to (x1, y1): a straight line, or an S-curve in
-// steps fine enough to look smooth.
-void AppendRamp(std::vector<CanvasPoint>& line, const Scale& s, double t0, double t1, int y0, int y1,
-                double p) {
-    constexpr int kSteps = 16;
-    const int steps = p > 0 ? kSteps : 1;
-    for (int k = 0; k <= steps; ++k) {
-        const double u = static_cast<double>(k) / steps;
-        const double f = RampShare(u, p);
-        line.push_back({s.X(t0 + (t1 - t0) * u), Pixel(y0 + (y1 - y0) * f)});
-    }
-}
-
-}  // namespace
 
 std::vector<std::vector<CanvasPoint>> SpeedPolylines(const ProfileTimes& t, bool elevator) {
     double T = 0;

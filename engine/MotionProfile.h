@@ -28,6 +28,11 @@ struct ProfileFigures {
     bool elevator = false;
 };
 
+// The share of its speed change a ramp has made after the share `u` (0 to
+// 1) of its time, when the share `p` of the time changes the acceleration
+// (the jerk limitation): u itself for p = 0, an S-curve otherwise.
+double RampShare(double u, double p);
+
 // The speed curves in canvas pixels: one polyline of four points, a second
 // one for the elevator's downward cycle. Empty when the cycle time is 0 or
 // the scale is not a finite number.

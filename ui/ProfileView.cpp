@@ -164,15 +164,31 @@ void PaintProfileDiagram(QPainter& p, const QRectF& target, const SizingSession&
                Qt::AlignLeft | Qt::AlignVCenter, m.elidedText(speedName, Qt::ElideRight, target.width()));
 
     // The speed over the cycle: up, and for the elevator down again.
+    // The corners of each move (its labels stand by them) and the curve
+    // drawn: straight ramps, or S-shaped where the jerk limitation shapes
+    // them.
     std::vector<QPolygonF> moves;
+    std::vector<QPolygonF> curves;
     for (int move = 0; move < (elevator ? 2 : 1); ++move) {
         const double o = move * cycle;
         const double v = move == 0 ? nv : -nv;
         moves.push_back(
             QPolygonF({QPointF(X(o), Y(0)), QPointF(X(o + t.tA), Y(v)), QPointF(X(o + t.tA + t.tE), Y(v)),
                        QPointF(X(o + t.tA + t.tE + t.tD), Y(0))}));
+        QPolygonF curve;
+        constexpr int kSteps = 24;
+        const int steps = t.jerk > 0 ? kSteps : 1;
+        for (int k = 0; k <= steps; ++k) {
+            const double u = static_cast<double>(k) / steps;
+            curve << QPointF(X(o + t.tA * u), Y(v * RampShare(u, t.jerk)));
+        }
+        for (int k = 0; k <= steps; ++k) {
+            const double u = static_cast<double>(k) / steps;
+            curve << QPointF(X(o + t.tA + t.tE + t.tD * u), Y(v * (1 - RampShare(u, t.jerk))));
+        }
+        curves.push_back(curve);
     }
-    for (const QPolygonF& move : moves) {
+    for (const QPolygonF& move : curves) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(20, 90, 200, 40));
         p.drawPolygon(move);
