@@ -149,8 +149,9 @@ private slots:
         QVERIFY(Find<QAction>("tbSI")->isChecked());
         QCOMPARE(Find<QComboBox>("cbLag")->currentIndex(), 0);
         QCOMPARE(Find<QLabel>("stModeName")->text(), Q(S().tables().GetMessageText("Harvel_F", 1, "")));
-        // 18 inputs of the ball screw, the hidden tabs hidden.
-        QCOMPARE(Par1()->model()->rowCount(), 18);
+        // 19 inputs of the ball screw (the jerk limitation among them), the
+        // hidden tabs hidden.
+        QCOMPARE(Par1()->model()->rowCount(), 19);
         for (const char* page : {"tsPar2", "tsPar3x", "TabSheet11"}) {
             QVERIFY2(!TabShown("PageControl2", page), page);
         }
@@ -235,7 +236,7 @@ private slots:
         QCOMPARE(S().mechanism(), Mechanism::WheelCart);
         QCOMPARE(Find<QLabel>("stModeName")->text(), Q(S().tables().GetMessageText("Harvel_F", 5, "自走車")));
         pictures->setCurrentIndex(0);
-        QCOMPARE(Par1()->model()->rowCount(), 18);
+        QCOMPARE(Par1()->model()->rowCount(), 19);
 
         QTest::mouseClick(Find<QPushButton>("bbCalculate"), Qt::LeftButton);
         QVERIFY(S().inputCheckPassed());
