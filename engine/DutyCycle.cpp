@@ -5,59 +5,18 @@
 
 namespace harvel {
 
-void DutyCycle::Add(const CyclePhase& phase, double duration) {
+void DutyCycle::Push(const CyclePhase& phase) {
     if (count_ < kMaxPhases) {
-        phases_[count_] = phase;
-        phases_[count_].length = duration;
-        ++count_;
+        phases_[count_++] = phase;
     }
 }
 
 void DutyCycle::AddMove(const MoveShape& move, double nv, const StrokeTorques& torques, int stroke) {
-    double at = End();
-    // A ramp: linear speed at the peak acceleration between two jerk
-    // phases (each p/2 of the ramp) in which the acceleration and with it
-    // the torque changes linearly between the load torque and the peak.
-    auto ramp = [&](double duration, double from, double to, double peak, PhaseKind kind, const char* name) {
-        if (!(duration > 0)) {
-            return;
-        }
-        const double p = move.jerk;
-        if (!(p > 0)) {
-            Add({at, at + duration, from, to, peak, peak, (from + to) / 2, kind, stroke, name}, duration);
-            at += duration;
-            return;
-        }
-        const double h = duration * p / 2;     // each jerk phase
-        const double hold = duration - 2 * h;  // at the peak acceleration
-        const double alpha = (to - from) / duration * move.PeakAccelerationFactor();  // rpm/s, signed
-        const double n1 = from + alpha * h / 2;  // after the first jerk phase
-        const double n2 = n1 + alpha * hold;     // after the peak acceleration
-        Add({at, at + h, from, n1, torques.load, peak, from + alpha * h / 8, kind, stroke, name}, h);
-        at += h;
-        if (hold > 0) {
-            Add({at, at + hold, n1, n2, peak, peak, (n1 + n2) / 2, kind, stroke, name}, hold);
-            at += hold;
-        }
-        Add({at, at + h, n2, to, peak, torques.load, n2 + 3 * alpha * h / 8, kind, stroke, name}, h);
-        at += h;
-    };
-    ramp(move.tA, 0, nv, torques.accelerate, PhaseKind::Accelerate, torques.accelerateName);
-    if (move.tE > 0) {
-        Add({at, at + move.tE, nv, nv, torques.load, torques.load, nv, PhaseKind::Constant, stroke,
-             torques.loadName},
-            move.tE);
-        at += move.tE;
-    }
-    ramp(move.tD, nv, 0, torques.decelerate, PhaseKind::Decelerate, torques.decelerateName);
+    VisitMove(move, nv, torques, stroke, End(), [this](const CyclePhase& phase) { Push(phase); });
 }
 
 void DutyCycle::AddRest(double duration, double torque, const char* name, int stroke) {
-    if (!(duration > 0)) {
-        return;
-    }
-    const double at = End();
-    Add({at, at + duration, 0, 0, torque, torque, 0, PhaseKind::Rest, stroke, name}, duration);
+    VisitRest(duration, torque, name, stroke, End(), [this](const CyclePhase& phase) { Push(phase); });
 }
 
 CycleLoads CycleLoadsOf(Mechanism mechanism, const MoveShape& move,
@@ -78,20 +37,7 @@ CycleLoads CycleLoadsOf(Mechanism mechanism, const MoveShape& move,
 DutyCycle MotorCycle(const CycleLoads& loads, const MotorFigures& m) {
     DutyCycle cycle;
     cycle.period = loads.period;
-    if (loads.mechanism == Mechanism::Elevator) {
-        cycle.AddMove(loads.move, loads.nv, {loads.TUP, m.dTMAU, m.dTMAD, "TUP", "TMAU", "TMAD"}, 0);
-        cycle.AddRest(loads.rest, loads.TW, "TW", 0);
-        cycle.AddMove(loads.move, loads.nv, {loads.TDN, m.dTMDU, m.dTMDD, "TDN", "TMDU", "TMDD"}, 1);
-        cycle.AddRest(loads.rest, loads.TW, "TW", 1);
-        return cycle;
-    }
-    cycle.AddMove(loads.move, loads.nv, {loads.TL, m.dTA, m.dTD});
-    double rest = loads.rest;
-    if (loads.mechanism == Mechanism::RollFeed) {
-        cycle.AddRest(loads.move.tA, loads.TF, "TF");
-        rest -= loads.move.tA;
-    }
-    cycle.AddRest(rest, 0);
+    VisitMotorCycle(loads, m, [&cycle](const CyclePhase& phase) { cycle.Push(phase); });
     return cycle;
 }
 

@@ -102,8 +102,10 @@ public:
     // The end of the last phase.
     double End() const { return count_ == 0 ? 0 : phases_[count_ - 1].t1; }
 
+    // Appends a phase (none beyond kMaxPhases).
+    void Push(const CyclePhase& phase);
+
 private:
-    void Add(const CyclePhase& phase, double duration);
     std::array<CyclePhase, kMaxPhases> phases_{};
     std::size_t count_ = 0;
 };
@@ -133,6 +135,84 @@ CycleLoads CycleLoadsOf(Mechanism mechanism, const MoveShape& move,
 // rest is shorter).
 DutyCycle MotorCycle(const CycleLoads& loads, const MotorFigures& m);
 
+// The phases of one move from time `at`, one by one to `sink` (a
+// function of const CyclePhase&), without keeping them: the acceleration
+// (three phases with a jerk share, else one), the constant speed (none when
+// tE is 0) and the deceleration. Returns the time the move ends.
+template <class Sink>
+double VisitMove(const MoveShape& move, double nv, const StrokeTorques& torques, int stroke, double at,
+                 Sink&& sink) {
+    auto phase = [&](double length, double n0, double n1, double T0, double T1, double nMid, PhaseKind kind,
+                     const char* name) {
+        sink(CyclePhase{at, at + length, n0, n1, T0, T1, nMid, kind, stroke, name, length});
+        at += length;
+    };
+    // A ramp: straight, or, with a jerk share, a phase at the peak
+    // acceleration between two jerk phases (each p/2 of the ramp) in which
+    // the acceleration and with it the torque changes linearly between the
+    // load torque and the peak.
+    auto ramp = [&](double duration, double from, double to, double peak, PhaseKind kind, const char* name) {
+        if (!(duration > 0)) {
+            return;
+        }
+        const double p = move.jerk;
+        if (!(p > 0)) {
+            phase(duration, from, to, peak, peak, (from + to) / 2, kind, name);
+            return;
+        }
+        const double h = duration * p / 2;     // each jerk phase
+        const double hold = duration - 2 * h;  // at the peak acceleration
+        const double alpha = (to - from) / duration * move.PeakAccelerationFactor();  // rpm/s, signed
+        const double n1 = from + alpha * h / 2;  // after the first jerk phase
+        const double n2 = n1 + alpha * hold;     // after the peak acceleration
+        phase(h, from, n1, torques.load, peak, from + alpha * h / 8, kind, name);
+        if (hold > 0) {
+            phase(hold, n1, n2, peak, peak, (n1 + n2) / 2, kind, name);
+        }
+        phase(h, n2, to, peak, torques.load, n2 + 3 * alpha * h / 8, kind, name);
+    };
+    ramp(move.tA, 0, nv, torques.accelerate, PhaseKind::Accelerate, torques.accelerateName);
+    if (move.tE > 0) {
+        phase(move.tE, nv, nv, torques.load, torques.load, nv, PhaseKind::Constant, torques.loadName);
+    }
+    ramp(move.tD, nv, 0, torques.decelerate, PhaseKind::Decelerate, torques.decelerateName);
+    return at;
+}
+
+// A stretch at rest from time `at` to `sink` (none when the duration is not
+// positive). Returns the time it ends.
+template <class Sink>
+double VisitRest(double duration, double torque, const char* name, int stroke, double at, Sink&& sink) {
+    if (!(duration > 0)) {
+        return at;
+    }
+    sink(CyclePhase{at, at + duration, 0, 0, torque, torque, 0, PhaseKind::Rest, stroke, name, duration});
+    return at + duration;
+}
+
+// The phases of MotorCycle one by one to `sink`, without keeping them: what
+// the RMS torque and the energies of every motor are summed from.
+template <class Sink>
+void VisitMotorCycle(const CycleLoads& loads, const MotorFigures& m, Sink&& sink) {
+    double at = 0;
+    if (loads.mechanism == Mechanism::Elevator) {
+        at = VisitMove(loads.move, loads.nv, {loads.TUP, m.dTMAU, m.dTMAD, "TUP", "TMAU", "TMAD"}, 0, at,
+                       sink);
+        at = VisitRest(loads.rest, loads.TW, "TW", 0, at, sink);
+        at = VisitMove(loads.move, loads.nv, {loads.TDN, m.dTMDU, m.dTMDD, "TDN", "TMDU", "TMDD"}, 1, at,
+                       sink);
+        VisitRest(loads.rest, loads.TW, "TW", 1, at, sink);
+        return;
+    }
+    at = VisitMove(loads.move, loads.nv, {loads.TL, m.dTA, m.dTD}, 0, at, sink);
+    double rest = loads.rest;
+    if (loads.mechanism == Mechanism::RollFeed) {
+        at = VisitRest(loads.move.tA, loads.TF, "TF", 0, at, sink);
+        rest -= loads.move.tA;
+    }
+    VisitRest(rest, 0, "", 0, at, sink);
+}
+
 // The integral of T^2 over a phase: (t1 - t0)(T0^2 + T0 T1 + T1^2) / 3,
 // exact for a torque linear in time.
 double SquaredTorqueIntegral(const CyclePhase& phase);
@@ -147,6 +227,23 @@ double PeakTorque(const DutyCycle& cycle);
 double TorqueSpeedIntegral(const CyclePhase& phase, double factor = 1);
 // The same summed over the phases of `stroke` of kind `kind`.
 double TorqueSpeedIntegral(const DutyCycle& cycle, int stroke, PhaseKind kind, double factor = 1);
+// The work of each stretch of a cycle (each move's acceleration, constant
+// speed and deceleration, and its rest), summed phase by phase in their
+// order: TorqueSpeedIntegral of the phases of one stretch.
+class StretchWork {
+public:
+    void Add(const CyclePhase& phase, double factor) {
+        sums_[Index(phase.stroke, phase.kind)] += TorqueSpeedIntegral(phase, factor);
+    }
+    double Of(int stroke, PhaseKind kind) const { return sums_[Index(stroke, kind)]; }
+
+private:
+    static std::size_t Index(int stroke, PhaseKind kind) {
+        return static_cast<std::size_t>(stroke == 1 ? 4 : 0) + static_cast<std::size_t>(kind);
+    }
+    std::array<double, 8> sums_{};
+};
+
 // The integral of n over the cycle (rpm x s): the turns times 60.
 double SpeedIntegral(const DutyCycle& cycle);
 

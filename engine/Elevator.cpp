@@ -266,7 +266,9 @@ void RmsTorque(RunContext& s) {
         try {
             // The square of the torque over the phases of both moves and
             // their rests.
-            const double sum = SquaredTorqueIntegral(MotorCycle(loads, m));
+            double sum = 0;
+            VisitMotorCycle(loads, m,
+                            [&sum](const CyclePhase& phase) { sum += SquaredTorqueIntegral(phase); });
             m.dTrms = Sqrt(Div(Finite(sum), tP));
             s.MotorLine(i, kDiagnostic, [&] {
                 return "    " + c.asModel +
@@ -325,9 +327,11 @@ void Regeneration(RunContext& s) {
         MotorHeading(s, i, heading);
         // The work of each stretch of both moves, the integral of T x n
         // over its phases.
-        const DutyCycle cycle = MotorCycle(loads, m);
+        StretchWork stretches;
+        VisitMotorCycle(loads, m,
+                        [&stretches](const CyclePhase& phase) { stretches.Add(phase, kSpeedFactor); });
         auto work = [&](int stroke, PhaseKind kind) {
-            return Finite(Finite(TorqueSpeedIntegral(cycle, stroke, kind, kSpeedFactor)) * k);
+            return Finite(Finite(stretches.Of(stroke, kind)) * k);
         };
         m.dEAU = work(0, PhaseKind::Accelerate);
         m.dEAD = work(0, PhaseKind::Decelerate);

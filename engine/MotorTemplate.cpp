@@ -381,7 +381,9 @@ void RmsSection(RunContext& s, const MechanismVariant& v) {
         try {
             // The square of the torque over the cycle's phases (the roll
             // feed's cycle holds its TF for tA: the formula's TF^2 x tA).
-            const double sum = SquaredTorqueIntegral(MotorCycle(loads, m));
+            double sum = 0;
+            VisitMotorCycle(loads, m,
+                            [&sum](const CyclePhase& phase) { sum += SquaredTorqueIntegral(phase); });
             m.dTrms = Sqrt(Div(Finite(sum), tP));
             s.MotorLine(i, kDiagnostic, [&] {
                 return "    " + c.asModel + std::string(v.rmsFormula) + FormatNumber(m.dTrms) + c.asNowUnit;
@@ -421,10 +423,11 @@ void RegenerationSection(RunContext& s, const MechanismVariant&) {
             // The work of each stretch of the move, the integral of T x n
             // over its phases: a shaped ramp does the same work as a
             // straight one (the same kinetic energy, the same way).
-            const DutyCycle cycle = MotorCycle(loads, m);
-            m.dEA = Finite(TorqueSpeedIntegral(cycle, 0, PhaseKind::Accelerate, kSpeedFactor));
-            m.dED = Finite(TorqueSpeedIntegral(cycle, 0, PhaseKind::Decelerate, kSpeedFactor));
-            m.dEE = Finite(TorqueSpeedIntegral(cycle, 0, PhaseKind::Constant, kSpeedFactor));
+            StretchWork work;
+            VisitMotorCycle(loads, m, [&work](const CyclePhase& phase) { work.Add(phase, kSpeedFactor); });
+            m.dEA = Finite(work.Of(0, PhaseKind::Accelerate));
+            m.dED = Finite(work.Of(0, PhaseKind::Decelerate));
+            m.dEE = Finite(work.Of(0, PhaseKind::Constant));
             if (mi) {
                 m.dEA = Finite(m.dEA * k);
                 m.dED = Finite(m.dED * k);
