@@ -571,7 +571,64 @@ void SizingSession::SwitchCatalogue(MotorCatalogue motors, bool builtIn, std::st
     FillMotorTable();
     catalogueChanged_ = true;
     projectCatalogueKept_.reset();
+    chosenPair_.reset();  // its motor row is the other catalogue's
     Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status | Changed::Project);
+}
+
+void SizingSession::UseGearboxes(std::optional<GearboxFile> gearboxes) {
+    const Batch batch(*this);
+    gearboxes_ = std::move(gearboxes);
+    projectGearboxesKept_.reset();
+    chosenPair_.reset();
+    catalogueChanged_ = true;
+    Notify(Changed::Gearboxes | Changed::Project);
+}
+
+void SizingSession::KeepProjectGearboxes(std::optional<NamedCatalogue> catalogue) {
+    projectGearboxesKept_ = std::move(catalogue);
+    Notify(Changed::Gearboxes | Changed::Project);
+}
+
+const SizingSession::ChosenPair* SizingSession::CurrentPair() const {
+    if (!chosenPair_ || chosenPair_->after != CurrentInputs()) {
+        return nullptr;
+    }
+    return &*chosenPair_;
+}
+
+bool SizingSession::TypeValues(const std::vector<std::pair<int, std::string>>& values) {
+    std::vector<std::pair<CellRef, double>> cells;
+    for (const auto& [item, text] : values) {
+        const std::optional<CellRef> cell = InputCellOf(item);
+        const std::optional<double> number = ParseInput(text);
+        if (!cell || !number) {
+            return false;
+        }
+        cells.emplace_back(*cell, *number);
+    }
+    const Batch batch(*this);
+    const InputState before = CurrentInputs();
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const auto j = static_cast<std::size_t>(values[k].first);
+        MutableGrid(cells[k].first.grid).SetCell(1, cells[k].first.row, values[k].second);
+        valueText_[j] = values[k].second;
+        items_[j].dV = cells[k].second;
+    }
+    typingOpen_ = false;
+    Notify(Changed::InputGrids);
+    RecordStep(before, -1);
+    return true;
+}
+
+bool SizingSession::UsePair(ChosenPair pair, const std::vector<std::pair<int, std::string>>& values) {
+    const Batch batch(*this);
+    if (!TypeValues(values)) {
+        return false;
+    }
+    pair.after = CurrentInputs();
+    chosenPair_ = std::move(pair);
+    Notify(Changed::Gearboxes);
+    return true;
 }
 
 void SizingSession::KeepProjectCatalogue(std::optional<NamedCatalogue> catalogue) {
@@ -643,6 +700,7 @@ void SizingSession::ApplyProject(const ProjectValues& project, const std::string
     cleanIndex_ = 0;
     typingOpen_ = false;
     catalogueChanged_ = false;
+    chosenPair_.reset();
     projectPath_ = path;
     Notify(Changed::Everything & ~Changed::LowerPage);
 }
@@ -650,6 +708,7 @@ void SizingSession::ApplyProject(const ProjectValues& project, const std::string
 void SizingSession::NewProject() {
     const Batch batch(*this);
     projectCatalogueKept_.reset();
+    projectGearboxesKept_.reset();
     ProjectValues project;
     ParameterItems fresh = MakeParameterCatalogue();
     for (size_t j = 0; j < fresh.size(); ++j) {
