@@ -111,28 +111,30 @@ ResultState SizingSession::resultState() const {
     return *cachedResultState_;
 }
 
+// What a calculation reads: the number of each value cell's text and
+// its unit (a typed "0.20" is the same input as "0.2", and an item whose
+// value a run left with more digits than its cell shows is the number
+// the cell shows), a refused cell's text, and not the results it writes
+// itself.
+InputState SizingSession::RelevantInputs(InputState state) const {
+    const int bit = InfoOf(state.mechanism).bit;
+    for (size_t j = 0; j < state.items.size(); ++j) {
+        ItemInput& item = state.items[j];
+        if ((items_[j].FRltFlg & bit) != 0) {
+            item = ItemInput{};
+        } else if (const std::optional<double> number = ParseInput(item.text)) {
+            item.value = *number;
+            item.text.clear();
+        }
+    }
+    return state;
+}
+
 ResultState SizingSession::WorkOutResultState() const {
     if (!result_) {
         return ResultState::None;
     }
-    // What a calculation reads: the number of each value cell's text and
-    // its unit (a typed "0.20" is the same input as "0.2", and an item whose
-    // value a run left with more digits than its cell shows is the number
-    // the cell shows), a refused cell's text, and not the results it writes
-    // itself.
-    auto relevant = [this](InputState state) {
-        const int bit = InfoOf(state.mechanism).bit;
-        for (size_t j = 0; j < state.items.size(); ++j) {
-            ItemInput& item = state.items[j];
-            if ((items_[j].FRltFlg & bit) != 0) {
-                item = ItemInput{};
-            } else if (const std::optional<double> number = ParseInput(item.text)) {
-                item.value = *number;
-                item.text.clear();
-            }
-        }
-        return state;
-    };
+    const auto relevant = [this](const InputState& state) { return RelevantInputs(state); };
     return relevant(CurrentInputs()) == relevant(result_->inputs) ? ResultState::Current : ResultState::Stale;
 }
 
@@ -590,7 +592,7 @@ void SizingSession::KeepProjectGearboxes(std::optional<NamedCatalogue> catalogue
 }
 
 const SizingSession::ChosenPair* SizingSession::CurrentPair() const {
-    if (!chosenPair_ || chosenPair_->after != CurrentInputs()) {
+    if (!chosenPair_ || RelevantInputs(chosenPair_->after) != RelevantInputs(CurrentInputs())) {
         return nullptr;
     }
     return &*chosenPair_;

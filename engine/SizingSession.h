@@ -380,6 +380,9 @@ public:
     // The value of quantity `base` (in the base unit of the current unit
     // system) as the item's shown unit counts it.
     double InShownUnit(int item, double base) const;
+    // What a calculation reads of `state`: each value cell's number and
+    // unit, a refused cell's text, and not the results a run writes.
+    InputState RelevantInputs(InputState state) const;
 
     // ---- Inputs the calculation would refuse
     // Reads a value cell's text as the calculation does: a point is the

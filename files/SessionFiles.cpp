@@ -290,6 +290,7 @@ ReportSource ReportSourceOf(const SizingSession& session) {
     source.reportLines = session.vsReport();
     source.motors = &session.motors();
     source.builtInCatalogue = session.builtInCatalogue();
+    source.pairLines = PairReportLines(session);
     source.catalogueLine = FillIn(session.Msg(kMsgReportCatalogue, "Motor catalogue: %1 (SHA-256 %2)"),
                                   {CatalogueDisplayName(session), session.catalogueSha256()});
     source.motorDetail = [&session](int motor) -> const std::vector<std::string>& {

@@ -455,7 +455,7 @@ void GearboxPage::SearchIfWanted() {
         session_.resultState() != ResultState::Current) {
         return;
     }
-    InputState now = session_.CurrentInputs();
+    InputState now = session_.RelevantInputs(session_.CurrentInputs());
     const std::string& gearboxSha = session_.gearboxes()->catalogue.sha256;
     if (search_ != nullptr && searchedInputs_ != nullptr && *searchedInputs_ == now &&
         searchedMotors_ == session_.catalogueSha256() && searchedGearboxes_ == gearboxSha) {
