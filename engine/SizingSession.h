@@ -33,11 +33,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Drivetrain.h"
 #include "engine/MechanismVariant.h"
 #include "engine/Mechanisms.h"
 #include "engine/MotionProfile.h"
 #include "engine/ProfileCanvas.h"
-#include "engine/Drivetrain.h"
 #include "engine/RunTexts.h"
 #include "engine/SessionObserver.h"
 #include "engine/SizingInputs.h"

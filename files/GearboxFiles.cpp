@@ -79,9 +79,9 @@ std::string GearboxRefusal(const SizingSession& session, const std::string& path
     if (load.status != ReadStatus::Read) {
         return (why.empty() ? std::string() : why.front()) + "\n" + path;
     }
-    std::string text = session.Msg(kMsgGearboxesRefused,
-                                   "The gearbox catalogue was not used; nothing of it was loaded:") +
-                       "\n" + path;
+    std::string text =
+        session.Msg(kMsgGearboxesRefused, "The gearbox catalogue was not used; nothing of it was loaded:") +
+        "\n" + path;
     for (std::size_t k = 0; k < why.size() && k <= kShownFaults; ++k) {
         text += "\n" + why[k];
     }
@@ -150,26 +150,28 @@ std::string UseProjectGearboxes(SizingSession& session, const ProjectCatalogue& 
             if (same) {
                 return {};
             }
-            return FillIn(session.Msg(kMsgProjectGearboxesChanged,
-                                      "The project was sized with the gearbox catalogue \"%1\", whose content "
-                                      "has changed since. The changed file is in use:"),
-                          {name}) +
+            return FillIn(
+                       session.Msg(kMsgProjectGearboxesChanged,
+                                   "The project was sized with the gearbox catalogue \"%1\", whose content "
+                                   "has changed since. The changed file is in use:"),
+                       {name}) +
                    "\n" + path;
         }
     }
     session.KeepProjectGearboxes(SizingSession::NamedCatalogue{gearboxes.name, gearboxes.sha256});
-    return FillIn(session.Msg(kMsgProjectGearboxesMissing,
-                              "The project was sized with the gearbox catalogue \"%1\", which is neither in "
-                              "the project's folder nor among the recent gearbox catalogues (or was refused); "
-                              "open it on the Gearboxes page to check the pairs again."),
-                  {gearboxes.name});
+    return FillIn(
+        session.Msg(kMsgProjectGearboxesMissing,
+                    "The project was sized with the gearbox catalogue \"%1\", which is neither in "
+                    "the project's folder nor among the recent gearbox catalogues (or was refused); "
+                    "open it on the Gearboxes page to check the pairs again."),
+        {gearboxes.name});
 }
 
 std::string GearboxCheckText(const SizingSession& session, GearboxCheck check) {
     static constexpr const char* kDefaults[kGearboxCheckCount] = {
-        "input speed",      "peak output torque", "motor overload",
-        "emergency-stop torque", "mean input speed", "mean output torque",
-        "inertia ratio",    "peak torque under the current limit", "motor's own checks"};
+        "input speed",       "peak output torque", "motor overload", "emergency-stop torque",
+        "mean input speed",  "mean output torque", "inertia ratio",  "peak torque under the current limit",
+        "motor's own checks"};
     const int c = static_cast<int>(check);
     return session.Msg(kMsgGearboxCheckFirst + c, kDefaults[c]);
 }
@@ -205,11 +207,12 @@ std::vector<std::string> CurrentLimitAdvice(const SizingSession& session, const 
     std::vector<std::string> lines;
     if (verdict.currentLimits.peak) {
         lines.push_back(FillIn(
-            session.Msg(kMsgPeakCurrentLimit,
-                        "Limit the drive's peak current to %1 % of the motor's: at full current the motor puts "
-                        "%2 N·m on the gearhead, more than its %3 N·m (T2B)."),
-            {Percent(*verdict.currentLimits.peak), FormatNumber(verdict.Check(GearboxCheck::MotorOverload).demand),
-             FormatNumber(gearbox.T2B)}));
+            session.Msg(
+                kMsgPeakCurrentLimit,
+                "Limit the drive's peak current to %1 % of the motor's: at full current the motor puts "
+                "%2 N·m on the gearhead, more than its %3 N·m (T2B)."),
+            {Percent(*verdict.currentLimits.peak),
+             FormatNumber(verdict.Check(GearboxCheck::MotorOverload).demand), FormatNumber(gearbox.T2B)}));
     }
     if (verdict.currentLimits.rated) {
         lines.push_back(FillIn(
@@ -231,8 +234,8 @@ std::vector<std::string> PairCheckLines(const SizingSession& session, const Pair
                                {verdict.margin ? MarginPercentText(*verdict.margin) : std::string("-"),
                                 GearboxCheckText(session, *verdict.governing)}));
     } else if (verdict.failing) {
-        lines.push_back(
-            FillIn(session.Msg(kMsgPairFails, "fails on the %1"), {GearboxCheckText(session, *verdict.failing)}));
+        lines.push_back(FillIn(session.Msg(kMsgPairFails, "fails on the %1"),
+                               {GearboxCheckText(session, *verdict.failing)}));
     }
     for (int c = 0; c < kGearboxCheckCount; ++c) {
         const auto check = static_cast<GearboxCheck>(c);
@@ -241,8 +244,8 @@ std::vector<std::string> PairCheckLines(const SizingSession& session, const Pair
         if (!use.judged) {
             // The limited peak torque is judged only where a current limit applies.
             if (check != GearboxCheck::LimitedPeakTorque) {
-                lines.push_back(
-                    "  " + FillIn(session.Msg(kMsgPairCheckNotJudged, "%1: not worked out"), {name}));
+                lines.push_back("  " +
+                                FillIn(session.Msg(kMsgPairCheckNotJudged, "%1: not worked out"), {name}));
             }
             continue;
         }
@@ -270,10 +273,10 @@ std::vector<std::string> PairReportLines(const SizingSession& session) {
         return {};
     }
     std::vector<std::string> lines;
-    lines.push_back(FillIn(session.Msg(kMsgPairInUse,
-                                       "Motor and gearhead in use (gearbox catalogue \"%1\"): %2 with %3 (i = %4)"),
-                           {pair->catalogueName, pair->motorModel, pair->gearbox.model,
-                            FormatNumber(pair->gearbox.ratio)}));
+    lines.push_back(FillIn(
+        session.Msg(kMsgPairInUse,
+                    "Motor and gearhead in use (gearbox catalogue \"%1\"): %2 with %3 (i = %4)"),
+        {pair->catalogueName, pair->motorModel, pair->gearbox.model, FormatNumber(pair->gearbox.ratio)}));
     for (std::string& line : PairCheckLines(session, pair->verdict, pair->duty, pair->gearbox,
                                             session.motors()[static_cast<std::size_t>(pair->motorRow)])) {
         lines.push_back("  " + std::move(line));

@@ -211,7 +211,8 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
 
     candidate.gearboxes.name =
         std::string(TrimBlanks(ini.ReadString(kProjectSection, "GearboxCatalogue", "")));
-    const std::string gearboxDigest(TrimBlanks(ini.ReadString(kProjectSection, "GearboxCatalogueSHA256", "")));
+    const std::string gearboxDigest(
+        TrimBlanks(ini.ReadString(kProjectSection, "GearboxCatalogueSHA256", "")));
     candidate.gearboxes.sha256 = DigestOrNone(gearboxDigest);
     if (!gearboxDigest.empty() && candidate.gearboxes.sha256.empty()) {
         candidate.loadFailures +=
@@ -225,9 +226,14 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
 
     // A key given more than once is ambiguous: the first one is taken, and
     // the message says so.
-    std::vector<std::string> named = {"FileCode",        "FileVer",          "Mode",
-                                      "UnitType",        "Catalogue",        "CatalogueSHA256",
-                                      "GearboxCatalogue", "GearboxCatalogueSHA256"};
+    std::vector<std::string> named = {"FileCode",
+                                      "FileVer",
+                                      "Mode",
+                                      "UnitType",
+                                      "Catalogue",
+                                      "CatalogueSHA256",
+                                      "GearboxCatalogue",
+                                      "GearboxCatalogueSHA256"};
     for (const CSIZEITEM& item : items) {
         named.push_back(item.Abbr);
     }

@@ -130,15 +130,16 @@ QVariant PairTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) {
         return Cell(row, index.column(), false);
     }
-    if (role == Qt::TextAlignmentRole && (index.column() == kRatio || index.column() == kMargin ||
-                                          index.column() == kPeakCurrent)) {
+    if (role == Qt::TextAlignmentRole &&
+        (index.column() == kRatio || index.column() == kMargin || index.column() == kPeakCurrent)) {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     }
     return {};
 }
 
 QVariant PairTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headings_.size()) {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < headings_.size()) {
         return headings_[section];
     }
     return QAbstractTableModel::headerData(section, orientation, role);
@@ -351,7 +352,8 @@ GearboxPage::GearboxPage(SizingSession& session, SessionNotifier& notifier, QWid
         }
     });
     connect(open_, &QPushButton::clicked, this, &GearboxPage::openChosen);
-    connect(sgPairs_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowDetail(); });
+    connect(sgPairs_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ShowDetail(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { ShowDetail(); });
     connect(use_, &QPushButton::clicked, this, [this] {
         const auto pair = model_->PairAt(sgPairs_->currentIndex().row());
@@ -392,15 +394,17 @@ void GearboxPage::ApplyTexts(const LanguageTables& tables) {
     }
     open_->setText(Q(session_.Msg(kMsgGearboxesOpen, "Open Gearbox Catalogue...")));
     use_->setText(Q(session_.Msg(kMsgUsePair, "Use this pair")));
-    efficiency_->setText(Q(session_.Msg(kMsgPairEfficiency,
-                                        "The efficiency entered counts the mechanism without the reducer; the "
-                                        "gearhead's own efficiency multiplies it.")));
+    efficiency_->setText(
+        Q(session_.Msg(kMsgPairEfficiency,
+                       "The efficiency entered counts the mechanism without the reducer; the "
+                       "gearhead's own efficiency multiplies it.")));
     std::vector<QString> names;
     for (int c = 0; c < kGearboxCheckCount; ++c) {
         names.push_back(Q(GearboxCheckText(session_, static_cast<GearboxCheck>(c))));
     }
     model_->SetTexts(
-        Q(session_.Msg(kMsgPairsHeadings, "Drive|Motor|Gearhead|i|Margin|Governed by|Peak current")).split('|'),
+        Q(session_.Msg(kMsgPairsHeadings, "Drive|Motor|Gearhead|i|Margin|Governed by|Peak current"))
+            .split('|'),
         std::move(names));
     ShowRecent(recent_);
     ShowStatus();
@@ -435,8 +439,9 @@ void GearboxPage::Refresh(unsigned changes) {
         ShowRecent(recent_);
     }
     const bool otherCatalogue =
-        search_ != nullptr && (!session_.gearboxes() || search_->catalogueSha256 != session_.gearboxes()->catalogue.sha256 ||
-                               searchedMotors_ != session_.catalogueSha256());
+        search_ != nullptr &&
+        (!session_.gearboxes() || search_->catalogueSha256 != session_.gearboxes()->catalogue.sha256 ||
+         searchedMotors_ != session_.catalogueSha256());
     if (thread_ == nullptr && (session_.resultState() == ResultState::None || otherCatalogue)) {
         if (search_ != nullptr) {
             ShowSearch(nullptr);
@@ -513,20 +518,22 @@ void GearboxPage::ShowSearch(std::shared_ptr<const PairSearch> search) {
 void GearboxPage::ShowStatus() {
     const auto& inUse = session_.gearboxes();
     if (inUse) {
-        facts_->setText(Q(FillIn(session_.Msg(kMsgGearboxesInUse, "Gearbox catalogue: %1, %2 gearheads, SHA-256 %3"),
-                                 {inUse->catalogue.name, std::to_string(inUse->catalogue.rows.size()),
-                                  inUse->catalogue.sha256})));
+        facts_->setText(Q(FillIn(
+            session_.Msg(kMsgGearboxesInUse, "Gearbox catalogue: %1, %2 gearheads, SHA-256 %3"),
+            {inUse->catalogue.name, std::to_string(inUse->catalogue.rows.size()), inUse->catalogue.sha256})));
         facts_->setToolTip(Q(inUse->path));
     } else {
-        std::string text = session_.Msg(kMsgGearboxesNone,
-                                        "No gearbox catalogue is open. Open a gearbox catalogue file (CSV, one row "
-                                        "per gearhead and ratio) to check every motor with every gearhead.");
+        std::string text =
+            session_.Msg(kMsgGearboxesNone,
+                         "No gearbox catalogue is open. Open a gearbox catalogue file (CSV, one row "
+                         "per gearhead and ratio) to check every motor with every gearhead.");
         if (const auto& kept = session_.projectGearboxesKept()) {
-            text = FillIn(session_.Msg(kMsgProjectGearboxesMissing,
-                                       "The project was sized with the gearbox catalogue \"%1\", which is neither "
-                                       "in the project's folder nor among the recent gearbox catalogues (or was "
-                                       "refused); open it on the Gearboxes page to check the pairs again."),
-                          {kept->name}) ;
+            text = FillIn(
+                session_.Msg(kMsgProjectGearboxesMissing,
+                             "The project was sized with the gearbox catalogue \"%1\", which is neither "
+                             "in the project's folder nor among the recent gearbox catalogues (or was "
+                             "refused); open it on the Gearboxes page to check the pairs again."),
+                {kept->name});
         }
         facts_->setText(Q(text));
         facts_->setToolTip({});
@@ -537,9 +544,11 @@ void GearboxPage::ShowStatus() {
     } else if (thread_ != nullptr) {
         status = session_.Msg(kMsgPairsBusy, "Searching the pairs...");
     } else if (session_.resultState() == ResultState::None || search_ == nullptr) {
-        status = session_.Msg(kMsgPairsCalculateFirst, "Calculate (F9) to check the motors with the gearheads.");
+        status =
+            session_.Msg(kMsgPairsCalculateFirst, "Calculate (F9) to check the motors with the gearheads.");
     } else if (!search_->ranking.load.valid) {
-        status = session_.Msg(kMsgPairsNotChecked, "The gearheads were not checked: the calculation did not succeed.");
+        status = session_.Msg(kMsgPairsNotChecked,
+                              "The gearheads were not checked: the calculation did not succeed.");
     } else if (search_->ranking.passing.empty()) {
         status = session_.Msg(kMsgPairsNone, "No motor passes with any gearhead of the catalogue.");
     } else {
@@ -576,11 +585,11 @@ void GearboxPage::ShowDetail() {
     const PairVerdict verdict = PairDetail(s.inputs, s.rows, m, g);
     const DutyCycle cycle = GearboxCycle(s.ranking.load, row.ratio);
     const GearboxDuty duty = GearboxDutyOf(cycle, {});
-    std::string text = FillIn(session_.Msg(kMsgPairLine, "%1: %2 with %3 (i = %4), margin %5, governed by the %6"),
-                              {motor.asDrive, motor.asModel, row.model, FormatNumber(row.ratio),
-                               verdict.margin ? MarginPercentText(*verdict.margin) : std::string("-"),
-                               verdict.governing ? GearboxCheckText(session_, *verdict.governing)
-                                                 : std::string("-")});
+    std::string text =
+        FillIn(session_.Msg(kMsgPairLine, "%1: %2 with %3 (i = %4), margin %5, governed by the %6"),
+               {motor.asDrive, motor.asModel, row.model, FormatNumber(row.ratio),
+                verdict.margin ? MarginPercentText(*verdict.margin) : std::string("-"),
+                verdict.governing ? GearboxCheckText(session_, *verdict.governing) : std::string("-")});
     for (const std::string& line : PairCheckLines(session_, verdict, duty, row, motor)) {
         text += "\n" + line;
     }
@@ -594,11 +603,12 @@ void GearboxPage::ShowDetail() {
                  Q(session_.Msg(kMsgOutputTorqueTitle, "Torque at the gearhead's output over one cycle")),
                  Q(session_.Msg(kMsgCubeMean, "cube mean")));
     const SizingInputs point = GearboxInputs(s.inputs, row);
-    use_->setToolTip(Q(FillIn(session_.Msg(kMsgUsePairSets, "Sets 1/RN = %1, JR = %2 and η = %3, then calculates."),
-                              {FormatNumber(point.values[P::RN]),
-                               FormatNumber(session_.InShownUnit(P::JR, point.values[P::JR])) + " " +
-                                   session_.items()[P::JR].asNowUnit,
-                               FormatNumber(point.values[P::Eta])})));
+    use_->setToolTip(
+        Q(FillIn(session_.Msg(kMsgUsePairSets, "Sets 1/RN = %1, JR = %2 and η = %3, then calculates."),
+                 {FormatNumber(point.values[P::RN]),
+                  FormatNumber(session_.InShownUnit(P::JR, point.values[P::JR])) + " " +
+                      session_.items()[P::JR].asNowUnit,
+                  FormatNumber(point.values[P::Eta])})));
 }
 
 std::vector<double> GearboxPage::Ratios() const {

@@ -373,7 +373,8 @@ public:
         // The gearhead in use: its heading, then its checks.
         if (!s.pairLines.empty()) {
             SectionTitle(s.pairLines.front());
-            MonoLines(LinesOf(std::vector<std::string>(s.pairLines.begin() + 1, s.pairLines.end()), c_.digits));
+            MonoLines(
+                LinesOf(std::vector<std::string>(s.pairLines.begin() + 1, s.pairLines.end()), c_.digits));
         }
         const bool anyDetail = sel.AnyDetailChosen(dataRows);
         if (sel.allDetails || anyDetail) {

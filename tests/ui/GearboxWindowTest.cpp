@@ -85,8 +85,8 @@ private:
     }
 
     bool SearchDone() {
-        return QTest::qWaitFor([this] { return !window_->GearboxSearchRunning() && Table()->model()->rowCount() > 0; },
-                               30000);
+        return QTest::qWaitFor(
+            [this] { return !window_->GearboxSearchRunning() && Table()->model()->rowCount() > 0; }, 30000);
     }
 
 private slots:
@@ -123,7 +123,8 @@ private slots:
         const QString detail = Find<QPlainTextEdit>("meGearboxDetail")->toPlainText();
         QVERIFY2(detail.contains("motor overload: 135.8 of 126 N·m (108 %)"), qPrintable(detail));
         QVERIFY2(detail.contains("input speed: 750 of 3000 rpm (25 %)"), qPrintable(detail));
-        QVERIFY(Find<QLabel>("stCurrentLimit")->text().startsWith("Limit the drive's peak current to 92.8 %"));
+        QVERIFY(
+            Find<QLabel>("stCurrentLimit")->text().startsWith("Limit the drive's peak current to 92.8 %"));
 
         // A click on a heading sorts; the gearbox catalogue's ratio is marked
         // on the explorer's chart.
@@ -205,7 +206,8 @@ private slots:
         QVERIFY(!S().gearboxes().has_value());
         QCOMPARE(dialogs_.messages.size(), std::size_t(1));
         const std::string& box = dialogs_.messages.front();
-        QVERIFY2(box.rfind("The gearbox catalogue was not used; nothing of it was loaded:", 0) == 0, box.c_str());
+        QVERIFY2(box.rfind("The gearbox catalogue was not used; nothing of it was loaded:", 0) == 0,
+                 box.c_str());
         QVERIFY2(box.find("row 3") != std::string::npos, box.c_str());
         QVERIFY(Find<QLabel>("stGearboxFacts")->text().startsWith("No gearbox catalogue is open."));
         QVERIFY(window_->recentGearboxes().empty());

@@ -111,14 +111,15 @@ int main(int argc, char* argv[]) {
             for (int ratio : {3, 5, 10, 20, 50}) {
                 bytes += std::string(g.size) + "-" + std::to_string(ratio) + ";" + g.size + ";" +
                          std::to_string(ratio) + ";" + (ratio <= 10 ? "0.97" : "0.94") + ";" +
-                         FormatNumber(g.inertia) + ";" + FormatNumber(g.t2n) + ";" + FormatNumber(g.t2b) + ";" +
-                         FormatNumber(g.t2not) + ";" + FormatNumber(g.n1n) + ";" + FormatNumber(g.n1max) + "\n";
+                         FormatNumber(g.inertia) + ";" + FormatNumber(g.t2n) + ";" + FormatNumber(g.t2b) +
+                         ";" + FormatNumber(g.t2not) + ";" + FormatNumber(g.n1n) + ";" +
+                         FormatNumber(g.n1max) + "\n";
             }
         }
         const QString path = QDir(settingsFolder).filePath("gearheads.csv");
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                                                    static_cast<qint64>(bytes.size())) {
             return 1;
         }
         file.close();
