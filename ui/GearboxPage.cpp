@@ -326,7 +326,9 @@ GearboxPage::GearboxPage(SizingSession& session, SessionNotifier& notifier, QWid
     detail_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     chart_ = new OutputTorqueView(right);
     chart_->setObjectName("gearboxChart");
-    chart_->setMinimumHeight(120);
+    chart_->setMinimumHeight(fontMetrics().height() * 6);
+    right->setStretchFactor(0, 1);
+    right->setStretchFactor(1, 1);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
     layout->addWidget(split, 1);
@@ -590,10 +592,14 @@ void GearboxPage::ShowDetail() {
                {motor.asDrive, motor.asModel, row.model, FormatNumber(row.ratio),
                 verdict.margin ? MarginPercentText(*verdict.margin) : std::string("-"),
                 verdict.governing ? GearboxCheckText(session_, *verdict.governing) : std::string("-")});
-    for (const std::string& line : PairCheckLines(session_, verdict, duty, row, motor)) {
-        text += "\n" + line;
+    std::vector<std::string> lines = PairCheckLines(session_, verdict, duty, row, motor);
+    // The heading names the margin and the governing check already.
+    if (verdict.passes && !lines.empty()) {
+        lines.erase(lines.begin());
     }
-    detail_->setPlainText(Q(text));
+    lines.insert(lines.begin(), text);
+    // The window's digits; the reports keep every one.
+    detail_->setPlainText(JoinLines(lines, 5).trimmed());
     std::string advice;
     for (const std::string& line : CurrentLimitAdvice(session_, verdict, row, motor)) {
         advice += (advice.empty() ? "" : "\n") + line;
