@@ -222,6 +222,35 @@ inline constexpr int kMsgPeakCurrentLimit = 724;  // "Limit the drive's peak cur
 inline constexpr int kMsgRatedCurrentLimit = 725;  // "Limit the drive's continuous current to %1 % ..."
 inline constexpr int kMsgPairsNotChecked = 726;    // "The gearheads were not checked: the calculation ..."
 inline constexpr int kMsgGearboxCheckFirst = 727;  // "input speed" ... to kMsgGearboxCheckFirst + 8
+// The Gearboxes page: the gearbox catalogue in use, the ranked pairs, a
+// pair's detail and "Use this pair"; the pair in the reports; a project's
+// gearbox catalogue on Open.
+inline constexpr int kMsgGearboxesTitle = 736;       // "Gearboxes"
+inline constexpr int kMsgGearboxesInUse = 737;       // "Gearbox catalogue: %1, %2 gearheads, SHA-256 %3"
+inline constexpr int kMsgGearboxesNone = 738;        // "No gearbox catalogue is open. ..."
+inline constexpr int kMsgGearboxesRefused = 739;     // "The gearbox catalogue was not used; ..."
+inline constexpr int kMsgGearboxesTooLarge = 740;    // "The file is larger than %1 MiB, ..."
+inline constexpr int kMsgGearboxesOpen = 741;        // "Open Gearbox Catalogue..."
+inline constexpr int kMsgUsePair = 742;              // "Use this pair"
+inline constexpr int kMsgPairsBusy = 743;            // "Searching the pairs..."
+inline constexpr int kMsgPairsCalculateFirst = 744;  // "Calculate (F9) to check ..."
+inline constexpr int kMsgPairsHeadings = 745;  // "Drive|Motor|Gearhead|i|Margin|Governed by|Peak current"
+inline constexpr int kMsgPairsCount = 746;     // "%1 of %2 pairs pass."
+inline constexpr int kMsgPairCheckLine = 747;  // "%1: %2 of %3 %4 (%5 %)"
+inline constexpr int kMsgPairCheckNotJudged = 748;  // "%1: not worked out"
+inline constexpr int kMsgPairFails = 749;           // "fails on the %1"
+inline constexpr int kMsgPairInUse = 750;           // "Motor and gearhead in use (gearbox catalogue ..."
+inline constexpr int kMsgPairMargin = 751;          // "margin %1, governed by the %2"
+inline constexpr int kMsgProjectGearboxesMissing =
+    752;  // "The project was sized with the gearbox catalogue ..."
+inline constexpr int kMsgProjectGearboxesChanged = 753;  // "... whose content has changed since. ..."
+inline constexpr int kMsgGearboxesChoose = 754;          // "(no gearbox catalogue)"
+inline constexpr int kMsgRecentGearboxesMissing = 755;  // "The gearbox catalogue file is no longer there ..."
+inline constexpr int kMsgUsePairSets = 756;             // "Sets 1/RN = %1, JR = %2 and η = %3 ..."
+inline constexpr int kMsgOutputTorqueTitle = 757;       // "Torque at the gearhead's output over one cycle"
+inline constexpr int kMsgCubeMean = 758;                // "cube mean"
+inline constexpr int kMsgPairsSearchedBefore =
+    759;  // "Searched with the inputs before ... was put in place."
 // The limits real motors and drives have (engine/MotorLimits.h): the names of
 // the three checks, the word for a check whose data the catalogue does not
 // give, the envelope on the torque-speed chart, the heating chart, and the

@@ -34,6 +34,7 @@ enum : unsigned {
     History = 1u << 16,      // what undo and redo would do
     Properties = 1u << 17,   // the "Properties" page
     Catalogue = 1u << 18,    // the motor catalogue in use (its motors, name and digest)
+    Gearboxes = 1u << 19,    // the gearbox catalogue in use, or the pair chosen from it
     Grids = InputGrids | ResultGrid,
     Results = ResultGrid | MotorTable | Memo | Matches | Detail | Status | Profile | LowerPage,
     Everything = ~0u,

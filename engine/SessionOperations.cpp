@@ -111,28 +111,30 @@ ResultState SizingSession::resultState() const {
     return *cachedResultState_;
 }
 
+// What a calculation reads: the number of each value cell's text and
+// its unit (a typed "0.20" is the same input as "0.2", and an item whose
+// value a run left with more digits than its cell shows is the number
+// the cell shows), a refused cell's text, and not the results it writes
+// itself.
+InputState SizingSession::RelevantInputs(InputState state) const {
+    const int bit = InfoOf(state.mechanism).bit;
+    for (size_t j = 0; j < state.items.size(); ++j) {
+        ItemInput& item = state.items[j];
+        if ((items_[j].FRltFlg & bit) != 0) {
+            item = ItemInput{};
+        } else if (const std::optional<double> number = ParseInput(item.text)) {
+            item.value = *number;
+            item.text.clear();
+        }
+    }
+    return state;
+}
+
 ResultState SizingSession::WorkOutResultState() const {
     if (!result_) {
         return ResultState::None;
     }
-    // What a calculation reads: the number of each value cell's text and
-    // its unit (a typed "0.20" is the same input as "0.2", and an item whose
-    // value a run left with more digits than its cell shows is the number
-    // the cell shows), a refused cell's text, and not the results it writes
-    // itself.
-    auto relevant = [this](InputState state) {
-        const int bit = InfoOf(state.mechanism).bit;
-        for (size_t j = 0; j < state.items.size(); ++j) {
-            ItemInput& item = state.items[j];
-            if ((items_[j].FRltFlg & bit) != 0) {
-                item = ItemInput{};
-            } else if (const std::optional<double> number = ParseInput(item.text)) {
-                item.value = *number;
-                item.text.clear();
-            }
-        }
-        return state;
-    };
+    const auto relevant = [this](const InputState& state) { return RelevantInputs(state); };
     return relevant(CurrentInputs()) == relevant(result_->inputs) ? ResultState::Current : ResultState::Stale;
 }
 
@@ -571,7 +573,64 @@ void SizingSession::SwitchCatalogue(MotorCatalogue motors, bool builtIn, std::st
     FillMotorTable();
     catalogueChanged_ = true;
     projectCatalogueKept_.reset();
+    chosenPair_.reset();  // its motor row is the other catalogue's
     Notify(Changed::Catalogue | Changed::MotorTable | Changed::Status | Changed::Project);
+}
+
+void SizingSession::UseGearboxes(std::optional<GearboxFile> gearboxes) {
+    const Batch batch(*this);
+    gearboxes_ = std::move(gearboxes);
+    projectGearboxesKept_.reset();
+    chosenPair_.reset();
+    catalogueChanged_ = true;
+    Notify(Changed::Gearboxes | Changed::Project);
+}
+
+void SizingSession::KeepProjectGearboxes(std::optional<NamedCatalogue> catalogue) {
+    projectGearboxesKept_ = std::move(catalogue);
+    Notify(Changed::Gearboxes | Changed::Project);
+}
+
+const SizingSession::ChosenPair* SizingSession::CurrentPair() const {
+    if (!chosenPair_ || RelevantInputs(chosenPair_->after) != RelevantInputs(CurrentInputs())) {
+        return nullptr;
+    }
+    return &*chosenPair_;
+}
+
+bool SizingSession::TypeValues(const std::vector<std::pair<int, std::string>>& values) {
+    std::vector<std::pair<CellRef, double>> cells;
+    for (const auto& [item, text] : values) {
+        const std::optional<CellRef> cell = InputCellOf(item);
+        const std::optional<double> number = ParseInput(text);
+        if (!cell || !number) {
+            return false;
+        }
+        cells.emplace_back(*cell, *number);
+    }
+    const Batch batch(*this);
+    const InputState before = CurrentInputs();
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const auto j = static_cast<std::size_t>(values[k].first);
+        MutableGrid(cells[k].first.grid).SetCell(1, cells[k].first.row, values[k].second);
+        valueText_[j] = values[k].second;
+        items_[j].dV = cells[k].second;
+    }
+    typingOpen_ = false;
+    Notify(Changed::InputGrids);
+    RecordStep(before, -1);
+    return true;
+}
+
+bool SizingSession::UsePair(ChosenPair pair, const std::vector<std::pair<int, std::string>>& values) {
+    const Batch batch(*this);
+    if (!TypeValues(values)) {
+        return false;
+    }
+    pair.after = CurrentInputs();
+    chosenPair_ = std::move(pair);
+    Notify(Changed::Gearboxes);
+    return true;
 }
 
 void SizingSession::KeepProjectCatalogue(std::optional<NamedCatalogue> catalogue) {
@@ -643,6 +702,7 @@ void SizingSession::ApplyProject(const ProjectValues& project, const std::string
     cleanIndex_ = 0;
     typingOpen_ = false;
     catalogueChanged_ = false;
+    chosenPair_.reset();
     projectPath_ = path;
     Notify(Changed::Everything & ~Changed::LowerPage);
 }
@@ -650,6 +710,7 @@ void SizingSession::ApplyProject(const ProjectValues& project, const std::string
 void SizingSession::NewProject() {
     const Batch batch(*this);
     projectCatalogueKept_.reset();
+    projectGearboxesKept_.reset();
     ProjectValues project;
     ParameterItems fresh = MakeParameterCatalogue();
     for (size_t j = 0; j < fresh.size(); ++j) {

@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Drivetrain.h"
 #include "engine/MechanismVariant.h"
 #include "engine/Mechanisms.h"
 #include "engine/MotionProfile.h"
@@ -253,6 +254,51 @@ public:
     const std::optional<NamedCatalogue>& projectCatalogueKept() const { return projectCatalogueKept_; }
     void KeepProjectCatalogue(std::optional<NamedCatalogue> catalogue);
 
+    // ---- The gearbox catalogue and the motor and gearhead pair in use
+    // The gearbox catalogue the Gearboxes page searches (none until one is
+    // opened): its rows, name and digest, and the file it was read from.
+    struct GearboxFile {
+        GearboxCatalogue catalogue;
+        std::string path;
+    };
+    const std::optional<GearboxFile>& gearboxes() const { return gearboxes_; }
+    // Puts a gearbox catalogue in use (none: no gearbox catalogue). The
+    // project names it, so the project counts as changed; the pair chosen
+    // from another catalogue is forgotten.
+    void UseGearboxes(std::optional<GearboxFile> gearboxes);
+    // The gearbox catalogue the project names while none of it is in use
+    // (its file was not found or refused on Open): what Save writes.
+    const std::optional<NamedCatalogue>& projectGearboxesKept() const { return projectGearboxesKept_; }
+    void KeepProjectGearboxes(std::optional<NamedCatalogue> catalogue);
+
+    // The pair "Use this pair" put in place: the rows, its verdict on the
+    // inputs before (`base`, the efficiency as the mechanism's alone) and
+    // the inputs it left. It belongs to the inputs on show while they are
+    // `after`; the reports name it only then.
+    struct ChosenPair {
+        int motorRow = -1;
+        int gearboxRow = -1;
+        std::string motorModel;
+        std::string drive;
+        GearboxRow gearbox;
+        std::string catalogueName;
+        std::string catalogueSha256;
+        PairVerdict verdict;
+        GearboxDuty duty;
+        SizingInputs base;
+        InputState after;
+    };
+    const std::optional<ChosenPair>& chosenPair() const { return chosenPair_; }
+    // The chosen pair when it belongs to the inputs on show; null otherwise.
+    const ChosenPair* CurrentPair() const;
+    // Several value cells typed as one undo step: each input item with the
+    // text it takes (in the unit its cell shows). False, with nothing
+    // changed, when an item has no value cell or a text is no usable number.
+    bool TypeValues(const std::vector<std::pair<int, std::string>>& values);
+    // "Use this pair": TypeValues for 1/RN, JR and the efficiency, then the
+    // pair is kept as chosen for the inputs it leaves.
+    bool UsePair(ChosenPair pair, const std::vector<std::pair<int, std::string>>& values);
+
     int lowerPage() const { return lowerPage_; }
     bool detailTabVisible() const { return detailTabVisible_; }
     // Catalogue row of the match the detail shows; -1 for none.
@@ -331,6 +377,12 @@ public:
     // The value cell of input `item`: its row of sgPar1, else of sgAll; none
     // where neither lists it (a result of the mechanism).
     std::optional<CellRef> InputCellOf(int item) const;
+    // The value of quantity `base` (in the base unit of the current unit
+    // system) as the item's shown unit counts it.
+    double InShownUnit(int item, double base) const;
+    // What a calculation reads of `state`: each value cell's number and
+    // unit, a refused cell's text, and not the results a run writes.
+    InputState RelevantInputs(InputState state) const;
 
     // ---- Inputs the calculation would refuse
     // Reads a value cell's text as the calculation does: a point is the
@@ -506,9 +558,6 @@ private:
     void RestoreInputs(const InputState& state);
     // Sets an input item's value and the text of its value cell.
     void SetInputValue(int item, double value);
-    // The value of quantity `base` (in the base unit of the current unit
-    // system) as the item's shown unit counts it.
-    double InShownUnit(int item, double base) const;
     // The value and text of `item` converted into `unit` of `toSystem`.
     void ConvertItem(int item, UnitSystem fromSystem, UnitSystem toSystem, const std::string& toUnit);
 
@@ -528,6 +577,9 @@ private:
     // The catalogue changed since the project was opened or saved.
     bool catalogueChanged_ = false;
     std::optional<NamedCatalogue> projectCatalogueKept_;
+    std::optional<GearboxFile> gearboxes_;
+    std::optional<NamedCatalogue> projectGearboxesKept_;
+    std::optional<ChosenPair> chosenPair_;
     // The drive series of each motor: the index of its drive among the
     // catalogue's drives in order of first appearance; and per series the
     // matches listed in the current run.

@@ -80,6 +80,9 @@ struct CatalogueLookup {
     // another one.
     bool follow = false;
     std::vector<std::string> recent;
+    // The gearbox catalogue files opened last, newest first, where a
+    // project's gearbox catalogue is looked for (UseProjectGearboxes).
+    std::vector<std::string> recentGearboxes;
 };
 
 // Puts in use (or keeps) the catalogue as `lookup` asks for the project

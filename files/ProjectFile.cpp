@@ -209,10 +209,31 @@ ProjectReadResult ReadProjectFile(const IniFile& ini, const ParameterItems& item
             "\n";
     }
 
+    candidate.gearboxes.name =
+        std::string(TrimBlanks(ini.ReadString(kProjectSection, "GearboxCatalogue", "")));
+    const std::string gearboxDigest(
+        TrimBlanks(ini.ReadString(kProjectSection, "GearboxCatalogueSHA256", "")));
+    candidate.gearboxes.sha256 = DigestOrNone(gearboxDigest);
+    if (!gearboxDigest.empty() && candidate.gearboxes.sha256.empty()) {
+        candidate.loadFailures +=
+            FillIn(
+                message(kMsgDigestUnreadable,
+                        "CatalogueSHA256=%1: not a SHA-256 digest (64 hexadecimal digits); the catalogue is "
+                        "looked for by its name alone."),
+                {Quoted(gearboxDigest)}) +
+            "\n";
+    }
+
     // A key given more than once is ambiguous: the first one is taken, and
     // the message says so.
-    std::vector<std::string> named = {"FileCode", "FileVer",   "Mode",
-                                      "UnitType", "Catalogue", "CatalogueSHA256"};
+    std::vector<std::string> named = {"FileCode",
+                                      "FileVer",
+                                      "Mode",
+                                      "UnitType",
+                                      "Catalogue",
+                                      "CatalogueSHA256",
+                                      "GearboxCatalogue",
+                                      "GearboxCatalogueSHA256"};
     for (const CSIZEITEM& item : items) {
         named.push_back(item.Abbr);
     }
@@ -234,7 +255,7 @@ std::string ProjectEntryText(const CSIZEITEM& item) {
 }
 
 void PutProject(IniFile& ini, const ParameterItems& items, Mechanism mechanism, UnitSystem unitSystem,
-                const ProjectCatalogue& catalogue) {
+                const ProjectCatalogue& catalogue, const ProjectCatalogue& gearboxes) {
     ini.WriteString(kProjectSection, "FileCode", kProjectFileCode);
     ini.WriteString(kProjectSection, "FileVer", kProjectFileVersion);
     ini.WriteInteger(kProjectSection, "Mode", IndexOf(mechanism));
@@ -247,10 +268,18 @@ void PutProject(IniFile& ini, const ParameterItems& items, Mechanism mechanism, 
         ini.WriteString(kProjectSection, "Catalogue", catalogue.name);
         ini.WriteString(kProjectSection, "CatalogueSHA256", catalogue.sha256);
     }
+    // A file that named a gearbox catalogue and is overwritten by a project
+    // that names none reads as none.
+    if (!gearboxes.name.empty() || ini.HasKey(kProjectSection, "GearboxCatalogue") ||
+        ini.HasKey(kProjectSection, "GearboxCatalogueSHA256")) {
+        ini.WriteString(kProjectSection, "GearboxCatalogue", gearboxes.name);
+        ini.WriteString(kProjectSection, "GearboxCatalogueSHA256", gearboxes.sha256);
+    }
 }
 
 bool WriteProjectFile(const std::string& path, const ParameterItems& items, Mechanism mechanism,
-                      UnitSystem unitSystem, std::string* error, const ProjectCatalogue& catalogue) {
+                      UnitSystem unitSystem, std::string* error, const ProjectCatalogue& catalogue,
+                      const ProjectCatalogue& gearboxes) {
     IniFile ini;
     std::error_code ignored;
     if (std::filesystem::is_regular_file(path, ignored)) {
@@ -258,7 +287,7 @@ bool WriteProjectFile(const std::string& path, const ParameterItems& items, Mech
         // overwrite it.
         ini.LoadFromFile(path);
     }
-    PutProject(ini, items, mechanism, unitSystem, catalogue);
+    PutProject(ini, items, mechanism, unitSystem, catalogue, gearboxes);
     std::string reason;
     if (!ini.SaveToFile(path, &reason)) {
         if (error != nullptr) {

@@ -84,6 +84,10 @@ struct ProjectCandidate {
     // built-in one. A digest that is not 64 hex digits is read as none (and
     // said in loadFailures).
     ProjectCatalogue catalogue;
+    // The gearbox catalogue the project's pair comes from ("GearboxCatalogue"
+    // and "GearboxCatalogueSHA256"); both empty where it names none (every
+    // project written before gearbox catalogues).
+    ProjectCatalogue gearboxes;
 
     // Whether every entry loaded as written (none fell back to its default).
     bool AllEntriesLoaded() const { return loadFailures.empty(); }
@@ -121,13 +125,14 @@ std::string ProjectEntryText(const CSIZEITEM& item);
 // other entries and sections stay; the new content replaces it only once it
 // is completely written. On failure returns false and `error` names the file
 // and the reason; the previous file is then unchanged.
-// The catalogue is written when its name is given.
+// The catalogue is written when its name is given; the gearbox catalogue
+// too, and blanked where the file named one and the project names none.
 bool WriteProjectFile(const std::string& path, const ParameterItems& items, Mechanism mechanism,
                       UnitSystem unitSystem, std::string* error = nullptr,
-                      const ProjectCatalogue& catalogue = {});
+                      const ProjectCatalogue& catalogue = {}, const ProjectCatalogue& gearboxes = {});
 
 // The same on an ini held in memory (the writer's entries in their order).
 void PutProject(IniFile& ini, const ParameterItems& items, Mechanism mechanism, UnitSystem unitSystem,
-                const ProjectCatalogue& catalogue = {});
+                const ProjectCatalogue& catalogue = {}, const ProjectCatalogue& gearboxes = {});
 
 }  // namespace harvel

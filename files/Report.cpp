@@ -195,6 +195,14 @@ std::string BuildReport(const ReportSource& source, const ReportSelection& selec
         }
     }
 
+    // The gearhead in use, beside the matches it was chosen for.
+    if (!source.pairLines.empty()) {
+        out.Line("");
+        for (const std::string& line : source.pairLines) {
+            out.Line(line);
+        }
+    }
+
     const bool anyDetail = selection.AnyDetailChosen(dataRows);
     if (selection.allDetails || anyDetail) {
         out.Box(source.titles.details, false, false);

@@ -89,6 +89,9 @@ struct ReportSource {
     // report names a catalogue other than the built-in one below the title.
     std::string catalogueLine;
     bool builtInCatalogue = true;
+    // The motor and gearhead pair in use: its heading, then its checks and
+    // the drive's current limit (none where no pair belongs to the results).
+    std::vector<std::string> pairLines;
     // The detail lines of a catalogue row (none when not set).
     std::function<const std::vector<std::string>&(int motor)> motorDetail;
     ReportTitles titles;

@@ -6,6 +6,7 @@
 
 #include "engine/ProcessMessages.h"
 #include "files/CatalogueFiles.h"
+#include "files/GearboxFiles.h"
 #include "files/ProjectFile.h"
 #include "text/AtomicFile.h"
 
@@ -68,6 +69,13 @@ void ApplyProject(SizingSession& session, const ProjectCandidate& candidate, con
     {
         const SizingSession::Batch batch(session);
         catalogueNote = UseProjectCatalogue(session, candidate.catalogue, path, lookup);
+        if (lookup.follow) {
+            const std::string gearboxNote =
+                UseProjectGearboxes(session, candidate.gearboxes, path, lookup.recentGearboxes);
+            if (!gearboxNote.empty()) {
+                catalogueNote += (catalogueNote.empty() ? "" : "\n") + gearboxNote;
+            }
+        }
         session.ApplyProject(ProjectValuesOf(candidate), path);
     }
     std::string message = candidate.loadFailures;
@@ -140,7 +148,7 @@ namespace {
 bool WriteProjectTo(SizingSession& session, const std::string& path) {
     std::string error;
     if (!WriteProjectFile(path, session.items(), session.mechanism(), session.unitSystem(), &error,
-                          CatalogueOfProject(session))) {
+                          CatalogueOfProject(session), GearboxesOfProject(session))) {
         session.dialogs().ShowMessage(error);
         return false;
     }
@@ -282,6 +290,7 @@ ReportSource ReportSourceOf(const SizingSession& session) {
     source.reportLines = session.vsReport();
     source.motors = &session.motors();
     source.builtInCatalogue = session.builtInCatalogue();
+    source.pairLines = PairReportLines(session);
     source.catalogueLine = FillIn(session.Msg(kMsgReportCatalogue, "Motor catalogue: %1 (SHA-256 %2)"),
                                   {CatalogueDisplayName(session), session.catalogueSha256()});
     source.motorDetail = [&session](int motor) -> const std::vector<std::string>& {

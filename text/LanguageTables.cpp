@@ -182,6 +182,14 @@ bool Settings::WriteRecentCatalogues(const std::vector<std::string>& paths, std:
     return WritePaths("RecentCatalogues", paths, error);
 }
 
+std::vector<std::string> Settings::ReadRecentGearboxes() const {
+    return ReadPaths("RecentGearboxes");
+}
+
+bool Settings::WriteRecentGearboxes(const std::vector<std::string>& paths, std::string* error) {
+    return WritePaths("RecentGearboxes", paths, error);
+}
+
 int Settings::ReadShownDigits() const {
     const long long digits = ini_.ReadInteger("ALL", "Digits", kDefaultShownDigits);
     return digits >= 3 && digits <= 15 ? static_cast<int>(digits) : kDefaultShownDigits;

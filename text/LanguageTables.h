@@ -105,6 +105,9 @@ public:
     // The motor catalogue files opened last, the same way ([RecentCatalogues]).
     std::vector<std::string> ReadRecentCatalogues() const;
     bool WriteRecentCatalogues(const std::vector<std::string>& paths, std::string* error = nullptr);
+    // The gearbox catalogue files opened last ([RecentGearboxes]).
+    std::vector<std::string> ReadRecentGearboxes() const;
+    bool WriteRecentGearboxes(const std::vector<std::string>& paths, std::string* error = nullptr);
 
     // The significant digits the window shows ([ALL] Digits): 5 when absent
     // or out of 3..15.

@@ -126,6 +126,12 @@ void ExplorerPage::Refresh(unsigned changes) {
         explorerView_->SetStale(stale);
         explorerModel_->SetStale(stale);
     }
+    if ((changes & Changed::Gearboxes) != 0 && explorerView_->HasFigure()) {
+        // The marks of the gearbox catalogue's ratios follow the one in use.
+        ExplorerFigure figure = explorerView_->figure();
+        figure.gearboxRatios = GearboxRatiosOf(session_);
+        explorerView_->Show(figure);
+    }
     if (session_.resultState() == ResultState::None && explorerView_->HasFigure() &&
         explorerThread_ == nullptr) {
         ShowExploration(nullptr);

@@ -30,6 +30,7 @@
 
 #include "engine/ProcessMessages.h"
 #include "engine/RatioExplorer.h"
+#include "files/GearboxFiles.h"
 #include "files/SessionFiles.h"
 #include "model/NumberText.h"
 #include "text/TerminalText.h"
@@ -40,6 +41,7 @@
 #include "ui/DrawingPanel.h"
 #include "ui/ExplorerPage.h"
 #include "ui/FocusFrameStyle.h"
+#include "ui/GearboxPage.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
 #include "ui/Harvel_About.h"
@@ -76,6 +78,7 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
       settingsFolder_(settingsFolder),
       recentProjects_(RecentFiles::Kind::Projects, settingsFolder.toStdString()),
       recentCatalogues_(RecentFiles::Kind::Catalogues, settingsFolder.toStdString()),
+      recentGearboxes_(RecentFiles::Kind::Gearboxes, settingsFolder.toStdString()),
       tables_(dataFolder.toStdString()),
       qtDialogs_(this),
       dialogs_(dialogs != nullptr ? dialogs : &qtDialogs_) {
@@ -95,6 +98,7 @@ THarvel_F::THarvel_F(const QString& dataFolder, const QString& settingsFolder, U
     tables_.LanguageIndex = settings.ReadLanguageIndex();
     recentProjects_.Read(settings);
     recentCatalogues_.Read(settings);
+    recentGearboxes_.Read(settings);
     shownDigits_ = settings.ReadShownDigits();
     tables_.LoadLanguageTables();
     startProblems_.insert(startProblems_.end(), tables_.loadProblems().begin(), tables_.loadProblems().end());
@@ -142,6 +146,7 @@ void THarvel_F::WriteNoSettings() {
     writesSettings_ = false;
     recentProjects_.StopWriting();
     recentCatalogues_.StopWriting();
+    recentGearboxes_.StopWriting();
 }
 
 THarvel_F::~THarvel_F() {
@@ -463,9 +468,16 @@ QWidget* THarvel_F::BuildRightPanel() {
     explorerPage_ = new ExplorerPage(*session_, *notifier_);
     connect(explorerPage_, &ExplorerPage::ratioChosen, this, &THarvel_F::UseRatio);
     pageControl1_->addTab(explorerPage_, "Ratio explorer");
+    gearboxPage_ = new GearboxPage(*session_, *notifier_);
+    connect(gearboxPage_, &GearboxPage::openChosen, this, &THarvel_F::actOpenGearboxesClick);
+    connect(gearboxPage_, &GearboxPage::recentChosen, this, &THarvel_F::UseRecentGearboxes);
+    connect(gearboxPage_, &GearboxPage::pairChosen, this, &THarvel_F::UsePair);
+    pageControl1_->addTab(gearboxPage_, "Gearboxes");
+    gearboxPage_->ShowRecent(recentGearboxes_.paths());
     connect(pageControl1_, &QTabWidget::currentChanged, this, [this] {
         processPage_->ShowMemoWhenShown();
         explorerPage_->ExploreIfWanted();
+        gearboxPage_->SearchIfWanted();
     });
 
     // The detail: the match's utilisation and charts beside its calculation text.
@@ -522,6 +534,7 @@ void THarvel_F::ApplyWindowTexts() {
     matchesPage_->ApplyTexts(tables_);
     drawingPanel_->ApplyTexts(tables_);
     explorerPage_->ApplyTexts(tables_);
+    gearboxPage_->ApplyTexts(tables_);
     qtDialogs_.setCaption("Harvel");
     // The session's activation has refreshed the grids and tables already;
     // the caption pass may have put the title back over the status text.
@@ -636,6 +649,76 @@ void THarvel_F::UseRatio(double ratio) {
     s.EndTyping();
     s.TypeValue(cell->grid, cell->row, RatioText(ratio));
     s.EndTyping();
+    bbCalculateClick();
+}
+
+// ---------------------------------------------------------------- gearboxes
+
+bool THarvel_F::GearboxSearchRunning() const {
+    return gearboxPage_->Running();
+}
+
+void THarvel_F::actOpenGearboxesClick() {
+    CommitOpenEditor();
+    const std::optional<std::string> path = session_->dialogs().ChooseOpenFile(
+        std::string(kCatalogueFileFilter), std::string(kCatalogueFileExtension));
+    if (path) {
+        OpenGearboxFile(Q(*path));
+    }
+}
+
+bool THarvel_F::OpenGearboxFile(const QString& path) {
+    CommitOpenEditor();
+    if (!harvel::OpenGearboxFile(*session_, path.toStdString())) {
+        return false;
+    }
+    std::string error;
+    if (!recentGearboxes_.Remember(session_->gearboxes()->path, &error)) {
+        session_->AddDiagnosticLine(error);
+    }
+    gearboxPage_->ShowRecent(recentGearboxes_.paths());
+    return true;
+}
+
+bool THarvel_F::UseRecentGearboxes(int index) {
+    const std::optional<std::string> known = recentGearboxes_.At(index);
+    if (!known) {
+        return false;
+    }
+    const std::string path = *known;
+    if (!QFileInfo(Q(path)).isFile()) {
+        std::string error;
+        if (!recentGearboxes_.Forget(index, &error)) {
+            session_->AddDiagnosticLine(error);
+        }
+        gearboxPage_->ShowRecent(recentGearboxes_.paths());
+        dialogs_->ShowMessage(session_->Msg(kMsgRecentGearboxesMissing,
+                                            "The gearbox catalogue file is no longer there and leaves the "
+                                            "recent gearbox catalogues:") +
+                              "\n" + path);
+        return false;
+    }
+    return OpenGearboxFile(Q(path));
+}
+
+void THarvel_F::UsePair(const SizingSession::ChosenPair& pair) {
+    CommitOpenEditor();
+    SizingSession& s = *session_;
+    // The gearhead in place of the reducer, from the inputs the pair was
+    // judged on: 1/RN = 1/i (typed as the explorer types a ratio, so it
+    // reads back as the search judged it), JR = J1 in the unit JR shows and
+    // the efficiency as entered times the gearhead's.
+    SizingInputs base = pair.base;
+    const SizingInputs point = GearboxInputs(base, pair.gearbox);
+    const std::vector<std::pair<int, std::string>> values = {
+        {P::RN, RatioText(pair.gearbox.ratio)},
+        {P::JR, FormatNumber(s.InShownUnit(P::JR, point.values[P::JR]))},
+        {P::Eta, FormatNumber(point.values[P::Eta])},
+    };
+    s.EndTyping();
+    if (!s.UsePair(pair, values)) {
+        return;
+    }
     bbCalculateClick();
 }
 
@@ -767,7 +850,7 @@ void THarvel_F::RecentProjectsChanged(bool written, const std::string& error) {
 // ---------------------------------------------------------------- motor catalogues
 
 CatalogueLookup THarvel_F::ProjectCatalogueLookup() const {
-    return CatalogueLookup{true, recentCatalogues_.paths()};
+    return CatalogueLookup{true, recentCatalogues_.paths(), recentGearboxes_.paths()};
 }
 
 void THarvel_F::UseBuiltInCatalogue() {
@@ -933,14 +1016,17 @@ void THarvel_F::ShowTitle() {
 void THarvel_F::bbCalculateClick() {
     CommitOpenEditor();
     propertiesPage_->Sync();
-    // Calculate from the explorer's page stays there: it explores the new results.
-    const bool onExplorer = pageControl1_->currentWidget() == explorerPage_;
+    // Calculate from the explorer's or the gearboxes' page stays there: it
+    // searches the new results.
+    QWidget* stay = pageControl1_->currentWidget();
+    const bool onExplorer = stay == explorerPage_ || stay == gearboxPage_;
     session_->bbCalculateClick();
     if (!session_->inputCheckPassed()) {
         SelectFirstBadCell();
     } else if (onExplorer && session_->resultState() == ResultState::Current) {
-        pageControl1_->setCurrentWidget(explorerPage_);
+        pageControl1_->setCurrentWidget(stay);
         explorerPage_->ExploreIfWanted();
+        gearboxPage_->SearchIfWanted();
     }
 }
 

@@ -43,6 +43,7 @@ class DetailPage;
 class DiagnosticsPage;
 class DrawingPanel;
 class ExplorerPage;
+class GearboxPage;
 class GridModel;
 class InputGridPage;
 class MatchesPage;
@@ -131,6 +132,16 @@ public:
     void UseRatio(double ratio);
     // Whether the explorer's search runs now (off the UI thread).
     bool ExplorerRunning() const;
+
+    // The Gearboxes page: a gearbox catalogue file opened (the file choice,
+    // or `path`) or picked among the recent ones; "Use this pair" sets
+    // 1/RN, JR and the efficiency as one undoable step, then Calculate.
+    void actOpenGearboxesClick();
+    bool OpenGearboxFile(const QString& path);
+    bool UseRecentGearboxes(int index);
+    void UsePair(const harvel::SizingSession::ChosenPair& pair);
+    const std::vector<std::string>& recentGearboxes() const { return recentGearboxes_.paths(); }
+    bool GearboxSearchRunning() const;
     // Whether a written report is handed to the desktop's viewer (tests
     // turn it off).
     void setOpenReports(bool open) { openReports_ = open; }
@@ -184,6 +195,7 @@ private:
     QString settingsFolder_;
     RecentFiles recentProjects_;
     RecentFiles recentCatalogues_;
+    RecentFiles recentGearboxes_;
     LanguageTables tables_;
     QtDialogs qtDialogs_;
     UserDialogs* dialogs_;
@@ -236,6 +248,7 @@ private:
     ResultGridPage* resultGridPage_ = nullptr;
     MatchesPage* matchesPage_ = nullptr;
     ExplorerPage* explorerPage_ = nullptr;
+    GearboxPage* gearboxPage_ = nullptr;
     DetailPage* detailPage_ = nullptr;
     DiagnosticsPage* diagnosticsPage_ = nullptr;
     QPushButton* bbCalculate_ = nullptr;

@@ -370,6 +370,12 @@ public:
                 MatchTable();
             }
         }
+        // The gearhead in use: its heading, then its checks.
+        if (!s.pairLines.empty()) {
+            SectionTitle(s.pairLines.front());
+            MonoLines(
+                LinesOf(std::vector<std::string>(s.pairLines.begin() + 1, s.pairLines.end()), c_.digits));
+        }
         const bool anyDetail = sel.AnyDetailChosen(dataRows);
         if (sel.allDetails || anyDetail) {
             SectionTitle(s.titles.details, FirstDetailHeight());

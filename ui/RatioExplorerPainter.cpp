@@ -18,6 +18,7 @@ QString Msg(const LanguageTables& tables, int number, const char* defaultText) {
 }
 
 const QColor kStandardLine(200, 200, 200);
+const QColor kGearboxMark(0, 140, 130);
 const QColor kCurrentLine(200, 30, 30);
 const QColor kSelectedLine(30, 90, 200);
 const QColor kRowShade(245, 245, 245);
@@ -57,6 +58,7 @@ RatioExplorerTexts RatioExplorerTexts::From(const LanguageTables& tables) {
     t.resistor = Msg(tables, kMsgExternalResistor, "needs an external resistor");
     t.passes = Msg(tables, kMsgExplorerPasses, "passes at i = %1 to %2 (below: %3, above: %4)");
     t.sweepEnd = Msg(tables, kMsgExplorerSweepEnd, "end of the sweep");
+    t.gearboxes = Msg(tables, kMsgGearboxesTitle, "Gearboxes");
     t.limits = {Msg(tables, kMsgPeakTorque, "Peak torque"),
                 Msg(tables, kMsgRmsTorque, "RMS torque"),
                 Msg(tables, kMsgSpeed, "Speed"),
@@ -66,8 +68,21 @@ RatioExplorerTexts RatioExplorerTexts::From(const LanguageTables& tables) {
     return t;
 }
 
+std::vector<double> GearboxRatiosOf(const SizingSession& session) {
+    std::vector<double> ratios;
+    if (const auto& gearboxes = session.gearboxes()) {
+        for (const GearboxRow& row : gearboxes->catalogue.rows) {
+            ratios.push_back(row.ratio);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        ratios.erase(std::unique(ratios.begin(), ratios.end()), ratios.end());
+    }
+    return ratios;
+}
+
 ExplorerFigure ExplorerFigureOf(const SizingSession& session) {
     ExplorerFigure f;
+    f.gearboxRatios = GearboxRatiosOf(session);
     for (const CMOTORSPC& motor : session.motors()) {
         f.models.push_back(motor.asModel);
         f.drives.push_back(motor.asDrive);
@@ -209,6 +224,9 @@ void PaintRatioExplorer(QPainter& painter, const ExplorerPlaces& places, const E
         swatch(kCurrentLine, texts.current + " " + RatioLabel(*figure.current), true);
     }
     swatch(kStandardLine.darker(130), texts.standard, true);
+    if (!figure.gearboxRatios.empty()) {
+        swatch(kGearboxMark, texts.gearboxes, true);
+    }
     // Matching tick and best dot, drawn as they are on the bars; the tick
     // only where a motor has one.
     const bool anyMatching = std::any_of(e.motors.begin(), e.motors.end(), [](const MotorRatios& motor) {
@@ -261,7 +279,6 @@ void PaintRatioExplorer(QPainter& painter, const ExplorerPlaces& places, const E
     painter.drawText(
         QRectF(places.axis.left(), places.axis.top() + m.height() * 1.2, places.axis.width(), m.height()),
         Qt::AlignCenter, texts.axis);
-
     // One bar per motor.
     for (std::size_t r = 0; r < places.bars.size(); ++r) {
         const MotorRatios& motor = e.motors[places.bars[r]];
@@ -291,6 +308,18 @@ void PaintRatioExplorer(QPainter& painter, const ExplorerPlaces& places, const E
             painter.drawEllipse(QPointF(XOfRatio(plot, e, *motor.best), mid), radius, radius);
         }
     }
+    // The ratios the gearbox catalogue offers: a short mark at the plot's
+    // top and bottom edges, over the bars' shading.
+    for (double ratio : figure.gearboxRatios) {
+        if (ratio < e.from || ratio > e.to) {
+            continue;
+        }
+        const qreal xr = XOfRatio(plot, e, ratio);
+        painter.setPen(QPen(kGearboxMark, line * 2));
+        painter.drawLine(QPointF(xr, plot.top()), QPointF(xr, plot.top() + m.height() * 0.5));
+        painter.drawLine(QPointF(xr, plot.bottom() - m.height() * 0.5), QPointF(xr, plot.bottom()));
+    }
+
     painter.setPen(QPen(Qt::darkGray, line));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(plot);

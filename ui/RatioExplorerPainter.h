@@ -66,6 +66,7 @@ struct RatioExplorerTexts {
     QString resistor;      // "needs an external resistor"
     QString passes;        // "passes at i = %1 to %2 (below: %3, above: %4)"
     QString sweepEnd;      // "end of the sweep": an interval that reaches the sweep's bound
+    QString gearboxes;     // "Gearboxes": the marks of the gearbox catalogue's ratios
     std::array<QString, kRejectingLimitCount> limits;
 
     static RatioExplorerTexts From(const LanguageTables& tables);
@@ -79,7 +80,13 @@ struct ExplorerFigure {
     std::vector<std::string> drives;  // by catalogue row
     std::vector<std::string> series;  // the drive series, in catalogue order
     std::optional<double> current;    // i = 1 / (1/RN) of the inputs
+    // The ratios a gearhead of the gearbox catalogue in use offers, ascending
+    // and each once (none without a gearbox catalogue).
+    std::vector<double> gearboxRatios;
 };
+
+// The ratios of the gearbox catalogue `session` uses, for the figure.
+std::vector<double> GearboxRatiosOf(const SizingSession& session);
 
 // The names, the series and the ratio of the inputs of `session`; the
 // exploration is left empty for the search to fill.

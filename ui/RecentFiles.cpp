@@ -10,7 +10,9 @@ RecentFiles::RecentFiles(Kind kind, std::string settingsFolder)
     : kind_(kind), settingsFolder_(std::move(settingsFolder)) {}
 
 void RecentFiles::Read(const Settings& settings) {
-    paths_ = kind_ == Kind::Projects ? settings.ReadRecentProjects() : settings.ReadRecentCatalogues();
+    paths_ = kind_ == Kind::Projects     ? settings.ReadRecentProjects()
+             : kind_ == Kind::Catalogues ? settings.ReadRecentCatalogues()
+                                         : settings.ReadRecentGearboxes();
 }
 
 std::optional<std::string> RecentFiles::At(int index) const {
@@ -42,8 +44,9 @@ bool RecentFiles::Write(std::string* error) const {
         return true;
     }
     Settings settings(settingsFolder_);
-    return kind_ == Kind::Projects ? settings.WriteRecentProjects(paths_, error)
-                                   : settings.WriteRecentCatalogues(paths_, error);
+    return kind_ == Kind::Projects     ? settings.WriteRecentProjects(paths_, error)
+           : kind_ == Kind::Catalogues ? settings.WriteRecentCatalogues(paths_, error)
+                                       : settings.WriteRecentGearboxes(paths_, error);
 }
 
 }  // namespace harvel::ui

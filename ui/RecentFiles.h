@@ -22,7 +22,7 @@ namespace harvel::ui {
 class RecentFiles {
 public:
     // The section of the settings file the list lives in.
-    enum class Kind { Projects, Catalogues };
+    enum class Kind { Projects, Catalogues, Gearboxes };
 
     // An empty list of `kind`, written to the settings file in `settingsFolder`.
     RecentFiles(Kind kind, std::string settingsFolder);

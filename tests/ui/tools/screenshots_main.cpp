@@ -29,6 +29,7 @@
 #include "engine/RatioExplorer.h"
 #include "files/SessionFiles.h"
 #include "model/CatalogueFile.h"
+#include "model/NumberText.h"
 #include "ui/Harvel.h"
 #include "ui/Harvel_Inertia.h"
 #include "ui/PdfReport.h"
@@ -91,6 +92,38 @@ int main(int argc, char* argv[]) {
         }
         file.close();
         if (!window.OpenCatalogueFile(path)) {
+            return 1;
+        }
+    }
+    if (page == "gearboxes") {
+        // A gearbox catalogue of three sizes at five ratios each.
+        std::string bytes =
+            "model;series;ratio [-];efficiency [-];inputInertia [kg*m^2];nominalOutputTorque [N*m];"
+            "accelerationOutputTorque [N*m];emergencyStopOutputTorque [N*m];nominalInputSpeed [rpm];"
+            "maxInputSpeed [rpm]\n";
+        const struct {
+            const char* size;
+            double inertia, t2n, t2b, t2not, n1n, n1max;
+        } sizes[] = {{"PX060", 2.5e-5, 20, 32, 64, 4000, 8000},
+                     {"PX090", 8.0e-5, 60, 96, 190, 3500, 7000},
+                     {"PX120", 3.2e-4, 160, 260, 520, 3000, 6000}};
+        for (const auto& g : sizes) {
+            for (int ratio : {3, 5, 10, 20, 50}) {
+                bytes += std::string(g.size) + "-" + std::to_string(ratio) + ";" + g.size + ";" +
+                         std::to_string(ratio) + ";" + (ratio <= 10 ? "0.97" : "0.94") + ";" +
+                         FormatNumber(g.inertia) + ";" + FormatNumber(g.t2n) + ";" + FormatNumber(g.t2b) +
+                         ";" + FormatNumber(g.t2not) + ";" + FormatNumber(g.n1n) + ";" +
+                         FormatNumber(g.n1max) + "\n";
+            }
+        }
+        const QString path = QDir(settingsFolder).filePath("gearheads.csv");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                                                    static_cast<qint64>(bytes.size())) {
+            return 1;
+        }
+        file.close();
+        if (!window.OpenGearboxFile(path)) {
             return 1;
         }
     }
@@ -190,6 +223,13 @@ int main(int argc, char* argv[]) {
                     while (window.ExplorerRunning() && waited.elapsed() < 60000) {
                         QApplication::processEvents(QEventLoop::AllEvents, 50);
                     }
+                } else if (page == "gearboxes") {
+                    lower->setCurrentWidget(lower->findChild<QWidget*>("tsGearboxes"));
+                    QElapsedTimer waited;
+                    waited.start();
+                    while (window.GearboxSearchRunning() && waited.elapsed() < 60000) {
+                        QApplication::processEvents(QEventLoop::AllEvents, 50);
+                    }
                 } else if (page == "catalogue") {
                     auto* upper = window.findChild<QTabWidget*>("PageControl2");
                     upper->setCurrentWidget(upper->findChild<QWidget*>("tsMotor"));
@@ -207,6 +247,23 @@ int main(int argc, char* argv[]) {
                 std::printf("%s\n", qPrintable(name));
                 // The detail's charts in full, also where the window shows
                 // them scrolled.
+                if (page == "gearboxes") {
+                    // The explorer's chart with the catalogue's ratios marked.
+                    lower->setCurrentWidget(lower->findChild<QWidget*>("tsExplorer"));
+                    QElapsedTimer waited;
+                    waited.start();
+                    while (window.ExplorerRunning() && waited.elapsed() < 60000) {
+                        QApplication::processEvents(QEventLoop::AllEvents, 50);
+                    }
+                    for (int i = 0; i < 5; ++i) {
+                        QApplication::processEvents();
+                    }
+                    if (auto* view = window.findChild<QWidget*>("explorerView")) {
+                        const QString chart = QString(name).replace(".png", "-explorer.png");
+                        view->grab().save(chart);
+                        std::printf("%s\n", qPrintable(chart));
+                    }
+                }
                 if (page == "explorer") {
                     if (auto* view = window.findChild<QWidget*>("explorerView")) {
                         const QString chart = QString(name).replace(".png", "-chart.png");

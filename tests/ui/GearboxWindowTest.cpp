@@ -1,0 +1,250 @@
+// The Gearboxes page as a user meets it, offscreen: a gearbox catalogue
+// file opened with the page's button fills the ranked pairs after Calculate
+// (the rotary table of tests/data on a gearhead of i = 10, worked out by
+// hand in the core's DrivetrainTest), "Use this pair" sets 1/RN, JR and the
+// efficiency as one undo step and calculates, a refused file loads nothing,
+// a project names its gearbox catalogue, and both reports carry the pair.
+
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <clocale>
+#include <cmath>
+
+#include "MainWindowFixture.h"
+#include "engine/ProcessMessages.h"
+#include "files/GearboxFiles.h"
+#include "files/ProjectFile.h"
+#include "files/Report.h"
+#include "files/SessionFiles.h"
+#include "model/ParameterCatalogue.h"
+#include "text/IniFile.h"
+#include "ui/GearboxPage.h"
+#include "ui/Harvel.h"
+#include "ui/PdfReport.h"
+#include "ui/RatioExplorerPainter.h"
+
+using namespace harvel;
+using namespace harvel::ui;
+using harvel::test::ReadAll;
+
+namespace {
+
+const char* const kHeadings =
+    "model;series;ratio [-];efficiency [-];inputInertia [kg*m^2];nominalOutputTorque [N*m];"
+    "accelerationOutputTorque [N*m];emergencyStopOutputTorque [N*m];nominalInputSpeed [rpm];"
+    "maxInputSpeed [rpm]\n";
+// PX070-10: i = 10, J1 = 0.57 kg*cm^2, eta 0.97, T2N 81, T2B 126, T2Not 251 N*m,
+// n1N 3100, n1max 7500 rpm; the slow one may not turn at 750 rpm.
+const char* const kRows =
+    "PX070-10;PX070;10;0.97;5.7e-05;81;126;251;3100;7500\n"
+    "PX070-10 slow;PX070;10;0.97;5.7e-05;81;126;251;600;700\n";
+// One motor: 14 N*m peak, J 12 kg*cm^2.
+const char* const kMotor =
+    "model;drive;ratedPower [W];rotorInertia [kg*m^2];ratedTorque [N*m];maxTorque [N*m];"
+    "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]\n"
+    "M15;MX drive;1500;0.0012;4.77;14;20;50;3000\n";
+
+}  // namespace
+
+class GearboxWindowTest : public test::MainWindowTestBase {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+
+    QString Write(const QString& name, const QByteArray& bytes) {
+        QFile file(folder_->filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    }
+    GearboxPage* Page() { return Find<GearboxPage>("tsGearboxes"); }
+    QTableView* Table() { return Find<QTableView>("sgPairs"); }
+    double Value(int item) { return S().items()[static_cast<std::size_t>(item)].dV; }
+
+    // The rotary table with its one motor, 1/RN typed as 0.2, the page shown
+    // and the gearbox catalogue opened with the page's button.
+    void OpenTable() {
+        QVERIFY(window_->OpenFile(HARVEL_SOURCE_DIR "/tests/data/gearhead-rotarytable.vzt"));
+        QVERIFY(window_->OpenCatalogueFile(Write("motor.csv", kMotor)));
+        S().TypeValue(GridId::Par1, S().sgPar1().RowOfItem(P::RN), "0.2");
+        S().EndTyping();
+        Find<QTabWidget>("PageControl1")->setCurrentWidget(Page());
+        dialogs_.fileAnswers.push_back(Write("gearheads.csv", QByteArray(kHeadings) + kRows).toStdString());
+        QTest::mouseClick(Find<QPushButton>("bbOpenGearboxes"), Qt::LeftButton);
+        QVERIFY(S().gearboxes().has_value());
+        QCOMPARE(S().gearboxes()->catalogue.rows.size(), std::size_t(2));
+    }
+
+    bool SearchDone() {
+        return QTest::qWaitFor(
+            [this] { return !window_->GearboxSearchRunning() && Table()->model()->rowCount() > 0; }, 30000);
+    }
+
+private slots:
+    void initTestCase() { std::setlocale(LC_ALL, "C"); }
+    void init() {
+        QVERIFY(StartFresh());
+        folder_ = std::make_unique<QTemporaryDir>();
+    }
+    void cleanup() { window_.reset(); }
+
+    // The pairs after Calculate: only PX070-10 passes (the slow one fails on
+    // its input speed), governed by the cube-mean output torque; the motor
+    // can put 14 x 10 x 0.97 = 135.8 N*m on a gearhead rated 126, so the
+    // peak current is to be limited to 126 / 135.8 = 92.8 %.
+    void pairsFillAfterCalculate() {
+        OpenTable();
+        QCOMPARE(Page()->model()->rowCount(), 0);
+        window_->bbCalculateClick();
+        QVERIFY(SearchDone());
+        QAbstractItemModel* m = Table()->model();
+        QCOMPARE(m->rowCount(), 1);
+        const QStringList expected = {"MX drive", "M15", "PX070-10", "10"};
+        for (int c = 0; c < expected.size(); ++c) {
+            QCOMPARE(m->index(0, c).data().toString(), expected[c]);
+        }
+        QCOMPARE(m->index(0, 5).data().toString(), QString("mean output torque"));
+        QCOMPARE(m->index(0, 6).data().toString(), QString("92.8 %"));
+        QVERIFY(Find<QLabel>("stPairs")->text().startsWith("1 of 2 pairs pass."));
+        QVERIFY(Find<QLabel>("stPairEfficiency")->text().startsWith("The efficiency entered counts"));
+
+        // A click on the row shows its checks and the current limit in words.
+        const QRect cell = Table()->visualRect(m->index(0, 1));
+        QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, cell.center());
+        const QString detail = Find<QPlainTextEdit>("meGearboxDetail")->toPlainText();
+        QVERIFY2(detail.contains("motor overload: 135.8 of 126 N·m (108 %)"), qPrintable(detail));
+        QVERIFY2(detail.contains("input speed: 750 of 3000 rpm (25 %)"), qPrintable(detail));
+        QVERIFY(
+            Find<QLabel>("stCurrentLimit")->text().startsWith("Limit the drive's peak current to 92.8 %"));
+
+        // A click on a heading sorts; the gearbox catalogue's ratio is marked
+        // on the explorer's chart.
+        QTest::mouseClick(Table()->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(Table()->horizontalHeader()->sectionViewportPosition(4) + 5, 5));
+        QCOMPARE(m->rowCount(), 1);
+        QCOMPARE(ExplorerFigureOf(S()).gearboxRatios, std::vector<double>{10});
+    }
+
+    // "Use this pair": 1/RN = 1/i = 0.1, JR = J1 in the unit JR shows and
+    // eta = 1 (as entered) x 0.97, calculated; one Undo gives back all three,
+    // Redo puts them in place again. The reports name the pair while it
+    // belongs to the results.
+    void useThisPairIsOneUndoStep() {
+        OpenTable();
+        const double jrBefore = Value(P::JR);
+        const std::string jrUnit = S().items()[P::JR].asNowUnit;
+        window_->bbCalculateClick();
+        QVERIFY(SearchDone());
+        QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {},
+                          Table()->visualRect(Table()->model()->index(0, 0)).center());
+        auto* use = Find<QPushButton>("bbUsePair");
+        QVERIFY(use->isEnabled());
+        QTest::mouseClick(use, Qt::LeftButton);
+
+        QCOMPARE(Value(P::RN), 0.1);
+        QCOMPARE(Value(P::Eta), 0.97);
+        // 0.57 kg*cm^2 = 5.7e-5 kg*m^2, in the unit the cell shows.
+        const double j1 = jrUnit == "(kg·cm^2)" ? 0.57 : 5.7e-5;
+        QVERIFY2(std::abs(Value(P::JR) / j1 - 1) < 1e-12, jrUnit.c_str());
+        QCOMPARE(S().resultState(), ResultState::Current);
+        QCOMPARE(Find<QTabWidget>("PageControl1")->currentWidget(), static_cast<QWidget*>(Page()));
+        QVERIFY(S().CurrentPair() != nullptr);
+
+        // The text report: the pair, its checks and the current limit.
+        const ReportSource source = ReportSourceOf(S());
+        const std::string report = BuildReport(source, ReportSelection::Everything(1));
+        QVERIFY2(report.find("Motor and gearhead in use (gearbox catalogue \"gearheads.csv\"): M15 with "
+                             "PX070-10 (i = 10)") != std::string::npos,
+                 report.c_str());
+        QVERIFY(report.find("Limit the drive's peak current to 92.8 %") != std::string::npos);
+        QVERIFY(report.find("peak output torque: 82.525 of 126 N·m") != std::string::npos);
+        // The PDF has the section too: more bytes than without a pair.
+        const std::optional<std::string> withPair =
+            BuildPdfReport(S(), ReportSelection::Everything(1), window_->tables(), 5, nullptr);
+        QVERIFY(withPair.has_value());
+
+        // The search after the pair reads the inputs from before it: the
+        // list is the same, not judged at eta 0.97 x 0.97.
+        QVERIFY(SearchDone());
+        QVERIFY(Find<QLabel>("stPairs")->text().contains("before the pair in use"));
+
+        window_->findChild<QAction*>("tbUndo")->trigger();
+        QCOMPARE(Value(P::RN), 0.2);
+        QCOMPARE(Value(P::Eta), 1.0);
+        QCOMPARE(Value(P::JR), jrBefore);
+        QVERIFY(S().CurrentPair() == nullptr);
+        QVERIFY(ReportSourceOf(S()).pairLines.empty());
+        const std::optional<std::string> withoutPair =
+            BuildPdfReport(S(), ReportSelection::Everything(1), window_->tables(), 5, nullptr);
+        QVERIFY(withoutPair.has_value());
+        QVERIFY(withPair->size() > withoutPair->size());
+
+        window_->findChild<QAction*>("tbRedo")->trigger();
+        QCOMPARE(Value(P::RN), 0.1);
+        QCOMPARE(Value(P::Eta), 0.97);
+        QVERIFY(S().CurrentPair() != nullptr);
+    }
+
+    // A file with a bad row is refused whole: its faults in a box by row and
+    // column, no gearbox catalogue in use, the page says none is open.
+    void refusedFileLoadsNothing() {
+        Find<QTabWidget>("PageControl1")->setCurrentWidget(Page());
+        const QString bad = Write("bad.csv", QByteArray(kHeadings) +
+                                                 "PX070-10;PX070;10;0.97;5.7e-05;81;126;251;3100;7500\n"
+                                                 "PX070-5;PX070;-5;1.5;5.7e-05;81;126;251;3100;7500\n");
+        dialogs_.fileAnswers.push_back(bad.toStdString());
+        QTest::mouseClick(Find<QPushButton>("bbOpenGearboxes"), Qt::LeftButton);
+        QVERIFY(!S().gearboxes().has_value());
+        QCOMPARE(dialogs_.messages.size(), std::size_t(1));
+        const std::string& box = dialogs_.messages.front();
+        QVERIFY2(box.rfind("The gearbox catalogue was not used; nothing of it was loaded:", 0) == 0,
+                 box.c_str());
+        QVERIFY2(box.find("row 3") != std::string::npos, box.c_str());
+        QVERIFY(Find<QLabel>("stGearboxFacts")->text().startsWith("No gearbox catalogue is open."));
+        QVERIFY(window_->recentGearboxes().empty());
+    }
+
+    // Save writes the gearbox catalogue's name and digest; a restart that
+    // opens the project finds it again among the recent gearbox catalogues.
+    // A project without the keys names none.
+    void projectRemembersItsGearboxCatalogue() {
+        OpenTable();
+        const QString project = folder_->filePath("table.vzt");
+        dialogs_.fileAnswers.push_back(project.toStdString());
+        QVERIFY(SaveProjectAs(S()));
+        IniFile ini;
+        QVERIFY(ini.LoadFromFile(project.toStdString()));
+        QCOMPARE(ini.ReadString("File", "GearboxCatalogue", ""), std::string("gearheads.csv"));
+        // sha256sum of the file's bytes.
+        QCOMPARE(ini.ReadString("File", "GearboxCatalogueSHA256", ""),
+                 std::string("6b74de6e50e205d14127d021ce8d185e2c4b941d639f306ae635e90bc4f6fc12"));
+
+        window_.reset();
+        QVERIFY(StartAgain());
+        QVERIFY(!S().gearboxes().has_value());
+        QVERIFY(window_->OpenFile(project));
+        QVERIFY(S().gearboxes().has_value());
+        QCOMPARE(S().gearboxes()->catalogue.name, std::string("gearheads.csv"));
+        QVERIFY(!S().modified());
+
+        // An old project: no gearbox catalogue named.
+        IniFile old;
+        QVERIFY(old.LoadFromFile(HARVEL_SOURCE_DIR "/examples/ballscrew.vzt"));
+        const ProjectReadResult read = ReadProjectFile(old, S().items());
+        QVERIFY(read.candidate.has_value());
+        QVERIFY(read.candidate->gearboxes.name.empty());
+        QVERIFY(read.candidate->gearboxes.sha256.empty());
+    }
+};
+
+QTEST_MAIN(GearboxWindowTest)
+#include "GearboxWindowTest.moc"
