@@ -1,9 +1,11 @@
 #include "engine/Utilisation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/EngineConstants.h"
+#include "engine/MotorLimits.h"
 #include "model/NumberText.h"
 
 namespace harvel {
@@ -143,6 +145,62 @@ TorqueTimeChart TorqueTimeOf(const DutyCycle& cycle, const CMOTORSPC& m, bool el
     return c;
 }
 
+// The cycle's path through the torque–speed field: each phase's ends, its
+// torque's zero and, where its speed is quadratic, points between.
+std::vector<SpeedTorque> PathOf(const DutyCycle& cycle) {
+    std::vector<SpeedTorque> path;
+    constexpr int kCurveSteps = 8;
+    for (const CyclePhase& phase : cycle) {
+        const double linearMid = (phase.n0 + phase.n1) / 2;
+        const bool curved = std::fabs(phase.nMid - linearMid) >
+                            1e-9 * std::max({std::fabs(phase.n0), std::fabs(phase.n1), 1.0});
+        std::vector<double> at = {0.0};
+        if (curved) {
+            for (int k = 1; k < kCurveSteps; ++k) {
+                at.push_back(static_cast<double>(k) / kCurveSteps);
+            }
+        }
+        if ((phase.T0 < 0) != (phase.T1 < 0) && phase.T0 != phase.T1) {
+            at.push_back(phase.T0 / (phase.T0 - phase.T1));
+        }
+        at.push_back(1.0);
+        std::sort(at.begin(), at.end());
+        for (double s : at) {
+            // The speed through (0, n0), (1/2, nMid), (1, n1); the torque linear.
+            const double n = phase.n0 * 2 * (s - 0.5) * (s - 1) - phase.nMid * 4 * s * (s - 1) +
+                             phase.n1 * 2 * s * (s - 0.5);
+            const double torque = phase.T0 + (phase.T1 - phase.T0) * s;
+            if (!std::isfinite(n) || !std::isfinite(torque)) {
+                return {};
+            }
+            path.push_back({std::fabs(n), std::fabs(torque)});
+        }
+    }
+    return path;
+}
+
+// The heating chart of a candidate's cycle.
+HeatingChart HeatingOf(const DutyCycle& cycle, const MotorRatings& ratings) {
+    HeatingChart h;
+    h.rated = ratings.thermalTimeConstant.has_value();
+    h.cycle = std::max(cycle.period, cycle.End());
+    if (!h.rated || cycle.empty()) {
+        return h;
+    }
+    for (const HeatingSample& sample : HeatingCurve(cycle, ratings)) {
+        if (!std::isfinite(sample.time) || !std::isfinite(sample.x)) {
+            h.samples.clear();
+            return h;
+        }
+        h.samples.push_back({sample.time, sample.x});
+        if (h.samples.size() == 1 || sample.x > h.largest) {
+            h.largest = sample.x;
+            h.largestTime = sample.time;
+        }
+    }
+    return h;
+}
+
 }  // namespace
 
 std::array<LimitUse, kLimitCount> LimitUsesOf(const CMOTORSPC& c, const MotorFigures& m, double nv,
@@ -187,9 +245,17 @@ MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool
     chart.ttyp = m.dTtyp;
     chart.tmax = m.dTmax;
     chart.nmax = m.dNmax;
-    chart.ratedSpeed = DerivedRatedSpeed(m.nWatt, m.dTtyp_SI);
+    const MotorRatings ratings = RatingsOf(m);
+    chart.ratedSpeed = ratings.ratedSpeed;
+    chart.ratedSpeedGiven = ratings.ratedSpeedGiven;
+    const TorqueSpeedEnvelope envelope = EnvelopeOf(ratings);
+    chart.envelopeCorner = envelope.ratedSpeed;
+    chart.envelopeAtMaxSpeed = envelope.atMaxSpeed;
+    chart.envelopeEstimated = envelope.estimated;
+    chart.atMaxSpeedGiven = ratings.maxTorqueAtMaxSpeed.has_value();
     const std::string& unit = m.asNowUnit;
     chart.torqueUnit = unit.size() > 2 ? unit.substr(1, unit.size() - 2) : unit;
+    u.heating.rated = ratings.thermalTimeConstant.has_value();
     if (!candidate) {
         return u;
     }
@@ -232,6 +298,8 @@ MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool
     chart.points.push_back({"Trms", meanSpeed, m.dTrms, true});
     u.torqueTime = TorqueTimeOf(u.cycle, m, elevator);
     u.torqueTime.torqueUnit = chart.torqueUnit;
+    chart.path = PathOf(u.cycle);
+    u.heating = HeatingOf(u.cycle, ratings);
     return u;
 }
 

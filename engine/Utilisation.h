@@ -82,13 +82,32 @@ struct OperatingPoint {
     bool rms = false;  // the RMS point, at the cycle's mean speed
 };
 
+// A point of the cycle's path through the torque–speed field.
+struct SpeedTorque {
+    double speed = 0;   // rpm
+    double torque = 0;  // |T|
+};
+
 struct TorqueSpeedChart {
     double ttyp = 0;
     double tmax = 0;
     double nmax = 0;
-    double ratedSpeed = 0;   // derived, rpm
+    double ratedSpeed = 0;  // rpm: the catalogue's, else derived as P / Ttyp
+    bool ratedSpeedGiven = false;
+    // The intermittent envelope (MotorLimits.h): Tmax flat up to
+    // `envelopeCorner`, then a straight line to `envelopeAtMaxSpeed` at nmax;
+    // estimated where the catalogue gives no rated speed or no torque at the
+    // top speed (`atMaxSpeedGiven` tells which part it gave).
+    double envelopeCorner = 0;      // rpm, at most nmax
+    double envelopeAtMaxSpeed = 0;  // torque at nmax
+    bool envelopeEstimated = true;
+    bool atMaxSpeedGiven = false;
     std::string torqueUnit;  // "N.m" or "lb.ft"
     std::vector<OperatingPoint> points;
+    // The cycle through the field, phase by phase in time order: speed and
+    // |T| at each phase's ends and, where the speed is quadratic (a shaped
+    // ramp), at points between; empty where the torques were not worked out.
+    std::vector<SpeedTorque> path;
 };
 
 // One phase of the cycle (DutyCycle), its torque linear in time: "TA" while accelerating,
@@ -114,11 +133,28 @@ struct TorqueTimeChart {
     std::string torqueUnit;
 };
 
+// The motor's thermal state x through one periodic cycle (1: the winding at
+// its rated temperature), for the detail's chart. Not rated where the
+// catalogue gives no thermal time constant; no samples where the torques
+// were not worked out.
+struct HeatingChart {
+    struct Sample {
+        double time = 0;  // s
+        double x = 0;
+    };
+    bool rated = false;
+    double cycle = 0;  // s, the cycle the samples run over
+    std::vector<Sample> samples;
+    double largest = 0;      // the largest x
+    double largestTime = 0;  // s, where it is reached
+};
+
 struct MotorUtilisation {
     std::array<LimitUse, kLimitCount> uses{};
     std::string peakName;  // the largest peak torque: "TA", "TD", "TMAU", ...
     TorqueSpeedChart chart;
     TorqueTimeChart torqueTime;
+    HeatingChart heating;
     // The motor's cycle as phases, which the RMS torque and the energies
     // were worked out from; empty where the torques were not.
     DutyCycle cycle;
