@@ -364,6 +364,13 @@ std::string_view RunEndName(RunEnd end) {
     return "failed";
 }
 
+std::string_view LimitName(Limit limit) {
+    static constexpr std::string_view kNames[kRejectingLimitCount] = {
+        "peakTorque", "rmsTorque", "speed",   "inertiaRatio", "regeneration",
+        "envelope",   "peakTime",  "heating", "ratedTorque"};
+    return kNames[static_cast<int>(limit)];
+}
+
 // A fraction, or null when its limit was not judged or when it is not
 // finite (a positive regenerative power on a drive without a resistor).
 void FractionMember(JsonWriter& json, std::string_view name, const LimitUse& use) {
@@ -394,7 +401,7 @@ void WriteUtilisation(JsonWriter& json, const MotorUtilisation& u) {
     }
     json.Key("governing");
     if (const std::optional<Limit> governing = u.Governing()) {
-        json.String(kNames[static_cast<int>(*governing)].second);
+        json.String(LimitName(*governing));
     } else {
         json.Null();
     }
@@ -425,11 +432,6 @@ void WriteCycle(JsonWriter& json, const DutyCycle& cycle) {
     json.EndArray();
 }
 
-std::string_view LimitName(Limit limit) {
-    static constexpr std::string_view kNames[kRejectingLimitCount] = {
-        "peakTorque", "rmsTorque", "speed", "inertiaRatio", "regeneration", "ratedTorque"};
-    return kNames[static_cast<int>(limit)];
-}
 
 void LimitOrNull(JsonWriter& json, const std::optional<Limit>& limit) {
     if (limit) {

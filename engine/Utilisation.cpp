@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/EngineConstants.h"
+#include "engine/MotorLimits.h"
 #include "model/NumberText.h"
 
 namespace harvel {
@@ -20,6 +21,12 @@ LimitSymbols SymbolsOf(Limit limit) {
             return {"JL/JM", "max m"};
         case Limit::Regeneration:
             return {"Pr", "Pbr"};
+        case Limit::Envelope:
+            return kEnvelopeSymbols;
+        case Limit::PeakTime:
+            return kPeakTimeSymbols;
+        case Limit::Heating:
+            return kHeatingSymbols;
         case Limit::RatedTorque:
             return {"TL", "Ttyp"};
     }

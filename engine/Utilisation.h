@@ -23,17 +23,31 @@
 
 namespace harvel {
 
-// The limits a motor is judged against. The first five are the utilisation's
-// (kAllLimits); the rated torque is the first screening's test Ttyp > TL
+// The limits a motor is judged against. The first eight are the
+// utilisation's (kAllLimits): the five of the catalogue's flat figures and
+// the three of the cycle's phases against the motor's real limits
+// (MotorLimits.h: the torque-speed envelope, the drive's peak time and the
+// motor's heating). The rated torque is the first screening's test Ttyp > TL
 // (the elevator's TUP and TDN), which rejects a motor before its RMS torque
 // is known, so it only names why a motor was rejected (the ratio explorer's
 // closing limits), never a use of the motor.
-enum class Limit { PeakTorque, RmsTorque, Speed, InertiaRatio, Regeneration, RatedTorque };
-inline constexpr int kLimitCount = 5;
+enum class Limit {
+    PeakTorque,
+    RmsTorque,
+    Speed,
+    InertiaRatio,
+    Regeneration,
+    Envelope,
+    PeakTime,
+    Heating,
+    RatedTorque
+};
+inline constexpr int kLimitCount = 8;
 inline constexpr std::array<Limit, kLimitCount> kAllLimits = {
-    Limit::PeakTorque, Limit::RmsTorque, Limit::Speed, Limit::InertiaRatio, Limit::Regeneration};
+    Limit::PeakTorque, Limit::RmsTorque, Limit::Speed,    Limit::InertiaRatio,
+    Limit::Regeneration, Limit::Envelope, Limit::PeakTime, Limit::Heating};
 // Every limit that can reject a motor, kAllLimits and the rated torque.
-inline constexpr int kRejectingLimitCount = 6;
+inline constexpr int kRejectingLimitCount = 9;
 
 // The symbols of a limit's demand and its bound, as the calculation text
 // writes them ("Trms", "Ttyp").
@@ -45,8 +59,19 @@ LimitSymbols SymbolsOf(Limit limit);
 
 struct LimitUse {
     bool judged = false;  // the run worked out both figures
-    double demand = 0;    // |T| peak, Trms, NV, JL/JM or Pr
-    double bound = 0;     // Tmax, Ttyp, Nmax, max m or the resistor's power
+    // |T| peak, Trms, NV, JL/JM, Pr; |T| at the envelope's worst point, the
+    // worst stretch's duration above Ttyp, the motor's largest thermal state
+    double demand = 0;
+    // Tmax, Ttyp, Nmax, max m, the resistor's power; the envelope at the
+    // worst point's speed, the time the drive allows that stretch, 1
+    double bound = 0;
+    // The catalogue gives what the limit needs. A limit that is not rated
+    // (the drive's peak time, the motor's heating without their data) is
+    // never judged and never passed: the views say "not rated".
+    bool rated = true;
+    // The envelope's limit was estimated from Ttyp, Tmax and the speeds,
+    // the catalogue giving no rated speed or no torque at the top speed.
+    bool estimated = false;
 
     // demand / bound. A demand of 0 or less uses nothing; a positive demand
     // on a bound of 0 or less (a drive without a built-in resistor) uses
