@@ -201,11 +201,34 @@ MotorUtilisation UtilisationOf(const UtilisationRun& run, const CMOTORSPC& motor
 
 // The limits of UtilisationOf alone, from a motor's catalogue data `c` and
 // its figures `m` in a run whose speed is `nv` and whose inertia-ratio bound
-// in force is `maxM` (none: not judged).
+// in force is `maxM` (none: not judged). With `loads` (the run's, CycleLoadsOf)
+// a candidate's cycle is built from them and its envelope, peak time and
+// heating are judged (WriteCycleLimitUses); without, they are not judged.
+// Whether the peak time and the heating are rated is said for every motor.
 std::array<LimitUse, kLimitCount> LimitUsesOf(const CMOTORSPC& c, const MotorFigures& m, double nv,
-                                              std::optional<double> maxM, bool elevator);
-// The same written into `uses`.
+                                              std::optional<double> maxM, bool elevator,
+                                              const CycleLoads* loads = nullptr);
+// The same written into `uses`. Allocates nothing.
 void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c, const MotorFigures& m,
-                    double nv, std::optional<double> maxM, bool elevator);
+                    double nv, std::optional<double> maxM, bool elevator, const CycleLoads* loads = nullptr);
+// The envelope, the drive's peak time and the motor's heating of `c` on the
+// motor's `cycle` (MotorLimits.h), written into `uses`: the envelope always
+// (estimated where the catalogue gives no data), the other two where rated.
+// A figure that is not a number leaves its limit not judged. Allocates nothing.
+void WriteCycleLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c, const DutyCycle& cycle);
+
+// Whether a limit of the cycle rejects a motor in the final checks: the
+// envelope where the catalogue gives it (an estimated one only warns, in the
+// margins), the drive's peak time and the motor's heating where rated.
+// Such a limit rejects unless judged within it (fraction 1 or less).
+// (Inline: a sweep asks it of every limit of millions of motors.)
+inline bool CycleLimitRejects(Limit limit, const LimitUse& use) {
+    const bool given = limit == Limit::Envelope                                   ? !use.estimated
+                       : limit == Limit::PeakTime || limit == Limit::Heating ? use.rated
+                                                                                  : false;
+    return given && !(use.judged && use.Fraction() <= 1);
+}
+// Whether `c` has any limit of the cycle that can reject it.
+bool HasRejectingCycleLimits(const CMOTORSPC& c);
 
 }  // namespace harvel
