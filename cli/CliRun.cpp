@@ -382,6 +382,34 @@ void FractionMember(JsonWriter& json, std::string_view name, const LimitUse& use
     }
 }
 
+// A limit of the motor's cycle (the envelope, the drive's peak time, the
+// motor's heating) as {"demand", "limit", "utilisation"}, null where it is
+// not rated or was not judged. A figure that is not finite is null, and
+// "reason" says why: the cycle is above Ttyp from end to end (the stretch
+// has no end), or the limit is 0 (a drive already at its limit when the
+// stretch starts allows no time).
+void CycleLimitMember(JsonWriter& json, std::string_view name, Limit limit, const LimitUse& use) {
+    json.Key(name);
+    if (!use.rated || !use.judged) {
+        json.Null();
+        return;
+    }
+    const double fraction = use.Fraction();
+    json.BeginObject();
+    json.Member("demand", use.demand);
+    json.Member("limit", use.bound);
+    json.Member("utilisation", fraction);
+    if (limit == Limit::Envelope) {
+        json.Member("estimated", use.estimated);
+    }
+    if (!std::isfinite(use.demand)) {
+        json.Member("reason", "aboveRatedTorqueThroughout");
+    } else if (!std::isfinite(fraction)) {
+        json.Member("reason", "noLimit");
+    }
+    json.EndObject();
+}
+
 void WriteUtilisation(JsonWriter& json, const MotorUtilisation& u) {
     static constexpr std::pair<Limit, std::string_view> kNames[] = {{Limit::PeakTorque, "peakTorque"},
                                                                     {Limit::RmsTorque, "rmsTorque"},
@@ -393,6 +421,17 @@ void WriteUtilisation(JsonWriter& json, const MotorUtilisation& u) {
     for (const auto& [limit, name] : kNames) {
         FractionMember(json, name, u.Use(limit));
     }
+    CycleLimitMember(json, "envelope", Limit::Envelope, u.Use(Limit::Envelope));
+    CycleLimitMember(json, "peakTime", Limit::PeakTime, u.Use(Limit::PeakTime));
+    CycleLimitMember(json, "heating", Limit::Heating, u.Use(Limit::Heating));
+    json.Key("notRated");
+    json.BeginArray();
+    for (Limit limit : {Limit::PeakTime, Limit::Heating}) {
+        if (!u.Use(limit).rated) {
+            json.String(LimitName(limit));
+        }
+    }
+    json.EndArray();
     json.Key("smallestMargin");
     if (const std::optional<double> margin = u.SmallestMargin()) {
         json.Number(*margin);

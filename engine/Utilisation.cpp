@@ -58,7 +58,10 @@ std::vector<Limit> MotorUtilisation::OverLimits() const {
     std::vector<Limit> over;
     for (Limit limit : kAllLimits) {
         const LimitUse& use = Use(limit);
-        if (use.judged && use.Fraction() > 1 && std::isfinite(use.Fraction())) {
+        // An infinite fraction is beyond its limit, but for a positive Pr
+        // on a drive without a resistor (NeedsExternalResistor).
+        if (use.judged && use.Fraction() > 1 &&
+            (std::isfinite(use.Fraction()) || limit != Limit::Regeneration)) {
             over.push_back(limit);
         }
     }
