@@ -22,6 +22,12 @@ LimitSymbols SymbolsOf(Limit limit) {
             return {"JL/JM", "max m"};
         case Limit::Regeneration:
             return {"Pr", "Pbr"};
+        case Limit::Envelope:
+            return kEnvelopeSymbols;
+        case Limit::PeakTime:
+            return kPeakTimeSymbols;
+        case Limit::Heating:
+            return kHeatingSymbols;
         case Limit::RatedTorque:
             return {"TL", "Ttyp"};
     }
@@ -53,7 +59,10 @@ std::vector<Limit> MotorUtilisation::OverLimits() const {
     std::vector<Limit> over;
     for (Limit limit : kAllLimits) {
         const LimitUse& use = Use(limit);
-        if (use.judged && use.Fraction() > 1 && std::isfinite(use.Fraction())) {
+        // An infinite fraction is beyond its limit, but for a positive Pr
+        // on a drive without a resistor (NeedsExternalResistor).
+        if (use.judged && use.Fraction() > 1 &&
+            (std::isfinite(use.Fraction()) || limit != Limit::Regeneration)) {
             over.push_back(limit);
         }
     }
@@ -204,16 +213,22 @@ HeatingChart HeatingOf(const DutyCycle& cycle, const MotorRatings& ratings) {
 }  // namespace
 
 std::array<LimitUse, kLimitCount> LimitUsesOf(const CMOTORSPC& c, const MotorFigures& m, double nv,
-                                              std::optional<double> maxM, bool elevator) {
+                                              std::optional<double> maxM, bool elevator,
+                                              const CycleLoads* loads) {
     std::array<LimitUse, kLimitCount> uses;
-    WriteLimitUses(uses, c, m, nv, maxM, elevator);
+    WriteLimitUses(uses, c, m, nv, maxM, elevator, loads);
     return uses;
 }
 
 void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c, const MotorFigures& m,
-                    double nv, std::optional<double> maxM, bool elevator) {
+                    double nv, std::optional<double> maxM, bool elevator, const CycleLoads* loads) {
     uses.fill({});
     auto use = [&](Limit limit) -> LimitUse& { return uses[static_cast<std::size_t>(limit)]; };
+    // Whether the catalogue rates a limit does not depend on the run: a
+    // motor rejected early still says that its peak time is not rated.
+    use(Limit::PeakTime).rated = c.dPeakTime.has_value() && c.overloadModel.has_value();
+    use(Limit::Heating).rated = c.dThermalTau.has_value();
+    use(Limit::Envelope).estimated = !(c.dNrated && c.dTmaxAtNmax);
     use(Limit::Speed) = {std::isfinite(nv), nv, c.dNmax};
     if (maxM) {
         // A ratio that overflowed (infinite) is judged: beyond the bound.
@@ -231,6 +246,44 @@ void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c,
     use(Limit::PeakTorque) = {std::isfinite(peakTorque), peakTorque, c.dTmax};
     use(Limit::RmsTorque) = {std::isfinite(m.dTrms), m.dTrms, c.dTtyp};
     use(Limit::Regeneration) = {std::isfinite(m.dPr), m.dPr, c.dPbr};
+    if (loads != nullptr) {
+        WriteCycleLimitUses(uses, c, MotorCycle(*loads, m));
+    }
+}
+
+void WriteCycleLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c, const DutyCycle& cycle) {
+    auto use = [&](Limit limit) -> LimitUse& { return uses[static_cast<std::size_t>(limit)]; };
+    // Judged where both figures are numbers: an infinite demand (a cycle
+    // above Ttyp from end to end) or an infinite use is judged and fails.
+    auto write = [](LimitUse& u, const LimitCheck& check) {
+        u.judged = !std::isnan(check.demand) && !std::isnan(check.limit) && !std::isnan(check.utilisation);
+        u.demand = check.demand;
+        u.bound = check.limit;
+    };
+    const MotorRatings ratings = RatingsOf(c);
+    LimitUse& envelope = use(Limit::Envelope);
+    const EnvelopeCheck e = CheckEnvelope(cycle, ratings);
+    write(envelope, e);
+    envelope.rated = true;
+    envelope.estimated = e.estimated;
+    LimitUse& peakTime = use(Limit::PeakTime);
+    peakTime = {};
+    peakTime.rated = false;
+    if (const std::optional<PeakTimeCheck> p = CheckPeakTime(cycle, ratings)) {
+        write(peakTime, *p);
+        peakTime.rated = true;
+    }
+    LimitUse& heating = use(Limit::Heating);
+    heating = {};
+    heating.rated = false;
+    if (const std::optional<HeatingCheck> h = CheckHeating(cycle, ratings)) {
+        write(heating, *h);
+        heating.rated = true;
+    }
+}
+
+bool HasRejectingCycleLimits(const CMOTORSPC& c) {
+    return (c.dNrated && c.dTmaxAtNmax) || (c.dPeakTime && c.overloadModel) || c.dThermalTau;
 }
 
 MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool candidate, bool charts) {
@@ -274,6 +327,7 @@ MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool
     const double torques[4] = {peaks[0].torque, peaks[1].torque, peaks[2].torque, peaks[3].torque};
     u.peakName = peaks[LargestPeak(torques, peakCount)].name;
     u.cycle = MotorCycle(CycleLoadsOf(s.mechanism, s.move, s.values), m);
+    WriteCycleLimitUses(u.uses, m, u.cycle);
     if (!charts) {
         return u;
     }

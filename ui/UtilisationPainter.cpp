@@ -52,7 +52,13 @@ QString UnitOf(Limit limit, const std::string& torqueUnit) {
     switch (limit) {
         case Limit::PeakTorque:
         case Limit::RmsTorque:
+        case Limit::Envelope:
             return " " + Q(torqueUnit);
+        case Limit::PeakTime:
+            return " s";
+        case Limit::Heating:
+        case Limit::RatedTorque:
+            return {};
         case Limit::Speed:
             return " rpm";
         case Limit::InertiaRatio:
@@ -161,7 +167,10 @@ UtilisationTexts UtilisationTexts::From(const LanguageTables& tables) {
     t.margin = Msg(tables, kMsgMargin, "Margin");
     t.limits = {Msg(tables, kMsgPeakTorque, "Peak torque"), Msg(tables, kMsgRmsTorque, "RMS torque"),
                 Msg(tables, kMsgSpeed, "Speed"), Msg(tables, kMsgInertiaRatio, "Inertia ratio"),
-                Msg(tables, kMsgRegeneration, "Regeneration")};
+                Msg(tables, kMsgRegeneration, "Regeneration"),
+                Msg(tables, kMsgEnvelopeCheck, "Torque–speed envelope"),
+                Msg(tables, kMsgPeakTimeCheck, "Drive peak time"),
+                Msg(tables, kMsgHeatingCheck, "Motor heating")};
     t.notJudged = Msg(tables, kMsgNotJudged, "not judged");
     t.noResistor = Msg(tables, kMsgNoResistor, "no built-in resistor");
     t.chartTitle = Msg(tables, kMsgTorqueSpeedChart, "Torque–speed chart");

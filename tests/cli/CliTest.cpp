@@ -588,6 +588,56 @@ TEST(Cli, ReportHoldsEverySectionAndMatch) {
     EXPECT_NE(failed.err.find("no/out.json"), std::string::npos) << failed.err;
 }
 
+// Each motor's cycle in the JSON is the one its RMS torque was worked out
+// from: sqrt of the sum of (t1 - t0)(T0^2 + T0 T1 + T1^2) / 3 over tP is
+// dTrms, for every example and every motor, as entered, as a short move
+// (S = 1, a triangle) and with shaped ramps (JK = 50 %).
+TEST(Cli, TheCycleInTheJsonGivesTheRmsTorque) {
+    for (const ExampleProject& example : kExamples) {
+        for (const std::vector<std::string>& sets :
+             {std::vector<std::string>{}, std::vector<std::string>{"S=1"},
+              std::vector<std::string>{"JK=50"}}) {
+            SCOPED_TRACE(std::string(example.file) + (sets.empty() ? "" : " " + sets[0]));
+            std::vector<std::string> args = {Example(example.file), "--json", "-"};
+            for (const std::string& set : sets) {
+                args.insert(args.end(), {"--set", set});
+            }
+            const CliRun run = RunBuiltIn(args);
+            ASSERT_EQ(run.status, kExitSucceeded) << run.err;
+            const Json json = *JsonReader(run.out).Read();
+            double tP = 0;
+            for (const Json& item : json["items"].items) {
+                if (item["abbr"].text == "tP") {
+                    tP = item["dV"].number;
+                }
+            }
+            ASSERT_GT(tP, 0);
+            int cycles = 0;
+            for (const Json& motor : json["motors"].items) {
+                const Json& cycle = motor["cycle"];
+                if (cycle.type == Json::Null) {
+                    continue;
+                }
+                ++cycles;
+                double sum = 0;
+                double at = 0;
+                for (const Json& phase : cycle.items) {
+                    const double t0 = phase["t0"].number;
+                    const double t1 = phase["t1"].number;
+                    const double T0 = phase["T0"].number;
+                    const double T1 = phase["T1"].number;
+                    EXPECT_NEAR(t0, at, 1e-12);  // one phase after the other
+                    at = t1;
+                    sum += (t1 - t0) * (T0 * T0 + T0 * T1 + T1 * T1) / 3;
+                }
+                const double trms = motor["dTrms"].number;
+                EXPECT_NEAR(std::sqrt(sum / tP), trms, 1e-9 * trms) << motor["model"].text;
+            }
+            EXPECT_GT(cycles, 0);
+        }
+    }
+}
+
 // A run that stops after the input check: its report and JSON hold the
 // figures it worked out (ΔS = PB = 10 mm = 0.01 m/rev) and none that it did
 // not (the project's stored NV = 2400 rpm, TL = 0.225 N.m, JL = 0.0009738
