@@ -24,6 +24,9 @@ QString Msg(const LanguageTables& tables, int number, const char* defaultText) {
 
 // A figure in four significant digits, as a chart or a bar shows it.
 QString Short(double value) {
+    if (std::isinf(value)) {
+        return value > 0 ? QStringLiteral("∞") : QStringLiteral("-∞");
+    }
     return QString::number(value, 'g', 4);
 }
 
@@ -37,6 +40,20 @@ QString DemandSymbol(Limit limit, const MotorUtilisation& u) {
         return "|" + Q(u.peakName) + "|";
     }
     return SymbolsOf(limit).demand;
+}
+
+// The symbol a margin cell names a limit by: the envelope by its own
+// ("|T|" alone would read as the peak torque).
+QString CellSymbol(Limit limit, const MotorUtilisation& u) {
+    if (limit == Limit::Envelope) {
+        return SymbolsOf(limit).bound;
+    }
+    return DemandSymbol(limit, u);
+}
+
+// The catalogue's column a limit that is not rated lacks.
+const char* MissingColumn(Limit limit) {
+    return limit == Limit::Heating ? "thermalTimeConstant" : "peakTime";
 }
 
 QFontMetricsF Metrics(const QPainter& painter) {
@@ -78,8 +95,14 @@ QString FractionText(const LimitUse& use) {
 }
 
 // "Trms 0.8077 / Ttyp 1.27 N.m", or why a limit shows no fraction.
-QString FiguresText(Limit limit, const MotorUtilisation& u, const UtilisationTexts& texts) {
+// A bar's row says "not rated" alone (`brief`); the tooltip names the
+// catalogue's column.
+QString FiguresText(Limit limit, const MotorUtilisation& u, const UtilisationTexts& texts,
+                    bool brief = false) {
     const LimitUse& use = u.Use(limit);
+    if (!use.rated) {
+        return brief ? texts.notRated : QString(texts.notRatedFor).replace("%1", MissingColumn(limit));
+    }
     if (!use.judged) {
         return texts.notJudged;
     }
@@ -92,7 +115,15 @@ QString FiguresText(Limit limit, const MotorUtilisation& u, const UtilisationTex
     if (limit == Limit::Regeneration && u.NoRegeneration()) {
         return texts.noRegeneration;
     }
-    return demand + " " + Short(use.demand) + " / " + symbols.bound + " " + Short(use.bound) + unit;
+    // A bound that is its own symbol (the heating's 1) is written once.
+    const QString bound = QString(symbols.bound) == Short(use.bound)
+                              ? QString(symbols.bound)
+                              : QString(symbols.bound) + " " + Short(use.bound) + unit;
+    const QString figures = demand + " " + Short(use.demand) + " / " + bound;
+    if (limit == Limit::Envelope && use.estimated) {
+        return figures + " (" + texts.estimated + ")";
+    }
+    return figures;
 }
 
 void DrawMarker(QPainter& p, const QPointF& centre, qreal radius, bool rms) {
@@ -165,8 +196,10 @@ UtilisationTexts UtilisationTexts::From(const LanguageTables& tables) {
     UtilisationTexts t;
     t.heading = Msg(tables, kMsgUtilisation, "Utilisation");
     t.margin = Msg(tables, kMsgMargin, "Margin");
-    t.limits = {Msg(tables, kMsgPeakTorque, "Peak torque"), Msg(tables, kMsgRmsTorque, "RMS torque"),
-                Msg(tables, kMsgSpeed, "Speed"), Msg(tables, kMsgInertiaRatio, "Inertia ratio"),
+    t.limits = {Msg(tables, kMsgPeakTorque, "Peak torque"),
+                Msg(tables, kMsgRmsTorque, "RMS torque"),
+                Msg(tables, kMsgSpeed, "Speed"),
+                Msg(tables, kMsgInertiaRatio, "Inertia ratio"),
                 Msg(tables, kMsgRegeneration, "Regeneration"),
                 Msg(tables, kMsgEnvelopeCheck, "Torque–speed envelope"),
                 Msg(tables, kMsgPeakTimeCheck, "Drive peak time"),
@@ -238,7 +271,7 @@ QString MarginCellText(const MotorUtilisation& u, const UtilisationTexts& texts)
     if (!over.empty()) {
         QStringList symbols;
         for (Limit limit : over) {
-            symbols << DemandSymbol(limit, u);
+            symbols << CellSymbol(limit, u);
         }
         return texts.overLimit + ": " + symbols.join(", ");
     }
@@ -250,7 +283,9 @@ QString MarginCellText(const MotorUtilisation& u, const UtilisationTexts& texts)
         return {};
     }
     const double margin = u.Use(*governing).Margin();
-    return Q(MarginPercentText(margin)) + " (" + SymbolsOf(*governing).demand + ")";
+    const QString symbol =
+        *governing == Limit::Envelope ? CellSymbol(*governing, u) : SymbolsOf(*governing).demand;
+    return Q(MarginPercentText(margin)) + " (" + symbol + ")";
 }
 
 QString OverLimitText(const MotorUtilisation& u, const UtilisationTexts& texts) {
@@ -312,7 +347,7 @@ BarsGeometry BarsGeometryOf(const QFontMetricsF& m, qreal width, const MotorUtil
     g.percentWidth = m.horizontalAdvance("0000 %") + pad;
     qreal figuresWidth = 0;
     for (Limit limit : kAllLimits) {
-        figuresWidth = std::max(figuresWidth, m.horizontalAdvance(FiguresText(limit, u, texts)));
+        figuresWidth = std::max(figuresWidth, m.horizontalAdvance(FiguresText(limit, u, texts, true)));
     }
     const qreal rest = width - g.labelWidth - g.percentWidth - figuresWidth - 2 * pad;
     g.stacked = rest < pad * 5;
@@ -427,7 +462,7 @@ void PaintBars(QPainter& p, const QRectF& rect, const MotorUtilisation& u, const
         const QRectF figuresRect(figuresLeft, barLine, rect.right() - figuresLeft, barLineHeight);
         p.setPen(resistor ? kOverColour : use.judged ? QColor(60, 60, 60) : QColor(130, 130, 130));
         p.drawText(figuresRect, Qt::AlignLeft | Qt::AlignVCenter,
-                   m.elidedText(FiguresText(limit, u, texts), Qt::ElideRight, figuresRect.width()));
+                   m.elidedText(FiguresText(limit, u, texts, true), Qt::ElideRight, figuresRect.width()));
     }
     p.restore();
 }
