@@ -782,20 +782,15 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
     p.setBrush(QColor(219, 242, 224));
     p.drawPath(continuous.intersected(intermittent));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kContinuousColour, lw * 2));
-    p.drawPolyline(QPolygonF(
-        {layout.Map(0, chart.ttyp), layout.Map(chart.nmax, chart.ttyp), layout.Map(chart.nmax, 0)}));
-    p.setPen(QPen(kPeakColour, lw * 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    p.drawPolyline(QPolygonF(envelope)
-                   << layout.Map(chart.nmax, std::min(chart.ttyp, chart.envelopeAtMaxSpeed)));
-
     // The envelope named under its flat part, where the field has room.
     {
         const QString name =
             chart.envelopeEstimated ? texts.intermittent + " (" + texts.estimated + ")" : texts.intermittent;
         const QPointF start = layout.Map(0, chart.tmax);
         const qreal room = layout.Map(0, chart.ttyp).y() - start.y();
-        const qreal width = std::min(m.horizontalAdvance(name), plot.width() - ch * 2);
+        // Within the flat part, so that the corner stays in sight.
+        const qreal flat = layout.Map(chart.envelopeCorner, 0).x() - start.x() - ch * 2.5;
+        const qreal width = std::min(m.horizontalAdvance(name), flat);
         if (room >= m.height() * 1.4 && width > ch * 6) {
             const QRectF box(start.x() + ch, start.y() + lw * 2, width + ch * 0.6, m.height());
             p.fillRect(box, QColor(255, 236, 214, 220));
@@ -804,6 +799,12 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
                        m.elidedText(name, Qt::ElideRight, width));
         }
     }
+    p.setPen(QPen(kContinuousColour, lw * 2));
+    p.drawPolyline(QPolygonF(
+        {layout.Map(0, chart.ttyp), layout.Map(chart.nmax, chart.ttyp), layout.Map(chart.nmax, 0)}));
+    p.setPen(QPen(kPeakColour, lw * 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.drawPolyline(QPolygonF(envelope)
+                   << layout.Map(chart.nmax, std::min(chart.ttyp, chart.envelopeAtMaxSpeed)));
 
     // The rated speed the catalogue's power and torque give.
     if (chart.ratedSpeed > 0) {
