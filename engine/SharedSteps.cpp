@@ -390,7 +390,8 @@ void CycleLimitChecks(RunContext& s, int i, MotorFigures& m, const std::array<Li
         if (!given) {
             continue;
         }
-        if (CycleLimitRejects(check.limit, use)) {
+        // A figure that is no number cannot show the motor within its limit.
+        if (CycleLimitRejects(check.limit, use) || !use.judged) {
             m.nPass = 0;
             s.MotorLine(i, kDiagnostic, [&] { return std::string(check.beyond); });
         } else {
@@ -483,6 +484,9 @@ void SizingSession::WithRunContext(const std::function<void(RunContext&)>& step,
     // does not reach keeps what it showed.
     auto run = std::make_unique<NumericRun>();
     run->values = inputs.values;
+    // The move as the motion times made it, which the final checks' cycles
+    // read (a step in a context of its own after the motion times).
+    run->move = runMove_;
     run->motors.assign(motors_.begin(), motors_.end());
     {
         RunContext context(inputs, *run, *this, *this, details);

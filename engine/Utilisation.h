@@ -256,13 +256,14 @@ void WriteCycleLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSP
 // Whether a limit of the cycle rejects a motor in the final checks: the
 // envelope where the catalogue gives it (an estimated one only warns, in the
 // margins), the drive's peak time and the motor's heating where rated.
-// Such a limit rejects unless judged within it (fraction 1 or less).
+// Such a limit, judged, rejects unless within it (fraction 1 or less); the
+// final checks also reject a candidate whose limit could not be judged.
 // (Inline: a sweep asks it of every limit of millions of motors.)
 inline bool CycleLimitRejects(Limit limit, const LimitUse& use) {
     const bool given = limit == Limit::Envelope                                   ? !use.estimated
                        : limit == Limit::PeakTime || limit == Limit::Heating ? use.rated
                                                                                   : false;
-    return given && !(use.judged && use.Fraction() <= 1);
+    return given && use.judged && !(use.Fraction() <= 1);
 }
 // Whether `c` has any limit of the cycle that can reject it.
 bool HasRejectingCycleLimits(const CMOTORSPC& c);
