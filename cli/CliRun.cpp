@@ -364,6 +364,13 @@ std::string_view RunEndName(RunEnd end) {
     return "failed";
 }
 
+std::string_view LimitName(Limit limit) {
+    static constexpr std::string_view kNames[kRejectingLimitCount] = {
+        "peakTorque", "rmsTorque", "speed",   "inertiaRatio", "regeneration",
+        "envelope",   "peakTime",  "heating", "ratedTorque"};
+    return kNames[static_cast<int>(limit)];
+}
+
 // A fraction, or null when its limit was not judged or when it is not
 // finite (a positive regenerative power on a drive without a resistor).
 void FractionMember(JsonWriter& json, std::string_view name, const LimitUse& use) {
@@ -373,6 +380,34 @@ void FractionMember(JsonWriter& json, std::string_view name, const LimitUse& use
     } else {
         json.Null();
     }
+}
+
+// A limit of the motor's cycle (the envelope, the drive's peak time, the
+// motor's heating) as {"demand", "limit", "utilisation"}, null where it is
+// not rated or was not judged. A figure that is not finite is null, and
+// "reason" says why: the cycle is above Ttyp from end to end (the stretch
+// has no end), or the limit is 0 (a drive already at its limit when the
+// stretch starts allows no time).
+void CycleLimitMember(JsonWriter& json, std::string_view name, Limit limit, const LimitUse& use) {
+    json.Key(name);
+    if (!use.rated || !use.judged) {
+        json.Null();
+        return;
+    }
+    const double fraction = use.Fraction();
+    json.BeginObject();
+    json.Member("demand", use.demand);
+    json.Member("limit", use.bound);
+    json.Member("utilisation", fraction);
+    if (limit == Limit::Envelope) {
+        json.Member("estimated", use.estimated);
+    }
+    if (!std::isfinite(use.demand)) {
+        json.Member("reason", "aboveRatedTorqueThroughout");
+    } else if (!std::isfinite(fraction)) {
+        json.Member("reason", "noLimit");
+    }
+    json.EndObject();
 }
 
 void WriteUtilisation(JsonWriter& json, const MotorUtilisation& u) {
@@ -386,6 +421,17 @@ void WriteUtilisation(JsonWriter& json, const MotorUtilisation& u) {
     for (const auto& [limit, name] : kNames) {
         FractionMember(json, name, u.Use(limit));
     }
+    CycleLimitMember(json, "envelope", Limit::Envelope, u.Use(Limit::Envelope));
+    CycleLimitMember(json, "peakTime", Limit::PeakTime, u.Use(Limit::PeakTime));
+    CycleLimitMember(json, "heating", Limit::Heating, u.Use(Limit::Heating));
+    json.Key("notRated");
+    json.BeginArray();
+    for (Limit limit : {Limit::PeakTime, Limit::Heating}) {
+        if (!u.Use(limit).rated) {
+            json.String(LimitName(limit));
+        }
+    }
+    json.EndArray();
     json.Key("smallestMargin");
     if (const std::optional<double> margin = u.SmallestMargin()) {
         json.Number(*margin);
@@ -394,7 +440,7 @@ void WriteUtilisation(JsonWriter& json, const MotorUtilisation& u) {
     }
     json.Key("governing");
     if (const std::optional<Limit> governing = u.Governing()) {
-        json.String(kNames[static_cast<int>(*governing)].second);
+        json.String(LimitName(*governing));
     } else {
         json.Null();
     }
@@ -425,11 +471,6 @@ void WriteCycle(JsonWriter& json, const DutyCycle& cycle) {
     json.EndArray();
 }
 
-std::string_view LimitName(Limit limit) {
-    static constexpr std::string_view kNames[kRejectingLimitCount] = {
-        "peakTorque", "rmsTorque", "speed", "inertiaRatio", "regeneration", "ratedTorque"};
-    return kNames[static_cast<int>(limit)];
-}
 
 void LimitOrNull(JsonWriter& json, const std::optional<Limit>& limit) {
     if (limit) {

@@ -251,7 +251,8 @@ PairVerdict CheckPair(const SizingInputs& inputs, const GearboxLoad& load, const
             v.Check(GearboxCheck::Motor) = {true, tl * torque, motor.dTtyp * torque};
         } else if (v.motorLimit) {
             LimitUse l = u.Use(*v.motorLimit);
-            if (*v.motorLimit == Limit::PeakTorque || *v.motorLimit == Limit::RmsTorque) {
+            if (*v.motorLimit == Limit::PeakTorque || *v.motorLimit == Limit::RmsTorque ||
+                *v.motorLimit == Limit::Envelope) {
                 l.demand *= torque;
                 l.bound *= torque;
             }

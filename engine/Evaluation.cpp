@@ -52,10 +52,14 @@ void Evaluate(const SizingInputs& inputs, double ratio, NumericRun& run) {
     const std::optional<double> maxM = inputs.ratioRange.MaxInForce();
     const bool elevator = inputs.mechanism == Mechanism::Elevator;
     const double nv = run.values[P::NV];
+    // Each candidate's cycle is built from the run's loads and judged
+    // against the envelope, the peak time and the heating, as the
+    // utilisation judges them.
+    const CycleLoads loads = CycleLoadsOf(inputs.mechanism, run.move, run.values);
     for (std::size_t k = 0; k < count; ++k) {
-        WriteLimitUses(run.limits[k], (*inputs.motors)[k], run.motors[k], nv, maxM, elevator);
+        WriteLimitUses(run.limits[k], (*inputs.motors)[k], run.motors[k], nv, maxM, elevator, &loads);
     }
-    FinalMotorChecks(context, mechanism.variant.fourPeakTorques);
+    FinalMotorChecks(context, mechanism.variant.fourPeakTorques, &run.limits);
 }
 
 std::optional<int> FaultingInput(const SizingInputs& inputs, const std::vector<int>& candidates) {

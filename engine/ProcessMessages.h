@@ -274,5 +274,12 @@ inline constexpr int kMsgOverloadFirstOrder = 783;  // "first-order model"
 inline constexpr int kMsgNeverAboveRatedTorque = 784;   // "never above Ttyp"
 inline constexpr int kMsgAlwaysAboveRatedTorque = 785;  // "above Ttyp all through the cycle"
 inline constexpr int kMsgNotRatedFor = 786;             // "not rated: the catalogue gives no %1"
+// The detail's torque-speed chart: the rated speed the catalogue gives, the
+// estimate of an envelope whose rated speed alone is derived, and the
+// cycle's path through the field.
+inline constexpr int kMsgRatedSpeedGiven = 800;  // "rated speed"
+inline constexpr int kMsgEnvelopeRatedSpeedEstimate =
+    801;                                   // "estimated: Tmax up to the rated speed derived ..."
+inline constexpr int kMsgCyclePath = 802;  // "Path through the cycle"
 
 }  // namespace harvel

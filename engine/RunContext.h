@@ -197,9 +197,14 @@ bool FirstScreening(RunContext& s, double JL, double TL);
 // The diagnostic line of a motor's inertia ratio `ratioText` against the
 // range: verdict 1 above max m, 0 inside, -1 below min m.
 std::string RatioVerdictLine(int verdict, const std::string& ratioText, double maxM, double minM);
-// The final checks of the candidates: Ttyp > Trms and every peak torque
-// below Tmax; notes whether a passing motor needs an external resistor.
-void FinalMotorChecks(RunContext& s, bool fourPeakTorques);
+// The final checks of the candidates: Ttyp > Trms, every peak torque below
+// Tmax, and the limits of the motor's cycle that can reject it
+// (CycleLimitRejects: the envelope the catalogue gives, the rated peak time
+// and heating); notes whether a passing motor needs an external resistor.
+// `limits` (one per motor, from WriteLimitUses with the run's loads) saves
+// judging the cycle again; without, it is judged here where it can reject.
+void FinalMotorChecks(RunContext& s, bool fourPeakTorques,
+                      const std::vector<std::array<LimitUse, kLimitCount>>* limits = nullptr);
 // Sections 1 to 9 of `mechanism`; false when the motion times stop it.
 // Throws CalculationFault where a formula faults.
 bool RunSections(RunContext& s, const MechanismCalculation& mechanism);

@@ -368,7 +368,45 @@ bool FirstScreening(RunContext& s, double JL, double TL) {
     return succeeded;
 }
 
-void FinalMotorChecks(RunContext& s, bool fourPeakTorques) {
+namespace {
+
+// The final checks of the limits of a candidate's cycle: its envelope where
+// the catalogue gives one, its drive's peak time and its heating where
+// rated, each passed within its limit (a fraction of 1 or less).
+void CycleLimitChecks(RunContext& s, int i, MotorFigures& m, const std::array<LimitUse, kLimitCount>& uses) {
+    struct Check {
+        Limit limit;
+        const char* within;  // the line of a check passed
+        const char* beyond;  // of a check failed
+    };
+    static constexpr Check kChecks[] = {
+        {Limit::Envelope, " (V) Tenv(n) >= |T|", " (X) Tenv(n) <  |T|"},
+        {Limit::PeakTime, " (V) tallow >= tpk", " (X) tallow <  tpk"},
+        {Limit::Heating, " (V) 1 >= xmax", " (X) 1 <  xmax"},
+    };
+    for (const Check& check : kChecks) {
+        const LimitUse& use = uses[static_cast<std::size_t>(check.limit)];
+        const bool given = check.limit == Limit::Envelope ? !use.estimated : use.rated;
+        if (!given) {
+            continue;
+        }
+        // A figure that is no number cannot show the motor within its limit.
+        if (CycleLimitRejects(check.limit, use) || !use.judged) {
+            m.nPass = 0;
+            s.MotorLine(i, kDiagnostic, [&] { return std::string(check.beyond); });
+        } else {
+            s.MotorLine(i, kDiagnostic, [&] { return std::string(check.within); });
+        }
+    }
+}
+
+}  // namespace
+
+void FinalMotorChecks(RunContext& s, bool fourPeakTorques,
+                      const std::vector<std::array<LimitUse, kLimitCount>>* limits) {
+    const bool limitsGiven = limits != nullptr && limits->size() == static_cast<std::size_t>(s.MotorCount());
+    std::optional<CycleLoads> loads;
+    std::array<LimitUse, kLimitCount> uses{};
     for (int i = 0; i < s.MotorCount(); ++i) {
         const CMOTORSPC& c = s.Motor(i);
         MotorFigures& m = s.RunMotor(i);
@@ -399,6 +437,18 @@ void FinalMotorChecks(RunContext& s, bool fourPeakTorques) {
         } else {
             peak(m.dTA, "TA");
             peak(m.dTD, "TD");
+        }
+        if (HasRejectingCycleLimits(c)) {
+            if (limitsGiven) {
+                CycleLimitChecks(s, i, m, (*limits)[static_cast<std::size_t>(i)]);
+            } else {
+                if (!loads) {
+                    loads = CycleLoadsOf(s.mechanism(), s.run().move, s.run().values);
+                }
+                uses.fill({});
+                WriteCycleLimitUses(uses, c, MotorCycle(*loads, m));
+                CycleLimitChecks(s, i, m, uses);
+            }
         }
         m.bNeedRes = m.dPr > c.dPbr;
     }
@@ -434,6 +484,9 @@ void SizingSession::WithRunContext(const std::function<void(RunContext&)>& step,
     // does not reach keeps what it showed.
     auto run = std::make_unique<NumericRun>();
     run->values = inputs.values;
+    // The move as the motion times made it, which the final checks' cycles
+    // read (a step in a context of its own after the motion times).
+    run->move = runMove_;
     run->motors.assign(motors_.begin(), motors_.end());
     {
         RunContext context(inputs, *run, *this, *this, details);

@@ -26,12 +26,16 @@ struct LimitFigures {
     std::array<double, kLimitCount> fraction{};
     std::array<double, kLimitCount> margin{};
     std::array<bool, kLimitCount> judged{};
+    // The limits of the cycle that reject the motor in the final checks
+    // (CycleLimitRejects); false for the others.
+    std::array<bool, kLimitCount> cycleRejects{};
 
     explicit LimitFigures(const std::array<LimitUse, kLimitCount>& uses) {
         constexpr double kInfinity = std::numeric_limits<double>::infinity();
         for (std::size_t l = 0; l < kLimitCount; ++l) {
             const LimitUse& u = uses[l];
             judged[l] = u.judged;
+            cycleRejects[l] = CycleLimitRejects(kAllLimits[l], u);
             if (!u.judged) {
                 continue;
             }
@@ -105,11 +109,18 @@ int Rejecting(const CMOTORSPC& motor, const MotorFigures& figures, const LimitFi
         (run.ratioRange.assigned && run.ratioRange.min && figures.dM < *run.ratioRange.min)) {
         return static_cast<int>(Limit::InertiaRatio);
     }
-    // The final checks: the first limit gone beyond (a drive without a
-    // resistor asks for one instead), else the smallest margin.
+    // The final checks: the first limit gone beyond (the regeneration
+    // rejects no motor: beyond the drive's resistor it asks for another),
+    // the limits of the cycle as they reject; else the smallest margin.
     for (std::size_t l = 0; l < kLimitCount; ++l) {
-        if (limits.judged[l] && limits.fraction[l] > 1 && std::isfinite(limits.fraction[l])) {
-            return static_cast<int>(kAllLimits[l]);
+        const Limit limit = kAllLimits[l];
+        if (limit == Limit::Envelope || limit == Limit::PeakTime || limit == Limit::Heating) {
+            if (limits.cycleRejects[l]) {
+                return static_cast<int>(limit);
+            }
+        } else if (limit != Limit::Regeneration && limits.judged[l] && limits.fraction[l] > 1 &&
+                   std::isfinite(limits.fraction[l])) {
+            return static_cast<int>(limit);
         }
     }
     return governing < 0 ? -1 : static_cast<int>(kAllLimits[static_cast<std::size_t>(governing)]);

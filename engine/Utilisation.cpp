@@ -1,9 +1,11 @@
 #include "engine/Utilisation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/EngineConstants.h"
+#include "engine/MotorLimits.h"
 #include "model/NumberText.h"
 
 namespace harvel {
@@ -20,6 +22,12 @@ LimitSymbols SymbolsOf(Limit limit) {
             return {"JL/JM", "max m"};
         case Limit::Regeneration:
             return {"Pr", "Pbr"};
+        case Limit::Envelope:
+            return kEnvelopeSymbols;
+        case Limit::PeakTime:
+            return kPeakTimeSymbols;
+        case Limit::Heating:
+            return kHeatingSymbols;
         case Limit::RatedTorque:
             return {"TL", "Ttyp"};
     }
@@ -51,7 +59,10 @@ std::vector<Limit> MotorUtilisation::OverLimits() const {
     std::vector<Limit> over;
     for (Limit limit : kAllLimits) {
         const LimitUse& use = Use(limit);
-        if (use.judged && use.Fraction() > 1 && std::isfinite(use.Fraction())) {
+        // An infinite fraction is beyond its limit, but for a positive Pr
+        // on a drive without a resistor (NeedsExternalResistor).
+        if (use.judged && use.Fraction() > 1 &&
+            (std::isfinite(use.Fraction()) || limit != Limit::Regeneration)) {
             over.push_back(limit);
         }
     }
@@ -143,19 +154,81 @@ TorqueTimeChart TorqueTimeOf(const DutyCycle& cycle, const CMOTORSPC& m, bool el
     return c;
 }
 
+// The cycle's path through the torque–speed field: each phase's ends, its
+// torque's zero and, where its speed is quadratic, points between.
+std::vector<SpeedTorque> PathOf(const DutyCycle& cycle) {
+    std::vector<SpeedTorque> path;
+    constexpr int kCurveSteps = 8;
+    for (const CyclePhase& phase : cycle) {
+        const double linearMid = (phase.n0 + phase.n1) / 2;
+        const bool curved = std::fabs(phase.nMid - linearMid) >
+                            1e-9 * std::max({std::fabs(phase.n0), std::fabs(phase.n1), 1.0});
+        std::vector<double> at = {0.0};
+        if (curved) {
+            for (int k = 1; k < kCurveSteps; ++k) {
+                at.push_back(static_cast<double>(k) / kCurveSteps);
+            }
+        }
+        if ((phase.T0 < 0) != (phase.T1 < 0) && phase.T0 != phase.T1) {
+            at.push_back(phase.T0 / (phase.T0 - phase.T1));
+        }
+        at.push_back(1.0);
+        std::sort(at.begin(), at.end());
+        for (double s : at) {
+            // The speed through (0, n0), (1/2, nMid), (1, n1); the torque linear.
+            const double n = phase.n0 * 2 * (s - 0.5) * (s - 1) - phase.nMid * 4 * s * (s - 1) +
+                             phase.n1 * 2 * s * (s - 0.5);
+            const double torque = phase.T0 + (phase.T1 - phase.T0) * s;
+            if (!std::isfinite(n) || !std::isfinite(torque)) {
+                return {};
+            }
+            path.push_back({std::fabs(n), std::fabs(torque)});
+        }
+    }
+    return path;
+}
+
+// The heating chart of a candidate's cycle.
+HeatingChart HeatingOf(const DutyCycle& cycle, const MotorRatings& ratings) {
+    HeatingChart h;
+    h.rated = ratings.thermalTimeConstant.has_value();
+    h.cycle = std::max(cycle.period, cycle.End());
+    if (!h.rated || cycle.empty()) {
+        return h;
+    }
+    for (const HeatingSample& sample : HeatingCurve(cycle, ratings)) {
+        if (!std::isfinite(sample.time) || !std::isfinite(sample.x)) {
+            h.samples.clear();
+            return h;
+        }
+        h.samples.push_back({sample.time, sample.x});
+        if (h.samples.size() == 1 || sample.x > h.largest) {
+            h.largest = sample.x;
+            h.largestTime = sample.time;
+        }
+    }
+    return h;
+}
+
 }  // namespace
 
 std::array<LimitUse, kLimitCount> LimitUsesOf(const CMOTORSPC& c, const MotorFigures& m, double nv,
-                                              std::optional<double> maxM, bool elevator) {
+                                              std::optional<double> maxM, bool elevator,
+                                              const CycleLoads* loads) {
     std::array<LimitUse, kLimitCount> uses;
-    WriteLimitUses(uses, c, m, nv, maxM, elevator);
+    WriteLimitUses(uses, c, m, nv, maxM, elevator, loads);
     return uses;
 }
 
 void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c, const MotorFigures& m,
-                    double nv, std::optional<double> maxM, bool elevator) {
+                    double nv, std::optional<double> maxM, bool elevator, const CycleLoads* loads) {
     uses.fill({});
     auto use = [&](Limit limit) -> LimitUse& { return uses[static_cast<std::size_t>(limit)]; };
+    // Whether the catalogue rates a limit does not depend on the run: a
+    // motor rejected early still says that its peak time is not rated.
+    use(Limit::PeakTime).rated = c.dPeakTime.has_value() && c.overloadModel.has_value();
+    use(Limit::Heating).rated = c.dThermalTau.has_value();
+    use(Limit::Envelope).estimated = !(c.dNrated && c.dTmaxAtNmax);
     use(Limit::Speed) = {std::isfinite(nv), nv, c.dNmax};
     if (maxM) {
         // A ratio that overflowed (infinite) is judged: beyond the bound.
@@ -173,6 +246,44 @@ void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c,
     use(Limit::PeakTorque) = {std::isfinite(peakTorque), peakTorque, c.dTmax};
     use(Limit::RmsTorque) = {std::isfinite(m.dTrms), m.dTrms, c.dTtyp};
     use(Limit::Regeneration) = {std::isfinite(m.dPr), m.dPr, c.dPbr};
+    if (loads != nullptr) {
+        WriteCycleLimitUses(uses, c, MotorCycle(*loads, m));
+    }
+}
+
+void WriteCycleLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c, const DutyCycle& cycle) {
+    auto use = [&](Limit limit) -> LimitUse& { return uses[static_cast<std::size_t>(limit)]; };
+    // Judged where both figures are numbers: an infinite demand (a cycle
+    // above Ttyp from end to end) or an infinite use is judged and fails.
+    auto write = [](LimitUse& u, const LimitCheck& check) {
+        u.judged = !std::isnan(check.demand) && !std::isnan(check.limit) && !std::isnan(check.utilisation);
+        u.demand = check.demand;
+        u.bound = check.limit;
+    };
+    const MotorRatings ratings = RatingsOf(c);
+    LimitUse& envelope = use(Limit::Envelope);
+    const EnvelopeCheck e = CheckEnvelope(cycle, ratings);
+    write(envelope, e);
+    envelope.rated = true;
+    envelope.estimated = e.estimated;
+    LimitUse& peakTime = use(Limit::PeakTime);
+    peakTime = {};
+    peakTime.rated = false;
+    if (const std::optional<PeakTimeCheck> p = CheckPeakTime(cycle, ratings)) {
+        write(peakTime, *p);
+        peakTime.rated = true;
+    }
+    LimitUse& heating = use(Limit::Heating);
+    heating = {};
+    heating.rated = false;
+    if (const std::optional<HeatingCheck> h = CheckHeating(cycle, ratings)) {
+        write(heating, *h);
+        heating.rated = true;
+    }
+}
+
+bool HasRejectingCycleLimits(const CMOTORSPC& c) {
+    return (c.dNrated && c.dTmaxAtNmax) || (c.dPeakTime && c.overloadModel) || c.dThermalTau;
 }
 
 MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool candidate, bool charts) {
@@ -187,9 +298,17 @@ MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool
     chart.ttyp = m.dTtyp;
     chart.tmax = m.dTmax;
     chart.nmax = m.dNmax;
-    chart.ratedSpeed = DerivedRatedSpeed(m.nWatt, m.dTtyp_SI);
+    const MotorRatings ratings = RatingsOf(m);
+    chart.ratedSpeed = ratings.ratedSpeed;
+    chart.ratedSpeedGiven = ratings.ratedSpeedGiven;
+    const TorqueSpeedEnvelope envelope = EnvelopeOf(ratings);
+    chart.envelopeCorner = envelope.ratedSpeed;
+    chart.envelopeAtMaxSpeed = envelope.atMaxSpeed;
+    chart.envelopeEstimated = envelope.estimated;
+    chart.atMaxSpeedGiven = ratings.maxTorqueAtMaxSpeed.has_value();
     const std::string& unit = m.asNowUnit;
     chart.torqueUnit = unit.size() > 2 ? unit.substr(1, unit.size() - 2) : unit;
+    u.heating.rated = ratings.thermalTimeConstant.has_value();
     if (!candidate) {
         return u;
     }
@@ -208,6 +327,7 @@ MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool
     const double torques[4] = {peaks[0].torque, peaks[1].torque, peaks[2].torque, peaks[3].torque};
     u.peakName = peaks[LargestPeak(torques, peakCount)].name;
     u.cycle = MotorCycle(CycleLoadsOf(s.mechanism, s.move, s.values), m);
+    WriteCycleLimitUses(u.uses, m, u.cycle);
     if (!charts) {
         return u;
     }
@@ -232,6 +352,8 @@ MotorUtilisation UtilisationOf(const UtilisationRun& s, const CMOTORSPC& m, bool
     chart.points.push_back({"Trms", meanSpeed, m.dTrms, true});
     u.torqueTime = TorqueTimeOf(u.cycle, m, elevator);
     u.torqueTime.torqueUnit = chart.torqueUnit;
+    chart.path = PathOf(u.cycle);
+    u.heating = HeatingOf(u.cycle, ratings);
     return u;
 }
 

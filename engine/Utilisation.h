@@ -23,17 +23,31 @@
 
 namespace harvel {
 
-// The limits a motor is judged against. The first five are the utilisation's
-// (kAllLimits); the rated torque is the first screening's test Ttyp > TL
+// The limits a motor is judged against. The first eight are the
+// utilisation's (kAllLimits): the five of the catalogue's flat figures and
+// the three of the cycle's phases against the motor's real limits
+// (MotorLimits.h: the torque-speed envelope, the drive's peak time and the
+// motor's heating). The rated torque is the first screening's test Ttyp > TL
 // (the elevator's TUP and TDN), which rejects a motor before its RMS torque
 // is known, so it only names why a motor was rejected (the ratio explorer's
 // closing limits), never a use of the motor.
-enum class Limit { PeakTorque, RmsTorque, Speed, InertiaRatio, Regeneration, RatedTorque };
-inline constexpr int kLimitCount = 5;
+enum class Limit {
+    PeakTorque,
+    RmsTorque,
+    Speed,
+    InertiaRatio,
+    Regeneration,
+    Envelope,
+    PeakTime,
+    Heating,
+    RatedTorque
+};
+inline constexpr int kLimitCount = 8;
 inline constexpr std::array<Limit, kLimitCount> kAllLimits = {
-    Limit::PeakTorque, Limit::RmsTorque, Limit::Speed, Limit::InertiaRatio, Limit::Regeneration};
+    Limit::PeakTorque, Limit::RmsTorque, Limit::Speed,    Limit::InertiaRatio,
+    Limit::Regeneration, Limit::Envelope, Limit::PeakTime, Limit::Heating};
 // Every limit that can reject a motor, kAllLimits and the rated torque.
-inline constexpr int kRejectingLimitCount = 6;
+inline constexpr int kRejectingLimitCount = 9;
 
 // The symbols of a limit's demand and its bound, as the calculation text
 // writes them ("Trms", "Ttyp").
@@ -45,8 +59,19 @@ LimitSymbols SymbolsOf(Limit limit);
 
 struct LimitUse {
     bool judged = false;  // the run worked out both figures
-    double demand = 0;    // |T| peak, Trms, NV, JL/JM or Pr
-    double bound = 0;     // Tmax, Ttyp, Nmax, max m or the resistor's power
+    // |T| peak, Trms, NV, JL/JM, Pr; |T| at the envelope's worst point, the
+    // worst stretch's duration above Ttyp, the motor's largest thermal state
+    double demand = 0;
+    // Tmax, Ttyp, Nmax, max m, the resistor's power; the envelope at the
+    // worst point's speed, the time the drive allows that stretch, 1
+    double bound = 0;
+    // The catalogue gives what the limit needs. A limit that is not rated
+    // (the drive's peak time, the motor's heating without their data) is
+    // never judged and never passed: the views say "not rated".
+    bool rated = true;
+    // The envelope's limit was estimated from Ttyp, Tmax and the speeds,
+    // the catalogue giving no rated speed or no torque at the top speed.
+    bool estimated = false;
 
     // demand / bound. A demand of 0 or less uses nothing; a positive demand
     // on a bound of 0 or less (a drive without a built-in resistor) uses
@@ -82,13 +107,32 @@ struct OperatingPoint {
     bool rms = false;  // the RMS point, at the cycle's mean speed
 };
 
+// A point of the cycle's path through the torque–speed field.
+struct SpeedTorque {
+    double speed = 0;   // rpm
+    double torque = 0;  // |T|
+};
+
 struct TorqueSpeedChart {
     double ttyp = 0;
     double tmax = 0;
     double nmax = 0;
-    double ratedSpeed = 0;   // derived, rpm
+    double ratedSpeed = 0;  // rpm: the catalogue's, else derived as P / Ttyp
+    bool ratedSpeedGiven = false;
+    // The intermittent envelope (MotorLimits.h): Tmax flat up to
+    // `envelopeCorner`, then a straight line to `envelopeAtMaxSpeed` at nmax;
+    // estimated where the catalogue gives no rated speed or no torque at the
+    // top speed (`atMaxSpeedGiven` tells which part it gave).
+    double envelopeCorner = 0;      // rpm, at most nmax
+    double envelopeAtMaxSpeed = 0;  // torque at nmax
+    bool envelopeEstimated = true;
+    bool atMaxSpeedGiven = false;
     std::string torqueUnit;  // "N.m" or "lb.ft"
     std::vector<OperatingPoint> points;
+    // The cycle through the field, phase by phase in time order: speed and
+    // |T| at each phase's ends and, where the speed is quadratic (a shaped
+    // ramp), at points between; empty where the torques were not worked out.
+    std::vector<SpeedTorque> path;
 };
 
 // One phase of the cycle (DutyCycle), its torque linear in time: "TA" while accelerating,
@@ -114,11 +158,28 @@ struct TorqueTimeChart {
     std::string torqueUnit;
 };
 
+// The motor's thermal state x through one periodic cycle (1: the winding at
+// its rated temperature), for the detail's chart. Not rated where the
+// catalogue gives no thermal time constant; no samples where the torques
+// were not worked out.
+struct HeatingChart {
+    struct Sample {
+        double time = 0;  // s
+        double x = 0;
+    };
+    bool rated = false;
+    double cycle = 0;  // s, the cycle the samples run over
+    std::vector<Sample> samples;
+    double largest = 0;      // the largest x
+    double largestTime = 0;  // s, where it is reached
+};
+
 struct MotorUtilisation {
     std::array<LimitUse, kLimitCount> uses{};
     std::string peakName;  // the largest peak torque: "TA", "TD", "TMAU", ...
     TorqueSpeedChart chart;
     TorqueTimeChart torqueTime;
+    HeatingChart heating;
     // The motor's cycle as phases, which the RMS torque and the energies
     // were worked out from; empty where the torques were not.
     DutyCycle cycle;
@@ -176,11 +237,35 @@ MotorUtilisation UtilisationOf(const UtilisationRun& run, const CMOTORSPC& motor
 
 // The limits of UtilisationOf alone, from a motor's catalogue data `c` and
 // its figures `m` in a run whose speed is `nv` and whose inertia-ratio bound
-// in force is `maxM` (none: not judged).
+// in force is `maxM` (none: not judged). With `loads` (the run's, CycleLoadsOf)
+// a candidate's cycle is built from them and its envelope, peak time and
+// heating are judged (WriteCycleLimitUses); without, they are not judged.
+// Whether the peak time and the heating are rated is said for every motor.
 std::array<LimitUse, kLimitCount> LimitUsesOf(const CMOTORSPC& c, const MotorFigures& m, double nv,
-                                              std::optional<double> maxM, bool elevator);
-// The same written into `uses`.
+                                              std::optional<double> maxM, bool elevator,
+                                              const CycleLoads* loads = nullptr);
+// The same written into `uses`. Allocates nothing.
 void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c, const MotorFigures& m,
-                    double nv, std::optional<double> maxM, bool elevator);
+                    double nv, std::optional<double> maxM, bool elevator, const CycleLoads* loads = nullptr);
+// The envelope, the drive's peak time and the motor's heating of `c` on the
+// motor's `cycle` (MotorLimits.h), written into `uses`: the envelope always
+// (estimated where the catalogue gives no data), the other two where rated.
+// A figure that is not a number leaves its limit not judged. Allocates nothing.
+void WriteCycleLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c, const DutyCycle& cycle);
+
+// Whether a limit of the cycle rejects a motor in the final checks: the
+// envelope where the catalogue gives it (an estimated one only warns, in the
+// margins), the drive's peak time and the motor's heating where rated.
+// Such a limit, judged, rejects unless within it (fraction 1 or less); the
+// final checks also reject a candidate whose limit could not be judged.
+// (Inline: a sweep asks it of every limit of millions of motors.)
+inline bool CycleLimitRejects(Limit limit, const LimitUse& use) {
+    const bool given = limit == Limit::Envelope                                   ? !use.estimated
+                       : limit == Limit::PeakTime || limit == Limit::Heating ? use.rated
+                                                                                  : false;
+    return given && use.judged && !(use.Fraction() <= 1);
+}
+// Whether `c` has any limit of the cycle that can reject it.
+bool HasRejectingCycleLimits(const CMOTORSPC& c);
 
 }  // namespace harvel

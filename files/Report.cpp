@@ -225,6 +225,11 @@ std::string BuildReport(const ReportSource& source, const ReportSelection& selec
                 for (const std::string& line : source.MotorDetail(source.matchMotorRows[r - 1])) {
                     out.Line(line);
                 }
+                if (r - 1 < source.matchUtilisation.size()) {
+                    for (const std::string& line : source.matchUtilisation[r - 1]) {
+                        out.Line(line);
+                    }
+                }
             }
         }
     }

@@ -83,6 +83,11 @@ struct ReportSource {
     std::vector<std::string> matchMargins;
     std::vector<int> matchMotorRows;       // catalogue row of each data row of matchRows
                                            // (grid row r at index r - 1; -1: no motor)
+    // For each data row of matchRows (index r - 1), the match's use of
+    // every limit, written below its detail: a heading and one line a limit
+    // ("Peak torque: |TA| 0.5 / Tmax 1 N.m = 50 %", "Drive peak time: not
+    // rated"). None where empty.
+    std::vector<std::vector<std::string>> matchUtilisation;
     std::vector<std::string> reportLines;  // vsReport
     const MotorCatalogue* motors = nullptr;
     // The catalogue the matches come from, named with its digest; the text

@@ -1,5 +1,6 @@
 #include "files/SessionFiles.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "files/CatalogueFiles.h"
 #include "files/GearboxFiles.h"
 #include "files/ProjectFile.h"
+#include "model/NumberText.h"
 #include "text/AtomicFile.h"
 
 namespace harvel {
@@ -263,6 +265,96 @@ std::string MarginText(const SizingSession& session, const MotorUtilisation& u) 
     return MarginPercentText(u.Use(*governing).Margin()) + " (" + demand(*governing) + ")";
 }
 
+// The name of a limit in the language of the texts.
+std::string LimitText(const SizingSession& session, Limit limit) {
+    switch (limit) {
+        case Limit::PeakTorque:
+            return session.Msg(kMsgPeakTorque, "Peak torque");
+        case Limit::RmsTorque:
+            return session.Msg(kMsgRmsTorque, "RMS torque");
+        case Limit::Speed:
+            return session.Msg(kMsgSpeed, "Speed");
+        case Limit::InertiaRatio:
+            return session.Msg(kMsgInertiaRatio, "Inertia ratio");
+        case Limit::Regeneration:
+            return session.Msg(kMsgRegeneration, "Regeneration");
+        case Limit::Envelope:
+            return session.Msg(kMsgEnvelopeCheck, "Torque–speed envelope");
+        case Limit::PeakTime:
+            return session.Msg(kMsgPeakTimeCheck, "Drive peak time");
+        case Limit::Heating:
+            return session.Msg(kMsgHeatingCheck, "Motor heating");
+        case Limit::RatedTorque:
+            break;
+    }
+    return {};
+}
+
+// A match's use of every limit for the text report: "Utilisation", then
+// "  Peak torque: |TA| 0.5 / Tmax 1 N.m = 50 %" a limit, the figures with
+// every digit; "not rated", "not judged", "estimated" and a drive without a
+// resistor said in words.
+std::vector<std::string> UtilisationLines(const SizingSession& session, const MotorUtilisation& u) {
+    std::vector<std::string> lines;
+    lines.push_back(session.Msg(kMsgUtilisation, "Utilisation"));
+    for (Limit limit : kAllLimits) {
+        const LimitUse& use = u.Use(limit);
+        std::string line = "  " + LimitText(session, limit) + ": ";
+        if (!use.rated) {
+            lines.push_back(line + session.Msg(kMsgNotRated, "not rated"));
+            continue;
+        }
+        if (!use.judged) {
+            lines.push_back(line + session.Msg(kMsgNotJudged, "not judged"));
+            continue;
+        }
+        std::string unit;
+        switch (limit) {
+            case Limit::PeakTorque:
+            case Limit::RmsTorque:
+            case Limit::Envelope:
+                unit = " " + u.chart.torqueUnit;
+                break;
+            case Limit::Speed:
+                unit = " rpm";
+                break;
+            case Limit::Regeneration:
+                unit = " W";
+                break;
+            case Limit::PeakTime:
+                unit = " s";
+                break;
+            default:
+                break;
+        }
+        const LimitSymbols symbols = SymbolsOf(limit);
+        const std::string demand =
+            limit == Limit::PeakTorque && !u.peakName.empty() ? "|" + u.peakName + "|" : symbols.demand;
+        if (limit == Limit::PeakTime && std::isinf(use.demand)) {
+            line += session.Msg(kMsgAlwaysAboveRatedTorque, "above Ttyp all through the cycle") + ", " +
+                    symbols.bound + " " + FormatNumber(use.bound) + unit + " = ∞ %";
+        } else {
+            line += demand + " " + FormatNumber(use.demand) + " / " + symbols.bound + " " +
+                    FormatNumber(use.bound) + unit;
+            const double fraction = use.Fraction();
+            if (limit == Limit::Regeneration && u.NeedsExternalResistor()) {
+                line += ": " + session.Msg(kMsgNoResistor, "no built-in resistor");
+            } else if (std::isinf(fraction)) {
+                line += " = ∞ %";
+            } else {
+                const double percent = fraction * 100.0;
+                line += " = " +
+                        (percent < 1e15 ? FormatInteger(std::llround(percent)) : FormatNumber(percent)) + " %";
+            }
+        }
+        if (limit == Limit::Envelope && use.estimated) {
+            line += " (" + session.Msg(kMsgEstimated, "estimated") + ")";
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 }  // namespace
 
 ReportSource ReportSourceOf(const SizingSession& session) {
@@ -285,6 +377,8 @@ ReportSource ReportSourceOf(const SizingSession& session) {
         source.matchMotorRows.push_back(session.MatchMotorRow(r));
         const MotorUtilisation* u = session.MatchUtilisation(r);
         source.matchMargins.push_back(u != nullptr ? MarginText(session, *u) : std::string());
+        source.matchUtilisation.push_back(u != nullptr ? UtilisationLines(session, *u)
+                                                       : std::vector<std::string>());
     }
     source.marginHeading = session.Msg(kMsgMargin, "Margin");
     source.reportLines = session.vsReport();

@@ -44,6 +44,7 @@ constexpr qreal kFooterPoints = 7.5;
 constexpr qreal kMarginMm = 15;
 constexpr qreal kChartMm = 90;
 constexpr qreal kTorqueTimeMm = 70;
+constexpr qreal kHeatingMm = 50;
 
 const QColor kRuleColour(70, 70, 70);
 const QColor kHeaderFill(228, 228, 228);
@@ -645,6 +646,12 @@ private:
         qreal barsHeight = 0;
         qreal chartHeight = 0;
         qreal torqueTimeHeight = 0;
+        qreal heatingHeight = 0;
+
+        // What is kept on one page: the heading, the bars and the torque
+        // charts (the heating chart follows, on the next page where this
+        // one is full).
+        qreal Height() const { return headingHeight + barsHeight + chartHeight + torqueTimeHeight; }
     };
 
     std::optional<DetailTop> DetailTopOf(int gridRow) const {
@@ -670,6 +677,11 @@ private:
             // About 9 cm, less on a page too short for it.
             top.chartHeight = std::min(Mm(kChartMm), body_.height() * 0.45) + gap_;
             top.torqueTimeHeight = std::min(Mm(kTorqueTimeMm), body_.height() * 0.3) + gap_;
+            // The heating a little lower; a line where the motor has no
+            // thermal rating.
+            const QFontMetricsF body = Metrics(c_.fonts.body);
+            const qreal heatingLines = std::min(Mm(kHeatingMm), body_.height() * 0.22) / body.height();
+            top.heatingHeight = HeatingChartHeight(body, top.utilisation->heating, heatingLines) + gap_;
         }
         return top;
     }
@@ -681,8 +693,7 @@ private:
         for (std::size_t r = 1; r < s.matchRows.size(); ++r) {
             if (c_.selection.DetailChosen(r)) {
                 if (const std::optional<DetailTop> top = DetailTopOf(static_cast<int>(r))) {
-                    return gap_ + top->headingHeight + top->barsHeight + top->chartHeight +
-                           top->torqueTimeHeight;
+                    return gap_ + top->Height();
                 }
             }
         }
@@ -696,7 +707,7 @@ private:
         }
         // Heading, bars and charts on one page.
         y_ += gap_;
-        Ensure(top->headingHeight + top->barsHeight + top->chartHeight + top->torqueTimeHeight);
+        Ensure(top->Height());
         if (draw_) {
             const QFont& font = c_.fonts.heading;
             const TextBlock block(top->heading, font, &writer_, body_.width());
@@ -723,6 +734,15 @@ private:
                 p_.restore();
             }
             y_ += top->barsHeight + top->chartHeight + top->torqueTimeHeight;
+            Ensure(top->heatingHeight);
+            if (draw_) {
+                p_.save();
+                p_.setFont(c_.fonts.body);
+                PaintHeatingChart(p_, QRectF(body_.left(), y_, body_.width(), top->heatingHeight - gap_),
+                                  top->utilisation->heating, c_.texts);
+                p_.restore();
+            }
+            y_ += top->heatingHeight;
         }
         MonoLines(LinesOf(c_.source.reportLines, c_.digits));
         MonoLines(LinesOf(c_.session.MotorDetail(top->motorRow), c_.digits));

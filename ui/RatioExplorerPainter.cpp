@@ -64,6 +64,9 @@ RatioExplorerTexts RatioExplorerTexts::From(const LanguageTables& tables) {
                 Msg(tables, kMsgSpeed, "Speed"),
                 Msg(tables, kMsgInertiaRatio, "Inertia ratio"),
                 Msg(tables, kMsgRegeneration, "Regeneration"),
+                Msg(tables, kMsgEnvelopeCheck, "Torque–speed envelope"),
+                Msg(tables, kMsgPeakTimeCheck, "Drive peak time"),
+                Msg(tables, kMsgHeatingCheck, "Motor heating"),
                 Msg(tables, kMsgRatedTorqueLimit, "Rated torque")};
     return t;
 }

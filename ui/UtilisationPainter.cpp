@@ -24,6 +24,9 @@ QString Msg(const LanguageTables& tables, int number, const char* defaultText) {
 
 // A figure in four significant digits, as a chart or a bar shows it.
 QString Short(double value) {
+    if (std::isinf(value)) {
+        return value > 0 ? QStringLiteral("∞") : QStringLiteral("-∞");
+    }
     return QString::number(value, 'g', 4);
 }
 
@@ -39,6 +42,20 @@ QString DemandSymbol(Limit limit, const MotorUtilisation& u) {
     return SymbolsOf(limit).demand;
 }
 
+// The symbol a margin cell names a limit by: the envelope by its own
+// ("|T|" alone would read as the peak torque).
+QString CellSymbol(Limit limit, const MotorUtilisation& u) {
+    if (limit == Limit::Envelope) {
+        return SymbolsOf(limit).bound;
+    }
+    return DemandSymbol(limit, u);
+}
+
+// The catalogue's column a limit that is not rated lacks.
+const char* MissingColumn(Limit limit) {
+    return limit == Limit::Heating ? "thermalTimeConstant" : "peakTime";
+}
+
 QFontMetricsF Metrics(const QPainter& painter) {
     return QFontMetricsF(painter.font(), painter.device());
 }
@@ -52,7 +69,13 @@ QString UnitOf(Limit limit, const std::string& torqueUnit) {
     switch (limit) {
         case Limit::PeakTorque:
         case Limit::RmsTorque:
+        case Limit::Envelope:
             return " " + Q(torqueUnit);
+        case Limit::PeakTime:
+            return " s";
+        case Limit::Heating:
+        case Limit::RatedTorque:
+            return {};
         case Limit::Speed:
             return " rpm";
         case Limit::InertiaRatio:
@@ -72,8 +95,14 @@ QString FractionText(const LimitUse& use) {
 }
 
 // "Trms 0.8077 / Ttyp 1.27 N.m", or why a limit shows no fraction.
-QString FiguresText(Limit limit, const MotorUtilisation& u, const UtilisationTexts& texts) {
+// A bar's row says "not rated" alone (`brief`); the tooltip names the
+// catalogue's column.
+QString FiguresText(Limit limit, const MotorUtilisation& u, const UtilisationTexts& texts,
+                    bool brief = false) {
     const LimitUse& use = u.Use(limit);
+    if (!use.rated) {
+        return brief ? texts.notRated : QString(texts.notRatedFor).replace("%1", MissingColumn(limit));
+    }
     if (!use.judged) {
         return texts.notJudged;
     }
@@ -86,7 +115,15 @@ QString FiguresText(Limit limit, const MotorUtilisation& u, const UtilisationTex
     if (limit == Limit::Regeneration && u.NoRegeneration()) {
         return texts.noRegeneration;
     }
-    return demand + " " + Short(use.demand) + " / " + symbols.bound + " " + Short(use.bound) + unit;
+    // A bound that is its own symbol (the heating's 1) is written once.
+    const QString bound = QString(symbols.bound) == Short(use.bound)
+                              ? QString(symbols.bound)
+                              : QString(symbols.bound) + " " + Short(use.bound) + unit;
+    const QString figures = demand + " " + Short(use.demand) + " / " + bound;
+    if (limit == Limit::Envelope && use.estimated) {
+        return figures + " (" + texts.estimated + ")";
+    }
+    return figures;
 }
 
 void DrawMarker(QPainter& p, const QPointF& centre, qreal radius, bool rms) {
@@ -106,6 +143,7 @@ const QColor kContinuousColour(0, 128, 64);
 const QColor kPeakColour(200, 60, 30);
 const QColor kRatedColour(110, 110, 110);
 const QColor kOverColour(190, 20, 20);
+const QColor kHeatColour(200, 90, 20);
 
 }  // namespace
 
@@ -158,9 +196,14 @@ UtilisationTexts UtilisationTexts::From(const LanguageTables& tables) {
     UtilisationTexts t;
     t.heading = Msg(tables, kMsgUtilisation, "Utilisation");
     t.margin = Msg(tables, kMsgMargin, "Margin");
-    t.limits = {Msg(tables, kMsgPeakTorque, "Peak torque"), Msg(tables, kMsgRmsTorque, "RMS torque"),
-                Msg(tables, kMsgSpeed, "Speed"), Msg(tables, kMsgInertiaRatio, "Inertia ratio"),
-                Msg(tables, kMsgRegeneration, "Regeneration")};
+    t.limits = {Msg(tables, kMsgPeakTorque, "Peak torque"),
+                Msg(tables, kMsgRmsTorque, "RMS torque"),
+                Msg(tables, kMsgSpeed, "Speed"),
+                Msg(tables, kMsgInertiaRatio, "Inertia ratio"),
+                Msg(tables, kMsgRegeneration, "Regeneration"),
+                Msg(tables, kMsgEnvelopeCheck, "Torque–speed envelope"),
+                Msg(tables, kMsgPeakTimeCheck, "Drive peak time"),
+                Msg(tables, kMsgHeatingCheck, "Motor heating")};
     t.notJudged = Msg(tables, kMsgNotJudged, "not judged");
     t.noResistor = Msg(tables, kMsgNoResistor, "no built-in resistor");
     t.chartTitle = Msg(tables, kMsgTorqueSpeedChart, "Torque–speed chart");
@@ -178,6 +221,20 @@ UtilisationTexts UtilisationTexts::From(const LanguageTables& tables) {
     t.time = Msg(tables, kMsgTime, "Time");
     t.up = Msg(tables, kMsgElevatorUp, "上升");
     t.down = Msg(tables, kMsgElevatorDown, "下降");
+    t.intermittent = Msg(tables, kMsgIntermittentLimit, "Intermittent limit");
+    t.estimated = Msg(tables, kMsgEstimated, "estimated");
+    t.envelopeEstimate =
+        Msg(tables, kMsgEnvelopeEstimate,
+            "estimated: Tmax up to the rated speed, then a straight line down to Ttyp at the top speed");
+    t.envelopeRatedEstimate = Msg(tables, kMsgEnvelopeRatedSpeedEstimate,
+                                  "estimated: Tmax up to the rated speed derived as P / Ttyp, then a "
+                                  "straight line to the catalogue's torque at the top speed");
+    t.ratedSpeedGiven = Msg(tables, kMsgRatedSpeedGiven, "rated speed");
+    t.cyclePath = Msg(tables, kMsgCyclePath, "Path through the cycle");
+    t.heatingTitle = Msg(tables, kMsgHeatingChart, "Motor heating through one cycle");
+    t.thermalLoad = Msg(tables, kMsgThermalLoad, "Thermal load (1 = limit)");
+    t.notRated = Msg(tables, kMsgNotRated, "not rated");
+    t.notRatedFor = Msg(tables, kMsgNotRatedFor, "not rated: the catalogue gives no %1");
     return t;
 }
 
@@ -214,7 +271,7 @@ QString MarginCellText(const MotorUtilisation& u, const UtilisationTexts& texts)
     if (!over.empty()) {
         QStringList symbols;
         for (Limit limit : over) {
-            symbols << DemandSymbol(limit, u);
+            symbols << CellSymbol(limit, u);
         }
         return texts.overLimit + ": " + symbols.join(", ");
     }
@@ -226,7 +283,9 @@ QString MarginCellText(const MotorUtilisation& u, const UtilisationTexts& texts)
         return {};
     }
     const double margin = u.Use(*governing).Margin();
-    return Q(MarginPercentText(margin)) + " (" + SymbolsOf(*governing).demand + ")";
+    const QString symbol =
+        *governing == Limit::Envelope ? CellSymbol(*governing, u) : SymbolsOf(*governing).demand;
+    return Q(MarginPercentText(margin)) + " (" + symbol + ")";
 }
 
 QString OverLimitText(const MotorUtilisation& u, const UtilisationTexts& texts) {
@@ -288,7 +347,7 @@ BarsGeometry BarsGeometryOf(const QFontMetricsF& m, qreal width, const MotorUtil
     g.percentWidth = m.horizontalAdvance("0000 %") + pad;
     qreal figuresWidth = 0;
     for (Limit limit : kAllLimits) {
-        figuresWidth = std::max(figuresWidth, m.horizontalAdvance(FiguresText(limit, u, texts)));
+        figuresWidth = std::max(figuresWidth, m.horizontalAdvance(FiguresText(limit, u, texts, true)));
     }
     const qreal rest = width - g.labelWidth - g.percentWidth - figuresWidth - 2 * pad;
     g.stacked = rest < pad * 5;
@@ -403,7 +462,7 @@ void PaintBars(QPainter& p, const QRectF& rect, const MotorUtilisation& u, const
         const QRectF figuresRect(figuresLeft, barLine, rect.right() - figuresLeft, barLineHeight);
         p.setPen(resistor ? kOverColour : use.judged ? QColor(60, 60, 60) : QColor(130, 130, 130));
         p.drawText(figuresRect, Qt::AlignLeft | Qt::AlignVCenter,
-                   m.elidedText(FiguresText(limit, u, texts), Qt::ElideRight, figuresRect.width()));
+                   m.elidedText(FiguresText(limit, u, texts, true), Qt::ElideRight, figuresRect.width()));
     }
     p.restore();
 }
@@ -415,11 +474,22 @@ std::vector<ChartKeyRow> KeyOf(const TorqueSpeedChart& chart, const UtilisationT
     std::vector<ChartKeyRow> rows = {
         {ChartKeyRow::Continuous, texts.continuous + ": Ttyp " + Short(chart.ttyp) + unit,
          "Ttyp " + Short(chart.ttyp)},
-        {ChartKeyRow::Peak, texts.peak + ": Tmax " + Short(chart.tmax) + unit, "Tmax " + Short(chart.tmax)},
     };
+    // "Intermittent limit: Tmax 3.82 → 1.27 N.m at 5000 rpm (estimated)".
+    const QString estimated = chart.envelopeEstimated ? " (" + texts.estimated + ")" : QString();
+    const QString envelope = "Tmax " + Short(chart.tmax) + " → " + Short(chart.envelopeAtMaxSpeed);
+    rows.push_back(
+        {ChartKeyRow::Envelope,
+         texts.intermittent + ": " + envelope + unit + " @ " + Short(chart.nmax) + " rpm" + estimated,
+         envelope + estimated});
     if (chart.ratedSpeed > 0) {
-        rows.push_back({ChartKeyRow::Rated, "Nr " + Short(chart.ratedSpeed) + " rpm: " + texts.ratedSpeed,
-                        "Nr " + Short(chart.ratedSpeed) + " rpm"});
+        const QString rated = "Nr " + Short(chart.ratedSpeed) + " rpm";
+        rows.push_back({ChartKeyRow::Rated,
+                        rated + ": " + (chart.ratedSpeedGiven ? texts.ratedSpeedGiven : texts.ratedSpeed),
+                        rated});
+    }
+    if (!chart.path.empty()) {
+        rows.push_back({ChartKeyRow::Path, texts.cyclePath, texts.cyclePath});
     }
     std::vector<const OperatingPoint*> points;
     for (const OperatingPoint& point : chart.points) {
@@ -444,6 +514,12 @@ std::vector<ChartKeyRow> KeyOf(const TorqueSpeedChart& chart, const UtilisationT
         }
     }
     return rows;
+}
+
+QPen PathPen(qreal lw) {
+    QColor colour = OperatingPointColour(false);
+    colour.setAlpha(150);
+    return QPen(colour, lw * 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 qreal Swatch(const QFontMetricsF& m) {
@@ -504,8 +580,12 @@ void DrawSwatch(QPainter& p, ChartKeyRow::Kind kind, const QPointF& a, const QPo
             p.setPen(QPen(kContinuousColour, lw * 2));
             p.drawLine(a, b);
             break;
-        case ChartKeyRow::Peak:
+        case ChartKeyRow::Envelope:
             p.setPen(QPen(kPeakColour, lw * 2));
+            p.drawLine(a, b);
+            break;
+        case ChartKeyRow::Path:
+            p.setPen(PathPen(lw));
             p.drawLine(a, b);
             break;
         case ChartKeyRow::Rated:
@@ -532,6 +612,10 @@ ChartLayout::ChartLayout(const QPainter& painter, const QRectF& rect, const Torq
         topSpeed = std::max(topSpeed, point.speed);
         topTorque = std::max(topTorque, point.torque);
     }
+    for (const SpeedTorque& point : chart.path) {
+        topSpeed = std::max(topSpeed, point.speed);
+        topTorque = std::max(topTorque, point.torque);
+    }
     topSpeed = std::max(topSpeed * 1.05, 1e-9);
     topTorque = std::max(topTorque * 1.1, 1e-9);
 
@@ -540,13 +624,22 @@ ChartLayout::ChartLayout(const QPainter& painter, const QRectF& rect, const Torq
     beside_ = rect.width() >= rect.height() * 1.3;
     const qreal ch = m.averageCharWidth();
     const qreal head = m.height() * 3.1;  // the title, the torque axis's name, half a tick label
-    const qreal foot = m.height() * 2.6;  // tick labels and the speed axis's name
+    // Tick labels and the speed axis's name, and the estimate's note
+    // across the chart below them.
+    note_ = EnvelopeNote(chart, texts);
+    qreal noteHeight = 0;
+    if (!note_.isEmpty()) {
+        noteHeight =
+            m.boundingRect(QRectF(0, 0, std::max(rect.width(), ch), 1e6), Qt::TextWordWrap, note_).height() +
+            m.height() * 0.2;
+    }
+    const qreal foot = m.height() * 2.6;
     const qreal briefWidth = KeyWidth(key, m);
     const auto rowCount = static_cast<qreal>(key.size());
     if (beside_) {
         // The full texts wrapped in one column where the height takes them,
         // else the brief ones in as many columns as needed.
-        const qreal height = rect.height() - head;
+        const qreal height = rect.height() - head - noteHeight;
         const qreal width = std::clamp(briefWidth, ch * 12, rect.width() * 0.42);
         key_ = QRectF(rect.right() - width, rect.top() + head, width, height);
         keyPlaces_ = PlaceKey(key, m, BoldMetrics(painter), key_, 1, false);
@@ -562,11 +655,12 @@ ChartLayout::ChartLayout(const QPainter& painter, const QRectF& rect, const Torq
         briefKey_ = true;
         const int columns = std::max(1, static_cast<int>(rect.width() / std::max(briefWidth, ch)));
         const qreal height = KeyRowHeight(m) * std::ceil(rowCount / columns);
-        key_ = QRectF(rect.left(), rect.bottom() - height, rect.width(), height);
+        key_ = QRectF(rect.left(), rect.bottom() - noteHeight - height, rect.width(), height);
         keyPlaces_ = PlaceKey(key, m, BoldMetrics(painter), key_, columns, true);
     }
     const qreal right = beside_ ? key_.left() - ch * 2 : rect.right() - ch * 2;
-    const qreal bottom = (beside_ ? rect.bottom() : key_.top()) - foot;
+    const qreal bottom = (beside_ ? rect.bottom() - noteHeight : key_.top()) - foot;
+    noteRect_ = QRectF(rect.left(), rect.bottom() - noteHeight, rect.width(), noteHeight);
 
     // As many ticks as the room takes: about one per two lines up the torque
     // axis, one per label width and a half along the speed axis.
@@ -592,6 +686,27 @@ ChartLayout::ChartLayout(const QPainter& painter, const QRectF& rect, const Torq
 QPointF ChartLayout::Map(double speed, double torque) const {
     return {plot_.left() + plot_.width() * speed / maxSpeed_,
             plot_.bottom() - plot_.height() * torque / maxTorque_};
+}
+
+std::vector<QPointF> EnvelopePoints(const TorqueSpeedChart& chart) {
+    const double corner = std::clamp(chart.envelopeCorner, 0.0, std::max(chart.nmax, 0.0));
+    std::vector<QPointF> points = {{0, chart.tmax}};
+    if (corner > 0) {
+        points.emplace_back(corner, chart.tmax);
+    }
+    if (chart.nmax > corner) {
+        points.emplace_back(chart.nmax, chart.envelopeAtMaxSpeed);
+    }
+    return points;
+}
+
+QString EnvelopeNote(const TorqueSpeedChart& chart, const UtilisationTexts& texts) {
+    if (!chart.envelopeEstimated) {
+        return {};
+    }
+    // The catalogue's torque at the top speed with a derived rated speed, or
+    // Ttyp at the top speed.
+    return chart.atMaxSpeedGiven ? texts.envelopeRatedEstimate : texts.envelopeEstimate;
 }
 
 void MakeChartSurface(QWidget& view) {
@@ -650,19 +765,46 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
         p.drawLine(layout.Map(0, t), layout.Map(layout.maxSpeed(), t));
     }
 
-    // The motor's field: continuous up to Ttyp, peak up to Tmax, both to Nmax.
+    // The motor's field: intermittent under the envelope, continuous up to
+    // Ttyp (within the envelope), both to Nmax.
+    QPolygonF envelope;
+    for (const QPointF& point : EnvelopePoints(chart)) {
+        envelope << layout.Map(point.x(), point.y());
+    }
+    QPainterPath intermittent;
+    intermittent.addPolygon(QPolygonF(envelope) << layout.Map(chart.nmax, 0) << layout.Map(0, 0));
+    intermittent.closeSubpath();
+    QPainterPath continuous;
+    continuous.addRect(QRectF(layout.Map(0, chart.ttyp), layout.Map(chart.nmax, 0)));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 236, 214));
-    p.drawRect(QRectF(layout.Map(0, chart.tmax), layout.Map(chart.nmax, chart.ttyp)));
+    p.drawPath(intermittent);
     p.setBrush(QColor(219, 242, 224));
-    p.drawRect(QRectF(layout.Map(0, chart.ttyp), layout.Map(chart.nmax, 0)));
+    p.drawPath(continuous.intersected(intermittent));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kPeakColour, lw * 2));
-    p.drawPolyline(QPolygonF(
-        {layout.Map(0, chart.tmax), layout.Map(chart.nmax, chart.tmax), layout.Map(chart.nmax, chart.ttyp)}));
+    // The envelope named under its flat part, where the field has room.
+    {
+        const QString name =
+            chart.envelopeEstimated ? texts.intermittent + " (" + texts.estimated + ")" : texts.intermittent;
+        const QPointF start = layout.Map(0, chart.tmax);
+        const qreal room = layout.Map(0, chart.ttyp).y() - start.y();
+        // Within the flat part, so that the corner stays in sight.
+        const qreal flat = layout.Map(chart.envelopeCorner, 0).x() - start.x() - ch * 2.5;
+        const qreal width = std::min(m.horizontalAdvance(name), flat);
+        if (room >= m.height() * 1.4 && width > ch * 6) {
+            const QRectF box(start.x() + ch, start.y() + lw * 2, width + ch * 0.6, m.height());
+            p.fillRect(box, QColor(255, 236, 214, 220));
+            p.setPen(kPeakColour.darker(130));
+            p.drawText(box.adjusted(ch * 0.3, 0, -ch * 0.3, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       m.elidedText(name, Qt::ElideRight, width));
+        }
+    }
     p.setPen(QPen(kContinuousColour, lw * 2));
     p.drawPolyline(QPolygonF(
         {layout.Map(0, chart.ttyp), layout.Map(chart.nmax, chart.ttyp), layout.Map(chart.nmax, 0)}));
+    p.setPen(QPen(kPeakColour, lw * 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.drawPolyline(QPolygonF(envelope)
+                   << layout.Map(chart.nmax, std::min(chart.ttyp, chart.envelopeAtMaxSpeed)));
 
     // The rated speed the catalogue's power and torque give.
     if (chart.ratedSpeed > 0) {
@@ -692,6 +834,22 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
     }
     p.drawText(QRectF(plot.left(), plot.bottom() + m.height() * 1.3, plot.width(), m.height() * 1.2),
                Qt::AlignHCenter | Qt::AlignVCenter, texts.speed + " (rpm)");
+
+    // The cycle's path through the field, under the operating points.
+    if (!chart.path.empty()) {
+        QPolygonF path;
+        for (const SpeedTorque& point : chart.path) {
+            path << layout.Map(point.speed, point.torque);
+        }
+        p.setPen(PathPen(lw));
+        p.drawPolyline(path);
+    }
+
+    // The estimate's note across the chart, below the axis.
+    if (!layout.note().isEmpty()) {
+        p.setPen(QColor(90, 90, 90));
+        p.drawText(layout.noteRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, layout.note());
+    }
 
     // The operating points; their names beside them where they do not
     // crowd each other (the key lists them all with their torques).
@@ -967,6 +1125,150 @@ void PaintTorqueTimeChart(QPainter& p, const QRectF& rect, const TorqueTimeChart
             TickText(std::fabs(t) < torqueStep * 1e-9 ? 0 : t, torqueStep));
     }
     for (double t = 0; t <= chart.cycle + timeStep * 1e-6; t += timeStep) {
+        const QString text = TickText(t, timeStep);
+        const qreal w = m.horizontalAdvance(text) + ch;
+        QRectF box(X(t) - w / 2, plot.bottom() + m.height() * 0.2, w, m.height());
+        if (box.right() > rect.right()) {
+            box.moveRight(rect.right());
+        }
+        p.drawText(box, Qt::AlignCenter, text);
+    }
+    p.drawText(QRectF(plot.left(), plot.bottom() + m.height() * 1.3, plot.width(), m.height() * 1.2),
+               Qt::AlignHCenter | Qt::AlignVCenter, texts.time + " (s)");
+    p.restore();
+}
+
+QString HeatingNote(const HeatingChart& heating, const UtilisationTexts& texts) {
+    if (!heating.rated) {
+        return QString(texts.notRatedFor).replace("%1", "thermalTimeConstant");
+    }
+    if (heating.samples.empty() || !(heating.cycle > 0)) {
+        return texts.notJudged;
+    }
+    return {};
+}
+
+qreal HeatingChartHeight(const QFontMetricsF& m, const HeatingChart& heating, qreal lines) {
+    // Without a curve: its title and the line that says why.
+    if (heating.samples.empty() || !(heating.cycle > 0)) {
+        return m.height() * 2.8;
+    }
+    return m.height() * lines;
+}
+
+void PaintHeatingChart(QPainter& p, const QRectF& rect, const HeatingChart& heating,
+                       const UtilisationTexts& texts) {
+    BeginChart(p, rect);
+    const QFontMetricsF m = Metrics(p);
+    const qreal lw = LineWidth(m);
+    const qreal ch = m.averageCharWidth();
+    const QFont font = p.font();
+    QFont bold = font;
+    bold.setBold(true);
+
+    p.setFont(bold);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(rect.left(), rect.top(), rect.width(), m.height() * 1.3),
+               Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(bold, p.device()).elidedText(texts.heatingTitle, Qt::ElideRight, rect.width()));
+    p.setFont(font);
+    const QString note = HeatingNote(heating, texts);
+    if (!note.isEmpty()) {
+        p.setPen(QColor(110, 110, 110));
+        p.drawText(QRectF(rect.left(), rect.top() + m.height() * 1.3, rect.width(), m.height() * 1.3),
+                   Qt::AlignLeft | Qt::AlignVCenter, m.elidedText(note, Qt::ElideRight, rect.width()));
+        p.restore();
+        return;
+    }
+    p.setPen(QColor(60, 60, 60));
+    p.drawText(QRectF(rect.left(), rect.top() + m.height() * 1.3, rect.width(), m.height() * 1.2),
+               Qt::AlignLeft | Qt::AlignVCenter, texts.thermalLoad);
+
+    // x from 0 to its largest value, and at least to the limit 1.
+    const double high = std::max(heating.largest, 1.0) * 1.08;
+    const QString limitText = "1";
+    const QString largestText = "xmax " + Short(heating.largest);
+    const qreal labelWidth = std::max(m.horizontalAdvance(limitText), m.horizontalAdvance(largestText));
+    const qreal head = m.height() * 2.7;
+    const qreal foot = m.height() * 2.6;
+    const QRectF area(rect.left(), rect.top() + head, rect.width(),
+                      std::max(rect.height() - head - foot, m.height()));
+    const double step = NiceStep(high, std::max(1.0, std::floor(area.height() / (m.height() * 1.6))));
+    const double top = std::ceil(high / step - 1e-9) * step;
+    qreal tickWidth = 0;
+    for (double x = 0; x <= top + step / 2; x += step) {
+        tickWidth = std::max(tickWidth, m.horizontalAdvance(TickText(x, step)));
+    }
+    const QRectF plot(
+        QPointF(area.left() + tickWidth + ch * 1.5, area.top()),
+        QPointF(std::max(area.right() - labelWidth - ch * 1.5, area.left() + tickWidth + ch * 4),
+                area.bottom()));
+    auto X = [&](double t) { return plot.left() + plot.width() * t / heating.cycle; };
+    auto Y = [&](double x) { return plot.bottom() - plot.height() * x / top; };
+
+    // Grid.
+    p.setPen(QPen(QColor(225, 225, 225), lw));
+    for (double x = step; x <= top + step / 2; x += step) {
+        p.drawLine(QPointF(plot.left(), Y(x)), QPointF(plot.right(), Y(x)));
+    }
+    const double timeStep = NiceStep(
+        heating.cycle, std::max(1.0, std::floor(plot.width() / (m.horizontalAdvance("0.000") * 1.8))));
+    for (double t = timeStep; t <= heating.cycle + timeStep * 1e-6; t += timeStep) {
+        p.drawLine(QPointF(X(t), plot.top()), QPointF(X(t), plot.bottom()));
+    }
+
+    // The state through the cycle, filled to 0; beyond the limit in red.
+    QPolygonF curve;
+    for (const HeatingChart::Sample& sample : heating.samples) {
+        curve << QPointF(X(sample.time), Y(sample.x));
+    }
+    QPolygonF area0 = curve;
+    area0 << QPointF(curve.back().x(), Y(0)) << QPointF(curve.front().x(), Y(0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(kHeatColour.red(), kHeatColour.green(), kHeatColour.blue(), 45));
+    p.drawPolygon(area0);
+    if (heating.largest > 1) {
+        p.save();
+        p.setClipRect(QRectF(QPointF(plot.left(), plot.top()), QPointF(plot.right(), Y(1))),
+                      Qt::IntersectClip);
+        p.setBrush(QColor(kOverColour.red(), kOverColour.green(), kOverColour.blue(), 90));
+        p.drawPolygon(area0);
+        p.restore();
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kHeatColour, lw * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(curve);
+
+    // The limit, and the largest state marked and named at the right.
+    p.setPen(QPen(kOverColour, lw * 1.6, Qt::DashLine));
+    p.drawLine(QPointF(plot.left(), Y(1)), QPointF(plot.right(), Y(1)));
+    const QPointF largest(X(heating.largestTime), Y(heating.largest));
+    p.setPen(QPen(Qt::white, lw));
+    p.setBrush(heating.largest > 1 ? kOverColour : kHeatColour);
+    p.drawEllipse(largest, m.height() * 0.25, m.height() * 0.25);
+    p.setBrush(Qt::NoBrush);
+    const std::vector<qreal> at =
+        SpreadLabels({Y(1), Y(heating.largest)}, m.height(), rect.top() + head - m.height() / 2,
+                     plot.bottom() + m.height() / 2);
+    const QColor colours[2] = {kOverColour, heating.largest > 1 ? kOverColour : kHeatColour.darker(120)};
+    const QString labels[2] = {limitText, largestText};
+    for (std::size_t k = 0; k < 2; ++k) {
+        p.setPen(colours[k]);
+        p.drawText(QRectF(plot.right() + ch * 0.5, at[k] - m.height() / 2, labelWidth + ch, m.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, labels[k]);
+    }
+
+    // Axes with their values and the time axis's name.
+    p.setPen(QPen(Qt::black, lw * 1.2));
+    p.drawLine(QPointF(plot.left(), plot.top()), QPointF(plot.left(), plot.bottom()));
+    p.drawLine(QPointF(plot.left(), plot.bottom()), QPointF(plot.right(), plot.bottom()));
+    p.setPen(QColor(40, 40, 40));
+    for (double x = 0; x <= top + step / 2; x += step) {
+        p.drawText(
+            QRectF(rect.left(), Y(x) - m.height() / 2, plot.left() - rect.left() - ch * 0.6, m.height()),
+            Qt::AlignRight | Qt::AlignVCenter, TickText(x, step));
+    }
+    for (double t = 0; t <= heating.cycle + timeStep * 1e-6; t += timeStep) {
         const QString text = TickText(t, timeStep);
         const qreal w = m.horizontalAdvance(text) + ch;
         QRectF box(X(t) - w / 2, plot.bottom() + m.height() * 0.2, w, m.height());

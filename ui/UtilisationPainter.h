@@ -1,9 +1,10 @@
 #pragma once
-// Painting a motor's utilisation: five bars (one per limit, coloured by the
-// margin left) and the torque–speed chart (the continuous and peak limits up
-// to Nmax, the derived rated speed, the operating points). Both paint on any
-// QPainter in the painter's current font, so the detail view and the PDF
-// report share them and they are sharp at any scale.
+// Painting a motor's utilisation: the bars (one per limit, coloured by the
+// margin left), the torque–speed chart (the continuous limit up to Nmax, the
+// intermittent envelope, the rated speed, the cycle's path and the operating
+// points), the torque through one cycle and the motor's heating through it.
+// All paint on any QPainter in the painter's current font, so the detail
+// view and the PDF report share them and they are sharp at any scale.
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -47,6 +48,16 @@ struct UtilisationTexts {
     QString time;
     QString up;
     QString down;
+    QString intermittent;           // "Intermittent limit"
+    QString estimated;              // "estimated"
+    QString envelopeEstimate;       // what the estimate is, Ttyp at the top speed
+    QString envelopeRatedEstimate;  // the same where the rated speed alone is derived
+    QString ratedSpeedGiven;        // "rated speed" (the catalogue's)
+    QString cyclePath;              // "Path through the cycle"
+    QString heatingTitle;           // "Motor heating through one cycle"
+    QString thermalLoad;            // "Thermal load (1 = limit)"
+    QString notRated;               // "not rated"
+    QString notRatedFor;            // "not rated: the catalogue gives no %1"
 
     static UtilisationTexts From(const LanguageTables& tables);
 };
@@ -81,7 +92,7 @@ void PaintBars(QPainter& painter, const QRectF& rect, const MotorUtilisation& ut
 // One row of the chart's key: a line, a dashed line, a marker or a heading,
 // and its text.
 struct ChartKeyRow {
-    enum Kind { Continuous, Peak, Rated, Heading, Point, Rms } kind;
+    enum Kind { Continuous, Envelope, Rated, Path, Heading, Point, Rms } kind;
     QString text;   // in full
     QString brief;  // when room is short
 };
@@ -106,6 +117,10 @@ public:
     double speedStep() const { return speedStep_; }
     double torqueStep() const { return torqueStep_; }
     QPointF Map(double speed, double torque) const;
+    // The line under the plot that says how the envelope was estimated
+    // (empty when the catalogue gives it), where it lies.
+    const QString& note() const { return note_; }
+    const QRectF& noteRect() const { return noteRect_; }
 
 private:
     QRectF plot_;
@@ -118,7 +133,15 @@ private:
     double maxTorque_ = 1;
     double speedStep_ = 1;
     double torqueStep_ = 1;
+    QString note_;
+    QRectF noteRect_;
 };
+
+// The intermittent envelope as the chart draws it, in (speed, torque): from
+// Tmax at 0 flat to the corner, then straight to the torque at Nmax.
+std::vector<QPointF> EnvelopePoints(const TorqueSpeedChart& chart);
+// How the envelope was estimated; empty when the catalogue gives it.
+QString EnvelopeNote(const TorqueSpeedChart& chart, const UtilisationTexts& texts);
 
 void PaintTorqueSpeedChart(QPainter& painter, const QRectF& rect, const TorqueSpeedChart& chart,
                            const UtilisationTexts& texts);
@@ -128,6 +151,19 @@ void PaintTorqueSpeedChart(QPainter& painter, const QRectF& rect, const TorqueSp
 // values on the axes; the elevator's moves up and down named.
 void PaintTorqueTimeChart(QPainter& painter, const QRectF& rect, const TorqueTimeChart& chart,
                           const UtilisationTexts& texts);
+
+// The motor's thermal state through one periodic cycle: x from 0 to its
+// largest value with the limit at 1 marked, the largest x named; where the
+// catalogue gives no thermal time constant, the title and the line that
+// says so (HeatingNote).
+void PaintHeatingChart(QPainter& painter, const QRectF& rect, const HeatingChart& heating,
+                       const UtilisationTexts& texts);
+// The line a heating chart shows in place of its curve: not rated (naming
+// the catalogue's column), not judged (no cycle), or empty.
+QString HeatingNote(const HeatingChart& heating, const UtilisationTexts& texts);
+// The height a heating chart takes at its readable size, `lines` high when
+// it has a curve, in the painter's font.
+qreal HeatingChartHeight(const QFontMetricsF& metrics, const HeatingChart& heating, qreal lines);
 
 // Axes of the charts: the smallest step of 1, 2, 2.5 or 5 times a power of
 // ten that reaches `top` in at most `ticks` steps, and a tick's value with

@@ -13,6 +13,9 @@ constexpr qreal kBarsShare = 0.46;
 // A chart reads well from about this many lines high and characters wide.
 constexpr qreal kChartLines = 17;
 constexpr qreal kChartChars = 60;
+// The torque over the cycle a little lower, the heating below it lower still.
+constexpr qreal kTorqueTimeShare = 0.85;
+constexpr qreal kHeatingLines = 11;
 
 }  // namespace
 
@@ -40,7 +43,17 @@ void UtilisationView::SetTexts(const UtilisationTexts& texts) {
 
 void UtilisationView::ShowFiguresInFull() {
     // Every figure in full, also where a narrow view cuts a row short.
-    const QString figures = shown_ ? MarginDetailText(*shown_, texts_) : QString();
+    QString figures = shown_ ? MarginDetailText(*shown_, texts_) : QString();
+    if (shown_) {
+        // What the charts say in words besides: how the envelope was
+        // estimated, and why there is no heating curve.
+        for (const QString& line :
+             {EnvelopeNote(shown_->chart, texts_), HeatingNote(shown_->heating, texts_)}) {
+            if (!line.isEmpty()) {
+                figures += '\n' + line;
+            }
+        }
+    }
     setToolTip(figures);
     setAccessibleDescription(figures);
 }
@@ -55,25 +68,31 @@ UtilisationView::Places UtilisationView::PlacesIn(const QSizeF& size) const {
     if (shown_) {
         barsHeight = BarsHeight(m, wide ? area.width() * kBarsShare - pad : area.width(), *shown_, texts_);
     }
+    const qreal torqueTimeHeight = chartHeight * kTorqueTimeShare;
+    const qreal heatingHeight =
+        shown_ ? HeatingChartHeight(m, shown_->heating, kHeatingLines) : m.height() * kHeatingLines;
     Places p;
     if (wide) {
         // Bars beside the torque–speed chart, the torque over the cycle
-        // below across the width; room beyond the need goes to the charts.
+        // and the heating below across the width; room beyond the need
+        // goes to the charts.
         const qreal top = std::max(barsHeight, chartHeight);
-        const qreal spare = std::max(0.0, area.height() - top - pad - chartHeight * 0.85);
+        const qreal spare = std::max(0.0, area.height() - top - 2 * pad - torqueTimeHeight - heatingHeight);
         const qreal topHeight = top + spare / 2;
         p.bars = QRectF(area.topLeft(), QSizeF(area.width() * kBarsShare - pad, barsHeight));
         p.chart = QRectF(QPointF(area.left() + area.width() * kBarsShare + pad, area.top()),
                          QSizeF(area.width() * (1 - kBarsShare) - pad, topHeight));
         p.torqueTime =
-            QRectF(area.left(), area.top() + topHeight + pad, area.width(), chartHeight * 0.85 + spare / 2);
+            QRectF(area.left(), area.top() + topHeight + pad, area.width(), torqueTimeHeight + spare / 2);
     } else {
-        const qreal spare = std::max(0.0, area.height() - barsHeight - 2 * pad - chartHeight * 1.85);
+        const qreal spare = std::max(
+            0.0, area.height() - barsHeight - 3 * pad - chartHeight - torqueTimeHeight - heatingHeight);
         p.bars = QRectF(area.topLeft(), QSizeF(area.width(), barsHeight));
         p.chart = QRectF(area.left(), p.bars.bottom() + pad, area.width(), chartHeight + spare / 2);
         p.torqueTime =
-            QRectF(area.left(), p.chart.bottom() + pad, area.width(), chartHeight * 0.85 + spare / 2);
+            QRectF(area.left(), p.chart.bottom() + pad, area.width(), torqueTimeHeight + spare / 2);
     }
+    p.heating = QRectF(area.left(), p.torqueTime.bottom() + pad, area.width(), heatingHeight);
     return p;
 }
 
@@ -89,12 +108,15 @@ QRectF UtilisationView::torqueTimeRect() const {
     return PlacesIn(size()).torqueTime;
 }
 
+QRectF UtilisationView::heatingRect() const {
+    return PlacesIn(size()).heating;
+}
+
 int UtilisationView::heightForWidth(int width) const {
     // The height the parts need at this width, nothing to spare.
     const Places p = PlacesIn(QSizeF(width, 0));
     const QFontMetricsF m(font());
-    return static_cast<int>(
-        std::ceil(p.torqueTime.top() + m.height() * kChartLines * 0.85 + m.averageCharWidth()));
+    return static_cast<int>(std::ceil(p.heating.bottom() + m.averageCharWidth() / 2));
 }
 
 QSize UtilisationView::sizeHint() const {
@@ -128,6 +150,7 @@ void UtilisationView::paintEvent(QPaintEvent*) {
     PaintBars(painter, places.bars, *shown_, texts_);
     PaintTorqueSpeedChart(painter, places.chart, shown_->chart, texts_);
     PaintTorqueTimeChart(painter, places.torqueTime, shown_->torqueTime, texts_);
+    PaintHeatingChart(painter, places.heating, shown_->heating, texts_);
 }
 
 }  // namespace harvel::ui

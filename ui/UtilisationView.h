@@ -1,7 +1,8 @@
 #pragma once
-// The utilisation of the match the detail shows: its five bars, its
-// torque–speed chart and its torque over one cycle, painted on demand from a
-// copy of the figures, so the view is sharp at any size and scale.
+// The utilisation of the match the detail shows: its bars, its torque–speed
+// chart, its torque over one cycle and the motor's heating through it,
+// painted on demand from a copy of the figures, so the view is sharp at any
+// size and scale.
 //
 // The charts keep a readable size: beside each other where the width takes
 // them, else one below the other; the view then asks for the height they
@@ -32,6 +33,7 @@ public:
     QRectF barsRect() const;
     QRectF chartRect() const;
     QRectF torqueTimeRect() const;
+    QRectF heatingRect() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -43,7 +45,7 @@ protected:
 
 private:
     struct Places {
-        QRectF bars, chart, torqueTime;
+        QRectF bars, chart, torqueTime, heating;
     };
     // The three parts in a view of `size`.
     Places PlacesIn(const QSizeF& size) const;

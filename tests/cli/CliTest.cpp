@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -916,6 +917,162 @@ TEST(Cli, AHandMadeCatalogueListsOnlyItsOwnMotors) {
     EXPECT_EQ(matches[2].items[1].text, "Y-750");
     EXPECT_EQ((*json)["matchRows"].items[0].number, 1);
     EXPECT_EQ((*json)["matchRows"].items[1].number, 2);
+}
+
+// The limits of real motors from the catalogue's optional columns, on the
+// ball screw example (a trapezoid: TA for tA from 0 to NV = 2000 rpm, TL for
+// tE, TD for tD, then at rest without torque up to tP), worked out by hand
+// from those times and torques (tests/data/limits_motors.csv):
+//  LM-1 gives everything: the envelope 1.91 N.m up to 1500 rpm, then
+//       straight to 1.2 N.m at 3000 rpm; the area model (0.5 s at Tmax);
+//       a thermal time constant of 2 s.
+//  LM-2 gives an envelope that falls to 0.5 N.m at 2105 rpm: at NV (95 % of
+//       its top speed) it is below TA, which its flat Tmax (3.82) passes.
+//  LM-3 gives nothing: its envelope is estimated, the rest not rated.
+//  LM-4 the first-order model (0.05 s at Tmax) and 0.4 s.
+//  LM-5 passes the RMS torque (Trms below its Ttyp of 0.45) but overheats
+//       (0.4 s): TA is 2.4 times Ttyp for 0.1 s.
+TEST(Cli, TheLimitsOfRealMotorsFromTheCatalogueReachTheJson) {
+    const CliRun run = RunBuiltIn({Example("ballscrew.vzt"), "--json", "-", "--catalogue",
+                                   std::string(HARVEL_SOURCE_DIR) + "/tests/data/limits_motors.csv"});
+    ASSERT_EQ(run.status, kExitSucceeded) << run.err;
+    const Json json = *JsonReader(run.out).Read();
+    std::map<std::string, double> item;
+    for (const Json& i : json["items"].items) {
+        item[i["abbr"].text] = i["dV"].number;
+    }
+    const double tA = item["tA"], tE = item["tE"], tD = item["tD"], tP = item["tP"], TL = item["TL"];
+    ASSERT_EQ(item["NV"], 2000);
+    ASSERT_EQ(item["JK"], 0);
+    const std::vector<Json>& motors = json["motors"].items;
+    ASSERT_EQ(motors.size(), 5u);
+    auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
+    // The cycle of a motor as pieces of constant torque.
+    struct Piece {
+        double duration, torque;
+    };
+    auto piecesOf = [&](const Json& motor) {
+        return std::vector<Piece>{{tA, motor["dTA"].number},
+                                  {tE, TL},
+                                  {tD, motor["dTD"].number},
+                                  {tP - tA - tE - tD, 0}};
+    };
+    // x' = ((T / Ttyp)^2 - x) / tau over the pieces, run from cold until it
+    // repeats: the state at the start of each piece and the largest.
+    struct Thermal {
+        std::vector<double> starts;
+        double largest = 0;
+    };
+    auto periodic = [](const std::vector<Piece>& pieces, double ttyp, double tau) {
+        Thermal t;
+        double x = 0;
+        for (int cycle = 0; cycle < 2000; ++cycle) {
+            t.starts.clear();
+            t.largest = x;
+            for (const Piece& p : pieces) {
+                t.starts.push_back(x);
+                const double u = (p.torque / ttyp) * (p.torque / ttyp);
+                x = u + (x - u) * std::exp(-p.duration / tau);
+                t.largest = std::max(t.largest, x);
+            }
+        }
+        return t;
+    };
+    std::vector<int> matches;
+    for (const Json& row : json["matchRows"].items) {
+        matches.push_back(static_cast<int>(row.number));
+    }
+    EXPECT_EQ(matches, (std::vector<int>{0, 2, 3}));
+
+    {
+        SCOPED_TRACE("LM-1");
+        const Json& m = motors[0];
+        const Json& u = m["utilisation"];
+        const double ta = m["dTA"].number;
+        ASSERT_GT(ta, std::fabs(m["dTD"].number));
+        const double envelope = 1.91 + (1.2 - 1.91) * (2000.0 - 1500) / (3000 - 1500);
+        EXPECT_TRUE(near(u["envelope"]["demand"].number, ta));
+        EXPECT_TRUE(near(u["envelope"]["limit"].number, envelope));
+        EXPECT_TRUE(near(u["envelope"]["utilisation"].number, ta / envelope));
+        EXPECT_FALSE(u["envelope"]["estimated"].boolean);
+        // Two stretches above Ttyp, TA for tA and |TD| for tD; TA's the worse.
+        const double allowed = (1.91 - 0.64) * 0.5 / (ta - 0.64);
+        EXPECT_TRUE(near(u["peakTime"]["demand"].number, tA));
+        EXPECT_TRUE(near(u["peakTime"]["limit"].number, allowed));
+        EXPECT_TRUE(near(u["peakTime"]["utilisation"].number, tA / allowed));
+        const double x = periodic(piecesOf(m), 0.64, 2).largest;
+        EXPECT_TRUE(near(u["heating"]["demand"].number, x));
+        EXPECT_EQ(u["heating"]["limit"].number, 1);
+        EXPECT_TRUE(near(u["heating"]["utilisation"].number, x));
+        EXPECT_TRUE(u["notRated"].items.empty());
+        EXPECT_EQ(m["nPass"].number, 1);
+    }
+    {
+        SCOPED_TRACE("LM-2: the envelope rejects it");
+        const Json& m = motors[1];
+        const Json& u = m["utilisation"];
+        const double ta = m["dTA"].number;
+        EXPECT_LT(ta, 3.82);
+        EXPECT_LT(m["dTrms"].number, 1.27);
+        const double envelope = 3.82 + (0.5 - 3.82) * (2000.0 - 1000) / (2105 - 1000);
+        EXPECT_TRUE(near(u["envelope"]["limit"].number, envelope));
+        EXPECT_TRUE(near(u["envelope"]["utilisation"].number, ta / envelope));
+        EXPECT_GT(ta / envelope, 1);
+        EXPECT_EQ(m["nPass"].number, 0);
+        EXPECT_EQ(u["governing"].text, "envelope");
+        // Not rated: null, never a utilisation of 0.
+        EXPECT_EQ(u["peakTime"].type, Json::Null);
+        EXPECT_EQ(u["heating"].type, Json::Null);
+        ASSERT_EQ(u["notRated"].items.size(), 2u);
+        EXPECT_EQ(u["notRated"].items[0].text, "peakTime");
+        EXPECT_EQ(u["notRated"].items[1].text, "heating");
+    }
+    {
+        SCOPED_TRACE("LM-3: estimated, not rated");
+        const Json& m = motors[2];
+        const Json& u = m["utilisation"];
+        // The derived rated speed 200 / 0.64 x 60 / 2 pi = 2984 rpm is above NV.
+        EXPECT_TRUE(near(u["envelope"]["limit"].number, 1.91));
+        EXPECT_TRUE(u["envelope"]["estimated"].boolean);
+        EXPECT_EQ(u["peakTime"].type, Json::Null);
+        EXPECT_EQ(u["heating"].type, Json::Null);
+        EXPECT_EQ(u["notRated"].items.size(), 2u);
+        EXPECT_EQ(m["nPass"].number, 1);
+    }
+    {
+        SCOPED_TRACE("LM-4: the first-order model");
+        const Json& m = motors[3];
+        const Json& u = m["utilisation"];
+        const std::vector<Piece> pieces = piecesOf(m);
+        // The drive's time constant from "1.91 N.m for 0.05 s": r = 1.91 / 0.64.
+        const double r2 = (1.91 / 0.64) * (1.91 / 0.64);
+        const double tau = 0.05 / std::log(r2 / (r2 - 1));
+        const Thermal drive = periodic(pieces, 0.64, tau);
+        auto allowed = [&](std::size_t k) {
+            const double v = (pieces[k].torque / 0.64) * (pieces[k].torque / 0.64);
+            return tau * std::log((v - drive.starts[k]) / (v - 1));
+        };
+        const double a = allowed(0), d = allowed(2);
+        const bool accelerationWorse = tA / a > tD / d;
+        EXPECT_TRUE(near(u["peakTime"]["demand"].number, accelerationWorse ? tA : tD));
+        EXPECT_TRUE(near(u["peakTime"]["limit"].number, accelerationWorse ? a : d));
+        const double x = periodic(pieces, 0.64, 0.4).largest;
+        EXPECT_TRUE(near(u["heating"]["demand"].number, x));
+        EXPECT_LT(x, 1);
+        EXPECT_EQ(m["nPass"].number, 1);
+    }
+    {
+        SCOPED_TRACE("LM-5: passes the RMS torque, overheats");
+        const Json& m = motors[4];
+        const Json& u = m["utilisation"];
+        EXPECT_LT(m["dTrms"].number, 0.45);
+        const double x = periodic(piecesOf(m), 0.45, 0.4).largest;
+        EXPECT_GT(x, 1);
+        EXPECT_TRUE(near(u["heating"]["demand"].number, x));
+        EXPECT_EQ(m["nPass"].number, 0);
+        EXPECT_EQ(u["governing"].text, "heating");
+        EXPECT_EQ(u["notRated"].items.size(), 1u);
+    }
 }
 
 TEST(Cli, ACatalogueThatCannotBeUsedCalculatesNothing) {

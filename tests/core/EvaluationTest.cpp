@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "SessionHarness.h"
 #include "engine/CheckedMath.h"
@@ -21,7 +25,7 @@ namespace {
 // Every figure of every motor, the verdicts, the limits the utilisation
 // records and the mechanism's results agree with the session's last run.
 void ExpectSameAsCalculate(const SizingSession& s, const NumericRun& run, const std::string& label) {
-    for (int i = 0; i < kBuiltInMotorCount; ++i) {
+    for (int i = 0; i < static_cast<int>(s.motors().size()); ++i) {
         const auto k = static_cast<size_t>(i);
         const MotorFigures& calculated = s.motors()[k];
         EXPECT_EQ(run.motors[k].nPass, calculated.nPass) << label << " motor " << i;
@@ -32,6 +36,8 @@ void ExpectSameAsCalculate(const SizingSession& s, const NumericRun& run, const 
             EXPECT_EQ(a.judged, b.judged) << label << " motor " << i;
             EXPECT_EQ(a.demand, b.demand) << label << " motor " << i;
             EXPECT_EQ(a.bound, b.bound) << label << " motor " << i;
+            EXPECT_EQ(a.rated, b.rated) << label << " motor " << i;
+            EXPECT_EQ(a.estimated, b.estimated) << label << " motor " << i;
         }
     }
     for (int j = 0; j < kParameterCount; ++j) {
@@ -71,6 +77,67 @@ TEST(Evaluation, AgreesWithCalculateOnEveryExample) {
             EXPECT_TRUE(run.Passes(h.session.MatchMotorRow(r))) << name << " row " << r;
         }
     }
+}
+
+// The built-in catalogue gives no envelope, peak time or heating: its
+// envelope is estimated and rejects nothing, so on every example a motor
+// passes exactly where the torques of old pass it (Trms below Ttyp, every
+// peak torque below Tmax) and no motor is rated for the other two.
+TEST(Evaluation, TheBuiltInCatalogueMatchesAreThoseOfTheTorques) {
+    for (const char* name : {"ballscrew.vzt", "rackpinion.vzt", "rollfeed.vzt", "rotarytable.vzt",
+                             "wheelcart.vzt", "conveyor.vzt", "elevator.vzt", "elevator-imperial.vzt"}) {
+        SessionHarness h;
+        ASSERT_TRUE(OpenProjectFile(h.session, Example(name))) << name;
+        SizingInputs inputs;
+        ASSERT_TRUE(h.session.SizingInputsNow(inputs)) << name;
+        const NumericRun run = Evaluate(inputs);
+        ASSERT_EQ(run.outcome, RunOutcome::Calculated) << name;
+        const bool elevator = inputs.mechanism == Mechanism::Elevator;
+        for (int i = 0; i < kBuiltInMotorCount; ++i) {
+            const auto k = static_cast<size_t>(i);
+            const CMOTORSPC& c = (*inputs.motors)[k];
+            const MotorFigures& m = run.motors[k];
+            const auto& uses = run.limits[k];
+            EXPECT_FALSE(HasRejectingCycleLimits(c));
+            EXPECT_FALSE(uses[static_cast<size_t>(Limit::PeakTime)].rated);
+            EXPECT_FALSE(uses[static_cast<size_t>(Limit::Heating)].rated);
+            const LimitUse& envelope = uses[static_cast<size_t>(Limit::Envelope)];
+            EXPECT_TRUE(envelope.estimated);
+            // A candidate before the final checks has its torques judged.
+            const bool candidate = uses[static_cast<size_t>(Limit::PeakTorque)].judged;
+            EXPECT_EQ(envelope.judged, candidate) << name << " motor " << i;
+            bool torquesPass = c.dTtyp > m.dTrms;
+            for (double peak : elevator ? std::vector<double>{m.dTMAU, m.dTMAD, m.dTMDU, m.dTMDD}
+                                        : std::vector<double>{m.dTA, m.dTD}) {
+                torquesPass = torquesPass && std::fabs(peak) < c.dTmax;
+            }
+            EXPECT_EQ(run.Passes(i), candidate && torquesPass) << name << " motor " << i;
+        }
+    }
+}
+
+// A catalogue with the envelope, the peak time and the heating: the
+// numeric evaluation judges them as Calculate does, and they reject the
+// motors Calculate rejects (tests/data/limits_motors.csv: LM-2 by its
+// envelope, LM-5 by its heating).
+TEST(Evaluation, TheLimitsOfTheCycleAgreeWithCalculate) {
+    SessionHarness h;
+    ASSERT_TRUE(OpenProjectFile(h.session, Example("ballscrew.vzt")));
+    std::ifstream in(std::string(HARVEL_TEST_DATA_DIR) + "/limits_motors.csv", std::ios::binary);
+    const std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(h.session.UseCatalogueFile(csv, "limits_motors.csv").empty());
+    SizingInputs inputs;
+    ASSERT_TRUE(h.session.SizingInputsNow(inputs));
+    const NumericRun run = Evaluate(inputs);
+    ASSERT_TRUE(h.session.bbCalculateClick());
+    ASSERT_EQ(run.motors.size(), 5u);
+    ExpectSameAsCalculate(h.session, run, "limits_motors.csv");
+    const std::vector<bool> passes = {true, false, true, true, false};
+    for (std::size_t k = 0; k < passes.size(); ++k) {
+        EXPECT_EQ(run.Passes(static_cast<int>(k)), passes[k]) << k;
+        EXPECT_EQ(h.session.motors()[k].nPass == 1, passes[k]) << k;
+    }
+    EXPECT_EQ(h.session.sgMotorRlt().RowCount() - 1, 3);
 }
 
 TEST(Evaluation, AnotherRatioIsACalculateWithThatRatioTyped) {

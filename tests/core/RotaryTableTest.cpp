@@ -204,8 +204,10 @@ TEST(RotaryTable, UtilisationOfEachLimit) {
         {24, "NV 2500 rpm of 2000", {}, {}, 1.25, 0.09633451461300953, {}, Limit::Speed},
         {23, "peak torque", 1.2217102874827093, 0.9805074623652209, 0.8333333333333334, 0.014323075239095321,
          4.379201251985007, Limit::Regeneration},
+        // Its estimated envelope governs: below the peak torque's own limit
+        // at NV (checked below).
         {18, "RMS torque (and peak)", 1.4682499631815111, 1.1724405991721072, 0.8333333333333334,
-         0.09633451461300953, 1.2746271149550923, Limit::PeakTorque},
+         0.09633451461300953, 1.2746271149550923, Limit::Envelope},
         {8, "regeneration, a match", 0.5040576621571916, 0.40350503047080455, 0.8333333333333334,
          0.08953958866760955, 1.0810565204465457, Limit::Regeneration},
         {3, "a match with 5 % left", 0.9498679799412876, 0.7563587810640793, 0.5, 0.728752763322489,
@@ -229,6 +231,17 @@ TEST(RotaryTable, UtilisationOfEachLimit) {
         EXPECT_EQ(u.Governing(), e.governing);
         ASSERT_TRUE(u.SmallestMargin().has_value());
         EXPECT_TRUE(Near(*u.SmallestMargin(), 1 - u.Use(e.governing).Fraction()));
+    }
+    // QM-119 (500 W, Ttyp 2.39, Tmax 7.16 N.m, 3000 rpm) has no envelope in
+    // the catalogue: estimated, Tmax up to 500 / 2.39 x 60 / 2 pi = 1997.76
+    // rpm, then straight down to Ttyp at 3000 rpm; at NV 2500 rpm that is
+    // 7.16 - 4.77 x 502.24 / 1002.24 = 4.76967 N.m, which its peak torque
+    // (1.46825 x 7.16 = 10.5126 N.m) uses 2.20407 times.
+    {
+        const LimitUse& envelope = c.session.utilisation()[18].Use(Limit::Envelope);
+        EXPECT_TRUE(envelope.judged && envelope.estimated);
+        EXPECT_TRUE(Near(envelope.bound, 4.769671420595024));
+        EXPECT_TRUE(Near(envelope.Fraction(), 2.2040658169841283));
     }
     // The match with 5 % left is red in the matches grid.
     EXPECT_EQ(BandOf(*c.session.utilisation()[3].SmallestMargin()), MarginBand::Red);

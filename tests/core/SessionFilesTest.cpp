@@ -370,7 +370,7 @@ TEST(SessionFiles, ResultReportOfABallScrewRun) {
     // The caller tells the user (the window: one status line); no box.
     EXPECT_TRUE(f.dialogs().messages.empty());
 
-    const std::string report = f.files.Read("result.txt");
+    std::string report = f.files.Read("result.txt");
     EXPECT_TRUE(report.starts_with("滾珠導螺桿傳動裝置\r\n\r\n\r\n"));
     EXPECT_EQ(report, BuildReport(ReportSourceOf(s), selection));
     // Two detail blocks, in row order, each for the motor listed in its row:
@@ -385,6 +385,22 @@ TEST(SessionFiles, ResultReportOfABallScrewRun) {
         ADD_FAILURE() << "no motor for row " << r;
         return s.MotorDetail(0);
     };
+    // Each match's detail is followed by its use of every limit: the
+    // built-in catalogue rates no peak time and no heating, and its
+    // envelope is estimated.
+    for (int r : {1, 3}) {
+        std::string block = "*******************[   " + s.sgMotorRlt().Cell(1, r) + "   ]";
+        const std::size_t at = report.find(block);
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t heading = report.find("\r\nUtilisation\r\n  Peak torque: |T", at);
+        ASSERT_NE(heading, std::string::npos);
+        const std::size_t end = report.find("Motor heating: not rated\r\n", heading);
+        ASSERT_NE(end, std::string::npos);
+        const std::string lines = report.substr(heading, end - heading);
+        EXPECT_NE(lines.find("  Torque–speed envelope: |T| "), std::string::npos);
+        EXPECT_NE(lines.find(" (estimated)\r\n  Drive peak time: not rated\r\n"), std::string::npos);
+        report.erase(heading + 2, end + std::string("Motor heating: not rated\r\n").size() - heading - 2);
+    }
     std::string blocks;
     for (int r : {1, 3}) {
         const std::vector<std::string>& detail = detailOfRow(r);

@@ -45,13 +45,7 @@ MotorVerdict ByUtilisation(const CMOTORSPC& motor, const MotorFigures& figures, 
     if (v.passes) {
         v.accelerationTorque = figures.dTA;
     } else {
-        const std::vector<Limit> over = u.OverLimits();
-        // RejectingLimit's last step, spelt out with OverLimits.
         v.failing = RejectingLimit(motor, figures, u, run);
-        if (v.failing != Limit::Speed && v.failing != Limit::RatedTorque &&
-            v.failing != Limit::InertiaRatio) {
-            EXPECT_EQ(v.failing, over.empty() ? u.Governing() : std::optional<Limit>(over.front()));
-        }
     }
     return v;
 }
@@ -59,28 +53,77 @@ MotorVerdict ByUtilisation(const CMOTORSPC& motor, const MotorFigures& figures, 
 TEST(SweepEngine, AVerdictIsTheOneTheUtilisationGives) {
     CMOTORSPC motor;
     motor.dTtyp = 2;
+    const double no = -2;  // not judged
+    const double nr = -3;  // not rated (peak time, heating), so not judged
+    const std::optional<Limit> none;
     struct Case {
         const char* name;
         int nPass;
-        // demand, bound per limit (peak, RMS, speed, inertia ratio, regeneration); bound < -1: not judged
-        double uses[5][2];
+        // demand, bound per limit (peak, RMS, speed, inertia ratio,
+        // regeneration, envelope, peak time, heating)
+        double uses[kLimitCount][2];
+        bool estimated;  // the envelope
         double tl;
+        std::optional<Limit> failing;  // worked out by hand
+        std::optional<Limit> governing;
     };
-    const double no = -2;
     const Case cases[] = {
-        {"passes, RMS governs", 1, {{5, 10}, {1.5, 2}, {1000, 3000}, {3, 15}, {10, 50}}, 1},
-        {"equal margins: the first", 1, {{5, 10}, {1, 2}, {1500, 3000}, {7.5, 15}, {25, 50}}, 1},
-        {"no built-in resistor", 1, {{5, 10}, {1, 2}, {1000, 3000}, {3, 15}, {10, 0}}, 1},
-        {"no regeneration", 1, {{5, 10}, {1, 2}, {1000, 3000}, {3, 15}, {-4, 0}}, 1},
-        {"too fast, screened early", 0, {{0, no}, {0, no}, {3100, 3000}, {3, 15}, {0, no}}, 1},
-        {"rated torque", 0, {{0, no}, {0, no}, {1000, 3000}, {3, 15}, {0, no}}, 2.5},
-        {"inertia ratio beyond", 0, {{0, no}, {0, no}, {1000, 3000}, {30, 15}, {0, no}}, 1},
-        {"inertia ratio overflowed", 0, {{0, no}, {0, no}, {1000, 3000}, {kInf, 15}, {0, no}}, 1},
-        {"peak torque in the final checks", 0, {{12, 10}, {1.9, 2}, {1000, 3000}, {3, 15}, {10, 50}}, 1},
-        {"RMS before peak", 0, {{12, 10}, {2.5, 2}, {1000, 3000}, {3, 15}, {10, 50}}, 1},
-        {"failed final check with no limit beyond", 0, {{10, 10}, {1, 2}, {1000, 3000}, {3, 15}, {10, 0}}, 1},
-        {"nothing judged", 0, {{0, no}, {0, no}, {0, no}, {0, no}, {0, no}}, 1},
-        {"NaN demand judged", 0, {{kNaN, 10}, {1, 2}, {1000, 3000}, {3, 15}, {1, 5}}, 1},
+        {"passes, RMS governs", 1,
+         {{5, 10}, {1.5, 2}, {1000, 3000}, {3, 15}, {10, 50}, {5, 10}, {0, nr}, {0, nr}}, true, 1, none,
+         Limit::RmsTorque},
+        {"equal margins: the first", 1,
+         {{5, 10}, {1, 2}, {1500, 3000}, {7.5, 15}, {25, 50}, {5, 10}, {1, 2}, {0.5, 1}}, false, 1, none,
+         Limit::PeakTorque},
+        {"no built-in resistor", 1,
+         {{5, 10}, {1, 2}, {1000, 3000}, {3, 15}, {10, 0}, {5, 10}, {0, nr}, {0, nr}}, true, 1, none,
+         Limit::Regeneration},
+        {"no regeneration", 1, {{5, 10}, {1, 2}, {1000, 3000}, {3, 15}, {-4, 0}, {5, 10}, {0, nr}, {0, nr}},
+         true, 1, none, Limit::PeakTorque},
+        {"too fast, screened early", 0,
+         {{0, no}, {0, no}, {3100, 3000}, {3, 15}, {0, no}, {0, no}, {0, nr}, {0, nr}}, true, 1, Limit::Speed,
+         Limit::Speed},
+        {"rated torque", 0, {{0, no}, {0, no}, {1000, 3000}, {3, 15}, {0, no}, {0, no}, {0, no}, {0, no}}, false,
+         2.5, Limit::RatedTorque, Limit::Speed},
+        {"inertia ratio beyond", 0,
+         {{0, no}, {0, no}, {1000, 3000}, {30, 15}, {0, no}, {0, no}, {0, nr}, {0, nr}}, true, 1,
+         Limit::InertiaRatio, Limit::InertiaRatio},
+        {"inertia ratio overflowed", 0,
+         {{0, no}, {0, no}, {1000, 3000}, {kInf, 15}, {0, no}, {0, no}, {0, nr}, {0, nr}}, true, 1,
+         Limit::InertiaRatio, Limit::InertiaRatio},
+        {"peak torque in the final checks", 0,
+         {{12, 10}, {1.9, 2}, {1000, 3000}, {3, 15}, {10, 50}, {12, 13}, {0, nr}, {0, nr}}, true, 1,
+         Limit::PeakTorque, Limit::PeakTorque},
+        {"RMS before peak", 0, {{12, 10}, {2.5, 2}, {1000, 3000}, {3, 15}, {10, 50}, {12, 13}, {0, nr}, {0, nr}},
+         true, 1, Limit::PeakTorque, Limit::RmsTorque},
+        {"failed final check with no limit beyond", 0,
+         {{10, 10}, {1, 2}, {1000, 3000}, {3, 15}, {10, 0}, {10, 12}, {0, nr}, {0, nr}}, true, 1,
+         Limit::Regeneration, Limit::Regeneration},
+        {"nothing judged", 0, {{0, no}, {0, no}, {0, no}, {0, no}, {0, no}, {0, no}, {0, nr}, {0, nr}}, true, 1,
+         none, none},
+        {"NaN demand judged", 0,
+         {{kNaN, 10}, {1, 2}, {1000, 3000}, {3, 15}, {1, 5}, {1, 10}, {0, nr}, {0, nr}}, true, 1,
+         Limit::PeakTorque, Limit::PeakTorque},
+        // The limits of the cycle: an estimated envelope beyond warns in the
+        // margins and rejects nothing; a given one rejects, and so do a
+        // rated peak time and heating; the regeneration never rejects.
+        {"estimated envelope beyond, passes", 1,
+         {{9, 10}, {1, 2}, {1000, 3000}, {3, 15}, {10, 50}, {12, 10}, {0, nr}, {0, nr}}, true, 1, none,
+         Limit::Envelope},
+        {"given envelope beyond", 0,
+         {{9, 10}, {1, 2}, {1000, 3000}, {3, 15}, {10, 50}, {12, 10}, {0, nr}, {0, nr}}, false, 1,
+         Limit::Envelope, Limit::Envelope},
+        {"estimated envelope beyond, heating beyond", 0,
+         {{9, 10}, {1, 2}, {1000, 3000}, {3, 15}, {10, 50}, {12, 10}, {0, nr}, {1.1, 1}}, true, 1,
+         Limit::Heating, Limit::Envelope},
+        {"above Ttyp through the cycle: peak time", 0,
+         {{9, 10}, {1.5, 2}, {1000, 3000}, {3, 15}, {10, 50}, {9, 10}, {kInf, 5}, {0.9, 1}}, false, 1,
+         Limit::PeakTime, Limit::PeakTime},
+        {"regeneration beyond the resistor, heating rejects", 0,
+         {{5, 10}, {1, 2}, {1000, 3000}, {3, 15}, {60, 50}, {5, 10}, {0, nr}, {1.05, 1}}, true, 1,
+         Limit::Heating, Limit::Regeneration},
+        {"peak time beyond", 0,
+         {{5, 10}, {1, 2}, {1000, 3000}, {3, 15}, {10, 50}, {5, 10}, {12, 10}, {0.5, 1}}, false, 1,
+         Limit::PeakTime, Limit::PeakTime},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,10 +134,15 @@ TEST(SweepEngine, AVerdictIsTheOneTheUtilisationGives) {
         MotorUtilisation u;
         for (std::size_t l = 0; l < kLimitCount; ++l) {
             u.uses[l] = {c.uses[l][1] >= -1, c.uses[l][0], c.uses[l][1]};
+            u.uses[l].rated = c.uses[l][1] != nr;
         }
+        u.Use(Limit::Envelope).estimated = c.estimated;
         const RejectionContext run{false, c.tl, 0, 0, {}};
         const MotorVerdict expected = ByUtilisation(motor, figures, u, run);
         const MotorVerdict v = JudgeMotor(motor, figures, u.uses, run);
+        EXPECT_EQ(v.passes, c.nPass == 1);
+        EXPECT_EQ(v.failing, c.failing);
+        EXPECT_EQ(v.governing, c.governing);
         EXPECT_EQ(v.passes, expected.passes);
         EXPECT_EQ(v.failing, expected.failing);
         EXPECT_TRUE(SameMargin(v.smallestMargin, expected.smallestMargin));

@@ -2,7 +2,11 @@
 // a drive without a resistor and of a cycle without regeneration in words, a
 // match beyond a limit marked in the matches and in its detail, the picture
 // tabs named after their mechanisms, the profile's dimension labels clear of
-// each other, and the detail's charts at a readable size.
+// each other, the detail's charts at a readable size, and the limits real
+// motors have: the intermittent envelope on the torque-speed chart (estimated
+// for the built-in catalogue, the catalogue's own where a file gives it),
+// the motor's heating over one cycle, and the checks a catalogue does not
+// rate said to be not rated.
 
 #include <QIcon>
 #include <QImage>
@@ -48,6 +52,63 @@ private:
             }
         }
         return -1;
+    }
+
+    // The detail of the match of `model` (on `drive` where given), open.
+    const MotorUtilisation& OpenDetailOf(const std::string& model, const std::string& drive = {}) {
+        const int row = FirstMatch(
+            [&](const CMOTORSPC& m) { return m.asModel == model && (drive.empty() || m.asDrive == drive); });
+        if (row <= 0) {
+            qFatal("no match %s", model.c_str());
+        }
+        window_->OpenMatchDetail(row);
+        return View()->shown();
+    }
+
+    // The torque-speed chart of `chart` painted on a white picture of
+    // 1000 x 560, and its layout there.
+    struct PaintedChart {
+        QImage image;
+        std::unique_ptr<ChartLayout> layout;
+    };
+    PaintedChart Paint(const TorqueSpeedChart& chart) {
+        PaintedChart painted{QImage(1000, 560, QImage::Format_ARGB32), nullptr};
+        painted.image.fill(Qt::white);
+        QPainter p(&painted.image);
+        p.setFont(View()->font());
+        const QRectF rect(0, 0, 1000, 560);
+        const UtilisationTexts texts = UtilisationTexts::From(window_->tables());
+        painted.layout = std::make_unique<ChartLayout>(p, rect, chart, texts);
+        PaintTorqueSpeedChart(p, rect, chart, texts);
+        return painted;
+    }
+
+    // Whether the envelope's red runs within `radius` pixels of (speed, torque).
+    static bool RedNear(const PaintedChart& c, double speed, double torque, int radius) {
+        const QPoint at = c.layout->Map(speed, torque).toPoint();
+        for (int y = at.y() - radius; y <= at.y() + radius; ++y) {
+            for (int x = at.x() - radius; x <= at.x() + radius; ++x) {
+                const QColor colour = c.image.pixelColor(x, y);
+                if (colour.red() > 150 && colour.green() < 120 && colour.blue() < 100) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The envelope drawn from Tmax flat to `corner`, then straight to
+    // `atMax` at `nmax`: red on its flat part, along its line and near its
+    // end, and no longer along Tmax beyond the corner.
+    void CheckEnvelopeDrawn(const TorqueSpeedChart& chart, double tmax, double corner, double atMax,
+                            double nmax) {
+        const PaintedChart c = Paint(chart);
+        QVERIFY(RedNear(c, corner * 0.5, tmax, 2));
+        for (double share : {0.25, 0.5, 0.9}) {
+            QVERIFY2(RedNear(c, corner + (nmax - corner) * share, tmax + (atMax - tmax) * share, 2),
+                     qPrintable(QString::number(share)));
+        }
+        QVERIFY(!RedNear(c, corner + (nmax - corner) * 0.5, tmax, 4));
     }
 
     void Calculate(const char* example) {
@@ -153,6 +214,114 @@ private slots:
             QVERIFY(!chart.intersects(View()->barsRect()));
         }
         QVERIFY(!View()->chartRect().intersects(View()->torqueTimeRect()));
+    }
+
+    // The built-in catalogue gives no envelope: QM-104 (750 W, Ttyp 2.39,
+    // Tmax 7.16 N.m, 5000 rpm) has Tmax flat up to its rated speed derived
+    // as 750 W / 2.39 N.m = 313.81 rad/s = 2996.6 rpm, then straight down to
+    // Ttyp at 5000 rpm, and every view of it says it is estimated. It gives
+    // no peak time and no thermal time constant either: not rated.
+    void builtInEnvelopeIsEstimated() {
+        Calculate("ballscrew.vzt");
+        const MotorUtilisation& u = OpenDetailOf("QM-104", "Kelvo-R");
+        QTRY_VERIFY(View()->isVisible());
+        const TorqueSpeedChart& chart = u.chart;
+        QVERIFY(std::fabs(chart.envelopeCorner - 2996.6) < 0.1);
+        QCOMPARE(chart.envelopeAtMaxSpeed, 2.39);
+        QVERIFY(chart.envelopeEstimated);
+        CheckEnvelopeDrawn(chart, 7.16, 2996.6, 2.39, 5000);
+
+        // The cycle's path runs from standstill to NV = 2000 rpm.
+        QVERIFY(!chart.path.empty());
+        double fastest = 0;
+        for (const SpeedTorque& point : chart.path) {
+            fastest = std::max(fastest, point.speed);
+        }
+        QVERIFY(std::fabs(fastest - 2000) < 1e-6);
+
+        // Said in the key, under the chart and in the view's tooltip.
+        const PaintedChart painted = Paint(chart);
+        const QString estimate =
+            "estimated: Tmax up to the rated speed, then a straight line down to Ttyp at the top speed";
+        QCOMPARE(painted.layout->note(), estimate);
+        bool keyed = false;
+        for (const ChartKeyRow& row : painted.layout->keyRows()) {
+            keyed = keyed || (row.kind == ChartKeyRow::Envelope && row.text.endsWith("(estimated)") &&
+                              row.brief.endsWith("(estimated)"));
+        }
+        QVERIFY(keyed);
+        const QString tip = View()->toolTip();
+        QVERIFY2(tip.contains(estimate), qPrintable(tip));
+        QVERIFY2(tip.contains("Torque–speed envelope: ") && tip.contains("N.m (estimated)"), qPrintable(tip));
+        QVERIFY2(tip.contains("Drive peak time: not rated: the catalogue gives no peakTime"),
+                 qPrintable(tip));
+        QVERIFY2(tip.contains("Motor heating: not rated: the catalogue gives no thermalTimeConstant"),
+                 qPrintable(tip));
+        // No heating curve: its title and the line that says why.
+        QVERIFY(u.heating.samples.empty());
+        QVERIFY(View()->heatingRect().height() < View()->fontMetrics().height() * 4);
+
+        window_->cbLagChange(6);
+        QVERIFY(View()->toolTip().contains("geschätzt: Tmax bis zur Nenndrehzahl"));
+    }
+
+    // A catalogue file that rates the envelope, the peak time and the
+    // heating: ZX-400's envelope is its own (Tmax 3.82 flat to 3000 rpm, then
+    // straight to 1.9 N.m at 5000 rpm, not estimated) and its heating over
+    // one cycle is charted; ZX-751 in the same file leaves the columns blank
+    // (estimated), ZX-750 rates no thermal time constant (not rated).
+    void catalogueEnvelopeAndHeating() {
+        QVERIFY(window_->OpenFile(HARVEL_SOURCE_DIR "/examples/ballscrew.vzt"));
+        QVERIFY(window_->OpenCatalogueFile(HARVEL_SOURCE_DIR "/tests/data/limits_catalogue.csv"));
+        Calculate(nullptr);
+        const MotorUtilisation u = OpenDetailOf("ZX-400");
+        QTRY_VERIFY(View()->isVisible());
+        QCOMPARE(u.chart.envelopeCorner, 3000.0);
+        QCOMPARE(u.chart.envelopeAtMaxSpeed, 1.9);
+        QVERIFY(!u.chart.envelopeEstimated);
+        CheckEnvelopeDrawn(u.chart, 3.82, 3000, 1.9, 5000);
+        const PaintedChart painted = Paint(u.chart);
+        QVERIFY(painted.layout->note().isEmpty());
+        for (const ChartKeyRow& row : painted.layout->keyRows()) {
+            QVERIFY2(!row.text.contains("estimated"), qPrintable(row.text));
+        }
+        QVERIFY(!View()->toolTip().contains("estimated"));
+        QVERIFY2(View()->toolTip().contains("Motor heating: ") && !View()->toolTip().contains("not rated"),
+                 qPrintable(View()->toolTip()));
+
+        // With a thermal time constant of 900 s over a cycle of 1.54 s the
+        // winding's state hardly ripples: it stays at (Trms / Ttyp)^2.
+        QVERIFY(u.heating.rated);
+        QVERIFY(u.heating.samples.size() > 10);
+        const double rms = u.Use(Limit::RmsTorque).demand / 1.27;
+        QVERIFY2(std::fabs(u.heating.largest - rms * rms) < rms * rms * 0.02,
+                 qPrintable(QString::number(u.heating.largest)));
+        QCOMPARE(u.heating.samples.front().time, 0.0);
+        QVERIFY(std::fabs(u.heating.samples.back().time - u.heating.cycle) < 1e-9);
+        // Its curve is painted in the chart below the torque over the cycle.
+        const QRectF heating = View()->heatingRect();
+        QVERIFY(heating.top() >= View()->torqueTimeRect().bottom());
+        QVERIFY(heating.height() >= View()->fontMetrics().height() * 8);
+        View()->resize(View()->width(), View()->heightForWidth(View()->width()));
+        const QImage image = View()->grab().toImage();
+        const qreal dpr = image.devicePixelRatio();
+        int curve = 0;
+        for (int y = int(heating.top()); y < int(heating.bottom()); ++y) {
+            for (int x = int(heating.left()); x < int(heating.right()); ++x) {
+                const QColor c = image.pixelColor(QPoint(int(x * dpr), int(y * dpr)));
+                curve += c.red() > 170 && c.green() > 60 && c.green() < 120 && c.blue() < 60 ? 1 : 0;
+            }
+        }
+        QVERIFY2(curve > 50, qPrintable(QString::number(curve)));
+
+        const MotorUtilisation& blank = OpenDetailOf("ZX-751");
+        QVERIFY(blank.chart.envelopeEstimated);
+        QVERIFY(View()->toolTip().contains("(estimated)"));
+        const MotorUtilisation& unrated = OpenDetailOf("ZX-750");
+        QVERIFY(!unrated.chart.envelopeEstimated);
+        QVERIFY(!unrated.heating.rated);
+        QVERIFY(View()->toolTip().contains("not rated: the catalogue gives no thermalTimeConstant"));
+        QVERIFY(!View()->toolTip().contains("not rated: the catalogue gives no peakTime"));
     }
 
     // Each picture tab carries a small drawing of its mechanism and its

@@ -393,6 +393,45 @@ private slots:
         QVERIFY(headerText.front().contains(c.Message(kMsgPage) + " 1 / 1"));
     }
 
+    // A match's detail draws the envelope and the motor's heating as the
+    // window does: the built-in QM-103's envelope estimated and its heating
+    // not rated; ZX-400 of a catalogue file that rates both, its envelope
+    // its own and its heating charted.
+    void detailsShowTheMotorsLimits() {
+        if (!HavePoppler()) {
+            QSKIP("pdftotext is not installed");
+        }
+        QTemporaryDir dir;
+        Calculated builtIn(0, "ballscrew.vzt");
+        QVERIFY(builtIn.ok);
+        ReportSelection first;
+        first.inputs = first.process = first.results = first.allMatches = first.allDetails = false;
+        first.matches.assign(static_cast<std::size_t>(builtIn.MatchCount()), false);
+        first.details.assign(static_cast<std::size_t>(builtIn.MatchCount()), false);
+        first.details[0] = true;
+        const QString estimated = PageTexts(Build(builtIn, first), dir).join(' ');
+        QVERIFY2(estimated.contains("Intermittent limit (estimated)"), qPrintable(estimated));
+        QVERIFY(
+            estimated.contains("Motor heating through one cycle not rated: the catalogue gives no "
+                               "thermalTimeConstant"));
+        QVERIFY(!estimated.contains("Thermal load (1 = limit)"));
+
+        Calculated own(0, "ballscrew.vzt");
+        QFile file(HARVEL_SOURCE_DIR "/tests/data/limits_catalogue.csv");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(own.session->UseCatalogueFile(file.readAll().toStdString(), "limits_catalogue.csv").empty());
+        QVERIFY(own.session->bbCalculateClick());
+        QCOMPARE(Q(own.session->sgMotorRlt().Cell(1, 1)), QString("ZX-400"));
+        first.matches.assign(static_cast<std::size_t>(own.MatchCount()), false);
+        first.details.assign(static_cast<std::size_t>(own.MatchCount()), false);
+        first.details[0] = true;
+        const QString given = PageTexts(Build(own, first), dir).join(' ');
+        QVERIFY2(given.contains("Intermittent limit: Tmax 3.82 → 1.9 N.m @ 5000 rpm"), qPrintable(given));
+        QVERIFY(!given.contains("estimated"));
+        QVERIFY(given.contains("Motor heating through one cycle Thermal load (1 = limit)"));
+        QVERIFY(given.contains("xmax 0.0"));
+    }
+
     void translatedTextsAreEmbedded_data() {
         QTest::addColumn<int>("language");
         QTest::newRow("Traditional Chinese") << 1;

@@ -13,7 +13,9 @@
 // instead of a picture (explorer-pdf: with the ratio explorer's page too);
 // explorer shows the ratio explorer once its search is done; density shows the density table; inertia shows
 // the inertia calculator opened on the project, with the shape of the number in MECHANISMS and its mass
-// computed from its size. Run it under Xvfb (scripts/screenshots.sh does).
+// computed from its size; limits shows the first match's detail sized against tests/data/limits_catalogue.csv
+// (motors with a rated envelope, a peak time and a thermal time constant). Run it under Xvfb
+// (scripts/screenshots.sh does).
 
 #include <QApplication>
 #include <QCheckBox>
@@ -127,6 +129,9 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
+    if (page == "limits" && !window.OpenCatalogueFile(HARVEL_SOURCE_DIR "/tests/data/limits_catalogue.csv")) {
+        return 1;
+    }
     for (int language : languages) {
         window.cbLagChange(language);
         for (const QString& unit : units) {
@@ -200,7 +205,7 @@ int main(int argc, char* argv[]) {
                 }
                 SizingSession& session = window.session();
                 const int speedRow = session.sgPar1().RowOfItem(P::V);
-                if (page == "detail") {
+                if (page == "detail" || page == "limits") {
                     window.OpenMatchDetail(1);
                 } else if (page == "stale") {
                     window.OpenMatchDetail(1);
@@ -271,7 +276,7 @@ int main(int argc, char* argv[]) {
                         std::printf("%s\n", qPrintable(chart));
                     }
                 }
-                if (page == "detail") {
+                if (page == "detail" || page == "limits") {
                     if (auto* view = window.findChild<QWidget*>("utilisationView")) {
                         const QString charts = QString(name).replace(".png", "-charts.png");
                         view->grab().save(charts);
