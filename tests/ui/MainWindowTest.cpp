@@ -410,7 +410,8 @@ private slots:
             // message texts, not captions
             "stResultsStale", "stProfileStale", "statusLine", "tsExplorer", "stExplorer", "bbUseRatio",
             "stCatalogue", "bbOpenCatalogue", "bbExportCatalogue", "stCatalogueFacts", "stCatalogueHint",
-            "stMatchCatalogue", "actOpenCatalogue", "actExportCatalogue"};
+            "stMatchCatalogue", "actOpenCatalogue", "actExportCatalogue", "tsGearboxes", "bbOpenGearboxes",
+            "stGearboxFacts", "stPairEfficiency", "stPairs", "bbUsePair", "stCurrentLimit"};
         QStringList names;
         for (QLabel* label : window_->findChildren<QLabel*>()) {
             if (label->window() == window_.get() && !label->objectName().isEmpty() &&
