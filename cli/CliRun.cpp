@@ -471,7 +471,6 @@ void WriteCycle(JsonWriter& json, const DutyCycle& cycle) {
     json.EndArray();
 }
 
-
 void LimitOrNull(JsonWriter& json, const std::optional<Limit>& limit) {
     if (limit) {
         json.String(LimitName(*limit));

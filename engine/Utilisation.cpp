@@ -251,7 +251,8 @@ void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c,
     }
 }
 
-void WriteCycleLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c, const DutyCycle& cycle) {
+void WriteCycleLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c,
+                         const DutyCycle& cycle) {
     auto use = [&](Limit limit) -> LimitUse& { return uses[static_cast<std::size_t>(limit)]; };
     // Judged where both figures are numbers: an infinite demand (a cycle
     // above Ttyp from end to end) or an infinite use is judged and fails.

@@ -44,8 +44,8 @@ enum class Limit {
 };
 inline constexpr int kLimitCount = 8;
 inline constexpr std::array<Limit, kLimitCount> kAllLimits = {
-    Limit::PeakTorque, Limit::RmsTorque, Limit::Speed,    Limit::InertiaRatio,
-    Limit::Regeneration, Limit::Envelope, Limit::PeakTime, Limit::Heating};
+    Limit::PeakTorque,   Limit::RmsTorque, Limit::Speed,    Limit::InertiaRatio,
+    Limit::Regeneration, Limit::Envelope,  Limit::PeakTime, Limit::Heating};
 // Every limit that can reject a motor, kAllLimits and the rated torque.
 inline constexpr int kRejectingLimitCount = 9;
 
@@ -260,9 +260,9 @@ void WriteCycleLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSP
 // final checks also reject a candidate whose limit could not be judged.
 // (Inline: a sweep asks it of every limit of millions of motors.)
 inline bool CycleLimitRejects(Limit limit, const LimitUse& use) {
-    const bool given = limit == Limit::Envelope                                   ? !use.estimated
+    const bool given = limit == Limit::Envelope                              ? !use.estimated
                        : limit == Limit::PeakTime || limit == Limit::Heating ? use.rated
-                                                                                  : false;
+                                                                             : false;
     return given && use.judged && !(use.Fraction() <= 1);
 }
 // Whether `c` has any limit of the cycle that can reject it.

@@ -81,8 +81,8 @@ struct ReportSource {
     // "over limit: |TA|", ...). No column where the heading is empty.
     std::string marginHeading;
     std::vector<std::string> matchMargins;
-    std::vector<int> matchMotorRows;       // catalogue row of each data row of matchRows
-                                           // (grid row r at index r - 1; -1: no motor)
+    std::vector<int> matchMotorRows;  // catalogue row of each data row of matchRows
+                                      // (grid row r at index r - 1; -1: no motor)
     // For each data row of matchRows (index r - 1), the match's use of
     // every limit, written below its detail: a heading and one line a limit
     // ("Peak torque: |TA| 0.5 / Tmax 1 N.m = 50 %", "Drive peak time: not

@@ -344,7 +344,8 @@ std::vector<std::string> UtilisationLines(const SizingSession& session, const Mo
             } else {
                 const double percent = fraction * 100.0;
                 line += " = " +
-                        (percent < 1e15 ? FormatInteger(std::llround(percent)) : FormatNumber(percent)) + " %";
+                        (percent < 1e15 ? FormatInteger(std::llround(percent)) : FormatNumber(percent)) +
+                        " %";
             }
         }
         if (limit == Limit::Envelope && use.estimated) {

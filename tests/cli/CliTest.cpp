@@ -952,10 +952,8 @@ TEST(Cli, TheLimitsOfRealMotorsFromTheCatalogueReachTheJson) {
         double duration, torque;
     };
     auto piecesOf = [&](const Json& motor) {
-        return std::vector<Piece>{{tA, motor["dTA"].number},
-                                  {tE, TL},
-                                  {tD, motor["dTD"].number},
-                                  {tP - tA - tE - tD, 0}};
+        return std::vector<Piece>{
+            {tA, motor["dTA"].number}, {tE, TL}, {tD, motor["dTD"].number}, {tP - tA - tE - tD, 0}};
     };
     // x' = ((T / Ttyp)^2 - x) / tau over the pieces, run from cold until it
     // repeats: the state at the start of each piece and the largest.

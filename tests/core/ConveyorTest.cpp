@@ -160,16 +160,15 @@ TEST(Conveyor, NoRollersNoRollerInertia) {
 
 TEST(Conveyor, ErrorPathsListNoMatch) {
     const std::string error = "Calculate Conveytor Error!Calculation Error!";
-    harvel::test::ExpectErrorPaths(
-        kConveyor, UnitSystem::SI, kInclineSI,
-        {
-            {"input not a number", {{P::Theta, "15°"}}, "", false},
-            {"no stroke", {{P::S, "0"}}, "馬達定轉速時間計算結果:", false},
-            {"efficiency 0", {{P::Eta, "0"}}, error, false},
-            {"deceleration time 0", {{P::tD, "0"}}, error, false},
-            {"roller diameter 0", {{P::DR, "0"}}, error, false},
-            {"no motor fast enough", {{P::V, "600"}, {P::S, "20000"}}, "", true},
-        });
+    harvel::test::ExpectErrorPaths(kConveyor, UnitSystem::SI, kInclineSI,
+                                   {
+                                       {"input not a number", {{P::Theta, "15°"}}, "", false},
+                                       {"no stroke", {{P::S, "0"}}, "馬達定轉速時間計算結果:", false},
+                                       {"efficiency 0", {{P::Eta, "0"}}, error, false},
+                                       {"deceleration time 0", {{P::tD, "0"}}, error, false},
+                                       {"roller diameter 0", {{P::DR, "0"}}, error, false},
+                                       {"no motor fast enough", {{P::V, "600"}, {P::S, "20000"}}, "", true},
+                                   });
     MechanismCase c;
     c.Load(kConveyor, UnitSystem::SI, kInclineSI, {{P::tA, "0"}});
     EXPECT_FALSE(c.Run());

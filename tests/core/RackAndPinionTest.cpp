@@ -189,19 +189,17 @@ TEST(RackAndPinion, CatalogueDefaultsGiveAFullPinionTurn) {
 
 TEST(RackAndPinion, ErrorPathsListNoMatch) {
     const std::string error = "Calculate Rack and Pinion Error!Calculation Error!";
-    harvel::test::ExpectErrorPaths(kRackAndPinion, UnitSystem::SI, kGantrySI,
-                                   {
-                                       {"input not a number", {{P::V, "4 5"}}, "", false},
-                                       {"no stroke",
-                                        {{P::S, "0"}},
-                                        "馬達定轉速時間計算結果:馬達定轉速時間(",
-                                        false},
-                                       {"efficiency 0", {{P::Eta, "0"}}, error, false},
-                                       {"acceleration time 0", {{P::tA, "0"}}, error, false},
-                                       {"pinion diameter 0", {{P::DG, "0"}}, error, false},
-                                       {"reducer ratio 0", {{P::RN, "0"}}, error, false},
-                                       {"no motor fast enough", {{P::V, "450"}}, "", true},
-                                   });
+    harvel::test::ExpectErrorPaths(
+        kRackAndPinion, UnitSystem::SI, kGantrySI,
+        {
+            {"input not a number", {{P::V, "4 5"}}, "", false},
+            {"no stroke", {{P::S, "0"}}, "馬達定轉速時間計算結果:馬達定轉速時間(", false},
+            {"efficiency 0", {{P::Eta, "0"}}, error, false},
+            {"acceleration time 0", {{P::tA, "0"}}, error, false},
+            {"pinion diameter 0", {{P::DG, "0"}}, error, false},
+            {"reducer ratio 0", {{P::RN, "0"}}, error, false},
+            {"no motor fast enough", {{P::V, "450"}}, "", true},
+        });
 }
 
 TEST(RackAndPinion, NoMotorFastEnoughListsNothingAndWarnsNot) {

@@ -161,17 +161,16 @@ TEST(RollFeed, NoPressureAndNoRollersNoRollerTorque) {
 
 TEST(RollFeed, ErrorPathsListNoMatch) {
     const std::string error = "Calculate Roll Feed Error!Calculation Error!";
-    harvel::test::ExpectErrorPaths(
-        kRollFeed, UnitSystem::SI, kFeederSI,
-        {
-            {"input not a number", {{P::FP, "five hundred"}}, "", false},
-            {"no stroke", {{P::S, "0"}}, "馬達定轉速時間計算結果:", false},
-            {"efficiency 0", {{P::Eta, "0"}}, error, false},
-            {"acceleration time 0", {{P::tA, "0"}}, error, false},
-            {"roller diameter 0", {{P::DR, "0"}}, error, false},
-            {"reducer ratio 0", {{P::RN, "0"}}, error, false},
-            {"no motor fast enough", {{P::V, "600"}, {P::S, "3000"}}, "", true},
-        });
+    harvel::test::ExpectErrorPaths(kRollFeed, UnitSystem::SI, kFeederSI,
+                                   {
+                                       {"input not a number", {{P::FP, "five hundred"}}, "", false},
+                                       {"no stroke", {{P::S, "0"}}, "馬達定轉速時間計算結果:", false},
+                                       {"efficiency 0", {{P::Eta, "0"}}, error, false},
+                                       {"acceleration time 0", {{P::tA, "0"}}, error, false},
+                                       {"roller diameter 0", {{P::DR, "0"}}, error, false},
+                                       {"reducer ratio 0", {{P::RN, "0"}}, error, false},
+                                       {"no motor fast enough", {{P::V, "600"}, {P::S, "3000"}}, "", true},
+                                   });
     // The box is message 3 followed by message 70 and the cause.
     MechanismCase c;
     c.Load(kRollFeed, UnitSystem::SI, kFeederSI, {{P::Eta, "0"}});

@@ -165,16 +165,15 @@ TEST(RotaryTable, NoMotorFastEnoughGoesOnWithoutWarning) {
 
 TEST(RotaryTable, ErrorPathsListNoMatch) {
     const std::string error = "Calculate Ratary Table Error!Calculation Error!";
-    harvel::test::ExpectErrorPaths(
-        kRotaryTable, UnitSystem::SI, kIndexerSI,
-        {
-            {"input not a number", {{P::DT, "600mm"}}, "", false},
-            {"no stroke", {{P::S, "0"}}, "馬達定轉速時間計算結果:", false},
-            {"efficiency 0", {{P::Eta, "0"}}, error, false},
-            {"deceleration time 0", {{P::tD, "0"}}, error, false},
-            {"reducer ratio 0", {{P::RN, "0"}}, error, false},
-            {"no motor fast enough", {{P::V, "180000"}, {P::S, "900"}}, "", true},
-        });
+    harvel::test::ExpectErrorPaths(kRotaryTable, UnitSystem::SI, kIndexerSI,
+                                   {
+                                       {"input not a number", {{P::DT, "600mm"}}, "", false},
+                                       {"no stroke", {{P::S, "0"}}, "馬達定轉速時間計算結果:", false},
+                                       {"efficiency 0", {{P::Eta, "0"}}, error, false},
+                                       {"deceleration time 0", {{P::tD, "0"}}, error, false},
+                                       {"reducer ratio 0", {{P::RN, "0"}}, error, false},
+                                       {"no motor fast enough", {{P::V, "180000"}, {P::S, "900"}}, "", true},
+                                   });
     MechanismCase c;
     c.Load(kRotaryTable, UnitSystem::SI, kIndexerSI, {{P::tA, "0"}});
     EXPECT_FALSE(c.Run());

@@ -154,16 +154,15 @@ TEST(WheelCart, WheelShapesAndCountAndDensity) {
 
 TEST(WheelCart, ErrorPathsListNoMatch) {
     const std::string error = "Calculate 3-wheel cart Error!Calculation Error!";
-    harvel::test::ExpectErrorPaths(
-        kWheelCart, UnitSystem::SI, kCartSI,
-        {
-            {"input not a number", {{P::WN, ""}}, "", false},
-            {"no stroke", {{P::S, "0"}}, "馬達定轉速時間計算結果:", false},
-            {"efficiency 0", {{P::Eta, "0"}}, error, false},
-            {"acceleration time 0", {{P::tA, "0"}}, error, false},
-            {"wheel diameter 0", {{P::DO, "0"}}, error, false},
-            {"no motor fast enough", {{P::V, "300"}, {P::S, "25000"}}, "", true},
-        });
+    harvel::test::ExpectErrorPaths(kWheelCart, UnitSystem::SI, kCartSI,
+                                   {
+                                       {"input not a number", {{P::WN, ""}}, "", false},
+                                       {"no stroke", {{P::S, "0"}}, "馬達定轉速時間計算結果:", false},
+                                       {"efficiency 0", {{P::Eta, "0"}}, error, false},
+                                       {"acceleration time 0", {{P::tA, "0"}}, error, false},
+                                       {"wheel diameter 0", {{P::DO, "0"}}, error, false},
+                                       {"no motor fast enough", {{P::V, "300"}, {P::S, "25000"}}, "", true},
+                                   });
     MechanismCase c;
     c.Load(kWheelCart, UnitSystem::SI, kCartSI, {{P::RN, "0"}});
     EXPECT_FALSE(c.Run());
