@@ -1,5 +1,6 @@
 #include "model/CatalogueFile.h"
 
+#include "model/CsvTable.h"
 #include "text/Utf8.h"
 
 #include <algorithm>
@@ -14,6 +15,18 @@
 namespace harvel {
 
 namespace {
+
+// The conventions every catalogue file shares (model/CsvTable).
+using csv::Echo;
+using csv::NormalUnit;
+using csv::Number;
+using csv::NumberRead;
+using csv::Quoted;
+using csv::SameName;
+using csv::SeparatorOf;
+using csv::Shortest;
+using csv::SplitFields;
+using csv::Trim;
 
 // ---------------------------------------------------------------- columns and units
 
@@ -110,30 +123,6 @@ const char* OverloadModelWord(OverloadModel model) {
     return model == OverloadModel::Area ? "area" : "firstOrder";
 }
 
-// A unit as the table writes it: blanks gone, lower case, "·" and "." as
-// "*", "²" as "^2" ("kg·m²" and "kg*m^2" are one unit).
-std::string NormalUnit(std::string_view unit) {
-    std::string out;
-    for (std::size_t i = 0; i < unit.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(unit[i]);
-        if (c == ' ' || c == '\t') {
-            continue;
-        }
-        if (unit.substr(i, 2) == "\xC2\xB7") {  // ·
-            out += '*';
-            ++i;
-        } else if (unit.substr(i, 2) == "\xC2\xB2") {  // ²
-            out += "^2";
-            ++i;
-        } else if (c == '.') {
-            out += '*';
-        } else {
-            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        }
-    }
-    return out;
-}
-
 std::optional<double> FactorOf(ColumnQuantity quantity, std::string_view unit) {
     const std::string normal = NormalUnit(unit);
     for (const UnitFactor& u : kUnits) {
@@ -143,27 +132,6 @@ std::optional<double> FactorOf(ColumnQuantity quantity, std::string_view unit) {
     }
     return std::nullopt;
 }
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) {
-                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-               };
-               return lower(x) == lower(y);
-           });
-}
-
-bool SplitFields(std::string_view line, char separator, std::vector<std::string>& fields);
 
 // The fields of one line: `separator` between them, a field in double quotes
 // may hold the separator and "" for a quote. Nullopt for an open quote.
@@ -175,137 +143,9 @@ std::optional<std::vector<std::string>> Fields(std::string_view line, char separ
     return fields;
 }
 
-// The same into `fields` (its strings reused); false for an open quote.
-bool SplitFields(std::string_view line, char separator, std::vector<std::string>& fields) {
-    std::size_t count = 0;
-    auto push = [&](std::string_view field) {
-        if (count < fields.size()) {
-            fields[count].assign(field);
-        } else {
-            fields.emplace_back(field);
-        }
-        ++count;
-    };
-    // A plain line (no quote) is cut at its separators without copying.
-    if (line.find('"') == std::string_view::npos) {
-        for (std::size_t start = 0;;) {
-            const std::size_t end = line.find(separator, start);
-            push(Trim(line.substr(start, end == std::string_view::npos ? end : end - start)));
-            if (end == std::string_view::npos) {
-                break;
-            }
-            start = end + 1;
-        }
-        fields.resize(count);
-        return true;
-    }
-    fields.clear();
-    std::string field;
-    bool quoted = false;
-    bool wasQuoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"' && Trim(field).empty()) {
-            quoted = true;
-            wasQuoted = true;
-            field.clear();
-        } else if (c == separator) {
-            fields.push_back(wasQuoted ? field : std::string(Trim(field)));
-            field.clear();
-            wasQuoted = false;
-        } else {
-            field += c;
-        }
-    }
-    if (quoted) {
-        return false;
-    }
-    fields.push_back(wasQuoted ? field : std::string(Trim(field)));
-    return true;
-}
-
-// A number field: its value, or why it is none.
-struct NumberRead {
-    std::optional<double> value;
-    bool outOfRange = false;  // a number, but beyond what a double holds (1e400, 1e-400)
-};
-
-NumberRead Number(std::string_view text) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || end != text.data() + text.size()) {
-        return {};
-    }
-    if (error == std::errc::result_out_of_range) {
-        return {std::nullopt, true};
-    }
-    if (error != std::errc() || !std::isfinite(value)) {
-        return {};
-    }
-    return {value};
-}
-
 // A text of the file as a message quotes it: at most kEchoCharacters
 // characters (never cut inside a UTF-8 sequence), then "...".
 constexpr std::size_t kEchoCharacters = 200;
-std::string Echo(std::string_view text) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == kEchoCharacters) {
-            return std::string(text.substr(0, i)) + "...";
-        }
-    }
-    return std::string(text);
-}
-
-// The separator of a heading line: ";" where one stands outside quotes,
-// else ",".
-char SeparatorOf(std::string_view line) {
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ';' && !quoted) {
-            return ';';
-        }
-    }
-    return ',';
-}
-
-std::string Shortest(double value) {
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
-std::string Quoted(const std::string& text) {
-    // A text that starts with "#" would start a comment line.
-    if (text.find_first_of(";,\"") == std::string::npos && Trim(text) == text && !text.starts_with('#')) {
-        return text;
-    }
-    std::string out = "\"";
-    for (char c : text) {
-        out += c;
-        if (c == '"') {
-            out += '"';
-        }
-    }
-    return out + "\"";
-}
-
 constexpr std::size_t kMaxMessages = 50;
 
 class Errors {
