@@ -334,8 +334,10 @@ std::vector<std::string> UtilisationLines(const SizingSession& session, const Mo
             line += session.Msg(kMsgAlwaysAboveRatedTorque, "above Ttyp all through the cycle") + ", " +
                     symbols.bound + " " + FormatNumber(use.bound) + unit + " = ∞ %";
         } else {
-            line += demand + " " + FormatNumber(use.demand) + " / " + symbols.bound + " " +
-                    FormatNumber(use.bound) + unit;
+            // The heating's limit is the number 1, its own symbol.
+            const std::string bound =
+                limit == Limit::Heating ? std::string() : std::string(symbols.bound) + " ";
+            line += demand + " " + FormatNumber(use.demand) + " / " + bound + FormatNumber(use.bound) + unit;
             const double fraction = use.Fraction();
             if (limit == Limit::Regeneration && u.NeedsExternalResistor()) {
                 line += ": " + session.Msg(kMsgNoResistor, "no built-in resistor");

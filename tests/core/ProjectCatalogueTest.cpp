@@ -21,6 +21,13 @@
 namespace harvel {
 namespace {
 
+// A lookup that puts the project's catalogue in use, with no recent files.
+CatalogueLookup FollowingLookup() {
+    CatalogueLookup lookup;
+    lookup.follow = true;
+    return lookup;
+}
+
 using test::Example;
 using test::SessionHarness;
 using test::TempFolder;
@@ -149,7 +156,7 @@ TEST(ProjectCatalogue, OpeningPutsTheProjectsCatalogueInUseWhereverItIsFound) {
         for (const auto& [path, content] : c.files) {
             desk.root.Write(path, content);
         }
-        CatalogueLookup lookup{true, {}};
+        CatalogueLookup lookup = FollowingLookup();
         for (const char* path : c.recent) {
             lookup.recent.push_back(desk.root.File(path));
         }
@@ -199,12 +206,12 @@ TEST(ProjectCatalogue, OnlyTheFileNameOfTheProjectsCatalogueIsLookedFor) {
     desk.root.Write("project/axis.vzt", text);
     {
         SessionHarness h;
-        ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, CatalogueLookup{true, {}}));
+        ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, FollowingLookup()));
         EXPECT_TRUE(h.session.builtInCatalogue());
     }
     desk.root.Write("project/mine.csv", Mine());
     SessionHarness h;
-    ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, CatalogueLookup{true, {}}));
+    ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, FollowingLookup()));
     EXPECT_EQ(h.session.cataloguePath(), desk.root.File("project/mine.csv"));
     EXPECT_TRUE(h.dialogs.messages.empty());
 }
@@ -216,7 +223,7 @@ TEST(ProjectCatalogue, AProjectOfEarlierVersionsIsSizedWithTheBuiltInCatalogue) 
     ASSERT_TRUE(OpenCatalogueFile(h.session, folder.File("mine.csv")));
     // The example names no catalogue: opened in the window, the built-in one
     // is used and nothing is said.
-    ASSERT_TRUE(OpenProjectFile(h.session, Example("ballscrew.vzt"), nullptr, CatalogueLookup{true, {}}));
+    ASSERT_TRUE(OpenProjectFile(h.session, Example("ballscrew.vzt"), nullptr, FollowingLookup()));
     EXPECT_TRUE(h.session.builtInCatalogue());
     EXPECT_TRUE(h.dialogs.messages.empty());
     // Where the catalogue in use stays (the command line), nothing is said
@@ -338,7 +345,7 @@ TEST(ProjectCatalogue, AProjectNeverLosesItsCatalogueSilently) {
     Desk desk;
     std::filesystem::remove(desk.root.File("catalogues/mine.csv"));
     SessionHarness h;
-    ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, CatalogueLookup{true, {}}));
+    ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, FollowingLookup()));
     EXPECT_TRUE(h.session.builtInCatalogue());
     EXPECT_FALSE(h.session.modified());
     EXPECT_EQ(CatalogueDisplayName(h.session), "Built-in catalogue, in place of the project's \"mine.csv\"");
@@ -358,13 +365,13 @@ TEST(ProjectCatalogue, AProjectNeverLosesItsCatalogueSilently) {
 
     // Another project, or a new one, names its own catalogue again.
     desk.root.Write("project/axis.vzt", saved);
-    ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, CatalogueLookup{true, {}}));
+    ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, FollowingLookup()));
     EXPECT_TRUE(h.session.projectCatalogueKept());
     h.session.NewProject();
     EXPECT_FALSE(h.session.projectCatalogueKept());
     EXPECT_EQ(CatalogueOfProject(h.session).name, "built-in");
-    ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, CatalogueLookup{true, {}}));
-    ASSERT_TRUE(OpenProjectFile(h.session, Example("ballscrew.vzt"), nullptr, CatalogueLookup{true, {}}));
+    ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, FollowingLookup()));
+    ASSERT_TRUE(OpenProjectFile(h.session, Example("ballscrew.vzt"), nullptr, FollowingLookup()));
     EXPECT_FALSE(h.session.projectCatalogueKept());
 }
 
@@ -403,7 +410,7 @@ TEST(ProjectCatalogue, AFileFoundButRefusedIsSaidWithWhy) {
         const std::string path = desk.root.File("project/mine.csv");
         c.make(path);
         SessionHarness h;
-        ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, CatalogueLookup{true, {}}));
+        ASSERT_TRUE(OpenProjectFile(h.session, desk.project, nullptr, FollowingLookup()));
         EXPECT_TRUE(h.session.builtInCatalogue());
         ASSERT_EQ(h.dialogs.messages.size(), 1u);
         EXPECT_EQ(
