@@ -1,6 +1,7 @@
 #include "files/CatalogueFiles.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -148,6 +149,36 @@ ProjectCatalogue CatalogueOfProject(const SizingSession& session) {
     return ProjectCatalogue{session.catalogueName(), session.catalogueSha256()};
 }
 
+std::vector<CatalogueCandidate> ProjectCatalogueCandidates(const std::string& name,
+                                                           const std::string& projectPath,
+                                                           const std::vector<std::string>& recent,
+                                                           std::size_t maxBytes) {
+    const std::string file = FileNameOf(name);
+    std::vector<std::string> places;
+    for (const std::string& path : recent) {
+        if (FileNameOf(path) == file) {
+            places.push_back(path);
+        }
+    }
+    if (!file.empty() && file != "." && file != "..") {
+        const std::filesystem::path folder = std::filesystem::path(AbsoluteOf(projectPath)).parent_path();
+        places.push_back((folder / file).string());
+    }
+    std::vector<CatalogueCandidate> candidates;
+    for (const std::string& place : places) {
+        CatalogueCandidate candidate;
+        errno = 0;
+        candidate.load.status = ReadRegularFile(place, candidate.bytes, maxBytes);
+        candidate.load.error = candidate.load.status == ReadStatus::Failed ? errno : 0;
+        if (candidate.load.status != ReadStatus::Missing) {
+            candidate.place = place;
+            candidate.path = AbsoluteOf(place);
+            candidates.push_back(std::move(candidate));
+        }
+    }
+    return candidates;
+}
+
 std::string UseProjectCatalogue(SizingSession& session, const ProjectCatalogue& catalogue,
                                 const std::string& projectPath, const CatalogueLookup& lookup) {
     // A project's own catalogue kept for the project before is no longer.
@@ -184,20 +215,7 @@ std::string UseProjectCatalogue(SizingSession& session, const ProjectCatalogue& 
         return {};
     }
 
-    // Only the file name is taken from the project: the catalogue is looked
-    // for where the user keeps catalogues, never at a path the file names.
     const std::string name = FileNameOf(catalogue.name);
-    std::vector<std::string> places;
-    for (const std::string& path : lookup.recent) {
-        if (FileNameOf(path) == name) {
-            places.push_back(path);
-        }
-    }
-    if (!name.empty() && name != "." && name != "..") {
-        const std::filesystem::path folder = std::filesystem::path(AbsoluteOf(projectPath)).parent_path();
-        places.push_back((folder / name).string());
-    }
-
     struct Found {
         std::string path;
         std::string bytes;
@@ -205,16 +223,12 @@ std::string UseProjectCatalogue(SizingSession& session, const ProjectCatalogue& 
     std::vector<Found> found;
     // The files there that are refused, each with why (said when none is used).
     std::vector<std::pair<std::string, std::vector<std::string>>> refused;
-    for (const std::string& path : places) {
-        CatalogueFileLoad load;
-        std::string bytes;
-        errno = 0;
-        load.status = ReadRegularFile(path, bytes, kMaxCatalogueBytes);
-        load.error = load.status == ReadStatus::Failed ? errno : 0;
-        if (load.status == ReadStatus::Read) {
-            found.push_back(Found{AbsoluteOf(path), std::move(bytes)});
-        } else if (load.status != ReadStatus::Missing) {
-            refused.emplace_back(AbsoluteOf(path), CatalogueRefusal(session, path, load));
+    for (CatalogueCandidate& file :
+         ProjectCatalogueCandidates(catalogue.name, projectPath, lookup.recent, kMaxCatalogueBytes)) {
+        if (file.load.status == ReadStatus::Read) {
+            found.push_back(Found{std::move(file.path), std::move(file.bytes)});
+        } else {
+            refused.emplace_back(file.path, CatalogueRefusal(session, file.place, file.load));
         }
     }
     // A file with the project's content first (any file of its name where the

@@ -4,6 +4,7 @@
 // the catalogue a project names. They ask for files through the session's
 // UserDialogs and report every refusal in a message box there.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,24 @@ std::string CatalogueDisplayName(const SizingSession& session);
 // one in use, or the project's own one while another is used in its place
 // (SizingSession::projectCatalogueKept), so a Save never drops it.
 ProjectCatalogue CatalogueOfProject(const SizingSession& session);
+
+// A file a project's catalogue may be: a place it was looked for, read.
+struct CatalogueCandidate {
+    std::string place;  // where it was looked for
+    std::string path;   // the same, absolute
+    CatalogueFileLoad load;
+    std::string bytes;  // where load.status is ReadStatus::Read
+};
+
+// The files a catalogue a project names as `name` may be, found where the
+// user keeps catalogues: the files of its file name among `recent` (newest
+// first), then the project's folder. Only the file name is taken from the
+// project, never a path it names. Each is read (at most `maxBytes`); places
+// where no file is are left out.
+std::vector<CatalogueCandidate> ProjectCatalogueCandidates(const std::string& name,
+                                                           const std::string& projectPath,
+                                                           const std::vector<std::string>& recent,
+                                                           std::size_t maxBytes);
 
 // How Open treats the catalogue a project names.
 struct CatalogueLookup {

@@ -121,24 +121,12 @@ std::string UseProjectGearboxes(SizingSession& session, const ProjectCatalogue& 
         (gearboxes.sha256.empty() || inUse->catalogue.sha256 == gearboxes.sha256)) {
         return {};
     }
-    // Only the file name is taken from the project: the catalogue is looked
-    // for where the user keeps catalogues, never at a path the file names.
     const std::string name = FileNameOf(gearboxes.name);
-    std::vector<std::string> places;
-    for (const std::string& path : recent) {
-        if (FileNameOf(path) == name) {
-            places.push_back(path);
-        }
-    }
-    if (!name.empty() && name != "." && name != "..") {
-        const std::filesystem::path folder = std::filesystem::path(AbsoluteOf(projectPath)).parent_path();
-        places.push_back((folder / name).string());
-    }
     std::vector<std::pair<std::string, std::string>> found;  // path, bytes
-    for (const std::string& path : places) {
-        std::string bytes;
-        if (ReadRegularFile(path, bytes, kMaxGearboxBytes) == ReadStatus::Read) {
-            found.emplace_back(AbsoluteOf(path), std::move(bytes));
+    for (CatalogueCandidate& file :
+         ProjectCatalogueCandidates(gearboxes.name, projectPath, recent, kMaxGearboxBytes)) {
+        if (file.load.status == ReadStatus::Read) {
+            found.emplace_back(std::move(file.path), std::move(file.bytes));
         }
     }
     for (const bool wantSame : {true, false}) {

@@ -1,7 +1,6 @@
 #include "model/CatalogueFile.h"
 
 #include "model/CsvTable.h"
-#include "text/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +17,7 @@ namespace {
 
 // The conventions every catalogue file shares (model/CsvTable).
 using csv::Echo;
+using csv::Errors;
 using csv::NormalUnit;
 using csv::Number;
 using csv::NumberRead;
@@ -143,35 +143,6 @@ std::optional<std::vector<std::string>> Fields(std::string_view line, char separ
     return fields;
 }
 
-// A text of the file as a message quotes it: at most kEchoCharacters
-// characters (never cut inside a UTF-8 sequence), then "...".
-constexpr std::size_t kEchoCharacters = 200;
-constexpr std::size_t kMaxMessages = 50;
-
-class Errors {
-public:
-    void Add(std::string text) {
-        ++count_;
-        if (list_.size() < kMaxMessages) {
-            list_.push_back(std::move(text));
-        }
-    }
-    void At(std::size_t row, std::string_view column, std::string_view what) {
-        Add("row " + std::to_string(row) + ", " + std::string(column) + ": " + std::string(what));
-    }
-    bool any() const { return count_ > 0; }
-    std::vector<std::string> Take() {
-        if (count_ > list_.size()) {
-            list_.push_back("... and " + std::to_string(count_ - list_.size()) + " more");
-        }
-        return std::move(list_);
-    }
-
-private:
-    std::vector<std::string> list_;
-    std::size_t count_ = 0;
-};
-
 }  // namespace
 
 std::vector<CatalogueColumnLimit> CatalogueColumnLimits() {
@@ -193,41 +164,10 @@ CatalogueRead ReadCatalogue(std::string_view bytes) {
         read.errors = errors.Take();
         return read;
     }
-    // A byte-order mark: UTF-8 is skipped, UTF-16 is read as UTF-8 (as the
-    // ini reader does).
+    // The rows' lines (a byte-order mark, UTF-16, LF, CR LF or CR, blank and
+    // "#" lines, text that is not UTF-8: as every catalogue file of Harvel).
     std::string decoded;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        bytes.remove_prefix(3);
-    } else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
-        decoded = Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
-        bytes = decoded;
-    }
-
-    // The lines with their numbers (from 1, as an editor counts them; a line
-    // ends in LF, CR LF or CR alone); blank lines and lines starting with
-    // "#" are passed over. A line that is not UTF-8 text is refused.
-    std::vector<std::pair<std::size_t, std::string_view>> lines;
-    std::size_t number = 0;
-    for (std::size_t start = 0; start <= bytes.size();) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = bytes.size();
-        }
-        ++number;
-        const std::string_view line = Trim(bytes.substr(start, end - start));
-        if (!line.empty() && line.front() != '#') {
-            if (const std::size_t bad = InvalidUtf8At(line); bad != std::string_view::npos) {
-                static constexpr char kHex[] = "0123456789ABCDEF";
-                const auto byte = static_cast<unsigned char>(line[bad]);
-                errors.Add("row " + std::to_string(number) + ": not UTF-8 text (byte 0x" + kHex[byte >> 4] +
-                           kHex[byte & 0xF] + " at character " + std::to_string(bad + 1) +
-                           "); save the file as UTF-8");
-            } else {
-                lines.emplace_back(number, line);
-            }
-        }
-        start = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
-    }
+    const std::vector<csv::Line> lines = csv::RowLines(bytes, decoded, errors);
     if (errors.any()) {
         read.errors = errors.Take();
         return read;
