@@ -189,14 +189,28 @@ EnvelopeCheck CheckEnvelope(const DutyCycle& cycle, const MotorRatings& ratings)
         // envelope, and where |T| / envelope is stationary on its slope.
         std::array<double, 8> candidates{0, 1};
         int count = 2;
+        // A phase that stays below the corner has the envelope's flat top
+        // for its limit throughout, and the torque, linear, is largest at an
+        // end: its ends are the only candidates (most phases of most cycles).
+        double top = std::max(std::fabs(phase.n0), std::fabs(phase.n1));
+        if (c != 0) {
+            const double vertex = -b / (2 * c);
+            if (vertex > 0 && vertex < 1) {
+                top = std::max(top, std::fabs(phase.n0 + vertex * (b + vertex * c)));
+            }
+        }
+        const bool flat = top < envelope.ratedSpeed;
         std::array<double, 2> roots{};
         for (double corner : {envelope.ratedSpeed, envelope.nmax}) {
+            if (flat) {
+                break;
+            }
             const int found = RootsInUnit(c, b, phase.n0 - corner, roots);
             for (int k = 0; k < found; ++k) {
                 candidates[static_cast<std::size_t>(count++)] = roots[static_cast<std::size_t>(k)];
             }
         }
-        if (sloped) {
+        if (sloped && !flat) {
             // E(s) = A + B s + C s^2 on the slope; (T / E)' = 0 where
             // q E - T E' = 0, i.e. q C s^2 + 2 p C s + (p B - q A) = 0.
             const double A = envelope.tmax + slope * (phase.n0 - envelope.ratedSpeed);
