@@ -179,6 +179,15 @@ EnvelopeCheck CheckEnvelope(const DutyCycle& cycle, const MotorRatings& ratings)
     const bool sloped = envelope.nmax > envelope.ratedSpeed;
     const double slope =
         sloped ? (envelope.atMaxSpeed - envelope.tmax) / (envelope.nmax - envelope.ratedSpeed) : 0;
+    // The phases below the corner share the flat top as their limit, so
+    // their worst point is the one of the largest |T|: kept apart and divided
+    // once at the end. `order` numbers every candidate in the cycle's order,
+    // so that of equal uses the earliest is the worst, wherever it lies.
+    int order = 0;
+    int worstOrder = -1;
+    bool anyFlat = false;
+    int flatOrder = -1;
+    double flatTorque = 0, flatSpeed = 0, flatTime = 0;
     for (const CyclePhase& phase : cycle) {
         // n(s) = n0 + b s + c s^2 through n0, nMid and n1; T(s) = p + q s.
         const double c = 2 * (phase.n0 + phase.n1 - 2 * phase.nMid);
@@ -200,17 +209,28 @@ EnvelopeCheck CheckEnvelope(const DutyCycle& cycle, const MotorRatings& ratings)
             }
         }
         const bool flat = top < envelope.ratedSpeed;
+        if (flat) {
+            for (const double s : {0.0, 1.0}) {
+                const double torque = std::fabs(p + q * s);
+                if (!anyFlat || torque > flatTorque) {
+                    anyFlat = true;
+                    flatTorque = torque;
+                    flatSpeed = std::fabs(phase.n0 + s * (b + s * c));
+                    flatTime = phase.t0 + s * phase.Duration();
+                    flatOrder = order;
+                }
+                ++order;
+            }
+            continue;
+        }
         std::array<double, 2> roots{};
         for (double corner : {envelope.ratedSpeed, envelope.nmax}) {
-            if (flat) {
-                break;
-            }
             const int found = RootsInUnit(c, b, phase.n0 - corner, roots);
             for (int k = 0; k < found; ++k) {
                 candidates[static_cast<std::size_t>(count++)] = roots[static_cast<std::size_t>(k)];
             }
         }
-        if (sloped && !flat) {
+        if (sloped) {
             // E(s) = A + B s + C s^2 on the slope; (T / E)' = 0 where
             // q E - T E' = 0, i.e. q C s^2 + 2 p C s + (p B - q A) = 0.
             const double A = envelope.tmax + slope * (phase.n0 - envelope.ratedSpeed);
@@ -234,7 +254,19 @@ EnvelopeCheck CheckEnvelope(const DutyCycle& cycle, const MotorRatings& ratings)
                 worst.utilisation = use;
                 worst.speed = speed;
                 worst.time = phase.t0 + s * phase.Duration();
+                worstOrder = order;
             }
+            ++order;
+        }
+    }
+    if (anyFlat) {
+        const double use = Ratio(flatTorque, envelope.tmax);
+        if (!any || use > worst.utilisation || (use == worst.utilisation && flatOrder < worstOrder)) {
+            worst.demand = flatTorque;
+            worst.limit = envelope.tmax;
+            worst.utilisation = use;
+            worst.speed = flatSpeed;
+            worst.time = flatTime;
         }
     }
     return worst;
