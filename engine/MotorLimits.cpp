@@ -170,106 +170,109 @@ double TorqueSpeedEnvelope::At(double speed) const {
     return tmax + (atMaxSpeed - tmax) * (n - ratedSpeed) / (nmax - ratedSpeed);
 }
 
-EnvelopeCheck CheckEnvelope(const DutyCycle& cycle, const MotorRatings& ratings) {
-    const TorqueSpeedEnvelope envelope = EnvelopeOf(ratings);
-    EnvelopeCheck worst;
-    worst.estimated = envelope.estimated;
-    worst.limit = envelope.At(0);
-    bool any = false;
-    const bool sloped = envelope.nmax > envelope.ratedSpeed;
-    const double slope =
-        sloped ? (envelope.atMaxSpeed - envelope.tmax) / (envelope.nmax - envelope.ratedSpeed) : 0;
-    // The phases below the corner share the flat top as their limit, so
-    // their worst point is the one of the largest |T|: kept apart and divided
-    // once at the end. `order` numbers every candidate in the cycle's order,
-    // so that of equal uses the earliest is the worst, wherever it lies.
-    int order = 0;
-    int worstOrder = -1;
-    bool anyFlat = false;
-    int flatOrder = -1;
-    double flatTorque = 0, flatSpeed = 0, flatTime = 0;
-    for (const CyclePhase& phase : cycle) {
-        // n(s) = n0 + b s + c s^2 through n0, nMid and n1; T(s) = p + q s.
-        const double c = 2 * (phase.n0 + phase.n1 - 2 * phase.nMid);
-        const double b = phase.n1 - phase.n0 - c;
-        const double p = phase.T0;
-        const double q = phase.T1 - phase.T0;
-        // The candidates: the ends, where the speed crosses a corner of the
-        // envelope, and where |T| / envelope is stationary on its slope.
-        std::array<double, 8> candidates{0, 1};
-        int count = 2;
-        // A phase that stays below the corner has the envelope's flat top
-        // for its limit throughout, and the torque, linear, is largest at an
-        // end: its ends are the only candidates (most phases of most cycles).
-        double top = std::max(std::fabs(phase.n0), std::fabs(phase.n1));
-        if (c != 0) {
-            const double vertex = -b / (2 * c);
-            if (vertex > 0 && vertex < 1) {
-                top = std::max(top, std::fabs(phase.n0 + vertex * (b + vertex * c)));
-            }
+EnvelopeScan::EnvelopeScan(const MotorRatings& ratings) : envelope_(EnvelopeOf(ratings)) {
+    worst_.estimated = envelope_.estimated;
+    worst_.limit = envelope_.At(0);
+    sloped_ = envelope_.nmax > envelope_.ratedSpeed;
+    slope_ = sloped_ ? (envelope_.atMaxSpeed - envelope_.tmax) / (envelope_.nmax - envelope_.ratedSpeed) : 0;
+}
+
+void EnvelopeScan::Add(const CyclePhase& phase) {
+    // n(s) = n0 + b s + c s^2 through n0, nMid and n1; T(s) = p + q s.
+    const double c = 2 * (phase.n0 + phase.n1 - 2 * phase.nMid);
+    const double b = phase.n1 - phase.n0 - c;
+    const double p = phase.T0;
+    const double q = phase.T1 - phase.T0;
+    // A phase that stays below the corner has the envelope's flat top for
+    // its limit throughout, and the torque, linear, is largest at an end:
+    // its ends are its only candidates (most phases of most cycles). The
+    // flat phases share one limit, so their worst point is the one of the
+    // largest |T|, divided once in Result().
+    double top = std::max(std::fabs(phase.n0), std::fabs(phase.n1));
+    if (c != 0) {
+        const double vertex = -b / (2 * c);
+        if (vertex > 0 && vertex < 1) {
+            top = std::max(top, std::fabs(phase.n0 + vertex * (b + vertex * c)));
         }
-        const bool flat = top < envelope.ratedSpeed;
-        if (flat) {
-            for (const double s : {0.0, 1.0}) {
-                const double torque = std::fabs(p + q * s);
-                if (!anyFlat || torque > flatTorque) {
-                    anyFlat = true;
-                    flatTorque = torque;
-                    flatSpeed = std::fabs(phase.n0 + s * (b + s * c));
-                    flatTime = phase.t0 + s * phase.Duration();
-                    flatOrder = order;
-                }
-                ++order;
-            }
-            continue;
-        }
-        std::array<double, 2> roots{};
-        for (double corner : {envelope.ratedSpeed, envelope.nmax}) {
-            const int found = RootsInUnit(c, b, phase.n0 - corner, roots);
-            for (int k = 0; k < found; ++k) {
-                candidates[static_cast<std::size_t>(count++)] = roots[static_cast<std::size_t>(k)];
-            }
-        }
-        if (sloped) {
-            // E(s) = A + B s + C s^2 on the slope; (T / E)' = 0 where
-            // q E - T E' = 0, i.e. q C s^2 + 2 p C s + (p B - q A) = 0.
-            const double A = envelope.tmax + slope * (phase.n0 - envelope.ratedSpeed);
-            const double B = slope * b;
-            const double C = slope * c;
-            const int found = RootsInUnit(q * C, 2 * p * C, p * B - q * A, roots);
-            for (int k = 0; k < found; ++k) {
-                candidates[static_cast<std::size_t>(count++)] = roots[static_cast<std::size_t>(k)];
-            }
-        }
-        for (int k = 0; k < count; ++k) {
-            const double s = candidates[static_cast<std::size_t>(k)];
-            const double speed = std::fabs(phase.n0 + s * (b + s * c));
+    }
+    if (top < envelope_.ratedSpeed) {
+        for (const double s : {0.0, 1.0}) {
             const double torque = std::fabs(p + q * s);
-            const double limit = envelope.At(speed);
-            const double use = Ratio(torque, limit);
-            if (!any || use > worst.utilisation) {
-                any = true;
-                worst.demand = torque;
-                worst.limit = limit;
-                worst.utilisation = use;
-                worst.speed = speed;
-                worst.time = phase.t0 + s * phase.Duration();
-                worstOrder = order;
+            if (flatOrder_ < 0 || torque > flatTorque_) {
+                flatTorque_ = torque;
+                flatSpeed_ = std::fabs(phase.n0 + s * (b + s * c));
+                flatTime_ = phase.t0 + s * phase.Duration();
+                flatOrder_ = order_;
             }
-            ++order;
+            ++order_;
+        }
+        return;
+    }
+    // The candidates: the ends, where the speed crosses a corner of the
+    // envelope, and where |T| / envelope is stationary on its slope.
+    std::array<double, 8> candidates{0, 1};
+    int count = 2;
+    std::array<double, 2> roots{};
+    for (double corner : {envelope_.ratedSpeed, envelope_.nmax}) {
+        const int found = RootsInUnit(c, b, phase.n0 - corner, roots);
+        for (int k = 0; k < found; ++k) {
+            candidates[static_cast<std::size_t>(count++)] = roots[static_cast<std::size_t>(k)];
         }
     }
-    if (anyFlat) {
-        const double use = Ratio(flatTorque, envelope.tmax);
-        if (!any || use > worst.utilisation || (use == worst.utilisation && flatOrder < worstOrder)) {
-            worst.demand = flatTorque;
-            worst.limit = envelope.tmax;
-            worst.utilisation = use;
-            worst.speed = flatSpeed;
-            worst.time = flatTime;
+    if (sloped_) {
+        // E(s) = A + B s + C s^2 on the slope; (T / E)' = 0 where
+        // q E - T E' = 0, i.e. q C s^2 + 2 p C s + (p B - q A) = 0.
+        const double A = envelope_.tmax + slope_ * (phase.n0 - envelope_.ratedSpeed);
+        const double B = slope_ * b;
+        const double C = slope_ * c;
+        const int found = RootsInUnit(q * C, 2 * p * C, p * B - q * A, roots);
+        for (int k = 0; k < found; ++k) {
+            candidates[static_cast<std::size_t>(count++)] = roots[static_cast<std::size_t>(k)];
         }
     }
-    return worst;
+    for (int k = 0; k < count; ++k) {
+        const double s = candidates[static_cast<std::size_t>(k)];
+        const double speed = std::fabs(phase.n0 + s * (b + s * c));
+        const double torque = std::fabs(p + q * s);
+        const double limit = envelope_.At(speed);
+        const double use = Ratio(torque, limit);
+        if (worstOrder_ < 0 || use > worst_.utilisation) {
+            worst_.demand = torque;
+            worst_.limit = limit;
+            worst_.utilisation = use;
+            worst_.speed = speed;
+            worst_.time = phase.t0 + s * phase.Duration();
+            worstOrder_ = order_;
+        }
+        ++order_;
+    }
+}
+
+EnvelopeCheck EnvelopeScan::Result() const {
+    if (flatOrder_ < 0) {
+        return worst_;
+    }
+    // Of equal uses the earliest point is the worst, wherever it lies.
+    const double use = Ratio(flatTorque_, envelope_.tmax);
+    if (worstOrder_ >= 0 &&
+        !(use > worst_.utilisation || (use == worst_.utilisation && flatOrder_ < worstOrder_))) {
+        return worst_;
+    }
+    EnvelopeCheck flat = worst_;
+    flat.demand = flatTorque_;
+    flat.limit = envelope_.tmax;
+    flat.utilisation = use;
+    flat.speed = flatSpeed_;
+    flat.time = flatTime_;
+    return flat;
+}
+
+EnvelopeCheck CheckEnvelope(const DutyCycle& cycle, const MotorRatings& ratings) {
+    EnvelopeScan scan(ratings);
+    for (const CyclePhase& phase : cycle) {
+        scan.Add(phase);
+    }
+    return scan.Result();
 }
 
 double AreaAllowedTime(double torque, double ttyp, double tmax, double peakTime) {

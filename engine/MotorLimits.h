@@ -117,6 +117,26 @@ inline constexpr LimitSymbols kHeatingSymbols = {"xmax", "1"};
 // Every point of every phase inside the envelope. Always judged: a motor
 // without the catalogue's data has the estimated envelope.
 EnvelopeCheck CheckEnvelope(const DutyCycle& cycle, const MotorRatings& ratings);
+// The same check phase by phase, for a cycle that is visited and not kept
+// (VisitMotorCycle): Add every phase in the cycle's order, then Result().
+class EnvelopeScan {
+public:
+    explicit EnvelopeScan(const MotorRatings& ratings);
+    void Add(const CyclePhase& phase);
+    EnvelopeCheck Result() const;
+
+private:
+    TorqueSpeedEnvelope envelope_;
+    bool sloped_ = false;
+    double slope_ = 0;
+    // The worst point of the phases that reach the corner, and the largest
+    // |T| of those below it, each with its place among the candidates.
+    EnvelopeCheck worst_;
+    int worstOrder_ = -1;
+    double flatTorque_ = 0, flatSpeed_ = 0, flatTime_ = 0;
+    int flatOrder_ = -1;
+    int order_ = 0;
+};
 // Every stretch above Ttyp within the time the drive allows; not rated
 // without the peak time and its overload model.
 std::optional<PeakTimeCheck> CheckPeakTime(const DutyCycle& cycle, const MotorRatings& ratings);

@@ -220,6 +220,20 @@ std::array<LimitUse, kLimitCount> LimitUsesOf(const CMOTORSPC& c, const MotorFig
     return uses;
 }
 
+namespace {
+
+// The envelope's use as its check found it: judged where its figures are
+// numbers (an infinite use is judged and fails).
+void WriteEnvelopeUse(LimitUse& envelope, const EnvelopeCheck& e) {
+    envelope.judged = !std::isnan(e.demand) && !std::isnan(e.limit) && !std::isnan(e.utilisation);
+    envelope.demand = e.demand;
+    envelope.bound = e.limit;
+    envelope.rated = true;
+    envelope.estimated = e.estimated;
+}
+
+}  // namespace
+
 void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c, const MotorFigures& m,
                     double nv, std::optional<double> maxM, bool elevator, const CycleLoads* loads) {
     uses.fill({});
@@ -246,9 +260,22 @@ void WriteLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c,
     use(Limit::PeakTorque) = {std::isfinite(peakTorque), peakTorque, c.dTmax};
     use(Limit::RmsTorque) = {std::isfinite(m.dTrms), m.dTrms, c.dTtyp};
     use(Limit::Regeneration) = {std::isfinite(m.dPr), m.dPr, c.dPbr};
-    if (loads != nullptr) {
-        WriteCycleLimitUses(uses, c, MotorCycle(*loads, m));
+    if (loads == nullptr) {
+        return;
     }
+    if (c.dPeakTime || c.dThermalTau) {
+        WriteCycleLimitUses(uses, c, MotorCycle(*loads, m));
+        return;
+    }
+    // Only the envelope is rated (as in most catalogues): it is judged phase
+    // by phase as the cycle is visited, and the cycle is not kept.
+    EnvelopeScan scan(RatingsOf(c));
+    VisitMotorCycle(*loads, m, [&scan](const CyclePhase& phase) { scan.Add(phase); });
+    WriteEnvelopeUse(use(Limit::Envelope), scan.Result());
+    use(Limit::PeakTime) = {};
+    use(Limit::PeakTime).rated = false;
+    use(Limit::Heating) = {};
+    use(Limit::Heating).rated = false;
 }
 
 void WriteCycleLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSPC& c,
@@ -262,11 +289,7 @@ void WriteCycleLimitUses(std::array<LimitUse, kLimitCount>& uses, const CMOTORSP
         u.bound = check.limit;
     };
     const MotorRatings ratings = RatingsOf(c);
-    LimitUse& envelope = use(Limit::Envelope);
-    const EnvelopeCheck e = CheckEnvelope(cycle, ratings);
-    write(envelope, e);
-    envelope.rated = true;
-    envelope.estimated = e.estimated;
+    WriteEnvelopeUse(use(Limit::Envelope), CheckEnvelope(cycle, ratings));
     LimitUse& peakTime = use(Limit::PeakTime);
     peakTime = {};
     peakTime.rated = false;

@@ -455,6 +455,27 @@ TEST(MotorLimits, EveryFigureIsANumberOnRandomCycles) {
         if (e.limit > 0) {
             EXPECT_NEAR(e.utilisation, e.demand / e.limit, 1e-12 * e.utilisation);
         }
+        // No point of the cycle up to the top speed, sampled densely, uses
+        // more of the envelope than the check's worst point (the speed through
+        // the phase's three points, the torque straight; above the top speed
+        // the speed check judges the motor).
+        const TorqueSpeedEnvelope envelope = EnvelopeOf(r);
+        double sampled = 0;
+        for (const CyclePhase& phase : cycle) {
+            for (int k = 0; k <= 200; ++k) {
+                const double s = k / 200.0;
+                const double n = phase.n0 * 2 * (s - 0.5) * (s - 1) - phase.nMid * 4 * s * (s - 1) +
+                                 phase.n1 * 2 * s * (s - 0.5);
+                const double torque = std::fabs(phase.T0 + (phase.T1 - phase.T0) * s);
+                const double limit = envelope.At(n);
+                if (torque > 0 && limit > 0 && std::fabs(n) <= envelope.nmax) {
+                    sampled = std::max(sampled, torque / limit);
+                }
+            }
+        }
+        if (std::isfinite(e.utilisation)) {
+            EXPECT_LE(sampled, e.utilisation * (1 + 1e-9) + 1e-12) << "run " << run;
+        }
         const std::optional<PeakTimeCheck> p = CheckPeakTime(cycle, r);
         ASSERT_TRUE(p);
         EXPECT_TRUE(std::isfinite(p->limit) && p->limit >= 0) << p->limit;
