@@ -189,11 +189,11 @@ void EnvelopeScan::Add(const CyclePhase& phase) {
     // flat phases share one limit, so their worst point is the one of the
     // largest |T|, divided once in Result().
     double top = std::max(std::fabs(phase.n0), std::fabs(phase.n1));
-    if (c != 0) {
+    // The speed turns inside the phase where its slope b + 2 c s changes
+    // sign between the ends (never on a ramp: most phases pay no division).
+    if (b * (b + 2 * c) < 0) {
         const double vertex = -b / (2 * c);
-        if (vertex > 0 && vertex < 1) {
-            top = std::max(top, std::fabs(phase.n0 + vertex * (b + vertex * c)));
-        }
+        top = std::max(top, std::fabs(phase.n0 + vertex * (b + vertex * c)));
     }
     if (top < envelope_.ratedSpeed) {
         for (const double s : {0.0, 1.0}) {
