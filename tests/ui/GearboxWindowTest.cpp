@@ -6,11 +6,13 @@
 // a project names its gearbox catalogue, and both reports carry the pair.
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -51,6 +53,27 @@ const char* const kMotor =
     "model;drive;ratedPower [W];rotorInertia [kg*m^2];ratedTorque [N*m];maxTorque [N*m];"
     "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]\n"
     "M15;MX drive;1500;0.0012;4.77;14;20;50;3000\n";
+// The same motor twice, and a third gearhead that differs from PX070-10 in
+// its T2B, 80 N*m, below the 82.525 N*m the cycle asks for at the output
+// (and its T2N, 60 N*m, to stay below T2B), while its input speed (7500 rpm)
+// passes, so peak output torque is the first check it fails.
+const char* const kTwoMotors =
+    "model;drive;ratedPower [W];rotorInertia [kg*m^2];ratedTorque [N*m];maxTorque [N*m];"
+    "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]\n"
+    "M15;MX drive;1500;0.0012;4.77;14;20;50;3000\n"
+    "M15b;MX drive;1500;0.0012;4.77;14;20;50;3000\n";
+const char* const kWeakRow = "PX070-10 weak;PX070;10;0.97;5.7e-05;60;80;251;3100;7500\n";
+
+// The significant digits of a number text ("82.525": 5, "0.042857": 5,
+// "1591.5": 5).
+int SignificantDigits(const QString& number) {
+    QString digits = number;
+    digits.remove('.');
+    while (digits.startsWith('0')) {
+        digits.remove(0, 1);
+    }
+    return static_cast<int>(digits.size());
+}
 
 }  // namespace
 
@@ -70,19 +93,36 @@ private:
     QTableView* Table() { return Find<QTableView>("sgPairs"); }
     double Value(int item) { return S().items()[static_cast<std::size_t>(item)].dV; }
 
-    // The rotary table with its one motor, 1/RN typed as 0.2, the page shown
-    // and the gearbox catalogue opened with the page's button.
-    void OpenTable() {
+    // The rotary table with its motors (one), 1/RN typed as 0.2, the page
+    // shown and the gearbox catalogue (PX070-10 and the slow one) opened
+    // with the page's button.
+    void OpenTable(const char* motors = kMotor, const QByteArray& rows = kRows) {
         QVERIFY(window_->OpenFile(HARVEL_SOURCE_DIR "/tests/data/gearhead-rotarytable.vzt"));
-        QVERIFY(window_->OpenCatalogueFile(Write("motor.csv", kMotor)));
+        QVERIFY(window_->OpenCatalogueFile(Write("motor.csv", motors)));
         S().TypeValue(GridId::Par1, S().sgPar1().RowOfItem(P::RN), "0.2");
         S().EndTyping();
         Find<QTabWidget>("PageControl1")->setCurrentWidget(Page());
-        dialogs_.fileAnswers.push_back(Write("gearheads.csv", QByteArray(kHeadings) + kRows).toStdString());
+        dialogs_.fileAnswers.push_back(Write("gearheads.csv", QByteArray(kHeadings) + rows).toStdString());
         QTest::mouseClick(Find<QPushButton>("bbOpenGearboxes"), Qt::LeftButton);
         QVERIFY(S().gearboxes().has_value());
-        QCOMPARE(S().gearboxes()->catalogue.rows.size(), std::size_t(2));
+        QCOMPARE(S().gearboxes()->catalogue.rows.size(), static_cast<std::size_t>(rows.count('\n')));
     }
+
+    // Picks the entry of "Show:" whose text starts with `text`, as a user does.
+    void ShowPairs(const QString& text) {
+        auto* show = Find<QComboBox>("cbShowPairs");
+        const int index = show->findText(text, Qt::MatchStartsWith);
+        QVERIFY2(index >= 0, qPrintable(text));
+        show->setCurrentIndex(index);
+        emit show->activated(index);
+    }
+
+    void ClickRow(int row) {
+        QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {},
+                          Table()->visualRect(Table()->model()->index(row, 1)).center());
+    }
+
+    QString Detail() { return Find<QPlainTextEdit>("meGearboxDetail")->toPlainText(); }
 
     bool SearchDone() {
         return QTest::qWaitFor(
@@ -192,6 +232,108 @@ private slots:
         QCOMPARE(Value(P::RN), 0.1);
         QCOMPARE(Value(P::Eta), 0.97);
         QVERIFY(S().CurrentPair() != nullptr);
+    }
+
+    // Two motors alike with PX070-10 (passes), the slow one (fails on its
+    // input speed) and the weak one (fails on its peak output torque): the
+    // failing pairs are listed by motor, then gearbox row, each with the
+    // check that fails it, every one or those of one check; a failing pair's
+    // detail shows every check with the failing one marked, and it is not
+    // offered for use.
+    void failingPairsWithTheCheckThatFails() {
+        OpenTable(kTwoMotors, QByteArray(kRows) + kWeakRow);
+        window_->bbCalculateClick();
+        QVERIFY(SearchDone());
+        QAbstractItemModel* m = Table()->model();
+        QCOMPARE(m->rowCount(), 2);
+        QVERIFY(Find<QLabel>("stPairs")->text().startsWith("2 of 6 pairs pass."));
+        auto* show = Find<QComboBox>("cbShowPairs");
+        QStringList choices;
+        for (int i = 0; i < show->count(); ++i) {
+            choices << show->itemText(i);
+        }
+        QCOMPARE(choices,
+                 QStringList({"Passing pairs (2)", "Failing pairs (4)", "Fails on the input speed: 2 pairs",
+                              "Fails on the peak output torque: 2 pairs"}));
+
+        ShowPairs("Failing pairs");
+        QCOMPARE(m->rowCount(), 4);
+        QCOMPARE(m->headerData(5, Qt::Horizontal).toString(), QString("Fails on"));
+        const QStringList motors = {"M15", "M15", "M15b", "M15b"};
+        const QStringList gearheads = {"PX070-10 slow", "PX070-10 weak", "PX070-10 slow", "PX070-10 weak"};
+        const QStringList checks = {"input speed", "peak output torque", "input speed", "peak output torque"};
+        for (int r = 0; r < 4; ++r) {
+            QCOMPARE(m->index(r, 1).data().toString(), motors[r]);
+            QCOMPARE(m->index(r, 2).data().toString(), gearheads[r]);
+            QCOMPARE(m->index(r, 5).data().toString(), checks[r]);
+        }
+
+        // The weak one's detail: every check with its figures, the failing
+        // one marked; "Use this pair" is off and says why.
+        ClickRow(1);
+        const QString detail = Detail();
+        QVERIFY2(
+            detail.startsWith("MX drive: M15 with PX070-10 weak (i = 10) fails on the peak output torque"),
+            qPrintable(detail));
+        QVERIFY2(detail.contains("✗ peak output torque: 82.525 of 80 N·m"), qPrintable(detail));
+        QVERIFY2(detail.contains("  input speed: 750 of 3000 rpm (25 %)"), qPrintable(detail));
+        QVERIFY2(detail.contains("  motor overload: 135.8 of 80 N·m"), qPrintable(detail));
+        auto* use = Find<QPushButton>("bbUsePair");
+        QVERIFY(!use->isEnabled());
+        QVERIFY2(use->toolTip().contains("fails on the peak output torque"), qPrintable(use->toolTip()));
+        QVERIFY(
+            Find<QLabel>("stCurrentLimit")->text().startsWith("This pair fails on the peak output torque"));
+        QTest::mouseClick(use, Qt::LeftButton);
+        QCOMPARE(Value(P::RN), 0.2);
+        QVERIFY(S().CurrentPair() == nullptr);
+
+        // Those of one check; the passing ones again, usable.
+        ShowPairs("Fails on the input speed");
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->index(1, 1).data().toString(), QString("M15b"));
+        QCOMPARE(m->index(1, 2).data().toString(), QString("PX070-10 slow"));
+        ShowPairs("Passing pairs");
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->headerData(5, Qt::Horizontal).toString(), QString("Governed by"));
+        ClickRow(0);
+        QVERIFY(use->isEnabled());
+    }
+
+    // In every language the detail of a passing and of a failing pair shows
+    // its figures to the window's five digits (a number right after a
+    // full-width colon too), and the failing check by its name.
+    void detailRoundedInEveryLanguage() {
+        OpenTable(kMotor, QByteArray(kRows) + kWeakRow);
+        window_->bbCalculateClick();
+        QVERIFY(SearchDone());
+        const QRegularExpression number(R"((\d+)\.(\d+))");
+        for (int language = 0; language < 8; ++language) {
+            window_->cbLagChange(language);
+            for (const char* which : {"Passing", "Failing"}) {
+                Find<QComboBox>("cbShowPairs")->setCurrentIndex(which[0] == 'P' ? 0 : 1);
+                emit Find<QComboBox>("cbShowPairs")->activated(which[0] == 'P' ? 0 : 1);
+                for (int r = 0; r < Table()->model()->rowCount(); ++r) {
+                    ClickRow(r);
+                    const QString detail = Detail();
+                    QVERIFY(!detail.isEmpty());
+                    for (auto it = number.globalMatch(detail); it.hasNext();) {
+                        const QRegularExpressionMatch found = it.next();
+                        const int whole = SignificantDigits(found.captured(1));
+                        QVERIFY2(SignificantDigits(found.captured(0)) <= std::max(5, whole),
+                                 qPrintable(QString("language %1: %2 in\n%3")
+                                                .arg(language)
+                                                .arg(found.captured(0), detail)));
+                    }
+                    if (which[0] == 'F') {
+                        const QString check = QString::fromStdString(GearboxCheckText(
+                            S(), r == 0 ? GearboxCheck::InputSpeed : GearboxCheck::PeakOutputTorque));
+                        QVERIFY2(detail.section('\n', 0, 0).contains(check), qPrintable(detail));
+                        QVERIFY2(detail.contains("✗ " + check), qPrintable(detail));
+                    }
+                }
+            }
+        }
+        window_->cbLagChange(0);
     }
 
     // A file with a bad row is refused whole: its faults in a box by row and
