@@ -347,8 +347,10 @@ void OutputTorqueView::paintEvent(QPaintEvent*) {
     QFont bold = font();
     bold.setBold(true);
     p.setFont(bold);
+    // The torque's unit closes the title: beside the top of the scale it
+    // would meet the title or the top figure.
     p.drawText(QRectF(4, 2, width() - 8, line), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(bold, this).elidedText(title_, Qt::ElideRight, width() - 8));
+               QFontMetricsF(bold, this).elidedText(title_ + " (N·m)", Qt::ElideRight, width() - 8));
     p.setFont(font());
 
     double high = std::max({peakLimit_, meanLimit_, cubeMean_, 0.0});
@@ -388,7 +390,6 @@ void OutputTorqueView::paintEvent(QPaintEvent*) {
                    TickText(t, tStep));
     }
     p.drawText(QRectF(plot.right() - 80, plot.bottom() + 2, 80, line), Qt::AlignRight | Qt::AlignTop, "s");
-    p.drawText(QRectF(4, line * 0.6 + 2, left, line), Qt::AlignLeft | Qt::AlignVCenter, "N·m");
 
     // The limits, then the torque phase by phase (linear within each).
     struct Mark {
@@ -400,14 +401,31 @@ void OutputTorqueView::paintEvent(QPaintEvent*) {
     const Mark marks[] = {{peakLimit_, "T2B", QColor(200, 40, 40), Qt::SolidLine},
                           {meanLimit_, "T2N", QColor(220, 130, 0), Qt::SolidLine},
                           {cubeMean_, cubeMeanText_, QColor(30, 110, 200), Qt::DashLine}};
+    // Each name above its line at the right, moved left of a name already
+    // written where the lines lie too close for both.
+    std::vector<QRectF> written;
     for (const Mark& m : marks) {
         if (!(m.value > 0) || m.value > high) {
             continue;
         }
         p.setPen(QPen(m.colour, 1.2, m.style));
         p.drawLine(QPointF(plot.left(), y(m.value)), QPointF(plot.right(), y(m.value)));
-        p.drawText(QRectF(plot.left() + 4, y(m.value) - line, plot.width() - 8, line),
-                   Qt::AlignRight | Qt::AlignBottom, m.text);
+        const qreal width = fm.horizontalAdvance(m.text) + 2;
+        QRectF label(plot.right() - 4 - width, y(m.value) - line, width, line);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF& other : written) {
+                if (label.intersects(other)) {
+                    label.moveRight(other.left() - fm.horizontalAdvance(' '));
+                    moved = true;
+                }
+            }
+        }
+        if (label.left() < plot.left()) {
+            continue;
+        }
+        p.drawText(label, Qt::AlignRight | Qt::AlignBottom, m.text);
+        written.push_back(label);
     }
     QPainterPath path;
     bool first = true;
@@ -456,10 +474,11 @@ GearboxPage::GearboxPage(SizingSession& session, SessionNotifier& notifier, QWid
     status_ = new QLabel(this);
     status_->setObjectName("stPairs");
     status_->setWordWrap(true);
-    layout->addWidget(status_);
 
-    // Which pairs the table lists, and the page of a long list.
+    // How many pairs pass beside the choice of the pairs the table lists,
+    // and the page of a long list.
     auto* showBar = new QHBoxLayout;
+    showBar->addWidget(status_, 1);
     showLabel_ = new QLabel("Show:", this);
     showLabel_->setObjectName("lbShowPairs");
     show_ = new QComboBox(this);
@@ -476,7 +495,6 @@ GearboxPage::GearboxPage(SizingSession& session, SessionNotifier& notifier, QWid
     next_->setArrowType(Qt::RightArrow);
     showBar->addWidget(showLabel_);
     showBar->addWidget(show_);
-    showBar->addStretch(1);
     showBar->addWidget(previous_);
     showBar->addWidget(page_);
     showBar->addWidget(next_);
@@ -546,12 +564,7 @@ GearboxPage::GearboxPage(SizingSession& session, SessionNotifier& notifier, QWid
             return;
         }
         model_->SetShow(show);
-        sgPairs_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-        sgPairs_->setSortingEnabled(!show.failing);
-        if (model_->rowCount() > 0) {
-            sgPairs_->setCurrentIndex(model_->index(0, 0));
-        }
-        ShowPage();
+        ShowListed();
     });
     connect(previous_, &QToolButton::clicked, this, [this] { TurnPage(false); });
     connect(next_, &QToolButton::clicked, this, [this] { TurnPage(true); });
@@ -724,20 +737,12 @@ void GearboxPage::ShowSearch(std::shared_ptr<const PairSearch> search) {
         (search_ == nullptr || search_->failing.byCheck[static_cast<std::size_t>(*show.check)] == 0)) {
         show.check.reset();
     }
+    model_->SetSearch(search_);
     if (!(show == model_->show())) {
         model_->SetShow(show);
     }
-    model_->SetSearch(search_);
-    sgPairs_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    sgPairs_->setSortingEnabled(!show.failing);
     ShowChoices();
-    ShowPage();
-    if (search_ != nullptr) {
-        sgPairs_->resizeColumnsToContents();
-        if (model_->rowCount() > 0) {
-            sgPairs_->setCurrentIndex(model_->index(0, 0));
-        }
-    }
+    ShowListed();
     ShowStatus();
     ShowDetail();
 }
@@ -885,6 +890,21 @@ void GearboxPage::ShowChoices() {
     const bool judged = search_ != nullptr && search_->ranking.load.valid;
     showLabel_->setVisible(judged);
     show_->setVisible(judged);
+}
+
+void GearboxPage::ShowListed() {
+    // The failing pairs keep their order and have no margin kept.
+    const bool failing = model_->show().failing;
+    sgPairs_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    sgPairs_->setSortingEnabled(!failing);
+    sgPairs_->setColumnHidden(kMargin, failing);
+    if (search_ != nullptr) {
+        sgPairs_->resizeColumnsToContents();
+        if (model_->rowCount() > 0) {
+            sgPairs_->setCurrentIndex(model_->index(0, 0));
+        }
+    }
+    ShowPage();
 }
 
 void GearboxPage::ShowPage() {

@@ -187,8 +187,10 @@ private:
     void ShowSearch(std::shared_ptr<const PairSearch> search);
     void ShowStatus();
     void ShowDetail();
-    // The choice of pairs to show with their counts, and the page on show.
+    // The choice of pairs to show with their counts, the pairs chosen (their
+    // columns, the first one current) and the page on show.
     void ShowChoices();
+    void ShowListed();
     void ShowPage();
     void TurnPage(bool forward);
 

@@ -336,6 +336,78 @@ private slots:
         window_->cbLagChange(0);
     }
 
+    // The table reads the failing pairs from the search's byte per pair:
+    // over a made-up answer of 800 motors x 300 gearbox rows (the rows end
+    // inside a block of 64; more failing pairs than a page holds), every
+    // listing, page by page, is the one written out pair by pair here.
+    void failingPairsListedFromTheBytesPageByPage() {
+        auto search = std::make_shared<PairSearch>();
+        const std::size_t motors = 800;
+        const std::size_t rows = 300;
+        search->motors.resize(motors);
+        search->rows.resize(rows);
+        DrivetrainRanking& r = search->ranking;
+        r.load.valid = true;
+        r.motorCount = motors;
+        r.gearboxCount = rows;
+        r.checks.resize(motors * rows);
+        r.series.push_back({"S", 0, 0});
+        std::vector<std::vector<std::pair<std::size_t, std::size_t>>> failing(kGearboxCheckCount + 1);
+        for (std::size_t m = 0; m < motors; ++m) {
+            for (std::size_t g = 0; g < rows; ++g) {
+                const std::size_t hash = (m * 7919 + g * 104729) % 1009;
+                uint8_t& check = r.checks[g * motors + m];
+                if (hash % 10 == 0) {
+                    check = DrivetrainRanking::kPasses | 5;
+                    r.passing.push_back({static_cast<uint16_t>(m), static_cast<uint16_t>(g), 0.5f});
+                } else {
+                    // Input speed seldom, so that its pairs sit far apart.
+                    check = hash % 97 == 1 ? 0 : static_cast<uint8_t>(1 + hash % 8);
+                    failing[check].emplace_back(m, g);
+                    failing[kGearboxCheckCount].emplace_back(m, g);
+                }
+            }
+        }
+        r.series[0].count = r.passing.size();
+        search->failing = CountFailing(r);
+        QCOMPARE(search->failing.total, failing[kGearboxCheckCount].size());
+        QVERIFY(search->failing.total > PairTableModel::kPageRows);
+
+        PairTableModel model;
+        model.SetSearch(search);
+        QCOMPARE(model.ListedCount(), r.passing.size());
+        QCOMPARE(*model.PairAt(3),
+                 std::make_pair(std::size_t{r.passing[3].motorRow}, std::size_t{r.passing[3].gearboxRow}));
+        for (int c = -1; c < kGearboxCheckCount; ++c) {
+            model.SetShow({true, c < 0 ? std::nullopt : std::optional(static_cast<GearboxCheck>(c))});
+            const auto& expected = failing[c < 0 ? kGearboxCheckCount : static_cast<std::size_t>(c)];
+            QCOMPARE(model.ListedCount(), expected.size());
+            if (c >= 0) {
+                QCOMPARE(search->failing.byCheck[static_cast<std::size_t>(c)], expected.size());
+            }
+            std::size_t listed = 0;
+            for (std::size_t page = 0; page < expected.size(); page += PairTableModel::kPageRows) {
+                model.SetPageStart(page);
+                QCOMPARE(model.PageStart(), page);
+                for (int row = 0; row < model.rowCount(); ++row, ++listed) {
+                    const auto pair = model.PairAt(row);
+                    QVERIFY(pair.has_value());
+                    if (*pair != expected[listed]) {
+                        QFAIL(qPrintable(QString("check %1, pair %2: %3/%4, not %5/%6")
+                                             .arg(c)
+                                             .arg(listed)
+                                             .arg(pair->first)
+                                             .arg(pair->second)
+                                             .arg(expected[listed].first)
+                                             .arg(expected[listed].second)));
+                    }
+                }
+            }
+            QCOMPARE(listed, expected.size());
+            QVERIFY(!model.PairAt(model.rowCount()).has_value());
+        }
+    }
+
     // A file with a bad row is refused whole: its faults in a box by row and
     // column, no gearbox catalogue in use, the page says none is open.
     void refusedFileLoadsNothing() {
