@@ -930,6 +930,8 @@ void GearboxPage::TurnPage(bool forward) {
         return;
     }
     model_->SetPageStart(forward ? first + PairTableModel::kPageRows : first - PairTableModel::kPageRows);
+    // Another page may hold longer names.
+    sgPairs_->resizeColumnsToContents();
     if (model_->rowCount() > 0) {
         sgPairs_->setCurrentIndex(model_->index(0, 0));
     }

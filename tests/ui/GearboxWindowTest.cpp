@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <clocale>
 #include <cmath>
@@ -406,6 +407,48 @@ private slots:
             QCOMPARE(listed, expected.size());
             QVERIFY(!model.PairAt(model.rowCount()).has_value());
         }
+    }
+
+    // 25 motors alike with 9,000 slow gearheads: 225,000 pairs, each failing
+    // on its input speed, more than a page holds. The page says which pairs
+    // it shows, the arrows turn to the rest, which goes on with motor 22 at
+    // gearhead row 2,000 (200,000 = 22 x 9,000 + 2,000).
+    void longListComesAPageAtATime() {
+        QByteArray motors =
+            "model;drive;ratedPower [W];rotorInertia [kg*m^2];ratedTorque [N*m];maxTorque [N*m];"
+            "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]\n";
+        for (int m = 0; m < 25; ++m) {
+            motors += "M15-" + QByteArray::number(m) + ";MX drive;1500;0.0012;4.77;14;20;50;3000\n";
+        }
+        QByteArray rows;
+        for (int g = 0; g < 9000; ++g) {
+            rows += "slow " + QByteArray::number(g) + ";PX070;10;0.97;5.7e-05;81;126;251;600;700\n";
+        }
+        OpenTable(motors.constData(), rows);
+        window_->bbCalculateClick();
+        QVERIFY(QTest::qWaitFor([this] { return !window_->GearboxSearchRunning(); }, 30000));
+        QVERIFY(Find<QLabel>("stPairs")->text().startsWith("No motor passes"));
+        ShowPairs("Failing pairs (225000)");
+        QAbstractItemModel* m = Table()->model();
+        QCOMPARE(m->rowCount(), 200000);
+        auto* back = Find<QToolButton>("bbPairsBack");
+        auto* on = Find<QToolButton>("bbPairsOn");
+        QCOMPARE(Find<QLabel>("stPairsPage")->text(), QString("Pairs 1 to 200000 of 225000"));
+        QVERIFY(!back->isEnabled() && on->isEnabled());
+        QCOMPARE(m->index(199999, 1).data().toString(), QString("M15-22"));
+        QCOMPARE(m->index(199999, 2).data().toString(), QString("slow 1999"));
+
+        QTest::mouseClick(on, Qt::LeftButton);
+        QCOMPARE(m->rowCount(), 25000);
+        QCOMPARE(Find<QLabel>("stPairsPage")->text(), QString("Pairs 200001 to 225000 of 225000"));
+        QVERIFY(back->isEnabled() && !on->isEnabled());
+        QCOMPARE(m->index(0, 1).data().toString(), QString("M15-22"));
+        QCOMPARE(m->index(0, 2).data().toString(), QString("slow 2000"));
+        QCOMPARE(m->index(0, 5).data().toString(), QString("input speed"));
+        QVERIFY(Detail().startsWith("MX drive: M15-22 with slow 2000 (i = 10) fails on the input speed"));
+        QVERIFY(!Find<QPushButton>("bbUsePair")->isEnabled());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(m->rowCount(), 200000);
     }
 
     // A file with a bad row is refused whole: its faults in a box by row and
