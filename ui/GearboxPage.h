@@ -78,11 +78,11 @@ struct PairShow {
 // ranking until a click on a heading sorts them by that column; the failing
 // ones by motor row, then gearbox row.
 //
-// Nothing is kept a pair: a table row is looked up in the search's answer
-// when it is shown (the failing ones through a count per motor and per
-// block of gearbox rows, 4 bytes for 64 pairs), and the table shows the
-// list a page of kPageRows at a time, so that even 100 million pairs cost
-// the view little.
+// A table row is looked up in the search's answer when it is shown (the
+// failing ones through a count per motor and per block of gearbox rows, 4
+// bytes for 64 pairs; only a sort keeps 4 bytes a passing pair), and the
+// table shows the list a page of kPageRows at a time, so that even 100
+// million pairs cost the view little.
 class PairTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -110,10 +110,12 @@ public:
 
 private:
     static constexpr std::size_t kBlockRows = 64;
-    // A passing pair: its place in the search's ranking; a failing one: its
-    // place in the list.
+    // The motor and gearbox rows of the pair at place `listed` of the whole
+    // list (over all its pages).
     std::optional<std::pair<std::size_t, std::size_t>> PairOfListed(std::size_t listed) const;
+    // Where the passing pair at place `listed` stands in the search's ranking.
     std::size_t RankOfListed(std::size_t listed) const;
+    // Whether a pair with this byte of the search is in the list of failing pairs.
     bool Listed(std::uint8_t check) const;
     void IndexFailing();
     QVariant Cell(std::size_t motor, std::size_t gearbox, std::size_t rank, int column,
