@@ -251,6 +251,19 @@ inline constexpr int kMsgOutputTorqueTitle = 757;       // "Torque at the gearhe
 inline constexpr int kMsgCubeMean = 758;                // "cube mean"
 inline constexpr int kMsgPairsSearchedBefore =
     759;  // "Searched with the inputs before ... was put in place."
+// The Gearboxes page's choice of the pairs listed (the passing ones, every
+// failing one, those that fail on one check), its pages of a long list, a
+// failing pair's detail and why it is not offered for use.
+inline constexpr int kMsgShowPairs = 760;           // "Show:"
+inline constexpr int kMsgPassingPairs = 761;        // "Passing pairs (%1)"
+inline constexpr int kMsgFailingPairs = 762;        // "Failing pairs (%1)"
+inline constexpr int kMsgFailingOnCheck = 763;      // "Fails on the %1: %2 pairs"
+inline constexpr int kMsgPairsFailsOn = 764;        // "Fails on"
+inline constexpr int kMsgPairsPage = 765;           // "Pairs %1 to %2 of %3"
+inline constexpr int kMsgPairsEarlier = 766;        // "Earlier pairs"
+inline constexpr int kMsgPairsLater = 767;          // "Later pairs"
+inline constexpr int kMsgFailingPairLine = 768;     // "%1: %2 with %3 (i = %4) fails on the %5"
+inline constexpr int kMsgFailingPairNotUsed = 769;  // "This pair fails on the %1: only a passing pair ..."
 // The limits real motors and drives have (engine/MotorLimits.h): the names of
 // the three checks, the word for a check whose data the catalogue does not
 // give, the envelope on the torque-speed chart, the heating chart, and the

@@ -215,7 +215,7 @@ std::vector<std::string> CurrentLimitAdvice(const SizingSession& session, const 
 
 std::vector<std::string> PairCheckLines(const SizingSession& session, const PairVerdict& verdict,
                                         const GearboxDuty& duty, const GearboxRow& gearbox,
-                                        const CMOTORSPC& motor) {
+                                        const CMOTORSPC& motor, bool markFailing) {
     std::vector<std::string> lines;
     if (verdict.passes && verdict.governing) {
         lines.push_back(FillIn(session.Msg(kMsgPairMargin, "margin %1, governed by the %2"),
@@ -239,9 +239,11 @@ std::vector<std::string> PairCheckLines(const SizingSession& session, const Pair
         }
         const std::string unit = GearboxCheckUnit(check, verdict.motorLimit);
         const double fraction = use.Fraction();
-        lines.push_back("  " + FillIn(session.Msg(kMsgPairCheckLine, "%1: %2 of %3 %4 (%5 %)"),
-                                      {name, FormatNumber(use.demand), FormatNumber(use.bound), unit,
-                                       std::isfinite(fraction) ? Percent(fraction) : std::string("-")}));
+        const bool fails = markFailing && !verdict.passes && verdict.failing == check;
+        lines.push_back((fails ? "✗ " : "  ") +
+                        FillIn(session.Msg(kMsgPairCheckLine, "%1: %2 of %3 %4 (%5 %)"),
+                               {name, FormatNumber(use.demand), FormatNumber(use.bound), unit,
+                                std::isfinite(fraction) ? Percent(fraction) : std::string("-")}));
     }
     lines.push_back("  fs = " + FormatNumber(duty.serviceFactor) + " (" + FormatNumber(duty.cyclesPerHour) +
                     " 1/h)");

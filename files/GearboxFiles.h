@@ -55,12 +55,12 @@ std::vector<std::string> CurrentLimitAdvice(const SizingSession& session, const 
                                             const GearboxRow& gearbox, const CMOTORSPC& motor);
 
 // A pair's verdict as lines: its margin and the governing check (or the
-// check that fails it), every check with demand, limit and utilisation,
-// the current-limit advice, the service factor and what the efficiency
-// means.
+// check that fails it), every check with demand, limit and utilisation
+// (with `markFailing`, the line of the check that fails marked "✗"), the
+// current-limit advice, the service factor and what the efficiency means.
 std::vector<std::string> PairCheckLines(const SizingSession& session, const PairVerdict& verdict,
                                         const GearboxDuty& duty, const GearboxRow& gearbox,
-                                        const CMOTORSPC& motor);
+                                        const CMOTORSPC& motor, bool markFailing = false);
 
 // The gearbox section of the reports: the pair in use with its checks;
 // empty when no pair belongs to the inputs of the results.

@@ -31,6 +31,36 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The code point whose UTF-8 bytes start at `at`; 0 where they are not
+// well formed.
+char32_t DecodeUtf8(std::string_view text, size_t at) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(at);
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || at + static_cast<size_t>(length) > text.size()) {
+        return 0;
+    }
+    char32_t c = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        if ((byte(at + static_cast<size_t>(k)) & 0xC0) != 0x80) {
+            return 0;
+        }
+        c = (c << 6) | (byte(at + static_cast<size_t>(k)) & 0x3F);
+    }
+    return c;
+}
+
+// A letter or digit beyond ASCII that makes a number beside it part of a
+// name: the letters of the scripts written with blanks between words (Latin,
+// Greek, Cyrillic) and the full-width letters and digits. Punctuation,
+// symbols and the scripts that set numbers right beside their words (Chinese,
+// Japanese, Korean, Thai) do not.
+bool IsNameLetter(char32_t c) {
+    return (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x370 && c <= 0x52F) ||
+           (c >= 0x1E00 && c <= 0x1FFF) || (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) ||
+           (c >= 0xFF41 && c <= 0xFF5A);
+}
+
 }  // namespace
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -409,14 +439,38 @@ std::string RoundNumbersInText(std::string_view text, int digits) {
         return std::string(text);
     }
     const auto isWordChar = [](char c) {
-        return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '.' ||
-               static_cast<unsigned char>(c) >= 0x80;
+        return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '.';
+    };
+    // A number touches a name where the character before or after it is a
+    // letter or digit; full-width punctuation ("：", "（"), ideographs and
+    // kana are not, so "：82.5252525" and "82.5252525秒" are numbers.
+    const auto nameBefore = [&](size_t at) {
+        if (at == 0) {
+            return false;
+        }
+        if (static_cast<unsigned char>(text[at - 1]) < 0x80) {
+            return isWordChar(text[at - 1]);
+        }
+        size_t start = at - 1;
+        while (start > 0 && at - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+            --start;
+        }
+        return IsNameLetter(DecodeUtf8(text, start));
+    };
+    const auto nameAfter = [&](size_t at) {
+        if (at >= text.size()) {
+            return false;
+        }
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            return isWordChar(text[at]);
+        }
+        return IsNameLetter(DecodeUtf8(text, at));
     };
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        const bool starts = IsDigit(text[i]) && (i == 0 || !isWordChar(text[i - 1]));
+        const bool starts = IsDigit(text[i]) && !nameBefore(i);
         if (!starts) {
             out.push_back(text[i++]);
             continue;
@@ -448,7 +502,7 @@ std::string RoundNumbersInText(std::string_view text, int digits) {
             }
         }
         const std::string_view token = text.substr(i, end - i);
-        if (!decimal || (end < text.size() && isWordChar(text[end]))) {
+        if (!decimal || nameAfter(end)) {
             out.append(token);
             i = end;
             continue;

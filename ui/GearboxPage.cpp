@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QThread>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,68 +45,187 @@ QString Number(double value) {
 
 // ---------------------------------------------------------------- the table
 
+FailingCounts CountFailing(const DrivetrainRanking& ranking) {
+    FailingCounts counts;
+    if (!ranking.load.valid) {
+        return counts;
+    }
+    for (const uint8_t check : ranking.checks) {
+        if ((check & DrivetrainRanking::kPasses) == 0) {
+            ++counts.byCheck[std::min<std::size_t>(check, kGearboxCheckCount)];
+            ++counts.total;
+        }
+    }
+    return counts;
+}
+
 void PairTableModel::SetSearch(std::shared_ptr<const PairSearch> search) {
     beginResetModel();
     search_ = std::move(search);
-    rows_.clear();
-    if (search_ != nullptr) {
-        const DrivetrainRanking& r = search_->ranking;
-        rows_.reserve(r.passing.size());
-        uint32_t rank = 0;
-        for (std::size_t s = 0; s < r.series.size(); ++s) {
-            for (const RankedPair* p = r.begin(s); p != r.end(s); ++p) {
-                rows_.push_back(Row{rank++, static_cast<uint16_t>(s), p->motorRow, p->gearboxRow, p->margin});
-            }
-        }
-    }
+    pageStart_ = 0;
+    std::vector<std::uint32_t>().swap(order_);
+    IndexFailing();
     endResetModel();
 }
 
-void PairTableModel::SetTexts(QStringList headings, std::vector<QString> checkNames) {
+void PairTableModel::SetShow(PairShow show) {
+    beginResetModel();
+    show_ = show;
+    pageStart_ = 0;
+    std::vector<std::uint32_t>().swap(order_);
+    IndexFailing();
+    endResetModel();
+}
+
+void PairTableModel::SetTexts(QStringList headings, QString failingHeading, std::vector<QString> checkNames) {
     headings_ = std::move(headings);
+    failingHeading_ = std::move(failingHeading);
     checkNames_ = std::move(checkNames);
     emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
-    if (!rows_.empty()) {
+    if (rowCount() > 0) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
     }
 }
 
-std::optional<std::pair<std::size_t, std::size_t>> PairTableModel::PairAt(int row) const {
-    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) {
+bool PairTableModel::Listed(std::uint8_t check) const {
+    return (check & DrivetrainRanking::kPasses) == 0 &&
+           (!show_.check || check == static_cast<std::uint8_t>(*show_.check));
+}
+
+void PairTableModel::IndexFailing() {
+    std::vector<std::uint64_t>().swap(motorStarts_);
+    std::vector<std::uint32_t>().swap(blockStarts_);
+    blocks_ = 0;
+    if (search_ == nullptr || !show_.failing || !search_->ranking.load.valid) {
+        return;
+    }
+    const DrivetrainRanking& r = search_->ranking;
+    const std::size_t motors = r.motorCount;
+    const std::size_t rows = r.gearboxCount;
+    if (motors == 0 || rows == 0 || r.checks.size() != motors * rows) {
+        return;
+    }
+    // The pairs listed per motor and block, read a gearbox row at a time
+    // (its motors lie side by side), then turned into where each begins.
+    blocks_ = (rows + kBlockRows - 1) / kBlockRows;
+    blockStarts_.assign(motors * blocks_, 0);
+    for (std::size_t g = 0; g < rows; ++g) {
+        const std::uint8_t* checks = r.checks.data() + g * motors;
+        std::uint32_t* counts = blockStarts_.data() + g / kBlockRows;
+        for (std::size_t m = 0; m < motors; ++m) {
+            counts[m * blocks_] += Listed(checks[m]) ? 1 : 0;
+        }
+    }
+    motorStarts_.assign(motors + 1, 0);
+    for (std::size_t m = 0; m < motors; ++m) {
+        std::uint32_t before = 0;
+        for (std::size_t b = 0; b < blocks_; ++b) {
+            const std::uint32_t count = blockStarts_[m * blocks_ + b];
+            blockStarts_[m * blocks_ + b] = before;
+            before += count;
+        }
+        motorStarts_[m + 1] = motorStarts_[m] + before;
+    }
+}
+
+std::size_t PairTableModel::ListedCount() const {
+    if (search_ == nullptr) {
+        return 0;
+    }
+    if (!show_.failing) {
+        return search_->ranking.passing.size();
+    }
+    return motorStarts_.empty() ? 0 : static_cast<std::size_t>(motorStarts_.back());
+}
+
+void PairTableModel::SetPageStart(std::size_t start) {
+    const std::size_t count = ListedCount();
+    start = count == 0 ? 0 : std::min(start, count - 1) / kPageRows * kPageRows;
+    if (start == pageStart_) {
+        return;
+    }
+    beginResetModel();
+    pageStart_ = start;
+    endResetModel();
+}
+
+std::size_t PairTableModel::RankOfListed(std::size_t listed) const {
+    return order_.empty() ? listed : order_[listed];
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> PairTableModel::PairOfListed(std::size_t listed) const {
+    if (search_ == nullptr || listed >= ListedCount()) {
         return std::nullopt;
     }
-    const Row& r = rows_[static_cast<std::size_t>(row)];
-    return std::make_pair(std::size_t{r.motor}, std::size_t{r.gearbox});
+    const DrivetrainRanking& r = search_->ranking;
+    if (!show_.failing) {
+        const RankedPair& p = r.passing[RankOfListed(listed)];
+        return std::make_pair(std::size_t{p.motorRow}, std::size_t{p.gearboxRow});
+    }
+    // The motor, the block of its gearbox rows, then the row within it.
+    const auto motorAt = std::upper_bound(motorStarts_.begin(), motorStarts_.end(), listed) - 1;
+    const auto m = static_cast<std::size_t>(motorAt - motorStarts_.begin());
+    const auto inMotor = static_cast<std::uint32_t>(listed - *motorAt);
+    const std::uint32_t* starts = blockStarts_.data() + m * blocks_;
+    const std::size_t b =
+        static_cast<std::size_t>(std::upper_bound(starts, starts + blocks_, inMotor) - starts) - 1;
+    std::uint32_t left = inMotor - starts[b];
+    const std::size_t end = std::min(r.gearboxCount, (b + 1) * kBlockRows);
+    for (std::size_t g = b * kBlockRows; g < end; ++g) {
+        if (Listed(r.checks[g * r.motorCount + m]) && left-- == 0) {
+            return std::make_pair(m, g);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> PairTableModel::PairAt(int row) const {
+    if (row < 0 || row >= rowCount()) {
+        return std::nullopt;
+    }
+    return PairOfListed(pageStart_ + static_cast<std::size_t>(row));
 }
 
 int PairTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    const std::size_t count = ListedCount();
+    if (parent.isValid() || pageStart_ >= count) {
+        return 0;
+    }
+    return static_cast<int>(std::min(count - pageStart_, kPageRows));
 }
 
 int PairTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kColumns;
 }
 
-QVariant PairTableModel::Cell(const Row& row, int column, bool forSorting) const {
+QVariant PairTableModel::Cell(std::size_t m, std::size_t g, std::size_t rank, int column,
+                              bool forSorting) const {
     const PairSearch& s = *search_;
-    const CMOTORSPC& motor = s.motors[row.motor];
-    const GearboxRow& gearbox = s.rows[row.gearbox];
+    const CMOTORSPC& motor = s.motors[m];
+    const GearboxRow& gearbox = s.rows[g];
     switch (column) {
         case kDrive:
-            return Q(s.ranking.series[row.series].drive);
+            return Q(motor.asDrive);
         case kMotor:
             return Q(motor.asModel);
         case kGearbox:
             return Q(gearbox.model);
         case kRatio:
             return forSorting ? QVariant(gearbox.ratio) : QVariant(Number(gearbox.ratio));
-        case kMargin:
-            if (forSorting) {
-                return static_cast<double>(row.margin);
+        case kMargin: {
+            // The search keeps the margins of the passing pairs only.
+            if (show_.failing) {
+                return forSorting ? QVariant(0.0) : QVariant(QString("-"));
             }
-            return std::isfinite(row.margin) ? Q(MarginPercentText(row.margin)) : QString("-");
+            const float margin = s.ranking.passing[rank].margin;
+            if (forSorting) {
+                return static_cast<double>(margin);
+            }
+            return std::isfinite(margin) ? Q(MarginPercentText(margin)) : QString("-");
+        }
         case kGoverning: {
-            const std::optional<GearboxCheck> check = s.ranking.Governing(row.motor, row.gearbox);
+            const std::optional<GearboxCheck> check =
+                show_.failing ? s.ranking.Failing(m, g) : s.ranking.Governing(m, g);
             const auto c = check ? static_cast<std::size_t>(*check) : checkNames_.size();
             return c < checkNames_.size() ? checkNames_[c] : QString("-");
         }
@@ -123,16 +243,24 @@ QVariant PairTableModel::Cell(const Row& row, int column, bool forSorting) const
 }
 
 QVariant PairTableModel::data(const QModelIndex& index, int role) const {
-    if (search_ == nullptr || !index.isValid() || static_cast<std::size_t>(index.row()) >= rows_.size()) {
+    if (search_ == nullptr || !index.isValid() || index.row() >= rowCount()) {
         return {};
     }
-    const Row& row = rows_[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole) {
-        return Cell(row, index.column(), false);
+        const std::size_t listed = pageStart_ + static_cast<std::size_t>(index.row());
+        const auto pair = PairOfListed(listed);
+        if (!pair) {
+            return {};
+        }
+        return Cell(pair->first, pair->second, show_.failing ? 0 : RankOfListed(listed), index.column(),
+                    false);
     }
     if (role == Qt::TextAlignmentRole &&
         (index.column() == kRatio || index.column() == kMargin || index.column() == kPeakCurrent)) {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (role == Qt::ForegroundRole && show_.failing && index.column() == kGoverning) {
+        return QColor(176, 0, 32);
     }
     return {};
 }
@@ -140,27 +268,56 @@ QVariant PairTableModel::data(const QModelIndex& index, int role) const {
 QVariant PairTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < headings_.size()) {
+        if (show_.failing && section == kGoverning && !failingHeading_.isEmpty()) {
+            return failingHeading_;
+        }
         return headings_[section];
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 void PairTableModel::sort(int column, Qt::SortOrder order) {
-    if (search_ == nullptr || column < 0 || column >= kColumns) {
+    // The failing pairs keep their order by motor and gearbox row.
+    if (search_ == nullptr || show_.failing || column < 0 || column >= kColumns) {
         return;
     }
+    const std::vector<RankedPair>& passing = search_->ranking.passing;
     emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::size_t> ranks;
+    ranks.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& i : before) {
+        ranks.push_back(RankOfListed(pageStart_ + static_cast<std::size_t>(i.row())));
+    }
+    if (order_.empty()) {
+        order_.resize(passing.size());
+        std::iota(order_.begin(), order_.end(), std::uint32_t{0});
+    }
     // Equal cells keep the search's ranking.
-    const auto less = [&](const Row& a, const Row& b) {
-        const QVariant x = Cell(a, column, true);
-        const QVariant y = Cell(b, column, true);
+    const auto less = [&](std::uint32_t a, std::uint32_t b) {
+        const RankedPair& pa = passing[a];
+        const RankedPair& pb = passing[b];
+        const QVariant x = Cell(pa.motorRow, pa.gearboxRow, a, column, true);
+        const QVariant y = Cell(pb.motorRow, pb.gearboxRow, b, column, true);
         const QPartialOrdering c = QVariant::compare(x, y);
         if (c == QPartialOrdering::Equivalent || c == QPartialOrdering::Unordered) {
-            return a.rank < b.rank;
+            return a < b;
         }
         return order == Qt::AscendingOrder ? c == QPartialOrdering::Less : c == QPartialOrdering::Greater;
     };
-    std::sort(rows_.begin(), rows_.end(), less);
+    std::sort(order_.begin(), order_.end(), less);
+    // The rows held on to (the current one, the selection) follow their
+    // pair while it stays on the page.
+    QModelIndexList after;
+    for (std::size_t k = 0; k < ranks.size(); ++k) {
+        const auto at = std::find(order_.begin(), order_.end(), static_cast<std::uint32_t>(ranks[k]));
+        const auto listed = static_cast<std::size_t>(at - order_.begin());
+        const bool onPage = at != order_.end() && listed >= pageStart_ && listed - pageStart_ < kPageRows;
+        after.push_back(
+            onPage ? index(static_cast<int>(listed - pageStart_), before[static_cast<int>(k)].column())
+                   : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
     emit layoutChanged();
 }
 
@@ -190,8 +347,10 @@ void OutputTorqueView::paintEvent(QPaintEvent*) {
     QFont bold = font();
     bold.setBold(true);
     p.setFont(bold);
+    // The torque's unit closes the title: beside the top of the scale it
+    // would meet the title or the top figure.
     p.drawText(QRectF(4, 2, width() - 8, line), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(bold, this).elidedText(title_, Qt::ElideRight, width() - 8));
+               QFontMetricsF(bold, this).elidedText(title_ + " (N·m)", Qt::ElideRight, width() - 8));
     p.setFont(font());
 
     double high = std::max({peakLimit_, meanLimit_, cubeMean_, 0.0});
@@ -231,7 +390,6 @@ void OutputTorqueView::paintEvent(QPaintEvent*) {
                    TickText(t, tStep));
     }
     p.drawText(QRectF(plot.right() - 80, plot.bottom() + 2, 80, line), Qt::AlignRight | Qt::AlignTop, "s");
-    p.drawText(QRectF(4, line * 0.6 + 2, left, line), Qt::AlignLeft | Qt::AlignVCenter, "N·m");
 
     // The limits, then the torque phase by phase (linear within each).
     struct Mark {
@@ -243,14 +401,31 @@ void OutputTorqueView::paintEvent(QPaintEvent*) {
     const Mark marks[] = {{peakLimit_, "T2B", QColor(200, 40, 40), Qt::SolidLine},
                           {meanLimit_, "T2N", QColor(220, 130, 0), Qt::SolidLine},
                           {cubeMean_, cubeMeanText_, QColor(30, 110, 200), Qt::DashLine}};
+    // Each name above its line at the right, moved left of a name already
+    // written where the lines lie too close for both.
+    std::vector<QRectF> written;
     for (const Mark& m : marks) {
         if (!(m.value > 0) || m.value > high) {
             continue;
         }
         p.setPen(QPen(m.colour, 1.2, m.style));
         p.drawLine(QPointF(plot.left(), y(m.value)), QPointF(plot.right(), y(m.value)));
-        p.drawText(QRectF(plot.left() + 4, y(m.value) - line, plot.width() - 8, line),
-                   Qt::AlignRight | Qt::AlignBottom, m.text);
+        const qreal width = fm.horizontalAdvance(m.text) + 2;
+        QRectF label(plot.right() - 4 - width, y(m.value) - line, width, line);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF& other : written) {
+                if (label.intersects(other)) {
+                    label.moveRight(other.left() - fm.horizontalAdvance(' '));
+                    moved = true;
+                }
+            }
+        }
+        if (label.left() < plot.left()) {
+            continue;
+        }
+        p.drawText(label, Qt::AlignRight | Qt::AlignBottom, m.text);
+        written.push_back(label);
     }
     QPainterPath path;
     bool first = true;
@@ -299,7 +474,31 @@ GearboxPage::GearboxPage(SizingSession& session, SessionNotifier& notifier, QWid
     status_ = new QLabel(this);
     status_->setObjectName("stPairs");
     status_->setWordWrap(true);
-    layout->addWidget(status_);
+
+    // How many pairs pass beside the choice of the pairs the table lists,
+    // and the page of a long list.
+    auto* showBar = new QHBoxLayout;
+    showBar->addWidget(status_, 1);
+    showLabel_ = new QLabel("Show:", this);
+    showLabel_->setObjectName("lbShowPairs");
+    show_ = new QComboBox(this);
+    show_->setObjectName("cbShowPairs");
+    show_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    showLabel_->setBuddy(show_);
+    previous_ = new QToolButton(this);
+    previous_->setObjectName("bbPairsBack");
+    previous_->setArrowType(Qt::LeftArrow);
+    page_ = new QLabel(this);
+    page_->setObjectName("stPairsPage");
+    next_ = new QToolButton(this);
+    next_->setObjectName("bbPairsOn");
+    next_->setArrowType(Qt::RightArrow);
+    showBar->addWidget(showLabel_);
+    showBar->addWidget(show_);
+    showBar->addWidget(previous_);
+    showBar->addWidget(page_);
+    showBar->addWidget(next_);
+    layout->addLayout(showBar);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName("GearboxSplitter");
@@ -354,6 +553,21 @@ GearboxPage::GearboxPage(SizingSession& session, SessionNotifier& notifier, QWid
         }
     });
     connect(open_, &QPushButton::clicked, this, &GearboxPage::openChosen);
+    connect(show_, &QComboBox::activated, this, [this](int index) {
+        const QVariant code = show_->itemData(index);
+        PairShow show;
+        show.failing = code.toInt() >= 0;
+        if (code.toInt() >= 1) {
+            show.check = static_cast<GearboxCheck>(code.toInt() - 1);
+        }
+        if (show == model_->show()) {
+            return;
+        }
+        model_->SetShow(show);
+        ShowListed();
+    });
+    connect(previous_, &QToolButton::clicked, this, [this] { TurnPage(false); });
+    connect(next_, &QToolButton::clicked, this, [this] { TurnPage(true); });
     connect(sgPairs_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { ShowDetail(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { ShowDetail(); });
@@ -363,6 +577,10 @@ GearboxPage::GearboxPage(SizingSession& session, SessionNotifier& notifier, QWid
             return;
         }
         const auto [m, g] = *pair;
+        // A failing pair is there to be looked at, not used.
+        if (!search_->ranking.Passes(m, g)) {
+            return;
+        }
         SizingSession::ChosenPair chosen;
         chosen.motorRow = static_cast<int>(m);
         chosen.gearboxRow = static_cast<int>(g);
@@ -407,7 +625,12 @@ void GearboxPage::ApplyTexts(const LanguageTables& tables) {
     model_->SetTexts(
         Q(session_.Msg(kMsgPairsHeadings, "Drive|Motor|Gearhead|i|Margin|Governed by|Peak current"))
             .split('|'),
-        std::move(names));
+        Q(session_.Msg(kMsgPairsFailsOn, "Fails on")), std::move(names));
+    showLabel_->setText(Q(session_.Msg(kMsgShowPairs, "Show:")));
+    previous_->setToolTip(Q(session_.Msg(kMsgPairsEarlier, "Earlier pairs")));
+    next_->setToolTip(Q(session_.Msg(kMsgPairsLater, "Later pairs")));
+    ShowChoices();
+    ShowPage();
     ShowRecent(recent_);
     ShowStatus();
     ShowDetail();
@@ -486,7 +709,10 @@ void GearboxPage::SearchIfWanted() {
     searchedMotors_ = session_.catalogueSha256();
     searchedGearboxes_ = gearboxSha;
     searchedBefore_ = pair != nullptr;
-    thread_ = QThread::create([search] { search->ranking = RankDrivetrains(search->inputs, search->rows); });
+    thread_ = QThread::create([search] {
+        search->ranking = RankDrivetrains(search->inputs, search->rows);
+        search->failing = CountFailing(search->ranking);
+    });
     connect(thread_, &QThread::finished, this, [this, search] {
         thread_->deleteLater();
         thread_ = nullptr;
@@ -505,14 +731,18 @@ void GearboxPage::ShowSearch(std::shared_ptr<const PairSearch> search) {
     if (search_ == nullptr) {
         searchedInputs_.reset();
     }
-    model_->SetSearch(search_);
-    sgPairs_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    if (search_ != nullptr) {
-        sgPairs_->resizeColumnsToContents();
-        if (model_->rowCount() > 0) {
-            sgPairs_->setCurrentIndex(model_->index(0, 0));
-        }
+    // A check that fails no pair of this search is no choice.
+    PairShow show = model_->show();
+    if (show.check &&
+        (search_ == nullptr || search_->failing.byCheck[static_cast<std::size_t>(*show.check)] == 0)) {
+        show.check.reset();
     }
+    model_->SetSearch(search_);
+    if (!(show == model_->show())) {
+        model_->SetShow(show);
+    }
+    ShowChoices();
+    ShowListed();
     ShowStatus();
     ShowDetail();
 }
@@ -587,27 +817,45 @@ void GearboxPage::ShowDetail() {
     const PairVerdict verdict = PairDetail(s.inputs, s.rows, m, g);
     const DutyCycle cycle = GearboxCycle(s.ranking.load, row.ratio);
     const GearboxDuty duty = GearboxDutyOf(cycle, {});
-    std::string text =
-        FillIn(session_.Msg(kMsgPairLine, "%1: %2 with %3 (i = %4), margin %5, governed by the %6"),
-               {motor.asDrive, motor.asModel, row.model, FormatNumber(row.ratio),
-                verdict.margin ? MarginPercentText(*verdict.margin) : std::string("-"),
-                verdict.governing ? GearboxCheckText(session_, *verdict.governing) : std::string("-")});
-    std::vector<std::string> lines = PairCheckLines(session_, verdict, duty, row, motor);
-    // The heading names the margin and the governing check already.
-    if (verdict.passes && !lines.empty()) {
+    std::string text;
+    if (verdict.passes) {
+        text =
+            FillIn(session_.Msg(kMsgPairLine, "%1: %2 with %3 (i = %4), margin %5, governed by the %6"),
+                   {motor.asDrive, motor.asModel, row.model, FormatNumber(row.ratio),
+                    verdict.margin ? MarginPercentText(*verdict.margin) : std::string("-"),
+                    verdict.governing ? GearboxCheckText(session_, *verdict.governing) : std::string("-")});
+    } else {
+        text = FillIn(session_.Msg(kMsgFailingPairLine, "%1: %2 with %3 (i = %4) fails on the %5"),
+                      {motor.asDrive, motor.asModel, row.model, FormatNumber(row.ratio),
+                       verdict.failing ? GearboxCheckText(session_, *verdict.failing) : std::string("-")});
+    }
+    std::vector<std::string> lines = PairCheckLines(session_, verdict, duty, row, motor, true);
+    // The heading names the margin and the governing check, or the check
+    // that fails, already.
+    if ((verdict.passes || verdict.failing) && !lines.empty()) {
         lines.erase(lines.begin());
     }
     lines.insert(lines.begin(), text);
     // The window's digits; the reports keep every one.
     detail_->setPlainText(JoinLines(lines, 5).trimmed());
     std::string advice;
+    if (!verdict.passes) {
+        advice = FillIn(session_.Msg(kMsgFailingPairNotUsed,
+                                     "This pair fails on the %1: only a passing pair can be used."),
+                        {verdict.failing ? GearboxCheckText(session_, *verdict.failing) : std::string("-")});
+    }
     for (const std::string& line : CurrentLimitAdvice(session_, verdict, row, motor)) {
         advice += (advice.empty() ? "" : "\n") + line;
     }
-    advice_->setText(Q(advice));
+    advice_->setText(Q(RoundNumbersInText(advice, 5)));
     chart_->Show(cycle, row.T2B, row.T2N, duty.cubeMeanTorque,
                  Q(session_.Msg(kMsgOutputTorqueTitle, "Torque at the gearhead's output over one cycle")),
                  Q(session_.Msg(kMsgCubeMean, "cube mean")));
+    if (!verdict.passes) {
+        use_->setEnabled(false);
+        use_->setToolTip(advice_->text().section('\n', 0, 0));
+        return;
+    }
     const SizingInputs point = GearboxInputs(s.inputs, row);
     use_->setToolTip(
         Q(FillIn(session_.Msg(kMsgUsePairSets, "Sets 1/RN = %1, JR = %2 and η = %3, then calculates."),
@@ -615,6 +863,80 @@ void GearboxPage::ShowDetail() {
                   FormatNumber(session_.InShownUnit(P::JR, point.values[P::JR])) + " " +
                       session_.items()[P::JR].asNowUnit,
                   FormatNumber(point.values[P::Eta])})));
+}
+
+void GearboxPage::ShowChoices() {
+    const QSignalBlocker blocker(show_);
+    show_->clear();
+    const FailingCounts failing = search_ != nullptr ? search_->failing : FailingCounts{};
+    const std::size_t passing = search_ != nullptr ? search_->ranking.passing.size() : 0;
+    show_->addItem(Q(FillIn(session_.Msg(kMsgPassingPairs, "Passing pairs (%1)"), {std::to_string(passing)})),
+                   -1);
+    show_->addItem(
+        Q(FillIn(session_.Msg(kMsgFailingPairs, "Failing pairs (%1)"), {std::to_string(failing.total)})), 0);
+    for (int c = 0; c < kGearboxCheckCount; ++c) {
+        const std::size_t count = failing.byCheck[static_cast<std::size_t>(c)];
+        if (count > 0) {
+            show_->addItem(
+                Q(FillIn(session_.Msg(kMsgFailingOnCheck, "Fails on the %1: %2 pairs"),
+                         {GearboxCheckText(session_, static_cast<GearboxCheck>(c)), std::to_string(count)})),
+                c + 1);
+        }
+    }
+    const PairShow& show = model_->show();
+    const int code = !show.failing ? -1 : show.check ? static_cast<int>(*show.check) + 1 : 0;
+    show_->setCurrentIndex(std::max(0, show_->findData(code)));
+    // Only a search that judged the pairs has any to choose among.
+    const bool judged = search_ != nullptr && search_->ranking.load.valid;
+    showLabel_->setVisible(judged);
+    show_->setVisible(judged);
+}
+
+void GearboxPage::ShowListed() {
+    // The failing pairs keep their order and have no margin kept.
+    const bool failing = model_->show().failing;
+    sgPairs_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    sgPairs_->setSortingEnabled(!failing);
+    sgPairs_->setColumnHidden(kMargin, failing);
+    if (search_ != nullptr) {
+        sgPairs_->resizeColumnsToContents();
+        if (model_->rowCount() > 0) {
+            sgPairs_->setCurrentIndex(model_->index(0, 0));
+        }
+    }
+    ShowPage();
+}
+
+void GearboxPage::ShowPage() {
+    const std::size_t count = model_->ListedCount();
+    const bool pages = count > PairTableModel::kPageRows;
+    previous_->setVisible(pages);
+    next_->setVisible(pages);
+    page_->setVisible(pages);
+    if (!pages) {
+        return;
+    }
+    const std::size_t first = model_->PageStart();
+    const std::size_t last = first + static_cast<std::size_t>(model_->rowCount());
+    page_->setText(Q(FillIn(session_.Msg(kMsgPairsPage, "Pairs %1 to %2 of %3"),
+                            {std::to_string(first + 1), std::to_string(last), std::to_string(count)})));
+    previous_->setEnabled(first > 0);
+    next_->setEnabled(last < count);
+}
+
+void GearboxPage::TurnPage(bool forward) {
+    const std::size_t first = model_->PageStart();
+    if (!forward && first == 0) {
+        return;
+    }
+    model_->SetPageStart(forward ? first + PairTableModel::kPageRows : first - PairTableModel::kPageRows);
+    // Another page may hold longer names.
+    sgPairs_->resizeColumnsToContents();
+    if (model_->rowCount() > 0) {
+        sgPairs_->setCurrentIndex(model_->index(0, 0));
+    }
+    sgPairs_->scrollToTop();
+    ShowPage();
 }
 
 std::vector<double> GearboxPage::Ratios() const {

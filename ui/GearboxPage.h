@@ -2,10 +2,11 @@
 // GearboxPage, the Gearboxes page beside the ratio explorer: the gearbox
 // catalogue in use (opened, or chosen among the recent ones), every motor
 // with every gearhead of it checked on the results on show, the passing
-// pairs ranked as a sortable table with their margin and governing check,
-// one pair's detail (every check with its figures, the drive's current
-// limit in words, the torque at the gearhead's output over the cycle) and
-// "Use this pair".
+// pairs ranked as a sortable table with their margin and governing check or
+// the failing pairs with the check that fails them (all of them, or those of
+// one check), one pair's detail (every check with its figures, the failing
+// one marked, the drive's current limit in words, the torque at the
+// gearhead's output over the cycle) and "Use this pair" for a passing pair.
 //
 // The search runs off the UI thread, as the explorer's does: it reads
 // copies made on the UI thread (the inputs, the motors, the gearbox rows)
@@ -16,6 +17,8 @@
 
 #include <QAbstractTableModel>
 #include <QWidget>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +31,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QToolButton;
 class QThread;
 class QPlainTextEdit;
 
@@ -39,6 +43,15 @@ namespace harvel::ui {
 
 class SessionNotifier;
 
+// The failing pairs of a search, by the check that fails them (the last
+// place: those that fail with no check named).
+struct FailingCounts {
+    std::array<std::size_t, kGearboxCheckCount + 1> byCheck{};
+    std::size_t total = 0;
+};
+// None where the load could not be worked out (no pair was judged).
+FailingCounts CountFailing(const DrivetrainRanking& ranking);
+
 // What one search worked on and found; shared by the page, its table and
 // its worker.
 struct PairSearch {
@@ -48,18 +61,44 @@ struct PairSearch {
     std::string catalogueName;
     std::string catalogueSha256;
     DrivetrainRanking ranking;
+    FailingCounts failing;
 };
 
-// The ranked passing pairs as a table: drive series, motor, gearhead,
-// ratio, margin, governing check and the drive's peak current limit. A
-// click on a heading sorts by that column; the search's ranking is the
-// order before any.
+// Which pairs the table lists: the passing ones, or the failing ones (with
+// `check`, only those that fail on it).
+struct PairShow {
+    bool failing = false;
+    std::optional<GearboxCheck> check;
+    bool operator==(const PairShow&) const = default;
+};
+
+// A search's pairs as a table: drive series, motor, gearhead, ratio, margin,
+// the governing check (of a failing pair, the check that fails it) and the
+// drive's peak current limit. The passing pairs come in the search's
+// ranking until a click on a heading sorts them by that column; the failing
+// ones by motor row, then gearbox row.
+//
+// A table row is looked up in the search's answer when it is shown (the
+// failing ones through a count per motor and per block of gearbox rows, 4
+// bytes for 64 pairs; only a sort keeps 4 bytes a passing pair), and the
+// table shows the list a page of kPageRows at a time, so that even 100
+// million pairs cost the view little.
 class PairTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    static constexpr std::size_t kPageRows = 200000;
+
     using QAbstractTableModel::QAbstractTableModel;
+    // Keeps the pairs shown (passing or failing), back at the first page.
     void SetSearch(std::shared_ptr<const PairSearch> search);
-    void SetTexts(QStringList headings, std::vector<QString> checkNames);
+    void SetShow(PairShow show);
+    const PairShow& show() const { return show_; }
+    void SetTexts(QStringList headings, QString failingHeading, std::vector<QString> checkNames);
+    // Every pair the list holds, over all its pages, and where the page on
+    // show starts in it.
+    std::size_t ListedCount() const;
+    std::size_t PageStart() const { return pageStart_; }
+    void SetPageStart(std::size_t start);
     // The motor and gearbox rows of table row `row`.
     std::optional<std::pair<std::size_t, std::size_t>> PairAt(int row) const;
 
@@ -70,17 +109,31 @@ public:
     void sort(int column, Qt::SortOrder order) override;
 
 private:
-    struct Row {
-        uint32_t rank;  // the place in the search's ranking
-        uint16_t series;
-        uint16_t motor;
-        uint16_t gearbox;
-        float margin;
-    };
-    QVariant Cell(const Row& row, int column, bool forSorting) const;
+    static constexpr std::size_t kBlockRows = 64;
+    // The motor and gearbox rows of the pair at place `listed` of the whole
+    // list (over all its pages).
+    std::optional<std::pair<std::size_t, std::size_t>> PairOfListed(std::size_t listed) const;
+    // Where the passing pair at place `listed` stands in the search's ranking.
+    std::size_t RankOfListed(std::size_t listed) const;
+    // Whether a pair with this byte of the search is in the list of failing pairs.
+    bool Listed(std::uint8_t check) const;
+    void IndexFailing();
+    QVariant Cell(std::size_t motor, std::size_t gearbox, std::size_t rank, int column,
+                  bool forSorting) const;
     std::shared_ptr<const PairSearch> search_;
-    std::vector<Row> rows_;
+    PairShow show_;
+    std::size_t pageStart_ = 0;
+    // The passing pairs in the order of the last sort, as places in the
+    // search's ranking; empty: the ranking's own order.
+    std::vector<std::uint32_t> order_;
+    // The failing pairs listed: the place of each motor's first in the list
+    // (one more entry at the end), and per motor and block of kBlockRows
+    // gearbox rows the motor's pairs listed before that block.
+    std::vector<std::uint64_t> motorStarts_;
+    std::vector<std::uint32_t> blockStarts_;
+    std::size_t blocks_ = 0;
     QStringList headings_;
+    QString failingHeading_;
     std::vector<QString> checkNames_;
 };
 
@@ -136,6 +189,12 @@ private:
     void ShowSearch(std::shared_ptr<const PairSearch> search);
     void ShowStatus();
     void ShowDetail();
+    // The choice of pairs to show with their counts, the pairs chosen (their
+    // columns, the first one current) and the page on show.
+    void ShowChoices();
+    void ShowListed();
+    void ShowPage();
+    void TurnPage(bool forward);
 
     SizingSession& session_;
     const LanguageTables* tables_ = nullptr;
@@ -144,6 +203,11 @@ private:
     QLabel* facts_ = nullptr;
     QLabel* efficiency_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* showLabel_ = nullptr;
+    QComboBox* show_ = nullptr;
+    QToolButton* previous_ = nullptr;
+    QLabel* page_ = nullptr;
+    QToolButton* next_ = nullptr;
     QTableView* sgPairs_ = nullptr;
     PairTableModel* model_ = nullptr;
     QPlainTextEdit* detail_ = nullptr;

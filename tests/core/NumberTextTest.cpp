@@ -148,6 +148,29 @@ TEST(NumberText, RoundNumbersInTextTouchesOnlyNumbers) {
     EXPECT_EQ(RoundNumbersInText("ρ = 7870.123456 kg/m³", 0), "ρ = 7870.123456 kg/m³");
 }
 
+TEST(NumberText, RoundNumbersInTextBesideWordsOfEveryScript) {
+    // Full-width punctuation, ideographs, kana, Hangul and Thai letters sit
+    // right beside a number in their languages: the number is rounded.
+    // Letters of the scripts written with blanks between words make it part
+    // of a name, as ASCII letters do.
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    for (const Case& c : {
+             Case{"输入转速：82.5252525252 / 3000 rpm（25 %）", "输入转速：82.525 / 3000 rpm（25 %）"},
+             Case{"（82.5252525252）", "（82.525）"},
+             Case{"所需时间0.123456789秒", "所需时间0.12346秒"},
+             Case{"시간 1.23456789초", "시간 1.2346초"},
+             Case{"ระยะ1.23456789เมตร", "ระยะ1.2346เมตร"},
+             Case{"90.1234567°", "90.123°"},
+             Case{"Ø1.23456789 α2.3456789 Б3.456789", "Ø1.23456789 α2.3456789 Б3.456789"},
+             Case{"Ｘ1.23456789", "Ｘ1.23456789"},
+         }) {
+        EXPECT_EQ(RoundNumbersInText(c.text, 5), c.shown) << c.text;
+    }
+}
+
 TEST(NumberText, IntoABufferWithAnySeparator) {
     // The buffer form is FormatNumber's text with the separator it is given.
     struct Case {

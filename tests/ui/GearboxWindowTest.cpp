@@ -6,14 +6,17 @@
 // a project names its gearbox catalogue, and both reports carry the pair.
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <clocale>
 #include <cmath>
@@ -51,6 +54,27 @@ const char* const kMotor =
     "model;drive;ratedPower [W];rotorInertia [kg*m^2];ratedTorque [N*m];maxTorque [N*m];"
     "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]\n"
     "M15;MX drive;1500;0.0012;4.77;14;20;50;3000\n";
+// The same motor twice, and a third gearhead that differs from PX070-10 in
+// its T2B, 80 N*m, below the 82.525 N*m the cycle asks for at the output
+// (and its T2N, 60 N*m, to stay below T2B), while its input speed (7500 rpm)
+// passes, so peak output torque is the first check it fails.
+const char* const kTwoMotors =
+    "model;drive;ratedPower [W];rotorInertia [kg*m^2];ratedTorque [N*m];maxTorque [N*m];"
+    "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]\n"
+    "M15;MX drive;1500;0.0012;4.77;14;20;50;3000\n"
+    "M15b;MX drive;1500;0.0012;4.77;14;20;50;3000\n";
+const char* const kWeakRow = "PX070-10 weak;PX070;10;0.97;5.7e-05;60;80;251;3100;7500\n";
+
+// The significant digits of a number text ("82.525": 5, "0.042857": 5,
+// "1591.5": 5).
+int SignificantDigits(const QString& number) {
+    QString digits = number;
+    digits.remove('.');
+    while (digits.startsWith('0')) {
+        digits.remove(0, 1);
+    }
+    return static_cast<int>(digits.size());
+}
 
 }  // namespace
 
@@ -70,19 +94,36 @@ private:
     QTableView* Table() { return Find<QTableView>("sgPairs"); }
     double Value(int item) { return S().items()[static_cast<std::size_t>(item)].dV; }
 
-    // The rotary table with its one motor, 1/RN typed as 0.2, the page shown
-    // and the gearbox catalogue opened with the page's button.
-    void OpenTable() {
+    // The rotary table with its motors (one), 1/RN typed as 0.2, the page
+    // shown and the gearbox catalogue (PX070-10 and the slow one) opened
+    // with the page's button.
+    void OpenTable(const char* motors = kMotor, const QByteArray& rows = kRows) {
         QVERIFY(window_->OpenFile(HARVEL_SOURCE_DIR "/tests/data/gearhead-rotarytable.vzt"));
-        QVERIFY(window_->OpenCatalogueFile(Write("motor.csv", kMotor)));
+        QVERIFY(window_->OpenCatalogueFile(Write("motor.csv", motors)));
         S().TypeValue(GridId::Par1, S().sgPar1().RowOfItem(P::RN), "0.2");
         S().EndTyping();
         Find<QTabWidget>("PageControl1")->setCurrentWidget(Page());
-        dialogs_.fileAnswers.push_back(Write("gearheads.csv", QByteArray(kHeadings) + kRows).toStdString());
+        dialogs_.fileAnswers.push_back(Write("gearheads.csv", QByteArray(kHeadings) + rows).toStdString());
         QTest::mouseClick(Find<QPushButton>("bbOpenGearboxes"), Qt::LeftButton);
         QVERIFY(S().gearboxes().has_value());
-        QCOMPARE(S().gearboxes()->catalogue.rows.size(), std::size_t(2));
+        QCOMPARE(S().gearboxes()->catalogue.rows.size(), static_cast<std::size_t>(rows.count('\n')));
     }
+
+    // Picks the entry of "Show:" whose text starts with `text`, as a user does.
+    void ShowPairs(const QString& text) {
+        auto* show = Find<QComboBox>("cbShowPairs");
+        const int index = show->findText(text, Qt::MatchStartsWith);
+        QVERIFY2(index >= 0, qPrintable(text));
+        show->setCurrentIndex(index);
+        emit show->activated(index);
+    }
+
+    void ClickRow(int row) {
+        QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {},
+                          Table()->visualRect(Table()->model()->index(row, 1)).center());
+    }
+
+    QString Detail() { return Find<QPlainTextEdit>("meGearboxDetail")->toPlainText(); }
 
     bool SearchDone() {
         return QTest::qWaitFor(
@@ -192,6 +233,222 @@ private slots:
         QCOMPARE(Value(P::RN), 0.1);
         QCOMPARE(Value(P::Eta), 0.97);
         QVERIFY(S().CurrentPair() != nullptr);
+    }
+
+    // Two motors alike with PX070-10 (passes), the slow one (fails on its
+    // input speed) and the weak one (fails on its peak output torque): the
+    // failing pairs are listed by motor, then gearbox row, each with the
+    // check that fails it, every one or those of one check; a failing pair's
+    // detail shows every check with the failing one marked, and it is not
+    // offered for use.
+    void failingPairsWithTheCheckThatFails() {
+        OpenTable(kTwoMotors, QByteArray(kRows) + kWeakRow);
+        window_->bbCalculateClick();
+        QVERIFY(SearchDone());
+        QAbstractItemModel* m = Table()->model();
+        QCOMPARE(m->rowCount(), 2);
+        QVERIFY(Find<QLabel>("stPairs")->text().startsWith("2 of 6 pairs pass."));
+        auto* show = Find<QComboBox>("cbShowPairs");
+        QStringList choices;
+        for (int i = 0; i < show->count(); ++i) {
+            choices << show->itemText(i);
+        }
+        QCOMPARE(choices,
+                 QStringList({"Passing pairs (2)", "Failing pairs (4)", "Fails on the input speed: 2 pairs",
+                              "Fails on the peak output torque: 2 pairs"}));
+
+        ShowPairs("Failing pairs");
+        QCOMPARE(m->rowCount(), 4);
+        QCOMPARE(m->headerData(5, Qt::Horizontal).toString(), QString("Fails on"));
+        const QStringList motors = {"M15", "M15", "M15b", "M15b"};
+        const QStringList gearheads = {"PX070-10 slow", "PX070-10 weak", "PX070-10 slow", "PX070-10 weak"};
+        const QStringList checks = {"input speed", "peak output torque", "input speed", "peak output torque"};
+        for (int r = 0; r < 4; ++r) {
+            QCOMPARE(m->index(r, 1).data().toString(), motors[r]);
+            QCOMPARE(m->index(r, 2).data().toString(), gearheads[r]);
+            QCOMPARE(m->index(r, 5).data().toString(), checks[r]);
+        }
+
+        // The weak one's detail: every check with its figures, the failing
+        // one marked; "Use this pair" is off and says why.
+        ClickRow(1);
+        const QString detail = Detail();
+        QVERIFY2(
+            detail.startsWith("MX drive: M15 with PX070-10 weak (i = 10) fails on the peak output torque"),
+            qPrintable(detail));
+        QVERIFY2(detail.contains("✗ peak output torque: 82.525 of 80 N·m"), qPrintable(detail));
+        QVERIFY2(detail.contains("  input speed: 750 of 3000 rpm (25 %)"), qPrintable(detail));
+        QVERIFY2(detail.contains("  motor overload: 135.8 of 80 N·m"), qPrintable(detail));
+        auto* use = Find<QPushButton>("bbUsePair");
+        QVERIFY(!use->isEnabled());
+        QVERIFY2(use->toolTip().contains("fails on the peak output torque"), qPrintable(use->toolTip()));
+        QVERIFY(
+            Find<QLabel>("stCurrentLimit")->text().startsWith("This pair fails on the peak output torque"));
+        QTest::mouseClick(use, Qt::LeftButton);
+        QCOMPARE(Value(P::RN), 0.2);
+        QVERIFY(S().CurrentPair() == nullptr);
+
+        // Those of one check; the passing ones again, usable.
+        ShowPairs("Fails on the input speed");
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->index(1, 1).data().toString(), QString("M15b"));
+        QCOMPARE(m->index(1, 2).data().toString(), QString("PX070-10 slow"));
+        ShowPairs("Passing pairs");
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->headerData(5, Qt::Horizontal).toString(), QString("Governed by"));
+        ClickRow(0);
+        QVERIFY(use->isEnabled());
+    }
+
+    // In every language the detail of a passing and of a failing pair shows
+    // its figures to the window's five digits (a number right after a
+    // full-width colon too), and the failing check by its name.
+    void detailRoundedInEveryLanguage() {
+        OpenTable(kMotor, QByteArray(kRows) + kWeakRow);
+        window_->bbCalculateClick();
+        QVERIFY(SearchDone());
+        const QRegularExpression number(R"((\d+)\.(\d+))");
+        for (int language = 0; language < 8; ++language) {
+            window_->cbLagChange(language);
+            for (const char* which : {"Passing", "Failing"}) {
+                Find<QComboBox>("cbShowPairs")->setCurrentIndex(which[0] == 'P' ? 0 : 1);
+                emit Find<QComboBox>("cbShowPairs")->activated(which[0] == 'P' ? 0 : 1);
+                for (int r = 0; r < Table()->model()->rowCount(); ++r) {
+                    ClickRow(r);
+                    const QString detail = Detail();
+                    QVERIFY(!detail.isEmpty());
+                    for (auto it = number.globalMatch(detail); it.hasNext();) {
+                        const QRegularExpressionMatch found = it.next();
+                        const int whole = SignificantDigits(found.captured(1));
+                        QVERIFY2(SignificantDigits(found.captured(0)) <= std::max(5, whole),
+                                 qPrintable(QString("language %1: %2 in\n%3")
+                                                .arg(language)
+                                                .arg(found.captured(0), detail)));
+                    }
+                    if (which[0] == 'F') {
+                        const QString check = QString::fromStdString(GearboxCheckText(
+                            S(), r == 0 ? GearboxCheck::InputSpeed : GearboxCheck::PeakOutputTorque));
+                        QVERIFY2(detail.section('\n', 0, 0).contains(check), qPrintable(detail));
+                        QVERIFY2(detail.contains("✗ " + check), qPrintable(detail));
+                    }
+                }
+            }
+        }
+        window_->cbLagChange(0);
+    }
+
+    // The table reads the failing pairs from the search's byte per pair:
+    // over a made-up answer of 800 motors x 300 gearbox rows (the rows end
+    // inside a block of 64; more failing pairs than a page holds), every
+    // listing, page by page, is the one written out pair by pair here.
+    void failingPairsListedFromTheBytesPageByPage() {
+        auto search = std::make_shared<PairSearch>();
+        const std::size_t motors = 800;
+        const std::size_t rows = 300;
+        search->motors.resize(motors);
+        search->rows.resize(rows);
+        DrivetrainRanking& r = search->ranking;
+        r.load.valid = true;
+        r.motorCount = motors;
+        r.gearboxCount = rows;
+        r.checks.resize(motors * rows);
+        r.series.push_back({"S", 0, 0});
+        std::vector<std::vector<std::pair<std::size_t, std::size_t>>> failing(kGearboxCheckCount + 1);
+        for (std::size_t m = 0; m < motors; ++m) {
+            for (std::size_t g = 0; g < rows; ++g) {
+                const std::size_t hash = (m * 7919 + g * 104729) % 1009;
+                uint8_t& check = r.checks[g * motors + m];
+                if (hash % 10 == 0) {
+                    check = DrivetrainRanking::kPasses | 5;
+                    r.passing.push_back({static_cast<uint16_t>(m), static_cast<uint16_t>(g), 0.5f});
+                } else {
+                    // Input speed seldom, so that its pairs sit far apart.
+                    check = hash % 97 == 1 ? 0 : static_cast<uint8_t>(1 + hash % 8);
+                    failing[check].emplace_back(m, g);
+                    failing[kGearboxCheckCount].emplace_back(m, g);
+                }
+            }
+        }
+        r.series[0].count = r.passing.size();
+        search->failing = CountFailing(r);
+        QCOMPARE(search->failing.total, failing[kGearboxCheckCount].size());
+        QVERIFY(search->failing.total > PairTableModel::kPageRows);
+
+        PairTableModel model;
+        model.SetSearch(search);
+        QCOMPARE(model.ListedCount(), r.passing.size());
+        QCOMPARE(*model.PairAt(3),
+                 std::make_pair(std::size_t{r.passing[3].motorRow}, std::size_t{r.passing[3].gearboxRow}));
+        for (int c = -1; c < kGearboxCheckCount; ++c) {
+            model.SetShow({true, c < 0 ? std::nullopt : std::optional(static_cast<GearboxCheck>(c))});
+            const auto& expected = failing[c < 0 ? kGearboxCheckCount : static_cast<std::size_t>(c)];
+            QCOMPARE(model.ListedCount(), expected.size());
+            if (c >= 0) {
+                QCOMPARE(search->failing.byCheck[static_cast<std::size_t>(c)], expected.size());
+            }
+            std::size_t listed = 0;
+            for (std::size_t page = 0; page < expected.size(); page += PairTableModel::kPageRows) {
+                model.SetPageStart(page);
+                QCOMPARE(model.PageStart(), page);
+                for (int row = 0; row < model.rowCount(); ++row, ++listed) {
+                    const auto pair = model.PairAt(row);
+                    QVERIFY(pair.has_value());
+                    if (*pair != expected[listed]) {
+                        QFAIL(qPrintable(QString("check %1, pair %2: %3/%4, not %5/%6")
+                                             .arg(c)
+                                             .arg(listed)
+                                             .arg(pair->first)
+                                             .arg(pair->second)
+                                             .arg(expected[listed].first)
+                                             .arg(expected[listed].second)));
+                    }
+                }
+            }
+            QCOMPARE(listed, expected.size());
+            QVERIFY(!model.PairAt(model.rowCount()).has_value());
+        }
+    }
+
+    // 25 motors alike with 9,000 slow gearheads: 225,000 pairs, each failing
+    // on its input speed, more than a page holds. The page says which pairs
+    // it shows, the arrows turn to the rest, which goes on with motor 22 at
+    // gearhead row 2,000 (200,000 = 22 x 9,000 + 2,000).
+    void longListComesAPageAtATime() {
+        QByteArray motors =
+            "model;drive;ratedPower [W];rotorInertia [kg*m^2];ratedTorque [N*m];maxTorque [N*m];"
+            "capacitorEnergy [J];resistorPower [W];maxSpeed [rpm]\n";
+        for (int m = 0; m < 25; ++m) {
+            motors += "M15-" + QByteArray::number(m) + ";MX drive;1500;0.0012;4.77;14;20;50;3000\n";
+        }
+        QByteArray rows;
+        for (int g = 0; g < 9000; ++g) {
+            rows += "slow " + QByteArray::number(g) + ";PX070;10;0.97;5.7e-05;81;126;251;600;700\n";
+        }
+        OpenTable(motors.constData(), rows);
+        window_->bbCalculateClick();
+        QVERIFY(QTest::qWaitFor([this] { return !window_->GearboxSearchRunning(); }, 30000));
+        QVERIFY(Find<QLabel>("stPairs")->text().startsWith("No motor passes"));
+        ShowPairs("Failing pairs (225000)");
+        QAbstractItemModel* m = Table()->model();
+        QCOMPARE(m->rowCount(), 200000);
+        auto* back = Find<QToolButton>("bbPairsBack");
+        auto* on = Find<QToolButton>("bbPairsOn");
+        QCOMPARE(Find<QLabel>("stPairsPage")->text(), QString("Pairs 1 to 200000 of 225000"));
+        QVERIFY(!back->isEnabled() && on->isEnabled());
+        QCOMPARE(m->index(199999, 1).data().toString(), QString("M15-22"));
+        QCOMPARE(m->index(199999, 2).data().toString(), QString("slow 1999"));
+
+        QTest::mouseClick(on, Qt::LeftButton);
+        QCOMPARE(m->rowCount(), 25000);
+        QCOMPARE(Find<QLabel>("stPairsPage")->text(), QString("Pairs 200001 to 225000 of 225000"));
+        QVERIFY(back->isEnabled() && !on->isEnabled());
+        QCOMPARE(m->index(0, 1).data().toString(), QString("M15-22"));
+        QCOMPARE(m->index(0, 2).data().toString(), QString("slow 2000"));
+        QCOMPARE(m->index(0, 5).data().toString(), QString("input speed"));
+        QVERIFY(Detail().startsWith("MX drive: M15-22 with slow 2000 (i = 10) fails on the input speed"));
+        QVERIFY(!Find<QPushButton>("bbUsePair")->isEnabled());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(m->rowCount(), 200000);
     }
 
     // A file with a bad row is refused whole: its faults in a box by row and

@@ -411,7 +411,8 @@ private slots:
             "stResultsStale", "stProfileStale", "statusLine", "tsExplorer", "stExplorer", "bbUseRatio",
             "stCatalogue", "bbOpenCatalogue", "bbExportCatalogue", "stCatalogueFacts", "stCatalogueHint",
             "stMatchCatalogue", "actOpenCatalogue", "actExportCatalogue", "tsGearboxes", "bbOpenGearboxes",
-            "stGearboxFacts", "stPairEfficiency", "stPairs", "bbUsePair", "stCurrentLimit"};
+            "stGearboxFacts", "stPairEfficiency", "stPairs", "bbUsePair", "stCurrentLimit", "lbShowPairs",
+            "stPairsPage"};
         QStringList names;
         for (QLabel* label : window_->findChildren<QLabel*>()) {
             if (label->window() == window_.get() && !label->objectName().isEmpty() &&

@@ -11,7 +11,9 @@
 // without calculating again; refused calculates with V = "abc" (and, where
 // there is one, ML = -50); pdf writes the PDF report with everything chosen
 // instead of a picture (explorer-pdf: with the ratio explorer's page too);
-// explorer shows the ratio explorer once its search is done; density shows the density table; inertia shows
+// explorer shows the ratio explorer once its search is done; gearboxes shows the Gearboxes page with a
+// gearbox catalogue of its own once its search is done (gearboxes-failing: its failing pairs, the first one's
+// detail); density shows the density table; inertia shows
 // the inertia calculator opened on the project, with the shape of the number in MECHANISMS and its mass
 // computed from its size; limits shows the first match's detail sized against tests/data/limits_catalogue.csv
 // (motors with a rated envelope, a peak time and a thermal time constant). Run it under Xvfb
@@ -68,6 +70,7 @@ int main(int argc, char* argv[]) {
     const QStringList units = args[4].split(',');
     const QList<int> mechanisms = Numbers(args.size() > 5 ? args[5] : "1,2,3,4,5,6,7");
     const QString page = args.size() > 6 ? args[6] : "matches";
+    const bool gearboxes = page == "gearboxes" || page == "gearboxes-failing";
     QDir().mkpath(out);
     const QString scale =
         qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR") : "1";
@@ -97,7 +100,7 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
-    if (page == "gearboxes") {
+    if (gearboxes) {
         // A gearbox catalogue of three sizes at five ratios each.
         std::string bytes =
             "model;series;ratio [-];efficiency [-];inputInertia [kg*m^2];nominalOutputTorque [N*m];"
@@ -228,12 +231,19 @@ int main(int argc, char* argv[]) {
                     while (window.ExplorerRunning() && waited.elapsed() < 60000) {
                         QApplication::processEvents(QEventLoop::AllEvents, 50);
                     }
-                } else if (page == "gearboxes") {
+                } else if (gearboxes) {
                     lower->setCurrentWidget(lower->findChild<QWidget*>("tsGearboxes"));
                     QElapsedTimer waited;
                     waited.start();
                     while (window.GearboxSearchRunning() && waited.elapsed() < 60000) {
                         QApplication::processEvents(QEventLoop::AllEvents, 50);
+                    }
+                    // The failing pairs, the first one's detail.
+                    auto* show = window.findChild<QComboBox*>("cbShowPairs");
+                    if (show != nullptr) {
+                        const int choice = page == "gearboxes-failing" ? 1 : 0;
+                        show->setCurrentIndex(choice);
+                        emit show->activated(choice);
                     }
                 } else if (page == "catalogue") {
                     auto* upper = window.findChild<QTabWidget*>("PageControl2");
@@ -252,7 +262,7 @@ int main(int argc, char* argv[]) {
                 std::printf("%s\n", qPrintable(name));
                 // The detail's charts in full, also where the window shows
                 // them scrolled.
-                if (page == "gearboxes") {
+                if (gearboxes) {
                     // The explorer's chart with the catalogue's ratios marked.
                     lower->setCurrentWidget(lower->findChild<QWidget*>("tsExplorer"));
                     QElapsedTimer waited;
