@@ -1786,6 +1786,38 @@ TEST(Cli, MaxPairsBoundsTheListWhileTheCountsCoverEveryPair) {
     EXPECT_FALSE(none["smallest"].items.empty());
 }
 
+// Two gearheads that differ only in n1N, 50 and 50 x (1 + 1e-10) rpm: the
+// mean input speed of 41.67 rpm governs both, at margins 1 - 41.67/50 =
+// 0.1667 apart by 8e-11, less than single precision tells apart. The
+// listing ranks them by their whole margins, the second row first, also
+// where the limit cuts between them.
+TEST(Cli, PairsTiedToSinglePrecisionAreRankedByTheirWholeMargins) {
+    TempFolder folder;
+    folder.Write("motor.csv", kTableMotor);
+    folder.Write("gearheads.csv", kGearboxHeadings +
+                                      "PX070-10 a;PX070;10;0.97;5.7e-05;81;126;251;50;7500\n"
+                                      "PX070-10 b;PX070;10;0.97;5.7e-05;81;126;251;50.000000005;7500\n");
+    for (const char* maxPairs : {"2", "1"}) {
+        SCOPED_TRACE(maxPairs);
+        const CliRun run = RunBuiltIn({TableProject(), "--catalogue", folder.File("motor.csv"), "--gearboxes",
+                                       folder.File("gearheads.csv"), "--max-pairs", maxPairs, "--json", "-"});
+        ASSERT_EQ(run.status, kExitSucceeded) << run.err;
+        const Json json = *JsonReader(run.out).Read();
+        const std::vector<Json>& pairs = json["drivetrains"]["pairs"].items;
+        ASSERT_EQ(pairs.size(), std::string(maxPairs) == "2" ? 2u : 1u);
+        EXPECT_EQ(pairs[0]["gearbox"].number, 1);
+        EXPECT_EQ(pairs[0]["governing"].text, "meanInputSpeed");
+        EXPECT_NEAR(pairs[0]["margin"].number, 1 - 2.5 * 60 / 3.6 / 50, 1e-9);
+        if (pairs.size() == 2) {
+            EXPECT_EQ(pairs[1]["gearbox"].number, 0);
+            EXPECT_GT(pairs[0]["margin"].number, pairs[1]["margin"].number);
+            EXPECT_EQ(static_cast<float>(pairs[0]["margin"].number),
+                      static_cast<float>(pairs[1]["margin"].number));
+        }
+        EXPECT_EQ(json["drivetrains"]["smallest"].items[0]["gearbox"].number, 1);
+    }
+}
+
 TEST(Cli, AGearboxCatalogueThatCannotBeUsedCalculatesNothing) {
     namespace fs = std::filesystem;
     TempFolder folder;
