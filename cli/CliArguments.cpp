@@ -83,6 +83,7 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
     };
     // The options that take one value each: given twice, one would be lost.
     std::vector<std::pair<std::string, std::string>> given;  // option, its value as given
+    bool maxPairsGiven = false;
     auto once = [&given](const std::string& option, const std::string& value) -> std::string {
         for (const auto& [name, first] : given) {
             if (name == option) {
@@ -215,6 +216,20 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
                 return fail("--shock-factor " + Quote(text) + ": expected a number from 1 to 3");
             }
             options.shockFactor = factor;
+        } else if (argument == "--max-pairs") {
+            std::string text;
+            if (!value(text)) {
+                return fail("--max-pairs needs a whole number of pairs (0 or more)");
+            }
+            if (std::string twice = once(argument, text); !twice.empty()) {
+                return fail(twice);
+            }
+            const std::optional<long long> count = ParseInteger(text);
+            if (!count || *count < 0) {
+                return fail("--max-pairs " + Quote(text) + ": expected a whole number of pairs (0 or more)");
+            }
+            options.maxPairs = static_cast<std::size_t>(*count);
+            maxPairsGiven = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
             return fail("unknown option " + Quote(argument));
         } else if (options.project.empty()) {
@@ -228,6 +243,9 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
     }
     if (options.shockFactor && !options.gearboxesPath) {
         return fail("--shock-factor applies to the gearboxes: give --gearboxes too");
+    }
+    if (maxPairsGiven && !options.gearboxesPath) {
+        return fail("--max-pairs applies to the gearboxes: give --gearboxes too");
     }
     if (options.ratios && !options.jsonPath) {
         return fail("--ratios adds the ratio explorer to the JSON: give --json too");
@@ -309,6 +327,11 @@ Options:
                          drive series; a file with any bad row is refused
   --shock-factor FS      the service factor on the peak output torque above
                          1,000 cycles an hour (1 to 3; 1.15 without it)
+  --max-pairs N          list at most N motor and gearhead pairs in the JSON
+                         (100000 without it; 0 lists none); the counts of the
+                         pairs that pass and of the checks that fail the
+                         others, and the smallest pair of each drive series,
+                         still cover every pair
   --export-gearbox-template OUT
                          write the gearbox catalogue template: the headings
                          and a commented example row ("-": standard output)

@@ -5,7 +5,8 @@
 //              [--assign-range MIN MAX] [--show-no-match] [--stop-short-move] [--debug]
 //              [--unit-system 1|2] [--language N|builtin] [--strict] [--report OUT.txt] [--json OUT.json]
 //              [--catalogue MOTORS.csv] [--export-catalogue OUT.csv]
-//              [--gearboxes GEARBOXES.csv] [--shock-factor FS] [--export-gearbox-template OUT.csv]
+//              [--gearboxes GEARBOXES.csv] [--shock-factor FS] [--max-pairs N]
+//              [--export-gearbox-template OUT.csv]
 //   harvel-cli [--export-catalogue OUT.csv] [--export-gearbox-template OUT.csv]
 //
 // Whether an abbreviation, a grid or a unit exists is checked later against
@@ -26,6 +27,10 @@ struct CliEdit {
     std::string abbr;
     std::string text;
 };
+
+// The pairs "drivetrains" lists without --max-pairs: every pair of the
+// built-in motors with a gearbox catalogue of up to 1,111 rows.
+inline constexpr std::size_t kDefaultMaxPairs = 100000;
 
 struct CliOptions {
     bool help = false;
@@ -55,6 +60,8 @@ struct CliOptions {
     // The service factor on the peak output torque above 1,000 cycles an
     // hour, as given (1 to 3); none for the default.
     std::optional<double> shockFactor;
+    // The most motor and gearhead pairs the JSON lists (--max-pairs).
+    std::size_t maxPairs = kDefaultMaxPairs;
     // Where the gearbox catalogue template is written; "-": standard output.
     // Without a project this (and --export-catalogue) is all the run does.
     std::optional<std::string> exportGearboxTemplatePath;

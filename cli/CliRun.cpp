@@ -275,27 +275,41 @@ std::string RefusedOutputs(const CliOptions& options) {
     return {};
 }
 
+// Why the file `path` of an option was not read, as its message goes on
+// after the file's name: not there, a folder or another kind of file, larger
+// than `maxBytes` (the most `what`, "a catalogue file", may hold), or the
+// system's reason `error` (0: none given) for a read that failed. Empty when
+// it was read.
+std::string ReadProblem(ReadStatus status, int error, const std::string& path, std::size_t maxBytes,
+                        std::string_view what) {
+    std::error_code ignored;
+    switch (status) {
+        case ReadStatus::Read:
+            break;
+        case ReadStatus::Missing:
+            return "no such file";
+        case ReadStatus::NotARegularFile:
+            return std::filesystem::is_directory(path, ignored)
+                       ? "a folder, not a regular file"
+                       : "not a regular file (a device, a pipe or a socket)";
+        case ReadStatus::TooLarge:
+            return "larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB, the most " +
+                   std::string(what) + " may hold";
+        case ReadStatus::Failed:
+            return "cannot be read" + (error != 0 ? ": " + std::string(std::strerror(error)) : "");
+    }
+    return {};
+}
+
 // Reads the catalogue file of --catalogue into the session; the reasons
 // it is refused otherwise, each a line.
 std::vector<std::string> UseCatalogueOption(SizingSession& session, const std::string& path) {
     const std::string quoted = "catalogue " + Quote(path) + ": ";
     CatalogueFileLoad load = LoadCatalogueFile(session, path);
-    std::error_code ignored;
-    switch (load.status) {
-        case ReadStatus::Read:
-            break;
-        case ReadStatus::Missing:
-            return {quoted + "no such file"};
-        case ReadStatus::NotARegularFile:
-            return {quoted + (std::filesystem::is_directory(path, ignored)
-                                  ? "a folder, not a regular file"
-                                  : "not a regular file (a device, a pipe or a socket)")};
-        case ReadStatus::TooLarge:
-            return {quoted + "larger than " + std::to_string(kMaxCatalogueBytes / (1024 * 1024)) +
-                    " MiB, the most a catalogue file may hold"};
-        case ReadStatus::Failed:
-            return {quoted + "cannot be read" +
-                    (load.error != 0 ? ": " + std::string(std::strerror(load.error)) : "")};
+    if (const std::string problem =
+            ReadProblem(load.status, load.error, path, kMaxCatalogueBytes, "a catalogue file");
+        !problem.empty()) {
+        return {quoted + problem};
     }
     for (std::string& fault : load.faults) {
         fault = quoted + fault;
@@ -310,22 +324,11 @@ std::vector<std::string> ReadGearboxOption(const std::string& path, GearboxCatal
     std::string bytes;
     errno = 0;
     const ReadStatus status = ReadRegularFile(path, bytes, kMaxGearboxBytes);
-    const int error = errno;
-    std::error_code ignored;
-    switch (status) {
-        case ReadStatus::Read:
-            break;
-        case ReadStatus::Missing:
-            return {quoted + "no such file"};
-        case ReadStatus::NotARegularFile:
-            return {quoted + (std::filesystem::is_directory(path, ignored)
-                                  ? "a folder, not a regular file"
-                                  : "not a regular file (a device, a pipe or a socket)")};
-        case ReadStatus::TooLarge:
-            return {quoted + "larger than " + std::to_string(kMaxGearboxBytes / (1024 * 1024)) +
-                    " MiB, the most a gearbox catalogue file may hold"};
-        case ReadStatus::Failed:
-            return {quoted + "cannot be read" + (error != 0 ? ": " + std::string(std::strerror(error)) : "")};
+    const int error = status == ReadStatus::Failed ? errno : 0;
+    if (const std::string problem =
+            ReadProblem(status, error, path, kMaxGearboxBytes, "a gearbox catalogue file");
+        !problem.empty()) {
+        return {quoted + problem};
     }
     GearboxRead read = ReadGearboxCatalogue(bytes);
     if (!read.ok()) {
@@ -512,6 +515,150 @@ void CheckNameOrNull(JsonWriter& json, const std::optional<GearboxCheck>& check)
     }
 }
 
+void CountMember(JsonWriter& json, std::string_view name, std::size_t count) {
+    json.Key(name);
+    json.Integer(static_cast<long long>(count));
+}
+
+// The pairs whose verdicts are worked out together (PairDetails), about
+// 1.5 MB of them.
+constexpr std::size_t kDetailBatch = 4096;
+
+// The margin a listed pair is ranked by: none (a pair no check governs) and
+// NaN last, as the search ranks them.
+double RankingMargin(const PairVerdict& v) {
+    return v.margin && !std::isnan(*v.margin) ? *v.margin : -INFINITY;
+}
+
+// Whether two passing pairs of a series tie in the ranking, which holds the
+// margins to single precision: the same rated power, the same T2N and the
+// same margin there.
+bool TiedInRanking(const DrivetrainOutput& d, const RankedPair& a, const RankedPair& b) {
+    const MotorCatalogue& motors = *d.inputs.motors;
+    const std::vector<GearboxRow>& rows = d.catalogue->rows;
+    return motors[a.motorRow].nWatt == motors[b.motorRow].nWatt &&
+           rows[a.gearboxRow].T2N == rows[b.gearboxRow].T2N && a.margin == b.margin;
+}
+
+// Whether of two tied pairs the first ranks before the second: the larger
+// whole margin, then the rows.
+bool RanksBefore(const PairRows& a, const PairVerdict& va, const PairRows& b, const PairVerdict& vb) {
+    const double ma = RankingMargin(va);
+    const double mb = RankingMargin(vb);
+    if (ma != mb) {
+        return ma > mb;
+    }
+    return std::tie(a.motor, a.gearbox) < std::tie(b.motor, b.gearbox);
+}
+
+// The smallest passing pair of each drive series that has one, as "pairs"
+// ranks them: the ranking's first, or among the pairs tied with it to single
+// precision the one with the largest whole margin.
+std::vector<SmallestPair> SmallestOfEachSeries(const DrivetrainOutput& d) {
+    const DrivetrainRanking& r = *d.ranking;
+    std::vector<SmallestPair> smallest;
+    std::vector<PairRows> tied;
+    for (std::size_t s = 0; s < r.series.size(); ++s) {
+        const RankedPair* first = r.begin(s);
+        if (first == r.end(s)) {
+            continue;
+        }
+        tied.clear();
+        for (const RankedPair* p = first;
+             p != r.end(s) && tied.size() < 2 * kDetailBatch && TiedInRanking(d, *first, *p); ++p) {
+            tied.push_back({p->motorRow, p->gearboxRow});
+        }
+        std::size_t best = 0;
+        if (tied.size() > 1) {
+            const std::vector<PairVerdict> verdicts =
+                PairDetails(d.inputs, d.catalogue->rows, tied, d.options);
+            for (std::size_t k = 1; k < tied.size(); ++k) {
+                if (RanksBefore(tied[k], verdicts[k], tied[best], verdicts[best])) {
+                    best = k;
+                }
+            }
+        }
+        smallest.push_back(
+            {r.series[s].drive, static_cast<int>(tied[best].motor), static_cast<int>(tied[best].gearbox)});
+    }
+    return smallest;
+}
+
+// Hands `write` the first `limit` pairs of the search in the order "pairs"
+// lists them, each with its whole verdict: per drive series the ranked
+// passing pairs, then every pair that fails, by motor row and gearbox row.
+// The verdicts are worked out a batch at a time and not kept. The ranking
+// holds each margin to single precision; pairs whose margins agree there
+// (and in the motor's power and the gearhead's T2N) are ranked by their
+// whole margins, then their rows, as the plain search ranks them.
+template <class Write>
+void ForEachListedPair(const DrivetrainOutput& d, std::size_t limit, const Write& write) {
+    const DrivetrainRanking& r = *d.ranking;
+    const std::vector<GearboxRow>& rows = d.catalogue->rows;
+    std::size_t listed = 0;
+    std::vector<PairRows> batch;
+    std::vector<RankedPair> ranked;  // a batch of passing pairs as the ranking holds them
+    std::vector<std::size_t> order;
+    const auto tied = [&d](const RankedPair& a, const RankedPair& b) { return TiedInRanking(d, a, b); };
+    const auto flush = [&] {
+        const std::vector<PairVerdict> verdicts = PairDetails(d.inputs, rows, batch, d.options);
+        order.resize(batch.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            order[k] = k;
+        }
+        for (std::size_t first = 0; first < ranked.size();) {
+            std::size_t end = first + 1;
+            while (end < ranked.size() && tied(ranked[first], ranked[end])) {
+                ++end;
+            }
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(first),
+                      order.begin() + static_cast<std::ptrdiff_t>(end), [&](std::size_t a, std::size_t b) {
+                          return RanksBefore(batch[a], verdicts[a], batch[b], verdicts[b]);
+                      });
+            first = end;
+        }
+        for (std::size_t k : order) {
+            if (listed == limit) {
+                break;
+            }
+            write(batch[k], verdicts[k]);
+            ++listed;
+        }
+        batch.clear();
+        ranked.clear();
+    };
+    // The passing pairs, series by series; a batch ends where the next pair
+    // does not tie with its last (or at twice its size), so that ties are
+    // ranked together, also where the limit cuts them.
+    for (std::size_t s = 0; s < r.series.size() && listed < limit; ++s) {
+        for (const RankedPair* p = r.begin(s); p != r.end(s); ++p) {
+            bool tie = !ranked.empty() && tied(ranked.back(), *p);
+            if ((batch.size() >= kDetailBatch && !tie) || batch.size() >= 2 * kDetailBatch) {
+                flush();
+                tie = false;
+            }
+            if (listed + batch.size() >= limit && !tie) {
+                break;
+            }
+            batch.push_back({p->motorRow, p->gearboxRow});
+            ranked.push_back(*p);
+        }
+        flush();
+    }
+    // The pairs that fail.
+    for (std::size_t m = 0; m < r.motorCount && listed + batch.size() < limit; ++m) {
+        for (std::size_t g = 0; g < r.gearboxCount && listed + batch.size() < limit; ++g) {
+            if (!r.Passes(m, g)) {
+                batch.push_back({m, g});
+                if (batch.size() == kDetailBatch) {
+                    flush();
+                }
+            }
+        }
+    }
+    flush();
+}
+
 void WriteDrivetrains(JsonWriter& json, const DrivetrainOutput& d) {
     json.Key("drivetrains");
     json.BeginObject();
@@ -523,18 +670,61 @@ void WriteDrivetrains(JsonWriter& json, const DrivetrainOutput& d) {
     json.EndObject();
     json.Member("shockFactor", d.options.shockFactor);
     json.Member("cyclesPerHourLimit", d.options.cyclesPerHourLimit);
-    const bool checked = d.search && d.search->load.valid;
+    const bool checked = d.ranking && d.ranking->load.valid;
     json.Member("checked", checked);
-    json.Member("why", checked ? std::string() : (d.search ? d.search->load.why : d.why));
+    json.Member("why", checked ? std::string() : (d.ranking ? d.ranking->load.why : d.why));
+
+    // The whole answer in counts: every pair judged, those that pass, and
+    // those that fail by the check that fails them.
+    std::size_t judged = 0;
+    std::size_t passing = 0;
+    std::array<std::size_t, kGearboxCheckCount> failing{};
+    if (checked) {
+        for (const uint8_t byte : d.ranking->checks) {
+            if (byte == DrivetrainRanking::kNoCheck) {
+                continue;
+            }
+            ++judged;
+            if ((byte & DrivetrainRanking::kPasses) != 0) {
+                ++passing;
+            } else if (byte < kGearboxCheckCount) {
+                ++failing[byte];
+            }
+        }
+    }
+    CountMember(json, "judged", judged);
+    CountMember(json, "passing", passing);
+    json.Key("failing");
+    json.BeginObject();
+    for (int c = 0; c < kGearboxCheckCount; ++c) {
+        CountMember(json, GearboxCheckName(static_cast<GearboxCheck>(c)),
+                    failing[static_cast<std::size_t>(c)]);
+    }
+    json.EndObject();
+    json.Key("series");
+    json.BeginArray();
+    if (checked) {
+        for (const SeriesRanking& series : d.ranking->series) {
+            json.BeginObject();
+            json.Member("drive", series.drive);
+            CountMember(json, "passing", series.count);
+            json.EndObject();
+        }
+    }
+    json.EndArray();
+    const std::size_t total = checked ? d.ranking->motorCount * d.ranking->gearboxCount : 0;
+    CountMember(json, "maxPairs", d.maxPairs);
+    CountMember(json, "listed", std::min(total, d.maxPairs));
+    json.Member("truncated", total > d.maxPairs);
+
     json.Key("pairs");
     json.BeginArray();
     if (checked) {
-        for (const DrivetrainPair& pair : d.search->pairs) {
-            const PairVerdict& v = pair.verdict;
+        ForEachListedPair(d, d.maxPairs, [&](const PairRows& pair, const PairVerdict& v) {
             json.BeginObject();
-            json.Member("motorRow", pair.motorRow);
-            json.Member("gearbox", pair.gearboxRow);
-            json.Member("ratio", d.catalogue->rows[static_cast<std::size_t>(pair.gearboxRow)].ratio);
+            json.Member("motorRow", static_cast<int>(pair.motor));
+            json.Member("gearbox", static_cast<int>(pair.gearbox));
+            json.Member("ratio", d.catalogue->rows[pair.gearbox].ratio);
             json.Member("pass", v.passes);
             json.Key("margin");
             NumberOrNull(json, v.margin);
@@ -556,13 +746,13 @@ void WriteDrivetrains(JsonWriter& json, const DrivetrainOutput& d) {
             json.Key("ratedCurrentLimit");
             NumberOrNull(json, v.currentLimits.rated);
             json.EndObject();
-        }
+        });
     }
     json.EndArray();
     json.Key("smallest");
     json.BeginArray();
     if (checked) {
-        for (const SmallestPair& s : d.search->smallest) {
+        for (const SmallestPair& s : SmallestOfEachSeries(d)) {
             json.BeginObject();
             json.Member("drive", s.drive);
             json.Member("motorRow", s.motorRow);
@@ -824,7 +1014,7 @@ std::string DrivetrainLines(const SizingSession& session, const DrivetrainOutput
                                           "(gearbox catalogue \"%1\"):"),
                               {d.catalogue->name}) +
                        '\n';
-    if (!d.search || !d.search->load.valid) {
+    if (!d.ranking || !d.ranking->load.valid) {
         return text + "  " +
                session.Msg(kMsgPairsNotChecked,
                            "The gearheads were not checked: the calculation did not succeed.") +
@@ -835,19 +1025,19 @@ std::string DrivetrainLines(const SizingSession& session, const DrivetrainOutput
                         "The efficiency entered counts the mechanism without the reducer; the gearhead's own "
                         "efficiency multiplies it.") +
             '\n';
-    if (d.search->smallest.empty()) {
+    const std::vector<SmallestPair> smallest = SmallestOfEachSeries(d);
+    if (smallest.empty()) {
         return text + "  " +
                session.Msg(kMsgPairsNone, "No motor passes with any gearhead of the catalogue.") + '\n';
     }
-    for (const SmallestPair& s : d.search->smallest) {
-        const auto found =
-            std::find_if(d.search->pairs.begin(), d.search->pairs.end(), [&s](const DrivetrainPair& p) {
-                return p.motorRow == s.motorRow && p.gearboxRow == s.gearboxRow;
-            });
-        if (found == d.search->pairs.end()) {
-            continue;
-        }
-        const PairVerdict& v = found->verdict;
+    std::vector<PairRows> pairs;
+    for (const SmallestPair& s : smallest) {
+        pairs.push_back({static_cast<std::size_t>(s.motorRow), static_cast<std::size_t>(s.gearboxRow)});
+    }
+    const std::vector<PairVerdict> verdicts = PairDetails(d.inputs, d.catalogue->rows, pairs, d.options);
+    for (std::size_t k = 0; k < smallest.size(); ++k) {
+        const SmallestPair& s = smallest[k];
+        const PairVerdict& v = verdicts[k];
         const GearboxRow& g = d.catalogue->rows[static_cast<std::size_t>(s.gearboxRow)];
         const CMOTORSPC& m = session.motors()[static_cast<std::size_t>(s.motorRow)];
         text += "  " +
@@ -1051,11 +1241,11 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
         if (options.shockFactor) {
             drivetrains->options.shockFactor = *options.shockFactor;
         }
-        SizingInputs inputs;
-        if (succeeded && session.SizingInputsNow(inputs)) {
-            const MotorCatalogue motors = session.motors();
-            inputs.motors = &motors;
-            drivetrains->search = SearchDrivetrains(inputs, gearboxes.rows, drivetrains->options);
+        drivetrains->maxPairs = options.maxPairs;
+        if (succeeded && session.SizingInputsNow(drivetrains->inputs)) {
+            // The session's motors stay as they are until the outputs are written.
+            drivetrains->inputs.motors = &session.motors();
+            drivetrains->ranking = RankDrivetrains(drivetrains->inputs, gearboxes.rows, drivetrains->options);
         } else {
             drivetrains->why = "the calculation did not succeed";
         }

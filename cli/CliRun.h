@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliArguments.h"
 #include "engine/Drivetrain.h"
+#include "engine/DrivetrainSearch.h"
 #include "engine/RatioExplorer.h"
 #include "engine/SizingSession.h"
 #include "text/AtomicFile.h"
@@ -27,12 +29,18 @@ int RunCli(const std::vector<std::string>& arguments, const std::string& program
            std::ostream& err);
 
 // The gearheads of --gearboxes checked with every motor, for the JSON's
-// "drivetrains": the catalogue, the options, and the search (none when the
-// run did not succeed, `why` then says so).
+// "drivetrains": the catalogue, the options, the inputs searched on and the
+// search's ranking (none when the run did not succeed, `why` then says so).
+// The listed pairs' whole verdicts are worked out from the inputs a batch at
+// a time as they are written (PairDetails), never all held.
 struct DrivetrainOutput {
     const GearboxCatalogue* catalogue = nullptr;
     DrivetrainOptions options;
-    std::optional<DrivetrainSearch> search;
+    // The most pairs "pairs" lists; the counts cover every pair.
+    std::size_t maxPairs = kDefaultMaxPairs;
+    // The motors are the session's: they must outlive the output.
+    SizingInputs inputs;
+    std::optional<DrivetrainRanking> ranking;
     std::string why;
 };
 

@@ -251,4 +251,53 @@ PairVerdict PairDetail(const SizingInputs& inputs, const std::vector<GearboxRow>
                      GearboxDutyOf(GearboxCycle(load, row.ratio), options));
 }
 
+std::vector<PairVerdict> PairDetails(const SizingInputs& inputs, const std::vector<GearboxRow>& gearboxes,
+                                     const std::vector<PairRows>& pairs, const DrivetrainOptions& options) {
+    std::vector<PairVerdict> verdicts(pairs.size());
+    if (inputs.motors == nullptr || pairs.empty()) {
+        return verdicts;
+    }
+    const MotorCatalogue& motors = *inputs.motors;
+    const GearboxLoad load = GearboxLoadOf(inputs);
+    if (!load.valid) {
+        return verdicts;
+    }
+    // The pairs by gearhead point, as the search groups the rows.
+    std::map<std::tuple<double, double, double>, std::vector<std::size_t>> groups;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        if (pairs[k].motor < motors.size() && pairs[k].gearbox < gearboxes.size()) {
+            const GearboxRow& row = gearboxes[pairs[k].gearbox];
+            groups[{row.ratio, row.inputInertia, row.efficiency}].push_back(k);
+        }
+    }
+    MotorCatalogue named;
+    std::vector<std::size_t> motorRows;
+    NumericRun run;
+    for (const auto& [key, members] : groups) {
+        // Each motor the point's pairs name, once, in catalogue order.
+        motorRows.clear();
+        for (std::size_t k : members) {
+            motorRows.push_back(pairs[k].motor);
+        }
+        std::sort(motorRows.begin(), motorRows.end());
+        motorRows.erase(std::unique(motorRows.begin(), motorRows.end()), motorRows.end());
+        named.clear();
+        for (std::size_t m : motorRows) {
+            named.push_back(motors[m]);
+        }
+        const GearboxRow& first = gearboxes[pairs[members.front()].gearbox];
+        SizingInputs point = GearboxInputs(inputs, first);
+        point.motors = &named;
+        Evaluate(point, kRatioAsEntered, run);
+        const GearboxDuty duty = GearboxDutyOf(GearboxCycle(load, first.ratio), options);
+        for (std::size_t k : members) {
+            const auto at = static_cast<std::size_t>(
+                std::lower_bound(motorRows.begin(), motorRows.end(), pairs[k].motor) - motorRows.begin());
+            verdicts[k] = CheckPair(inputs, load, gearboxes[pairs[k].gearbox], named[at],
+                                    static_cast<int>(at), run, duty);
+        }
+    }
+    return verdicts;
+}
+
 }  // namespace harvel

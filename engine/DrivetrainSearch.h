@@ -90,4 +90,20 @@ DrivetrainRanking RankDrivetrains(const SizingInputs& inputs, const std::vector<
 PairVerdict PairDetail(const SizingInputs& inputs, const std::vector<GearboxRow>& gearboxes,
                        std::size_t motor, std::size_t gearbox, const DrivetrainOptions& options = {});
 
+// A pair by its catalogue rows.
+struct PairRows {
+    std::size_t motor = 0;
+    std::size_t gearbox = 0;
+};
+
+// The whole verdicts of many pairs, each as PairDetail gives it, in the
+// order of `pairs`: the load worked out once and the motors evaluated once
+// per gearhead point their pairs name, together (a motor's figures do not
+// depend on the others of its run), so a list of pairs costs about what the
+// search spent on them. A pair out of range gets an empty verdict, as from
+// PairDetail.
+std::vector<PairVerdict> PairDetails(const SizingInputs& inputs, const std::vector<GearboxRow>& gearboxes,
+                                     const std::vector<PairRows>& pairs,
+                                     const DrivetrainOptions& options = {});
+
 }  // namespace harvel

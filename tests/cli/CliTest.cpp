@@ -23,8 +23,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "SessionHarness.h"
 #include "TempFolder.h"
 #include "cli/CliArguments.h"
+#include "files/SessionFiles.h"
+#include "model/GearboxCatalogue.h"
+#include "model/NumberText.h"
 
 namespace harvel {
 namespace {
@@ -1659,6 +1663,161 @@ TEST(Cli, GearboxesAddTheDrivetrainsToTheJson) {
     EXPECT_FALSE(JsonReader(plain.out).Read()->Has("drivetrains"));
 }
 
+// The built-in motors on the rotary table with twelve gearheads (four
+// ratios in three sizes): 1,080 pairs, some passing and most failing.
+std::string TwelveGearheads() {
+    std::string csv = kGearboxHeadings;
+    for (int ratio : {3, 5, 10, 20}) {
+        for (double size : {0.5, 1.0, 2.0}) {
+            csv += "G" + std::to_string(ratio) + "x" + FormatNumber(size) + ";PX;" + std::to_string(ratio) +
+                   ";0.97;" + FormatNumber(0.57e-4 * size) + ";" + FormatNumber(81 * size) + ";" +
+                   FormatNumber(126 * size) + ";" + FormatNumber(251 * size) + ";3100;7500\n";
+        }
+    }
+    return csv;
+}
+
+// --max-pairs lists the first N pairs of the whole listing and no more,
+// while the counts still cover every pair and agree with the pairs' own
+// "pass" and "failing"; a listed pair's figures are its verdict worked out
+// alone (PairDetail) on the project's inputs.
+TEST(Cli, MaxPairsBoundsTheListWhileTheCountsCoverEveryPair) {
+    TempFolder folder;
+    const std::string csv = TwelveGearheads();
+    folder.Write("gearheads.csv", csv);
+    const auto drivetrains = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> arguments = {TableProject(), "--gearboxes", folder.File("gearheads.csv"),
+                                              "--json", "-"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const CliRun run = RunBuiltIn(arguments);
+        EXPECT_EQ(run.status, kExitSucceeded) << run.err;
+        const std::optional<Json> json = JsonReader(run.out).Read();
+        return json ? (*json)["drivetrains"] : Json();
+    };
+    const Json all = drivetrains({});
+    ASSERT_EQ(all.type, Json::Object);
+    const double pairs = 90 * 12;
+    EXPECT_EQ(all["judged"].number, pairs);
+    EXPECT_EQ(all["listed"].number, pairs);
+    EXPECT_EQ(all["maxPairs"].number, 100000);
+    EXPECT_FALSE(all["truncated"].boolean);
+    ASSERT_EQ(all["pairs"].items.size(), 1080u);
+
+    // The counts from the pairs themselves.
+    double passing = 0;
+    std::map<std::string, double> failing;
+    for (const Json& pair : all["pairs"].items) {
+        passing += pair["pass"].boolean ? 1 : 0;
+        if (!pair["pass"].boolean) {
+            ++failing[pair["failing"].text];
+        }
+    }
+    EXPECT_GT(passing, 20);
+    EXPECT_LT(passing, pairs - 20);
+    EXPECT_EQ(all["passing"].number, passing);
+    double counted = passing;
+    ASSERT_EQ(all["failing"].members.size(), 9u);
+    for (const auto& [name, count] : all["failing"].members) {
+        EXPECT_EQ(count.number, failing[name]) << name;
+        counted += count.number;
+    }
+    EXPECT_EQ(counted, pairs);
+    double inSeries = 0;
+    for (const Json& series : all["series"].items) {
+        inSeries += series["passing"].number;
+    }
+    EXPECT_EQ(inSeries, passing);
+
+    // Every 7th listed pair against PairDetail on the same inputs.
+    test::SessionHarness h;
+    ASSERT_TRUE(OpenProjectFile(h.session, TableProject()));
+    SizingInputs inputs;
+    ASSERT_TRUE(h.session.SizingInputsNow(inputs));
+    inputs.motors = &h.session.motors();
+    const std::vector<GearboxRow> rows = ReadGearboxCatalogue(csv).rows;
+    ASSERT_EQ(rows.size(), 12u);
+    for (std::size_t k = 0; k < all["pairs"].items.size(); k += 7) {
+        const Json& pair = all["pairs"].items[k];
+        SCOPED_TRACE(k);
+        const PairVerdict v = PairDetail(inputs, rows, static_cast<std::size_t>(pair["motorRow"].number),
+                                         static_cast<std::size_t>(pair["gearbox"].number));
+        EXPECT_EQ(pair["pass"].boolean, v.passes);
+        ASSERT_TRUE(v.margin.has_value());
+        EXPECT_EQ(pair["margin"].number, *v.margin);
+        EXPECT_EQ(pair["failing"].text, v.failing ? GearboxCheckName(*v.failing) : "");
+        for (int c = 0; c < kGearboxCheckCount; ++c) {
+            const Json& check = pair["checks"][GearboxCheckName(static_cast<GearboxCheck>(c))];
+            const LimitUse& use = v.checks[static_cast<std::size_t>(c)];
+            ASSERT_EQ(check.type == Json::Object, use.judged) << c;
+            if (use.judged) {
+                EXPECT_EQ(check["demand"].number, use.demand) << c;
+                EXPECT_EQ(check["limit"].number, use.bound) << c;
+            }
+        }
+    }
+
+    // Cut among the passing pairs and among the failing ones: the first N of
+    // the whole listing, the same counts.
+    for (const double n : {passing / 2, passing + 5}) {
+        SCOPED_TRACE(n);
+        const Json cut = drivetrains({"--max-pairs", FormatNumber(n)});
+        ASSERT_EQ(cut.type, Json::Object);
+        EXPECT_EQ(cut["listed"].number, n);
+        EXPECT_TRUE(cut["truncated"].boolean);
+        EXPECT_EQ(cut["judged"].number, pairs);
+        EXPECT_EQ(cut["passing"].number, passing);
+        for (const auto& [name, count] : all["failing"].members) {
+            EXPECT_EQ(cut["failing"][name].number, count.number) << name;
+        }
+        ASSERT_EQ(static_cast<double>(cut["pairs"].items.size()), n);
+        for (std::size_t k = 0; k < cut["pairs"].items.size(); ++k) {
+            const Json& a = cut["pairs"].items[k];
+            const Json& b = all["pairs"].items[k];
+            ASSERT_EQ(a["motorRow"].number, b["motorRow"].number) << k;
+            ASSERT_EQ(a["gearbox"].number, b["gearbox"].number) << k;
+            EXPECT_EQ(a["margin"].number, b["margin"].number) << k;
+        }
+        EXPECT_EQ(cut["smallest"].items.size(), all["smallest"].items.size());
+    }
+    // None listed: the counts alone.
+    const Json none = drivetrains({"--max-pairs", "0"});
+    EXPECT_TRUE(none["pairs"].items.empty());
+    EXPECT_EQ(none["passing"].number, passing);
+    EXPECT_FALSE(none["smallest"].items.empty());
+}
+
+// Two gearheads that differ only in n1N, 50 and 50 x (1 + 1e-10) rpm: the
+// mean input speed of 41.67 rpm governs both, at margins 1 - 41.67/50 =
+// 0.1667 apart by 8e-11, less than single precision tells apart. The
+// listing ranks them by their whole margins, the second row first, also
+// where the limit cuts between them.
+TEST(Cli, PairsTiedToSinglePrecisionAreRankedByTheirWholeMargins) {
+    TempFolder folder;
+    folder.Write("motor.csv", kTableMotor);
+    folder.Write("gearheads.csv", kGearboxHeadings +
+                                      "PX070-10 a;PX070;10;0.97;5.7e-05;81;126;251;50;7500\n"
+                                      "PX070-10 b;PX070;10;0.97;5.7e-05;81;126;251;50.000000005;7500\n");
+    for (const char* maxPairs : {"2", "1"}) {
+        SCOPED_TRACE(maxPairs);
+        const CliRun run = RunBuiltIn({TableProject(), "--catalogue", folder.File("motor.csv"), "--gearboxes",
+                                       folder.File("gearheads.csv"), "--max-pairs", maxPairs, "--json", "-"});
+        ASSERT_EQ(run.status, kExitSucceeded) << run.err;
+        const Json json = *JsonReader(run.out).Read();
+        const std::vector<Json>& pairs = json["drivetrains"]["pairs"].items;
+        ASSERT_EQ(pairs.size(), std::string(maxPairs) == "2" ? 2u : 1u);
+        EXPECT_EQ(pairs[0]["gearbox"].number, 1);
+        EXPECT_EQ(pairs[0]["governing"].text, "meanInputSpeed");
+        EXPECT_NEAR(pairs[0]["margin"].number, 1 - 2.5 * 60 / 3.6 / 50, 1e-9);
+        if (pairs.size() == 2) {
+            EXPECT_EQ(pairs[1]["gearbox"].number, 0);
+            EXPECT_GT(pairs[0]["margin"].number, pairs[1]["margin"].number);
+            EXPECT_EQ(static_cast<float>(pairs[0]["margin"].number),
+                      static_cast<float>(pairs[1]["margin"].number));
+        }
+        EXPECT_EQ(json["drivetrains"]["smallest"].items[0]["gearbox"].number, 1);
+    }
+}
+
 TEST(Cli, AGearboxCatalogueThatCannotBeUsedCalculatesNothing) {
     namespace fs = std::filesystem;
     TempFolder folder;
@@ -1699,7 +1858,13 @@ TEST(Cli, AGearboxCatalogueThatCannotBeUsedCalculatesNothing) {
           std::vector<std::string>{Example("rotarytable.vzt"), "--gearboxes", folder.File("mine.csv"),
                                    "--shock-factor", "x"},
           std::vector<std::string>{Example("rotarytable.vzt"), "--gearboxes", folder.File("mine.csv"),
-                                   "--gearboxes", folder.File("mine.csv")}}) {
+                                   "--gearboxes", folder.File("mine.csv")},
+          // The pairs listed: a whole number of 0 or more, and only with gearboxes.
+          std::vector<std::string>{Example("rotarytable.vzt"), "--max-pairs", "10"},
+          std::vector<std::string>{Example("rotarytable.vzt"), "--gearboxes", folder.File("mine.csv"),
+                                   "--max-pairs", "-1"},
+          std::vector<std::string>{Example("rotarytable.vzt"), "--gearboxes", folder.File("mine.csv"),
+                                   "--max-pairs", "1e3"}}) {
         EXPECT_EQ(RunBuiltIn(arguments).status, kExitRefused) << arguments[2];
     }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -129,8 +130,8 @@ TEST(DrivetrainSearch, RanksEachSeriesByPowerThenSizeThenMarginAndNamesWhatFails
 // gearhead point: every pair as the plain loop over CheckPair judges it, the
 // same ranking and the same smallest pairs, on one block and one thread and
 // on blocks of 7 motors over three threads.
-TEST(DrivetrainSearch, AgreesWithThePlainLoopOverEveryPair) {
-    Table t("");
+std::vector<GearboxRow> TwelveGearheads() {
+    std::vector<GearboxRow> gearboxes;
     for (double ratio : {3.0, 5.0, 10.0, 20.0}) {
         for (double size : {0.5, 1.0, 2.0}) {
             GearboxRow g = TableGearhead("G");
@@ -140,9 +141,15 @@ TEST(DrivetrainSearch, AgreesWithThePlainLoopOverEveryPair) {
             g.T2B *= size;
             g.T2Not *= size;
             g.inputInertia = ratio == 20 ? 0.57e-4 : 0.57e-4 * size;  // the 20:1 ones share a point
-            t.gearboxes.push_back(g);
+            gearboxes.push_back(g);
         }
     }
+    return gearboxes;
+}
+
+TEST(DrivetrainSearch, AgreesWithThePlainLoopOverEveryPair) {
+    Table t("");
+    t.gearboxes = TwelveGearheads();
     const DrivetrainSearch plain = SearchDrivetrains(t.inputs, t.gearboxes);
     ASSERT_TRUE(plain.load.valid);
     std::vector<std::pair<int, int>> passing;
@@ -181,6 +188,59 @@ TEST(DrivetrainSearch, AgreesWithThePlainLoopOverEveryPair) {
             EXPECT_EQ(r.smallest[s].gearboxRow, plain.smallest[s].gearboxRow);
         }
     }
+}
+
+void ExpectSameUse(const LimitUse& a, const LimitUse& b) {
+    EXPECT_EQ(a.judged, b.judged);
+    EXPECT_EQ(a.rated, b.rated);
+    EXPECT_EQ(a.estimated, b.estimated);
+    // Bit for bit: the same arithmetic on the same figures (NaN equal to NaN).
+    EXPECT_TRUE(a.demand == b.demand || (std::isnan(a.demand) && std::isnan(b.demand)));
+    EXPECT_TRUE(a.bound == b.bound || (std::isnan(a.bound) && std::isnan(b.bound)));
+}
+
+// The verdicts of many pairs at once, in the order asked (some pairs twice,
+// several sharing a gearhead point, one out of range), each the same as
+// PairDetail's for that pair alone.
+TEST(DrivetrainSearch, PairDetailsOfManyPairsAreEachPairsDetail) {
+    Table t("");
+    t.gearboxes = TwelveGearheads();
+    std::vector<PairRows> pairs;
+    const std::size_t motors = t.inputs.motors->size();
+    for (std::size_t m = motors; m-- > 0;) {
+        for (std::size_t g = 0; g < t.gearboxes.size(); g += (m % 3) + 1) {
+            pairs.push_back({m, g});
+        }
+    }
+    pairs.push_back(pairs.front());
+    pairs.push_back({motors, 0});
+    const DrivetrainOptions options{.shockFactor = 1.4, .cyclesPerHourLimit = 500};
+    const std::vector<PairVerdict> many = PairDetails(t.inputs, t.gearboxes, pairs, options);
+    ASSERT_EQ(many.size(), pairs.size());
+    int passing = 0;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        SCOPED_TRACE(std::to_string(pairs[k].motor) + " " + std::to_string(pairs[k].gearbox));
+        const PairVerdict one = PairDetail(t.inputs, t.gearboxes, pairs[k].motor, pairs[k].gearbox, options);
+        const PairVerdict& v = many[k];
+        passing += v.passes ? 1 : 0;
+        EXPECT_EQ(v.passes, one.passes);
+        EXPECT_EQ(v.motorPasses, one.motorPasses);
+        EXPECT_EQ(v.margin, one.margin);
+        EXPECT_EQ(v.governing, one.governing);
+        EXPECT_EQ(v.failing, one.failing);
+        EXPECT_EQ(v.motorLimit, one.motorLimit);
+        EXPECT_EQ(v.currentLimits.peak, one.currentLimits.peak);
+        EXPECT_EQ(v.currentLimits.rated, one.currentLimits.rated);
+        for (std::size_t c = 0; c < v.checks.size(); ++c) {
+            ExpectSameUse(v.checks[c], one.checks[c]);
+        }
+    }
+    // Both kinds of pair are among them; the one out of range says nothing.
+    EXPECT_GT(passing, 10);
+    EXPECT_LT(passing, static_cast<int>(pairs.size()) - 10);
+    EXPECT_FALSE(many.back().passes);
+    EXPECT_FALSE(many.back().margin.has_value());
+    EXPECT_FALSE(many.back().failing.has_value());
 }
 
 TEST(DrivetrainSearch, NothingToSearchGivesNoPairs) {
