@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -20,7 +21,17 @@ namespace harvel::ui {
 PropertiesPage::PropertiesPage(SizingSession& session, SessionNotifier& notifier, int digits, QWidget* parent)
     : QWidget(parent), session_(session) {
     setObjectName("TabSheet1");
-    QWidget* properties = this;
+    // The options scroll where the window is low (a 768-pixel screen, long
+    // German or Thai notes): the page asks no height of the window.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("scProperties");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    auto* properties = new QWidget(scroll);
+    properties->setObjectName("pnProperties");
     auto* form = new QVBoxLayout(properties);
     auto note = [](const char* name, const QString& text, QWidget* group) {
         auto* label = new QLabel(text, group);
@@ -97,6 +108,7 @@ PropertiesPage::PropertiesPage(SizingSession& session, SessionNotifier& notifier
         "stDigitsNote", "Tooltips, the editor, the text report and the JSON keep every digit.", display));
     form->addWidget(display);
     form->addStretch();
+    scroll->setWidget(properties);
     connect(cbDigits_, &QComboBox::activated, this,
             [this](int index) { emit digitsChosen(cbDigits_->itemData(index).toInt()); });
     connect(cbAssignMrange_, &QCheckBox::toggled, this, &PropertiesPage::Sync);

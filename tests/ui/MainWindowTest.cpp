@@ -118,6 +118,22 @@ private slots:
 
     void cleanup() { window_.reset(); }
 
+    // A 1366 x 768 screen less a title bar and a panel leaves about 700
+    // pixels: the window asks no more in any language (the Options page
+    // scrolls where its notes would make it taller).
+    void theWindowFitsALowScreenInEveryLanguage() {
+        auto* language = Find<QComboBox>("cbLag");
+        for (int l = 0; l < kLanguageCount; ++l) {
+            language->setCurrentIndex(l);
+            QApplication::processEvents();
+            const QSize least = window_->minimumSizeHint();
+            QVERIFY2(
+                least.height() <= 700 && least.width() <= 1366,
+                qPrintable(
+                    QString("language %1: at least %2 x %3").arg(l).arg(least.width()).arg(least.height())));
+        }
+    }
+
     void theViewWithTheKeysIsFramedInTheHighlight() {
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
