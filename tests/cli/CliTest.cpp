@@ -1681,6 +1681,23 @@ std::string TwelveGearheads() {
 // while the counts still cover every pair and agree with the pairs' own
 // "pass" and "failing"; a listed pair's figures are its verdict worked out
 // alone (PairDetail) on the project's inputs.
+// The gearbox catalogue shipped beside the examples is read whole, and the
+// examples with a reducer find a gearhead for their motors.
+TEST(Cli, TheExampleGearboxCatalogueSizesTheExamples) {
+    for (const char* project : {"rotarytable.vzt", "rackpinion.vzt", "conveyor.vzt"}) {
+        const CliRun run =
+            RunBuiltIn({Example(project), "--gearboxes", Example("gearheads.csv"), "--json", "-"});
+        ASSERT_EQ(run.status, kExitSucceeded) << project << run.err;
+        const std::optional<Json> json = JsonReader(run.out).Read();
+        ASSERT_TRUE(json) << project;
+        const Json& drivetrains = (*json)["drivetrains"];
+        EXPECT_EQ(drivetrains["catalogue"]["rows"].number, 36) << project;
+        EXPECT_TRUE(drivetrains["checked"].boolean) << project;
+        EXPECT_GT(drivetrains["passing"].number, 0) << project;
+        EXPECT_FALSE(drivetrains["smallest"].items.empty()) << project;
+    }
+}
+
 TEST(Cli, MaxPairsBoundsTheListWhileTheCountsCoverEveryPair) {
     TempFolder folder;
     const std::string csv = TwelveGearheads();

@@ -40,7 +40,7 @@ need share/harvel/HarvelCaption.ini share/harvel/HarvelMessage.ini
 for n in 3 4 5 6 7; do
   need "share/harvel/HarvelCaption_$n.ini" "share/harvel/HarvelMessage_$n.ini"
 done
-need share/harvel/examples/ballscrew.vzt share/doc/harvel/README.md
+need share/harvel/examples/ballscrew.vzt share/harvel/examples/gearheads.csv share/doc/harvel/README.md
 [ ! -e "$prefix/share/harvel/Harvel.ini" ] || fail "a settings file was installed"
 [ ! -e "$prefix/bin/HarvelCaption.ini" ] || fail "tables were installed beside the programs"
 
