@@ -362,7 +362,10 @@ void OutputTorqueView::paintEvent(QPaintEvent*) {
     if (!(high > low)) {
         high = low + 1;
     }
-    const double step = NiceStep(high - low, 5);
+    // As many figures on the scale as fit a line and a half apart (a low
+    // window leaves the chart a few lines).
+    const double step =
+        NiceStep(high - low, std::clamp(std::floor((height() - line * 3.2) / (line * 1.5)), 1.0, 5.0));
     high = std::ceil(high / step) * step;
     low = std::floor(low / step) * step;
     const qreal left = fm.horizontalAdvance(TickText(low, step) + "0000") + 6;
@@ -384,7 +387,8 @@ void OutputTorqueView::paintEvent(QPaintEvent*) {
         p.drawText(QRectF(0, y(v) - line / 2, left - 4, line), Qt::AlignRight | Qt::AlignVCenter,
                    TickText(v, step));
     }
-    const double tStep = NiceStep(end, 6);
+    const double tStep =
+        NiceStep(end, std::clamp(std::floor(plot.width() / (fm.horizontalAdvance("0.00") * 2.2)), 1.0, 6.0));
     for (double t = 0; t <= end + tStep / 2; t += tStep) {
         p.drawText(QRectF(x(t) - 40, plot.bottom() + 2, 80, line), Qt::AlignHCenter | Qt::AlignTop,
                    TickText(t, tStep));
