@@ -524,45 +524,139 @@ void CountMember(JsonWriter& json, std::string_view name, std::size_t count) {
 // 1.5 MB of them.
 constexpr std::size_t kDetailBatch = 4096;
 
+// The margin a listed pair is ranked by: none (a pair no check governs) and
+// NaN last, as the search ranks them.
+double RankingMargin(const PairVerdict& v) {
+    return v.margin && !std::isnan(*v.margin) ? *v.margin : -INFINITY;
+}
+
+// Whether two passing pairs of a series tie in the ranking, which holds the
+// margins to single precision: the same rated power, the same T2N and the
+// same margin there.
+bool TiedInRanking(const DrivetrainOutput& d, const RankedPair& a, const RankedPair& b) {
+    const MotorCatalogue& motors = *d.inputs.motors;
+    const std::vector<GearboxRow>& rows = d.catalogue->rows;
+    return motors[a.motorRow].nWatt == motors[b.motorRow].nWatt &&
+           rows[a.gearboxRow].T2N == rows[b.gearboxRow].T2N && a.margin == b.margin;
+}
+
+// Whether of two tied pairs the first ranks before the second: the larger
+// whole margin, then the rows.
+bool RanksBefore(const PairRows& a, const PairVerdict& va, const PairRows& b, const PairVerdict& vb) {
+    const double ma = RankingMargin(va);
+    const double mb = RankingMargin(vb);
+    if (ma != mb) {
+        return ma > mb;
+    }
+    return std::tie(a.motor, a.gearbox) < std::tie(b.motor, b.gearbox);
+}
+
+// The smallest passing pair of each drive series that has one, as "pairs"
+// ranks them: the ranking's first, or among the pairs tied with it to single
+// precision the one with the largest whole margin.
+std::vector<SmallestPair> SmallestOfEachSeries(const DrivetrainOutput& d) {
+    const DrivetrainRanking& r = *d.ranking;
+    std::vector<SmallestPair> smallest;
+    std::vector<PairRows> tied;
+    for (std::size_t s = 0; s < r.series.size(); ++s) {
+        const RankedPair* first = r.begin(s);
+        if (first == r.end(s)) {
+            continue;
+        }
+        tied.clear();
+        for (const RankedPair* p = first;
+             p != r.end(s) && tied.size() < 2 * kDetailBatch && TiedInRanking(d, *first, *p); ++p) {
+            tied.push_back({p->motorRow, p->gearboxRow});
+        }
+        std::size_t best = 0;
+        if (tied.size() > 1) {
+            const std::vector<PairVerdict> verdicts =
+                PairDetails(d.inputs, d.catalogue->rows, tied, d.options);
+            for (std::size_t k = 1; k < tied.size(); ++k) {
+                if (RanksBefore(tied[k], verdicts[k], tied[best], verdicts[best])) {
+                    best = k;
+                }
+            }
+        }
+        smallest.push_back(
+            {r.series[s].drive, static_cast<int>(tied[best].motor), static_cast<int>(tied[best].gearbox)});
+    }
+    return smallest;
+}
+
 // Hands `write` the first `limit` pairs of the search in the order "pairs"
 // lists them, each with its whole verdict: per drive series the ranked
 // passing pairs, then every pair that fails, by motor row and gearbox row.
-// The verdicts are worked out a batch at a time and not kept.
+// The verdicts are worked out a batch at a time and not kept. The ranking
+// holds each margin to single precision; pairs whose margins agree there
+// (and in the motor's power and the gearhead's T2N) are ranked by their
+// whole margins, then their rows, as the plain search ranks them.
 template <class Write>
 void ForEachListedPair(const DrivetrainOutput& d, std::size_t limit, const Write& write) {
     const DrivetrainRanking& r = *d.ranking;
     const std::vector<GearboxRow>& rows = d.catalogue->rows;
     std::size_t listed = 0;
     std::vector<PairRows> batch;
-    const auto add = [&](std::size_t motor, std::size_t gearbox) {
-        batch.push_back({motor, gearbox});
-        if (batch.size() == kDetailBatch || listed + batch.size() == limit) {
-            const std::vector<PairVerdict> verdicts = PairDetails(d.inputs, rows, batch, d.options);
-            for (std::size_t k = 0; k < batch.size(); ++k) {
-                write(batch[k], verdicts[k]);
+    std::vector<RankedPair> ranked;  // a batch of passing pairs as the ranking holds them
+    std::vector<std::size_t> order;
+    const auto tied = [&d](const RankedPair& a, const RankedPair& b) { return TiedInRanking(d, a, b); };
+    const auto flush = [&] {
+        const std::vector<PairVerdict> verdicts = PairDetails(d.inputs, rows, batch, d.options);
+        order.resize(batch.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            order[k] = k;
+        }
+        for (std::size_t first = 0; first < ranked.size();) {
+            std::size_t end = first + 1;
+            while (end < ranked.size() && tied(ranked[first], ranked[end])) {
+                ++end;
             }
-            listed += batch.size();
-            batch.clear();
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(first),
+                      order.begin() + static_cast<std::ptrdiff_t>(end), [&](std::size_t a, std::size_t b) {
+                          return RanksBefore(batch[a], verdicts[a], batch[b], verdicts[b]);
+                      });
+            first = end;
         }
+        for (std::size_t k : order) {
+            if (listed == limit) {
+                break;
+            }
+            write(batch[k], verdicts[k]);
+            ++listed;
+        }
+        batch.clear();
+        ranked.clear();
     };
-    for (std::size_t s = 0; s < r.series.size(); ++s) {
-        for (const RankedPair* p = r.begin(s); p != r.end(s) && listed + batch.size() < limit; ++p) {
-            add(p->motorRow, p->gearboxRow);
+    // The passing pairs, series by series; a batch ends where the next pair
+    // does not tie with its last (or at twice its size), so that ties are
+    // ranked together, also where the limit cuts them.
+    for (std::size_t s = 0; s < r.series.size() && listed < limit; ++s) {
+        for (const RankedPair* p = r.begin(s); p != r.end(s); ++p) {
+            bool tie = !ranked.empty() && tied(ranked.back(), *p);
+            if ((batch.size() >= kDetailBatch && !tie) || batch.size() >= 2 * kDetailBatch) {
+                flush();
+                tie = false;
+            }
+            if (listed + batch.size() >= limit && !tie) {
+                break;
+            }
+            batch.push_back({p->motorRow, p->gearboxRow});
+            ranked.push_back(*p);
         }
+        flush();
     }
+    // The pairs that fail.
     for (std::size_t m = 0; m < r.motorCount && listed + batch.size() < limit; ++m) {
         for (std::size_t g = 0; g < r.gearboxCount && listed + batch.size() < limit; ++g) {
             if (!r.Passes(m, g)) {
-                add(m, g);
+                batch.push_back({m, g});
+                if (batch.size() == kDetailBatch) {
+                    flush();
+                }
             }
         }
     }
-    if (!batch.empty()) {
-        const std::vector<PairVerdict> verdicts = PairDetails(d.inputs, rows, batch, d.options);
-        for (std::size_t k = 0; k < batch.size(); ++k) {
-            write(batch[k], verdicts[k]);
-        }
-    }
+    flush();
 }
 
 void WriteDrivetrains(JsonWriter& json, const DrivetrainOutput& d) {
@@ -658,7 +752,7 @@ void WriteDrivetrains(JsonWriter& json, const DrivetrainOutput& d) {
     json.Key("smallest");
     json.BeginArray();
     if (checked) {
-        for (const SmallestPair& s : d.ranking->smallest) {
+        for (const SmallestPair& s : SmallestOfEachSeries(d)) {
             json.BeginObject();
             json.Member("drive", s.drive);
             json.Member("motorRow", s.motorRow);
@@ -931,7 +1025,7 @@ std::string DrivetrainLines(const SizingSession& session, const DrivetrainOutput
                         "The efficiency entered counts the mechanism without the reducer; the gearhead's own "
                         "efficiency multiplies it.") +
             '\n';
-    const std::vector<SmallestPair>& smallest = d.ranking->smallest;
+    const std::vector<SmallestPair> smallest = SmallestOfEachSeries(d);
     if (smallest.empty()) {
         return text + "  " +
                session.Msg(kMsgPairsNone, "No motor passes with any gearhead of the catalogue.") + '\n';

@@ -104,41 +104,6 @@ uint8_t CheckByte(const PairVerdict& v) {
 
 }  // namespace
 
-namespace {
-
-// Orders the pairs from `from` to `to` by their whole margins, the larger
-// first (none, or not a number, last), then by their rows.
-void RankByWholeMargins(const SizingInputs& inputs, const std::vector<GearboxRow>& gearboxes,
-                        const DrivetrainOptions& options, std::vector<RankedPair>::iterator from,
-                        std::vector<RankedPair>::iterator to) {
-    std::vector<PairRows> pairs;
-    for (auto p = from; p != to; ++p) {
-        pairs.push_back({p->motorRow, p->gearboxRow});
-    }
-    const std::vector<PairVerdict> verdicts = PairDetails(inputs, gearboxes, pairs, options);
-    std::vector<double> margins(pairs.size());
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-        const std::optional<double>& m = verdicts[k].margin;
-        margins[k] = m && !std::isnan(*m) ? *m : -std::numeric_limits<double>::infinity();
-    }
-    std::vector<std::size_t> order(pairs.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        order[k] = k;
-    }
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (margins[a] != margins[b]) {
-            return margins[a] > margins[b];
-        }
-        return std::tie(pairs[a].motor, pairs[a].gearbox) < std::tie(pairs[b].motor, pairs[b].gearbox);
-    });
-    std::vector<RankedPair> ranked(from, to);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        from[static_cast<std::ptrdiff_t>(k)] = ranked[order[k]];
-    }
-}
-
-}  // namespace
-
 DrivetrainRanking RankDrivetrains(const SizingInputs& inputs, const std::vector<GearboxRow>& gearboxes,
                                   const DrivetrainOptions& options, int threads, std::size_t blockMotors) {
     DrivetrainRanking ranking;
@@ -256,27 +221,6 @@ DrivetrainRanking RankDrivetrains(const SizingInputs& inputs, const std::vector<
             }
             return std::tie(a.motorRow, a.gearboxRow) < std::tie(b.motorRow, b.gearboxRow);
         });
-        // The margins are held to single precision: pairs that agree there
-        // (and in the motor's power and the gearhead's size) are ranked by
-        // their whole margins, worked out again, then their rows. Such ties
-        // are rare; the window and harvel-cli then rank alike.
-        const auto tied = [&](const RankedPair& a, const RankedPair& b) {
-            return watts[static_cast<std::size_t>(a.motorRow)] ==
-                       watts[static_cast<std::size_t>(b.motorRow)] &&
-                   sizes[static_cast<std::size_t>(a.gearboxRow)] ==
-                       sizes[static_cast<std::size_t>(b.gearboxRow)] &&
-                   a.margin == b.margin;
-        };
-        for (auto run = from; run != to;) {
-            auto end = run + 1;
-            while (end != to && tied(*run, *end)) {
-                ++end;
-            }
-            if (end - run > 1) {
-                RankByWholeMargins(inputs, gearboxes, options, run, end);
-            }
-            run = end;
-        }
     });
     for (std::size_t s = 0; s < ranking.series.size(); ++s) {
         if (ranking.series[s].count > 0) {

@@ -55,8 +55,7 @@ struct DrivetrainRanking {
     std::vector<SeriesRanking> series;
     // The passing pairs series by series, each series ranked by the motor's
     // rated power, then the gearhead's size (T2N), then the larger margin
-    // (to every digit where single precision cannot tell two apart), then
-    // the catalogue rows.
+    // (then the catalogue rows).
     std::vector<RankedPair> passing;
     // The first pair of each series' ranking, for the series with one.
     std::vector<SmallestPair> smallest;
