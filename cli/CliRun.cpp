@@ -551,39 +551,6 @@ bool RanksBefore(const PairRows& a, const PairVerdict& va, const PairRows& b, co
     return std::tie(a.motor, a.gearbox) < std::tie(b.motor, b.gearbox);
 }
 
-// The smallest passing pair of each drive series that has one, as "pairs"
-// ranks them: the ranking's first, or among the pairs tied with it to single
-// precision the one with the largest whole margin.
-std::vector<SmallestPair> SmallestOfEachSeries(const DrivetrainOutput& d) {
-    const DrivetrainRanking& r = *d.ranking;
-    std::vector<SmallestPair> smallest;
-    std::vector<PairRows> tied;
-    for (std::size_t s = 0; s < r.series.size(); ++s) {
-        const RankedPair* first = r.begin(s);
-        if (first == r.end(s)) {
-            continue;
-        }
-        tied.clear();
-        for (const RankedPair* p = first;
-             p != r.end(s) && tied.size() < 2 * kDetailBatch && TiedInRanking(d, *first, *p); ++p) {
-            tied.push_back({p->motorRow, p->gearboxRow});
-        }
-        std::size_t best = 0;
-        if (tied.size() > 1) {
-            const std::vector<PairVerdict> verdicts =
-                PairDetails(d.inputs, d.catalogue->rows, tied, d.options);
-            for (std::size_t k = 1; k < tied.size(); ++k) {
-                if (RanksBefore(tied[k], verdicts[k], tied[best], verdicts[best])) {
-                    best = k;
-                }
-            }
-        }
-        smallest.push_back(
-            {r.series[s].drive, static_cast<int>(tied[best].motor), static_cast<int>(tied[best].gearbox)});
-    }
-    return smallest;
-}
-
 // Hands `write` the first `limit` pairs of the search in the order "pairs"
 // lists them, each with its whole verdict: per drive series the ranked
 // passing pairs, then every pair that fails, by motor row and gearbox row.
@@ -752,7 +719,7 @@ void WriteDrivetrains(JsonWriter& json, const DrivetrainOutput& d) {
     json.Key("smallest");
     json.BeginArray();
     if (checked) {
-        for (const SmallestPair& s : SmallestOfEachSeries(d)) {
+        for (const SmallestPair& s : d.ranking->smallest) {
             json.BeginObject();
             json.Member("drive", s.drive);
             json.Member("motorRow", s.motorRow);
@@ -1025,7 +992,7 @@ std::string DrivetrainLines(const SizingSession& session, const DrivetrainOutput
                         "The efficiency entered counts the mechanism without the reducer; the gearhead's own "
                         "efficiency multiplies it.") +
             '\n';
-    const std::vector<SmallestPair> smallest = SmallestOfEachSeries(d);
+    const std::vector<SmallestPair>& smallest = d.ranking->smallest;
     if (smallest.empty()) {
         return text + "  " +
                session.Msg(kMsgPairsNone, "No motor passes with any gearhead of the catalogue.") + '\n';

@@ -104,6 +104,41 @@ uint8_t CheckByte(const PairVerdict& v) {
 
 }  // namespace
 
+namespace {
+
+// Orders the pairs from `from` to `to` by their whole margins, the larger
+// first (none, or not a number, last), then by their rows.
+void RankByWholeMargins(const SizingInputs& inputs, const std::vector<GearboxRow>& gearboxes,
+                        const DrivetrainOptions& options, std::vector<RankedPair>::iterator from,
+                        std::vector<RankedPair>::iterator to) {
+    std::vector<PairRows> pairs;
+    for (auto p = from; p != to; ++p) {
+        pairs.push_back({p->motorRow, p->gearboxRow});
+    }
+    const std::vector<PairVerdict> verdicts = PairDetails(inputs, gearboxes, pairs, options);
+    std::vector<double> margins(pairs.size());
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        const std::optional<double>& m = verdicts[k].margin;
+        margins[k] = m && !std::isnan(*m) ? *m : -std::numeric_limits<double>::infinity();
+    }
+    std::vector<std::size_t> order(pairs.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        order[k] = k;
+    }
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (margins[a] != margins[b]) {
+            return margins[a] > margins[b];
+        }
+        return std::tie(pairs[a].motor, pairs[a].gearbox) < std::tie(pairs[b].motor, pairs[b].gearbox);
+    });
+    const std::vector<RankedPair> ranked(from, to);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        from[static_cast<std::ptrdiff_t>(k)] = ranked[order[k]];
+    }
+}
+
+}  // namespace
+
 DrivetrainRanking RankDrivetrains(const SizingInputs& inputs, const std::vector<GearboxRow>& gearboxes,
                                   const DrivetrainOptions& options, int threads, std::size_t blockMotors) {
     DrivetrainRanking ranking;
@@ -221,6 +256,23 @@ DrivetrainRanking RankDrivetrains(const SizingInputs& inputs, const std::vector<
             }
             return std::tie(a.motorRow, a.gearboxRow) < std::tie(b.motorRow, b.gearboxRow);
         });
+        // The margins are held to single precision: where the first pairs
+        // agree there (and in the motor's power and the gearhead's size),
+        // the smallest pair is the one of the largest whole margin, worked
+        // out again (then the rows), as harvel-cli lists them. Further down,
+        // pairs tied so stay in the order of their rows.
+        auto end = from == to ? to : from + 1;
+        while (end != to &&
+               watts[static_cast<std::size_t>(end->motorRow)] ==
+                   watts[static_cast<std::size_t>(from->motorRow)] &&
+               sizes[static_cast<std::size_t>(end->gearboxRow)] ==
+                   sizes[static_cast<std::size_t>(from->gearboxRow)] &&
+               end->margin == from->margin) {
+            ++end;
+        }
+        if (end - from > 1) {
+            RankByWholeMargins(inputs, gearboxes, options, from, end);
+        }
     });
     for (std::size_t s = 0; s < ranking.series.size(); ++s) {
         if (ranking.series[s].count > 0) {

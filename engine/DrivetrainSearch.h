@@ -57,7 +57,9 @@ struct DrivetrainRanking {
     // rated power, then the gearhead's size (T2N), then the larger margin
     // (then the catalogue rows).
     std::vector<RankedPair> passing;
-    // The first pair of each series' ranking, for the series with one.
+    // The first pair of each series' ranking, for the series with one: of
+    // the first pairs tied to single precision, the one of the largest
+    // whole margin.
     std::vector<SmallestPair> smallest;
 
     bool Passes(std::size_t motor, std::size_t gearbox) const;
