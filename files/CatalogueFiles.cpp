@@ -13,11 +13,6 @@
 
 namespace harvel {
 
-namespace {
-
-// The faults a refusal lists; the rest are counted.
-constexpr std::size_t kShownFaults = 20;
-
 std::string FileNameOf(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
@@ -27,6 +22,11 @@ std::string AbsoluteOf(const std::string& path) {
     const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
     return absolute.empty() ? path : absolute.lexically_normal().string();
 }
+
+namespace {
+
+// The faults a refusal lists; the rest are counted.
+constexpr std::size_t kShownFaults = 20;
 
 bool SameCatalogue(const SizingSession& session, const ProjectCatalogue& catalogue) {
     const bool projectBuiltIn = catalogue.name.empty() || catalogue.name == kBuiltInCatalogueName;

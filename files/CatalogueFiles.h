@@ -68,6 +68,11 @@ std::string CatalogueDisplayName(const SizingSession& session);
 // (SizingSession::projectCatalogueKept), so a Save never drops it.
 ProjectCatalogue CatalogueOfProject(const SizingSession& session);
 
+// The file name of `path` ("motors.csv"), and `path` made absolute and
+// normal (itself where that fails): how a catalogue file is named and kept.
+std::string FileNameOf(const std::string& path);
+std::string AbsoluteOf(const std::string& path);
+
 // A file a project's catalogue may be: a place it was looked for, read.
 struct CatalogueCandidate {
     std::string place;  // where it was looked for

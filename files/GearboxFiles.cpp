@@ -17,16 +17,6 @@ namespace {
 
 constexpr std::size_t kShownFaults = 20;
 
-std::string FileNameOf(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
-
-std::string AbsoluteOf(const std::string& path) {
-    std::error_code ignored;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
-    return absolute.empty() ? path : absolute.lexically_normal().string();
-}
-
 // Reads `bytes` as a gearbox catalogue; its faults, none when it is in use.
 std::vector<std::string> UseGearboxBytes(SizingSession& session, const std::string& bytes,
                                          const std::string& path) {
