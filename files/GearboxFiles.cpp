@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <filesystem>
 #include <utility>
 
 #include "engine/ProcessMessages.h"
