@@ -8,6 +8,7 @@
 #include "engine/SizingSession.h"
 #include "text/LanguageTables.h"
 #include "ui/QtText.h"
+#include "ui/UtilisationPainter.h"
 
 namespace harvel::ui {
 
@@ -59,15 +60,12 @@ RatioExplorerTexts RatioExplorerTexts::From(const LanguageTables& tables) {
     t.passes = Msg(tables, kMsgExplorerPasses, "passes at i = %1 to %2 (below: %3, above: %4)");
     t.sweepEnd = Msg(tables, kMsgExplorerSweepEnd, "end of the sweep");
     t.gearboxes = Msg(tables, kMsgGearboxesTitle, "Gearboxes");
-    t.limits = {Msg(tables, kMsgPeakTorque, "Peak torque"),
-                Msg(tables, kMsgRmsTorque, "RMS torque"),
-                Msg(tables, kMsgSpeed, "Speed"),
-                Msg(tables, kMsgInertiaRatio, "Inertia ratio"),
-                Msg(tables, kMsgRegeneration, "Regeneration"),
-                Msg(tables, kMsgEnvelopeCheck, "Torque–speed envelope"),
-                Msg(tables, kMsgPeakTimeCheck, "Drive peak time"),
-                Msg(tables, kMsgHeatingCheck, "Motor heating"),
-                Msg(tables, kMsgRatedTorqueLimit, "Rated torque")};
+    // The limits of the utilisation, then the rated torque, which only
+    // rejects.
+    const std::array<QString, kLimitCount> names = LimitNames(tables);
+    std::copy(names.begin(), names.end(), t.limits.begin());
+    t.limits[static_cast<std::size_t>(Limit::RatedTorque)] =
+        Msg(tables, kMsgRatedTorqueLimit, "Rated torque");
     return t;
 }
 

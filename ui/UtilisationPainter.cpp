@@ -192,18 +192,22 @@ QString TickText(double value, double step) {
     return QString::number(value, 'f', decimals);
 }
 
+std::array<QString, kLimitCount> LimitNames(const LanguageTables& tables) {
+    return {Msg(tables, kMsgPeakTorque, "Peak torque"),
+            Msg(tables, kMsgRmsTorque, "RMS torque"),
+            Msg(tables, kMsgSpeed, "Speed"),
+            Msg(tables, kMsgInertiaRatio, "Inertia ratio"),
+            Msg(tables, kMsgRegeneration, "Regeneration"),
+            Msg(tables, kMsgEnvelopeCheck, "Torque–speed envelope"),
+            Msg(tables, kMsgPeakTimeCheck, "Drive peak time"),
+            Msg(tables, kMsgHeatingCheck, "Motor heating")};
+}
+
 UtilisationTexts UtilisationTexts::From(const LanguageTables& tables) {
     UtilisationTexts t;
     t.heading = Msg(tables, kMsgUtilisation, "Utilisation");
     t.margin = Msg(tables, kMsgMargin, "Margin");
-    t.limits = {Msg(tables, kMsgPeakTorque, "Peak torque"),
-                Msg(tables, kMsgRmsTorque, "RMS torque"),
-                Msg(tables, kMsgSpeed, "Speed"),
-                Msg(tables, kMsgInertiaRatio, "Inertia ratio"),
-                Msg(tables, kMsgRegeneration, "Regeneration"),
-                Msg(tables, kMsgEnvelopeCheck, "Torque–speed envelope"),
-                Msg(tables, kMsgPeakTimeCheck, "Drive peak time"),
-                Msg(tables, kMsgHeatingCheck, "Motor heating")};
+    t.limits = LimitNames(tables);
     t.notJudged = Msg(tables, kMsgNotJudged, "not judged");
     t.noResistor = Msg(tables, kMsgNoResistor, "no built-in resistor");
     t.chartTitle = Msg(tables, kMsgTorqueSpeedChart, "Torque–speed chart");
@@ -730,6 +734,21 @@ void BeginChart(QPainter& p, const QRectF& rect) {
     p.setClipRect(rect);
 }
 
+// A chart's title in bold along the top of its rectangle, cut short with
+// "..." where it is wider; the font is the painter's again after it, the pen
+// black.
+void DrawChartTitle(QPainter& p, const QRectF& rect, const QString& title) {
+    const QFont font = p.font();
+    QFont bold = font;
+    bold.setBold(true);
+    const qreal line = QFontMetricsF(font, p.device()).height();
+    p.setFont(bold);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(rect.left(), rect.top(), rect.width(), line * 1.3), Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(bold, p.device()).elidedText(title, Qt::ElideRight, rect.width()));
+    p.setFont(font);
+}
+
 }  // namespace
 
 void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedChart& chart,
@@ -745,12 +764,7 @@ void PaintTorqueSpeedChart(QPainter& p, const QRectF& rect, const TorqueSpeedCha
     const QFont font = p.font();
     QFont bold = font;
     bold.setBold(true);
-    p.setFont(bold);
-    p.setPen(Qt::black);
-    p.drawText(QRectF(rect.left(), rect.top(), rect.width(), m.height() * 1.3),
-               Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(bold, p.device()).elidedText(texts.chartTitle, Qt::ElideRight, rect.width()));
-    p.setFont(font);
+    DrawChartTitle(p, rect, texts.chartTitle);
     p.setPen(QColor(60, 60, 60));
     p.drawText(QRectF(rect.left(), rect.top() + m.height() * 1.3, rect.width(), m.height() * 1.2),
                Qt::AlignLeft | Qt::AlignVCenter, texts.torque + " (" + Q(chart.torqueUnit) + ")");
@@ -952,12 +966,7 @@ void PaintTorqueTimeChart(QPainter& p, const QRectF& rect, const TorqueTimeChart
     const QString unit = Q(chart.torqueUnit);
 
     // Title and the torque axis's name.
-    p.setFont(bold);
-    p.setPen(Qt::black);
-    p.drawText(
-        QRectF(rect.left(), rect.top(), rect.width(), m.height() * 1.3), Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetricsF(bold, p.device()).elidedText(texts.torqueTimeTitle, Qt::ElideRight, rect.width()));
-    p.setFont(font);
+    DrawChartTitle(p, rect, texts.torqueTimeTitle);
     p.setPen(QColor(60, 60, 60));
     p.drawText(QRectF(rect.left(), rect.top() + m.height() * 1.3, rect.width(), m.height() * 1.2),
                Qt::AlignLeft | Qt::AlignVCenter, texts.torque + " (" + unit + ")");
@@ -1162,16 +1171,7 @@ void PaintHeatingChart(QPainter& p, const QRectF& rect, const HeatingChart& heat
     const QFontMetricsF m = Metrics(p);
     const qreal lw = LineWidth(m);
     const qreal ch = m.averageCharWidth();
-    const QFont font = p.font();
-    QFont bold = font;
-    bold.setBold(true);
-
-    p.setFont(bold);
-    p.setPen(Qt::black);
-    p.drawText(QRectF(rect.left(), rect.top(), rect.width(), m.height() * 1.3),
-               Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(bold, p.device()).elidedText(texts.heatingTitle, Qt::ElideRight, rect.width()));
-    p.setFont(font);
+    DrawChartTitle(p, rect, texts.heatingTitle);
     const QString note = HeatingNote(heating, texts);
     if (!note.isEmpty()) {
         p.setPen(QColor(110, 110, 110));

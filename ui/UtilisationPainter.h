@@ -26,6 +26,10 @@ namespace harvel::ui {
 // A chart view: its height follows its width, on white as on paper.
 void MakeChartSurface(QWidget& view);
 
+// The names of the limits in the order of Limit ("Peak torque", "RMS
+// torque", ...), from the message table.
+std::array<QString, kLimitCount> LimitNames(const LanguageTables& tables);
+
 // The texts of the bars and the chart, from the message table.
 struct UtilisationTexts {
     QString heading;                          // "Utilisation"
